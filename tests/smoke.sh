@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Runs the program headless in a private copy of the data folder.
+set -euo pipefail
+program=$1
+data=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$data"/. "$work"/
+cd "$work"
+"$program"
