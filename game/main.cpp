@@ -1,31 +1,45 @@
 // The hospital program.
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-
+#include "game/shell/headless.h"
+#include "game/shell/install_settings.h"
+#include "game/shell/main_loop.h"
+#include "game/shell/options.h"
+#include "game/shell/startup.h"
+#include "game/shell/state_hash.h"
+#include "game/shell/text.h"
 #include "library/memory.h"
 #include "platform/clock.h"
 
 namespace {
 
-// HOSPITAL_HEADLESS=1 runs on the null platform: the virtual clock, so a run
-// repeats exactly.
-void choose_platform()
+// The platform's back ends: the null ones for a headless run (the virtual
+// clock, so a run repeats exactly), the real ones otherwise.
+void choose_platform(const HeadlessSettings& run)
 {
-    const char* headless = std::getenv("HOSPITAL_HEADLESS");
-    if (headless && std::strcmp(headless, "1") == 0)
+    if (run.headless)
         platform::set_clock(std::make_unique<platform::VirtualClock>(platform::virtual_clock_start()));
 }
 
 } // namespace
 
-int main(int, char**)
+int main(int argc, char** argv)
 {
-    choose_platform();
+    const HeadlessSettings run = read_headless_settings();
+    choose_platform(run);
     if (GaMemorySetup() != 1) {
-        std::printf("Could not allocate %d Bytes\n", static_cast<int>(GA_HEAP_MIN_SIZE));
+        console_print("Could not allocate %d Bytes\n", static_cast<int>(GA_HEAP_MIN_SIZE));
         return 1;
     }
+    init_game_state();
+    main_loop_state().frame_limit = run.frame_limit;
+    read_rodadezi_cfg();
+    parse_options(argc, argv);
+    if (!shell_options().no_banner)
+        print_banner();
+    if (init_game() == 0)
+        run_game();
+    if (run.print_state_hash)
+        console_print("state hash: %08x\n", state_hash());
+    shutdown_game();
     GaMemoryRepack();
     GaMemoryReset();
     return 0;

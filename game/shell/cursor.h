@@ -1,0 +1,16 @@
+// The tool mode (what the pointer does) and the pointer kind it shows.
+#pragma once
+#include <cstdint>
+
+constexpr uint16_t TOOL_CARRY_STAFF = 3;
+constexpr uint16_t TOOL_ROOM_EDIT_WAIT = 14;
+constexpr uint16_t TOOL_INFO_BOX = 37;
+
+struct CursorState {
+    uint16_t tool_mode;
+    uint8_t pointer_kind;
+    uint8_t previous_pointer_kind;
+};
+
+CursorState& cursor_state();
+void cursor_state_reset();

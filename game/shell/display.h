@@ -1,0 +1,48 @@
+// The shell's thin layer over the screen, palette and pointer services of the
+// support library. The main loop and start-up call only these, so the
+// library's screen and input modules plug in here; until they do, the layer
+// keeps what was asked of it in DisplayLayer, where tests read and steer it.
+#pragma once
+#include <cstdint>
+
+struct DisplayLayer {
+    int mode;                // 0 text mode, 1 (320 x 200) or 13 (640 x 480)
+    uint8_t refuse_modes;    // every mode change fails (tests)
+    uint8_t inactive;        // the display reports inactive (tests)
+    uint8_t locked;
+    int pointer_x;
+    int pointer_y;
+    int pointer_kind;
+    const uint8_t* palette;  // the palette last written
+    uint32_t whole_copies;   // whole work-buffer copies to the screen
+};
+
+DisplayLayer& display_layer();
+void display_layer_reset();
+
+// Enters a screen mode (1 or 13); false when it cannot be set.
+bool display_enter_mode(int mode);
+// Back to the text mode that was active before.
+void display_leave_mode();
+int display_width();
+int display_height();
+
+bool display_lock();
+void display_unlock();
+// Copies the whole work buffer to the screen.
+void display_copy_whole();
+void display_clear_work_buffer();
+bool display_is_active();
+// Writes a palette to the display at once; null is black.
+void display_write_palette(const uint8_t* palette);
+// A translucent box over the whole work buffer, and a solid one.
+void display_shade_whole(uint8_t colour);
+void display_fill_whole(uint8_t colour);
+
+void pointer_position(int& x, int& y);
+// Installs the mouse again with the sprite of the pointer kind, at (x, y).
+void pointer_install(int kind, int x, int y);
+void pointer_draw_into_buffer();
+void pointer_remove_from_buffer();
+// Clears the mouse press and hold latches.
+void pointer_clear_press_latches();

@@ -1,0 +1,36 @@
+#include "game/shell/headless.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool is_one(const char* value) { return value && std::strcmp(value, "1") == 0; }
+
+uint32_t frame_count(const char* value)
+{
+    if (!value || !*value)
+        return 0;
+    uint64_t n = 0;
+    for (const char* p = value; *p; ++p) {
+        if (*p < '0' || *p > '9')
+            return 0;
+        n = n * 10 + static_cast<uint64_t>(*p - '0');
+        if (n > UINT32_MAX)
+            return 0;
+    }
+    return static_cast<uint32_t>(n);
+}
+
+} // namespace
+
+HeadlessSettings headless_settings_from(const char* headless, const char* frames, const char* state_hash)
+{
+    return HeadlessSettings{is_one(headless), frame_count(frames), is_one(state_hash)};
+}
+
+HeadlessSettings read_headless_settings()
+{
+    return headless_settings_from(std::getenv("HOSPITAL_HEADLESS"), std::getenv("HOSPITAL_FRAMES"),
+                                  std::getenv("HOSPITAL_STATE_HASH"));
+}

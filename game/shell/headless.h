@@ -1,0 +1,17 @@
+// Settings for whole-program runs by tests and tools, from the environment:
+// HOSPITAL_HEADLESS=1 picks the null platform, HOSPITAL_FRAMES=N ends the
+// main loop after N frames, HOSPITAL_STATE_HASH=1 prints a hash of the game
+// state at the end of the run.
+#pragma once
+#include <cstdint>
+
+struct HeadlessSettings {
+    bool headless;
+    uint32_t frame_limit; // 0: none
+    bool print_state_hash;
+};
+
+// From the three values as getenv gives them (null when unset). A frame
+// count that is not a positive decimal number sets no limit.
+HeadlessSettings headless_settings_from(const char* headless, const char* frames, const char* state_hash);
+HeadlessSettings read_headless_settings();

@@ -1,0 +1,17 @@
+// The interaction block: 376 bytes of local interaction state that are saved
+// with the game and written into every replay frame. Its first four bytes are
+// the third random stream's seed; the owners of the other bytes name them as
+// they are built.
+#pragma once
+#include <cstdint>
+
+#pragma pack(push, 1)
+struct InteractionBlock {
+    uint32_t tertiary_seed;
+    uint8_t rest[372];
+};
+#pragma pack(pop)
+static_assert(sizeof(InteractionBlock) == 376);
+
+InteractionBlock& interaction_block();
+void interaction_block_reset();

@@ -1,0 +1,4 @@
+// The load game screen.
+#pragma once
+
+void run_load_screen();

@@ -1,0 +1,49 @@
+// The player's preferences record: name, volumes, sound and music switches,
+// game speed, language, autosave and the interface's first-time flags. It is
+// also the player-details file, written and read whole.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#pragma pack(push, 1)
+struct PlayerDetails {
+    char name[9];               // zero-ended, capitals when given by -N
+    uint16_t level_start_count; // grows at each level start
+    uint8_t announcer_option;
+    uint8_t music_volume;       // 0..127
+    uint8_t second_volume;
+    uint8_t third_volume;
+    uint8_t sound_on;
+    uint8_t announcements_on;
+    uint8_t music_on;
+    uint8_t music_tracks[11];
+    uint8_t interface_option;
+    int16_t game_speed;         // ticks a second, 1..32000
+    uint8_t menu_option;
+    uint8_t language;           // 0 English .. 5 Swedish
+    uint8_t autosave_on;
+    uint8_t room_intro_shown[30];
+    uint8_t advisor_hints[20];
+    uint8_t advisor_on;
+    uint8_t spare[6];
+};
+#pragma pack(pop)
+static_assert(sizeof(PlayerDetails) == 92);
+static_assert(offsetof(PlayerDetails, level_start_count) == 9);
+static_assert(offsetof(PlayerDetails, music_volume) == 12);
+static_assert(offsetof(PlayerDetails, sound_on) == 15);
+static_assert(offsetof(PlayerDetails, music_tracks) == 18);
+static_assert(offsetof(PlayerDetails, interface_option) == 29);
+static_assert(offsetof(PlayerDetails, game_speed) == 30);
+static_assert(offsetof(PlayerDetails, language) == 33);
+static_assert(offsetof(PlayerDetails, room_intro_shown) == 35);
+static_assert(offsetof(PlayerDetails, advisor_hints) == 65);
+static_assert(offsetof(PlayerDetails, advisor_on) == 85);
+static_assert(offsetof(PlayerDetails, spare) == 86);
+
+PlayerDetails& player_details();
+// Zeroes the whole record (start-up clears it before taking the defaults).
+void player_details_reset();
+
+// Writes the defaults; the name, the language and the last six bytes are kept.
+void default_player_details();

@@ -1,0 +1,182 @@
+#include "game/shell/startup.h"
+
+#include "game/shell/commands.h"
+#include "game/shell/cursor.h"
+#include "game/shell/display.h"
+#include "game/shell/front_end.h"
+#include "game/shell/game_clock.h"
+#include "game/shell/install_settings.h"
+#include "game/shell/interaction.h"
+#include "game/shell/main_loop.h"
+#include "game/shell/memory_areas.h"
+#include "game/shell/net_pause.h"
+#include "game/shell/options.h"
+#include "game/shell/player_details.h"
+#include "game/shell/random.h"
+#include "game/shell/session.h"
+#include "game/shell/text.h"
+#include "game/shell/utilities.h"
+#include "game/sim/level_tables.h"
+#include "game/sim/sim_state.h"
+#include "game/ui/advisor.h"
+#include "game/ui/menus.h"
+#include "game/ui/tutorial.h"
+#include "game/ui/windows.h"
+#include "game/view/world_view.h"
+#include "net/network.h"
+
+StartupState& startup_state()
+{
+    static StartupState state;
+    return state;
+}
+
+void startup_state_reset() { startup_state() = StartupState{}; }
+
+namespace {
+
+constexpr int CONTROL_PANEL_HEIGHT = 48;
+
+void select_high_resolution_set()
+{
+    StartupState& s = startup_state();
+    s.resolution = 13;
+    s.tile_width = 64;
+    s.tile_height = 32;
+}
+
+} // namespace
+
+void init_game_state()
+{
+    // Every block of game state back to zero, then the defaults.
+    interaction_block_reset();
+    command_state_reset();
+    player_details_reset();
+    shell_options_reset();
+    install_settings_reset();
+    session_state_reset();
+    random_state_reset();
+    game_clock_reset();
+    calendar_steps_reset();
+    main_loop_state_reset();
+    startup_state_reset();
+    text_reader_state_reset();
+    front_end_state_reset();
+    net_pause_state_reset();
+    cursor_state_reset();
+    interface_colours_reset();
+    sim_state_reset();
+    level_tables_reset();
+    view_state_reset();
+    window_state_reset();
+    menu_state_reset();
+    advisor_state_reset();
+    tutorial_state_reset();
+
+    select_high_resolution_set();
+    startup_state().world_view_height = 480 - CONTROL_PANEL_HEIGHT;
+    default_player_details();
+}
+
+int init_game()
+{
+    // Seam until start-up is built: the screen is set and the world's memory
+    // areas are taken (zeroed); no data is loaded and no device installed.
+    StartupState& s = startup_state();
+    s.exit_reason = 0;
+    s.reason_code = 0;
+    if (!set_video_mode(nullptr, 13))
+        return 1;
+    if (!allocate_memory_areas()) {
+        console_print("Not enough memory for the game's data areas\n");
+        return 1;
+    }
+    return 0;
+}
+
+const char* exit_reason_message(int reason)
+{
+    switch (reason) {
+    case 1:
+        return "Language Setup Failed.\n";
+    case 2:
+        return "No Mouse Detected.\n";
+    case 3:
+        return "Failed to initialise MCGA screen\n";
+    case 4:
+        return "Failed to initialise VRES256 screen\n";
+    case 5:
+        return "Memory allocation failure\n";
+    case 6:
+        return "Heap allocation failure\n";
+    case 8:
+        return "Speech Setup Failed. Sample too Large\n";
+    case 9:
+        return "Error loading data file\n";
+    case 10:
+        return "Error couldn't change res\n";
+    default:
+        return "";
+    }
+}
+
+void shutdown_game()
+{
+    // Seam until shut-down is built: the screen, the network session, the
+    // exit reason and the memory areas; the rest is not yet taken.
+    GaNetwork_Stop();
+    display_leave_mode();
+    StartupState& s = startup_state();
+    s.video_mode = 0;
+
+    // Reasons 1 to 6 make the message; 8 to 10 print their line at once, so
+    // a reason code follows on a line of its own.
+    const char* message = "";
+    if (s.exit_reason >= 1 && s.exit_reason <= 6)
+        message = exit_reason_message(s.exit_reason);
+    else if (s.exit_reason >= 8 && s.exit_reason <= 10)
+        console_print("%s", exit_reason_message(s.exit_reason));
+    if (s.reason_code)
+        console_print("%s(Reason code: %d)\n", message, s.reason_code);
+    else if (message[0])
+        console_print("%s", message);
+
+    free_memory_areas();
+}
+
+bool set_video_mode(const uint8_t* palette, int mode)
+{
+    StartupState& s = startup_state();
+    if (s.video_mode == mode)
+        return true;
+    if (!display_enter_mode(mode)) {
+        s.exit_reason = mode == 13 ? 4 : 3;
+        return false;
+    }
+    if (palette)
+        display_write_palette(palette);
+    s.video_mode = static_cast<uint8_t>(mode);
+    return true;
+}
+
+// Seam until the drive rating is built: the movie choice keeps its default.
+void rate_drive_speed() {}
+
+void prepare_direct_start_screen()
+{
+    // Seam until start-up is built: the view height and the interface set;
+    // the face bank, the views and the menu bar come with their owners.
+    startup_state().world_view_height = static_cast<uint16_t>(display_height() - CONTROL_PANEL_HEIGHT);
+    select_high_resolution_set();
+}
+
+ReplayMode replay_mode_from_options()
+{
+    const ShellOptions& o = shell_options();
+    if (o.record_flag)
+        return REPLAY_RECORD;
+    if (o.playback_flag)
+        return REPLAY_PLAYBACK;
+    return REPLAY_NONE;
+}

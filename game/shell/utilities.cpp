@@ -1,0 +1,29 @@
+#include "game/shell/utilities.h"
+
+#include "game/shell/display.h"
+#include "game/shell/main_loop.h"
+#include "game/ui/windows.h"
+#include "game/view/world_view.h"
+
+InterfaceColours& interface_colours()
+{
+    static InterfaceColours colours;
+    return colours;
+}
+
+void interface_colours_reset() { interface_colours() = InterfaceColours{}; }
+
+// Seam until the palette search is built: the colours are not searched.
+void pick_interface_colours() {}
+
+// Seam until fades are built: the display goes straight to the target.
+void fade_palette(const uint8_t* palette, int, int) { display_write_palette(palette); }
+
+// Seam until screenshots are built: nothing is written.
+void take_screenshot() {}
+
+void update_screen_free_flag()
+{
+    interface_colours().screen_free =
+        count_windows() == 0 && main_loop_state().mode == MODE_GAME && view_state().busy == 0 ? 1 : 0;
+}

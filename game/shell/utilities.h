@@ -1,0 +1,23 @@
+// Game utilities the main loop uses: palettes and interface colours,
+// screenshots, and the screen-free flag.
+#pragma once
+#include <cstdint>
+
+struct InterfaceColours {
+    const uint8_t* current_palette;
+    uint8_t colours[14]; // nearest entries to the interface's fourteen colours
+    uint8_t shade;       // the pause shade
+    uint8_t dark;        // behind the network wait box
+    uint8_t screen_free; // no window open, MODE_GAME, the view not busy
+};
+
+InterfaceColours& interface_colours();
+void interface_colours_reset();
+
+// Picks the interface colours from the current palette.
+void pick_interface_colours();
+// Fades the display to a palette (null: black) in `steps` steps, one step in
+// network games.
+void fade_palette(const uint8_t* palette, int steps, int mode);
+void take_screenshot();
+void update_screen_free_flag();

@@ -1,0 +1,44 @@
+#include "game/sim/calendar.h"
+
+#include "game/sim/rodadezi.h"
+#include "game/sim/sim_state.h"
+
+// Seams until the simulation is built: each keeps only the date moving as the
+// real step does, so the clock's schedule runs; the periodic work of the
+// hospitals (arrivals, emergencies, wages, statistics) is not done here.
+
+namespace {
+
+void recompute_month_index(const ControlBlock& c)
+{
+    sim_state().month_index = static_cast<uint16_t>(c.year * 12 + c.month);
+}
+
+} // namespace
+
+void half_day_update() {}
+
+void new_day()
+{
+    if (ControlBlock* c = control_block())
+        c->day = static_cast<uint8_t>(c->day + 1);
+}
+
+void end_of_month()
+{
+    if (ControlBlock* c = control_block()) {
+        c->day = 1;
+        c->month = static_cast<uint8_t>(c->month + 1);
+        recompute_month_index(*c);
+    }
+}
+
+void end_of_year()
+{
+    if (ControlBlock* c = control_block()) {
+        c->month = 0;
+        c->year = static_cast<uint16_t>(c->year >= 999 ? 0 : c->year + 1);
+        c->statement_rows = 0;
+        recompute_month_index(*c);
+    }
+}

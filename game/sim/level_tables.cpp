@@ -1,0 +1,25 @@
+#include "game/sim/level_tables.h"
+
+namespace {
+
+constexpr uint8_t CALENDAR_MONTHS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+LevelTables fresh()
+{
+    LevelTables t{};
+    for (int m = 0; m < 12; ++m)
+        t.month_lengths[m] = CALENDAR_MONTHS[m];
+    return t;
+}
+
+} // namespace
+
+LevelTables& level_tables()
+{
+    static LevelTables tables = fresh();
+    return tables;
+}
+
+void level_tables_reset() { level_tables() = fresh(); }
+
+int month_length(int month) { return level_tables().month_lengths[static_cast<unsigned>(month) % 12]; }

@@ -1,0 +1,272 @@
+// The hospital records: one Rodadezi per player (four in *RODADEZI) and the
+// local player's books, the ControlBlock in *CONTROL. Both areas are saved
+// and loaded whole, so their layout is a file format: little-endian, no
+// padding, every offset fixed.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+constexpr int DISEASE_COUNT = 47;
+constexpr int OBJECT_KIND_COUNT = 62;
+constexpr int STATEMENT_ROWS = 50;
+constexpr int RAT_HOLES = 40;
+
+#pragma pack(push, 1)
+struct RodadeziDisease {
+    int32_t reputation;       // 0..1000
+    int32_t reputation_sum;
+    int32_t reputation_count;
+    int32_t charge;
+    int32_t price_factor;     // 10000 = 100 %
+    int32_t earnings;
+    uint16_t drug_cost;
+    uint8_t unused;
+    uint8_t cure_percentage;
+    uint8_t treatable;
+    uint8_t known;
+    uint16_t cures;
+    uint16_t deaths;
+    uint8_t unused2[2];
+    uint16_t sent_home;
+};
+static_assert(sizeof(RodadeziDisease) == 38);
+
+struct RodadeziObjectKind {
+    int32_t price;
+    int32_t available_month;  // year x 12 + month; 0: only by research
+    uint16_t strength;
+    uint16_t owned;
+    uint8_t available;
+    uint8_t improvement;
+};
+static_assert(sizeof(RodadeziObjectKind) == 14);
+
+struct RatHole {
+    uint16_t cell;
+    uint8_t direction;
+};
+
+struct Rodadezi {
+    char name[41];
+    uint8_t level;
+    uint8_t player_type;           // 0 empty, 1 human, 2 computer
+    uint8_t in_game;               // 2 while the hospital takes part
+    uint8_t win_progress;
+    int32_t score;
+    int32_t score_at_level_start;
+    int32_t balance;               // changed through book_transaction
+    uint8_t unused1[4];
+    int32_t loan;
+    int32_t rating;
+    int32_t insurance_owed[3][12];
+    int32_t drinks_takings;
+    int32_t other_takings;
+    int32_t research_points_waiting;
+    int32_t research_points[DISEASE_COUNT];
+    int32_t research_needed[5];
+    uint16_t research_allocation[5];
+    int32_t hospital_value;
+    int32_t objects_value;
+    int32_t balance_year_start;
+    int32_t patients_year_start;
+    uint16_t market_share;
+    uint16_t arrivals_this_month;
+    uint16_t entrance_rooms[4];
+    uint16_t helipad_cell;
+    uint16_t emergency_time_left;  // half-days
+    uint8_t unused2[2];
+    uint16_t emergency_bonus;
+    uint16_t emergency_helicopter;
+    uint8_t helicopter_landed;
+    int8_t emergency_state;
+    uint8_t emergency_to_bring;
+    uint8_t emergency_condition;
+    uint8_t emergency_saved;
+    uint8_t emergency_total;
+    uint8_t emergency_inside;
+    uint8_t emergency_win_percent;
+    uint16_t cures;
+    uint16_t deaths;
+    uint16_t patients;
+    uint16_t diagnoses;
+    uint16_t owned_cells;
+    int32_t visitor_due_tick;
+    uint16_t visitor_thing;
+    uint8_t visitor_kind;
+    uint8_t visitor_state;
+    uint16_t visitor_rating;
+    uint16_t invitations_refused;
+    uint16_t days_since_visit;
+    uint16_t inspector_thing;
+    uint16_t epidemic_fine;
+    uint16_t contagious_patients;
+    uint16_t coverup_time_left;
+    uint8_t inspector_verdict;
+    uint8_t inspector_present;
+    uint8_t epidemic_condition;
+    uint8_t last_epidemic_condition;
+    uint8_t coverup_running;
+    uint8_t inspection_due;
+    uint16_t days_since_incident_roll;
+    uint16_t saved_heating_level;
+    uint8_t incident;
+    int8_t incident_days_left;
+    uint8_t set_at_level_start;
+    uint8_t accepted_insurers;
+    uint16_t policy_certainty;
+    uint16_t policy_guess_threshold;
+    uint16_t policy_send_home_threshold;
+    uint16_t policy_rest_threshold;
+    uint8_t policy_flag;
+    RodadeziDisease diseases[DISEASE_COUNT];
+    RodadeziObjectKind object_kinds[OBJECT_KIND_COUNT];
+    int32_t reputation;
+    int32_t reputation_sum;
+    int32_t reputation_count;
+    uint16_t patient_happiness;
+    uint16_t staff_happiness;
+    uint16_t price_level;
+    uint16_t plants_bought;
+    uint16_t radiators_bought;
+    uint8_t heating_level;
+    uint8_t heating_locked;
+    uint8_t objects_bought;
+    uint8_t objects_class12_bought;
+    uint16_t machines_exploded;
+    uint16_t objects_class4_bought;
+    uint16_t staff_employed;
+    uint16_t staff_per_kind[4];
+    uint16_t surgeons;
+    uint16_t objects_class3_bought;
+    uint16_t litter_level;
+    uint16_t last_litter_cell;
+    uint8_t rat_holes_used;
+    RatHole rat_holes[RAT_HOLES];
+    uint16_t rats_shot;
+    uint16_t shots_fired;
+    uint8_t plant_jobs[578];
+    uint8_t repair_jobs[578];
+    // These three fields make up the player's 61-byte blueprint.
+    uint8_t blueprint[19];
+    uint16_t held_sync[20];
+    uint8_t building_state[2];
+    uint16_t first_vaccination;
+    uint16_t staff_count_last_tick;
+    uint16_t staff_count_this_tick;
+    uint16_t vaccination_jobs_open;
+    uint16_t held_thing;
+    uint16_t held_thing_cell;
+    uint32_t cp_next_action_tick;
+    uint16_t cp_pending_action;
+    uint16_t cp_argument;
+    uint16_t cp_count;
+    uint16_t cp_from_task_list;
+    uint8_t cp_tasks[8][6];
+    int32_t cp_wage_bill;
+    int32_t cp_rooms_built;
+    int32_t patient_demand;
+    uint16_t cp_action_position;
+    uint16_t cp_resume_position;
+    uint8_t cp_section;
+    uint8_t cp_personality;
+    uint16_t cp_staff_skill[5];
+    uint8_t unused3[6];
+    uint8_t open;                  // single player: open to patients; network: focus condition
+    uint16_t opening_countdown;    // ticks
+};
+static_assert(sizeof(Rodadezi) == 4697);
+static_assert(offsetof(Rodadezi, balance) == 53);
+static_assert(offsetof(Rodadezi, loan) == 61);
+static_assert(offsetof(Rodadezi, insurance_owed) == 69);
+static_assert(offsetof(Rodadezi, drinks_takings) == 213);
+static_assert(offsetof(Rodadezi, research_points) == 225);
+static_assert(offsetof(Rodadezi, research_allocation) == 433);
+static_assert(offsetof(Rodadezi, hospital_value) == 443);
+static_assert(offsetof(Rodadezi, entrance_rooms) == 463);
+static_assert(offsetof(Rodadezi, emergency_time_left) == 473);
+static_assert(offsetof(Rodadezi, emergency_bonus) == 477);
+static_assert(offsetof(Rodadezi, emergency_state) == 482);
+static_assert(offsetof(Rodadezi, cures) == 489);
+static_assert(offsetof(Rodadezi, visitor_due_tick) == 499);
+static_assert(offsetof(Rodadezi, inspector_thing) == 513);
+static_assert(offsetof(Rodadezi, inspector_verdict) == 521);
+static_assert(offsetof(Rodadezi, days_since_incident_roll) == 527);
+static_assert(offsetof(Rodadezi, incident) == 531);
+static_assert(offsetof(Rodadezi, accepted_insurers) == 534);
+static_assert(offsetof(Rodadezi, policy_certainty) == 535);
+static_assert(offsetof(Rodadezi, policy_flag) == 543);
+static_assert(offsetof(Rodadezi, diseases) == 544);
+static_assert(offsetof(Rodadezi, object_kinds) == 2330);
+static_assert(offsetof(Rodadezi, reputation) == 3198);
+static_assert(offsetof(Rodadezi, price_level) == 3214);
+static_assert(offsetof(Rodadezi, heating_level) == 3220);
+static_assert(offsetof(Rodadezi, machines_exploded) == 3224);
+static_assert(offsetof(Rodadezi, staff_per_kind) == 3230);
+static_assert(offsetof(Rodadezi, litter_level) == 3242);
+static_assert(offsetof(Rodadezi, rat_holes_used) == 3246);
+static_assert(offsetof(Rodadezi, rats_shot) == 3367);
+static_assert(offsetof(Rodadezi, plant_jobs) == 3371);
+static_assert(offsetof(Rodadezi, repair_jobs) == 3949);
+static_assert(offsetof(Rodadezi, blueprint) == 4527);
+static_assert(offsetof(Rodadezi, held_sync) == 4546);
+static_assert(offsetof(Rodadezi, building_state) == 4586);
+static_assert(offsetof(Rodadezi, staff_count_last_tick) == 4590);
+static_assert(offsetof(Rodadezi, staff_count_this_tick) == 4592);
+static_assert(offsetof(Rodadezi, held_thing) == 4596);
+static_assert(offsetof(Rodadezi, cp_next_action_tick) == 4600);
+static_assert(offsetof(Rodadezi, cp_tasks) == 4612);
+static_assert(offsetof(Rodadezi, cp_wage_bill) == 4660);
+static_assert(offsetof(Rodadezi, cp_staff_skill) == 4678);
+static_assert(offsetof(Rodadezi, open) == 4694);
+static_assert(offsetof(Rodadezi, opening_countdown) == 4695);
+
+struct BankStatementRow {
+    int32_t amount;
+    uint8_t category;
+    uint8_t day;      // 1-31
+    uint8_t month;    // 0-11
+    uint8_t argument; // the condition (categories 7, 8, 9, 11) or the insurance company (17)
+};
+static_assert(sizeof(BankStatementRow) == 8);
+
+struct ControlBlock {
+    int32_t staff_costs;       // this month, positive
+    int32_t income;            // this month
+    int32_t expenses;          // this month, positive
+    int32_t cures;             // this month
+    int32_t deaths;            // this month
+    int32_t income_last_year;
+    int32_t expenses_last_year;
+    uint8_t unused[4];
+    int32_t graphs[8][3][12];
+    int32_t reputation_year_start;
+    int32_t cures_year_start;
+    int32_t deaths_year_start;
+    int32_t staff_year_start;
+    int32_t staff_year_start_copy;
+    int32_t brought_forward;
+    BankStatementRow statement[STATEMENT_ROWS];
+    uint16_t year;             // 0..999
+    uint16_t owned_cells_year_start;
+    uint16_t heating_price;
+    uint8_t statement_rows;    // 0..49
+    uint8_t day;               // 1 at level start
+    uint8_t month;             // 0..11
+};
+static_assert(sizeof(ControlBlock) == 1617);
+static_assert(offsetof(ControlBlock, graphs) == 32);
+static_assert(offsetof(ControlBlock, reputation_year_start) == 1184);
+static_assert(offsetof(ControlBlock, brought_forward) == 1204);
+static_assert(offsetof(ControlBlock, statement) == 1208);
+static_assert(offsetof(ControlBlock, year) == 1608);
+static_assert(offsetof(ControlBlock, heating_price) == 1612);
+static_assert(offsetof(ControlBlock, statement_rows) == 1614);
+static_assert(offsetof(ControlBlock, day) == 1615);
+static_assert(offsetof(ControlBlock, month) == 1616);
+#pragma pack(pop)
+
+// Player p's record in *RODADEZI; null while the area is not taken or p is
+// not a player index.
+Rodadezi* rodadezi_record(int player);
+// The ControlBlock in *CONTROL; null while the area is not taken.
+ControlBlock* control_block();

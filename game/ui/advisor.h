@@ -1,0 +1,15 @@
+// The advisor: hints and events shown to the local player.
+#pragma once
+#include <cstdint>
+
+struct AdvisorState {
+    uint32_t saved_flags; // saved with the game; the books set the low-balance bit
+};
+
+AdvisorState& advisor_state();
+void advisor_state_reset();
+
+// Once a frame in the world-view modes.
+void run_advisor();
+// Queues an advisor event (12: another player's level countdown ended).
+void post_advisor_event(int event, int player);

@@ -1,0 +1,5 @@
+// The confirmation box.
+#pragma once
+
+// Keys while the box is open (MODE_GAME_MODAL).
+void confirm_box_keys();

@@ -1,0 +1,4 @@
+// The fax screen (MODE_FAX).
+#pragma once
+
+void fax_screen_step();

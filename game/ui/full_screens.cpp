@@ -1,0 +1,12 @@
+#include "game/ui/full_screens.h"
+
+// Seams until the full screens are built.
+void bank_statement_screen() {}
+void draw_casebook() {}
+void policy_screen_step() {}
+void research_screen_step() {}
+void draw_graphs_screen() {}
+void staff_management_screen() {}
+void bank_manager_screen() {}
+void status_report_step() {}
+void awards_screen() {}

@@ -1,0 +1,13 @@
+// The full-screen dialogs of MODE_DIALOG; each leaves by posting
+// CMD_LEAVE_PANEL_SCREEN or CMD_TOGGLE_PAUSE.
+#pragma once
+
+void bank_statement_screen();
+void draw_casebook();
+void policy_screen_step();
+void research_screen_step();
+void draw_graphs_screen();
+void staff_management_screen();
+void bank_manager_screen();
+void status_report_step();
+void awards_screen();

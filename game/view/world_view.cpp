@@ -1,0 +1,17 @@
+#include "game/view/world_view.h"
+
+ViewState& view_state()
+{
+    static ViewState state;
+    return state;
+}
+
+void view_state_reset() { view_state() = ViewState{}; }
+
+// Seams until the world view is built: nothing is drawn or shown.
+void redraw_game_screen() {}
+void refresh_inactive_views() {}
+void flip_dirty_cells() {}
+void mark_screen_dirty(int, int, int, int, int) {}
+void game_view_mouse() {}
+void earthquake_shake(int, int) {}

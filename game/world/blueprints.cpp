@@ -1,0 +1,4 @@
+#include "game/world/blueprints.h"
+
+// Seam until blueprints are built.
+void finish_pending_blueprints() {}
