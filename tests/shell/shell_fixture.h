@@ -1,0 +1,42 @@
+// A fresh game state on the null platform for every test: a new heap, the
+// defaults of init_game_state, the world's memory areas, a virtual clock and
+// an empty temporary DOS root.
+#pragma once
+#include <gtest/gtest.h>
+
+#include "game/shell/display.h"
+#include "game/shell/memory_areas.h"
+#include "game/shell/startup.h"
+#include "library/keyboard.h"
+#include "library/memory.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+
+struct ShellTest : ::testing::Test {
+    platform::VirtualClock* clock = nullptr;
+
+    void SetUp() override
+    {
+        auto c = std::make_unique<platform::VirtualClock>(platform::virtual_clock_start());
+        clock = c.get();
+        platform::set_clock(std::move(c));
+        platform::set_files(platform::make_temp_files());
+        GaMemoryStateReset();
+        ASSERT_EQ(GaMemorySetup(), 1);
+        memory_areas_reset();
+        display_layer_reset();
+        GaKeyboardStateReset();
+        init_game_state();
+        ASSERT_EQ(init_game(), 0);
+    }
+
+    void TearDown() override
+    {
+        free_memory_areas();
+        memory_areas_reset();
+        display_layer_reset();
+        GaMemoryStateReset();
+        platform::set_files(nullptr);
+        platform::set_clock(nullptr);
+    }
+};
