@@ -1,0 +1,367 @@
+#include <gtest/gtest.h>
+
+#include "game/shell/commands.h"
+#include "game/shell/cursor.h"
+#include "game/shell/display.h"
+#include "game/shell/front_end.h"
+#include "game/shell/game_clock.h"
+#include "game/shell/main_loop.h"
+#include "game/shell/net_pause.h"
+#include "game/shell/options.h"
+#include "game/shell/session.h"
+#include "game/shell/startup.h"
+#include "game/shell/utilities.h"
+#include "game/ui/tutorial.h"
+#include "game/ui/windows.h"
+#include "game/view/world_view.h"
+#include "library/keyboard.h"
+#include "shell_fixture.h"
+
+namespace {
+
+// A virtual clock that counts how the loop uses it.
+class CountingClock : public platform::VirtualClock {
+public:
+    CountingClock() : VirtualClock(platform::virtual_clock_start()) {}
+    uint32_t hundredths() override
+    {
+        ++reads;
+        return VirtualClock::hundredths();
+    }
+    void sleep_ms(uint32_t ms) override
+    {
+        ++sleeps;
+        slept_ms += ms;
+        VirtualClock::sleep_ms(ms);
+    }
+    uint64_t reads = 0;
+    uint64_t sleeps = 0;
+    uint64_t slept_ms = 0;
+};
+
+struct MainLoopTest : ShellTest {
+    CountingClock* counting = nullptr;
+
+    void use_counting_clock()
+    {
+        auto c = std::make_unique<CountingClock>();
+        counting = c.get();
+        clock = c.get();
+        platform::set_clock(std::move(c));
+    }
+    void go_network(int players)
+    {
+        session_state().player_count = static_cast<uint8_t>(players);
+        for (int p = 0; p < players; ++p)
+            session_state().slot_active[p] = 1;
+    }
+};
+
+TEST_F(MainLoopTest, HeadlessRunOfNFramesTakesNTimes40msOfVirtualTimeBySleeping)
+{
+    use_counting_clock();
+    main_loop_state().frame_limit = 250;
+    run_game();
+    EXPECT_EQ(main_loop_state().frame_count, 250u);
+    EXPECT_EQ(main_loop_state().quit, QUIT_PROGRAM);
+    EXPECT_EQ(platform::clock().hundredths(), 250u * 4);
+    // The wait sleeps once a frame for the rest of it: the loop never spins
+    // on the clock.
+    EXPECT_EQ(counting->slept_ms, 250u * 40);
+    EXPECT_EQ(counting->sleeps, 250u);
+    EXPECT_LE(counting->reads, 250u * 4);
+}
+
+TEST_F(MainLoopTest, WaitFrameKeepsTheTimeItReturnsAt)
+{
+    use_counting_clock();
+    wait_frame(); // 0 -> 40
+    clock->advance_ms(25);
+    wait_frame(); // 65 -> 80
+    EXPECT_EQ(main_loop_state().last_frame_time, 80u);
+    // A frame that already took longer than 40 ms does not wait.
+    clock->advance_ms(70);
+    const uint64_t sleeps = counting->sleeps;
+    wait_frame();
+    EXPECT_EQ(counting->sleeps, sleeps);
+    EXPECT_EQ(main_loop_state().last_frame_time, 150u);
+}
+
+TEST_F(MainLoopTest, DirectStartRunsTheGameModeAndTicks)
+{
+    shell_options().direct_start = 1;
+    main_loop_state().frame_limit = 20;
+    run_game();
+    EXPECT_EQ(main_loop_state().mode, MODE_GAME);
+    EXPECT_EQ(game_clock().tick, 19u); // the first frame reads 0 ms
+    // Without a direct start the loop begins in the front end, which does not tick.
+    init_game_state();
+    main_loop_state().frame_limit = 20;
+    run_game();
+    EXPECT_EQ(main_loop_state().mode, MODE_FRONT_END);
+    EXPECT_EQ(front_end_state().state, FRONT_END_START_STATE);
+    EXPECT_EQ(game_clock().call_count, 0u);
+}
+
+TEST_F(MainLoopTest, QuitToFrontEnd)
+{
+    // After a direct start, leaving the game ends the program.
+    shell_options().direct_start = 1;
+    main_loop_state().mode = MODE_GAME;
+    view_state().anim_tables_loaded = 1;
+    main_loop_state().quit = QUIT_TO_FRONT_END;
+    window_state().open_kind = 11;
+    ASSERT_TRUE(run_frame());
+    EXPECT_EQ(main_loop_state().world_steps, 0u); // no world step once quitting
+    EXPECT_EQ(main_loop_state().mode, MODE_FRONT_END);
+    EXPECT_EQ(front_end_state().state, FRONT_END_AFTER_GAME_STATE);
+    EXPECT_EQ(window_state().open_kind, WINDOW_NONE);
+    EXPECT_EQ(main_loop_state().quit, QUIT_TO_FRONT_END);
+
+    // Otherwise the loop goes on in the front end.
+    shell_options().direct_start = 0;
+    main_loop_state().mode = MODE_GAME;
+    main_loop_state().quit = QUIT_TO_FRONT_END;
+    ASSERT_TRUE(run_frame());
+    EXPECT_EQ(main_loop_state().quit, QUIT_NONE);
+    EXPECT_EQ(main_loop_state().mode, MODE_FRONT_END);
+}
+
+TEST_F(MainLoopTest, NetworkGameStartedGoesOn)
+{
+    main_loop_state().mode = MODE_FRONT_END;
+    main_loop_state().quit = QUIT_GAME_STARTED;
+    ASSERT_TRUE(run_frame());
+    EXPECT_EQ(main_loop_state().quit, QUIT_NONE);
+    EXPECT_EQ(shell_options().start_at_level, 1);
+    EXPECT_EQ(main_loop_state().new_frame, 1);
+}
+
+TEST_F(MainLoopTest, AnyOtherQuitValueEndsTheLoop)
+{
+    for (uint16_t quit : {uint16_t{QUIT_PROGRAM}, uint16_t{7}}) {
+        main_loop_state().quit = quit;
+        main_loop_state().frame_limit = 100;
+        const uint32_t frames = main_loop_state().frame_count;
+        run_game();
+        EXPECT_EQ(main_loop_state().frame_count, frames) << quit;
+    }
+}
+
+TEST_F(MainLoopTest, FailedResolutionChangeEndsTheLoopAtOnce)
+{
+    display_layer().refuse_modes = 1;
+    main_loop_state().pending_resolution = 1;
+    main_loop_state().frame_limit = 100;
+    run_game();
+    EXPECT_EQ(main_loop_state().frame_count, 0u);
+    EXPECT_EQ(main_loop_state().quit, QUIT_NONE);
+    EXPECT_EQ(startup_state().exit_reason, 3);
+}
+
+TEST_F(MainLoopTest, ResolutionChangeMovesThePointer)
+{
+    cursor_state().pointer_kind = 5;
+    pointer_install(0, 639, 479);
+    main_loop_state().pending_resolution = 1;
+    ASSERT_TRUE(run_frame());
+    EXPECT_EQ(main_loop_state().pending_resolution, 0);
+    EXPECT_EQ(startup_state().video_mode, 1);
+    EXPECT_EQ(display_layer().pointer_x, 319);
+    EXPECT_EQ(display_layer().pointer_y, 199); // 479 x 5 / 12
+    EXPECT_EQ(display_layer().pointer_kind, 5);
+
+    ASSERT_TRUE(change_resolution(13));
+    EXPECT_EQ(display_layer().pointer_x, 638);
+    EXPECT_EQ(display_layer().pointer_y, 477); // 199 x 12 / 5
+    // Setting the mode that is already set leaves the pointer where it is.
+    ASSERT_TRUE(change_resolution(13));
+    EXPECT_EQ(display_layer().pointer_x, 638);
+    EXPECT_FALSE(change_resolution(2));
+    EXPECT_EQ(startup_state().video_mode, 13);
+}
+
+TEST_F(MainLoopTest, ModifierByteFromTheKeyTable)
+{
+    struct Case {
+        int key;
+        uint8_t modifiers;
+    };
+    const Case cases[] = {{42, 1}, {54, 1}, {29, 2}, {157, 2}, {56, 4}, {184, 4}, {30, 0}, {170, 0}};
+    uint8_t* keys = ga_keyboard_state().key_state.keys;
+    for (const Case& c : cases) {
+        keys[c.key] = 0x11;
+        EXPECT_EQ(read_modifier_keys(), c.modifiers) << c.key;
+        keys[c.key] = 0;
+    }
+    keys[54] = keys[157] = keys[56] = 1;
+    EXPECT_EQ(read_modifier_keys(), 7);
+}
+
+TEST_F(MainLoopTest, UnknownDialogClosesItself)
+{
+    for (uint16_t dialog : {0, 1, 2, 3, 4, 5, 6, 7, 13}) {
+        main_loop_state().dialog_number = dialog;
+        run_fullscreen_dialog();
+        EXPECT_EQ(local_command().code, 0) << dialog;
+    }
+    for (uint16_t dialog : {8, 12, 14, 999}) {
+        main_loop_state().dialog_number = dialog;
+        run_fullscreen_dialog();
+        EXPECT_EQ(local_command().code, CMD_CLOSE_DIALOG) << dialog;
+        local_command().code = 0;
+    }
+}
+
+TEST_F(MainLoopTest, WorldModesAt640CopyOnlyDirtyCells)
+{
+    struct Case {
+        uint16_t mode;
+        int video_mode;
+        uint8_t whole_frames;
+        uint32_t whole_copies;
+    };
+    const Case cases[] = {{MODE_GAME, 13, 0, 0},       {MODE_GAME_MODAL, 13, 0, 0}, {MODE_GAME, 13, 2, 1},
+                          {MODE_GAME, 1, 0, 1},        {MODE_FRONT_END, 13, 0, 1},  {MODE_DIALOG, 13, 0, 1},
+                          {MODE_FRONT_END, 13, 3, 1}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(set_video_mode(nullptr, c.video_mode));
+        main_loop_state().mode = c.mode;
+        main_loop_state().whole_frames = c.whole_frames;
+        const uint32_t before = display_layer().whole_copies;
+        ASSERT_TRUE(run_frame());
+        EXPECT_EQ(display_layer().whole_copies - before, c.whole_copies) << c.mode << "/" << c.video_mode;
+        EXPECT_EQ(main_loop_state().whole_frames, c.whole_frames ? c.whole_frames - 1 : 0);
+    }
+}
+
+TEST_F(MainLoopTest, PaletteRequestsInOrder)
+{
+    static const uint8_t fade_to[768] = {1};
+    static const uint8_t at_once[768] = {2};
+    MainLoopState& m = main_loop_state();
+    m.pending_palette = fade_to;
+    ASSERT_TRUE(run_frame());
+    EXPECT_EQ(display_layer().palette, fade_to);
+    EXPECT_EQ(interface_colours().current_palette, fade_to);
+    EXPECT_EQ(m.pending_palette, nullptr);
+
+    m.fade_to_black = 1;
+    ASSERT_TRUE(run_frame());
+    EXPECT_EQ(display_layer().palette, nullptr);
+    EXPECT_EQ(m.fade_to_black, 0);
+
+    // All three in one frame: the immediate palette is served last.
+    m.pending_palette = fade_to;
+    m.fade_to_black = 1;
+    m.immediate_palette = at_once;
+    ASSERT_TRUE(run_frame());
+    EXPECT_EQ(display_layer().palette, at_once);
+    EXPECT_EQ(interface_colours().current_palette, at_once);
+    EXPECT_EQ(m.immediate_palette, nullptr);
+}
+
+TEST_F(MainLoopTest, PendingInformationBoxWaitsForAQuietGameScreen)
+{
+    MainLoopState& m = main_loop_state();
+    struct Case {
+        const char* what;
+        void (*set)();
+    };
+    const Case blocked[] = {
+        {"front end", [] { main_loop_state().mode = MODE_FRONT_END; }},
+        {"window open", [] { window_state().person_window_open = 1; }},
+        {"carrying staff", [] { cursor_state().tool_mode = TOOL_CARRY_STAFF; }},
+        {"info box open", [] { cursor_state().tool_mode = TOOL_INFO_BOX; }},
+        {"tutorial", [] { tutorial_state().running = 1; }},
+    };
+    for (const Case& c : blocked) {
+        m.mode = MODE_GAME;
+        window_state_reset();
+        cursor_state_reset();
+        tutorial_state_reset();
+        c.set();
+        m.info_level_start = 1;
+        ASSERT_TRUE(run_frame());
+        EXPECT_EQ(m.info_level_start, 1) << c.what;
+    }
+    m.mode = MODE_GAME;
+    window_state_reset();
+    cursor_state_reset();
+    tutorial_state_reset();
+    ASSERT_TRUE(run_frame());
+    EXPECT_EQ(m.info_level_start, 0);
+
+    // In a network game the message goes first, then the network box.
+    go_network(2);
+    m.info_network = 4;
+    m.info_net_message = 3;
+    show_pending_info_box();
+    EXPECT_EQ(m.info_net_message, 0);
+    EXPECT_EQ(m.info_network, 4);
+    show_pending_info_box();
+    EXPECT_EQ(m.info_network, 0);
+}
+
+TEST_F(MainLoopTest, LevelEndSubStates)
+{
+    MainLoopState& m = main_loop_state();
+    run_level_end();
+    EXPECT_EQ(m.level_end_state, 1);
+    EXPECT_EQ(game_clock().paused, 1);
+
+    go_network(3);
+    m.level_end_state = 0;
+    game_clock().paused = 0;
+    run_level_end();
+    EXPECT_EQ(m.level_end_state, 2);
+    EXPECT_EQ(m.level_end_players, 3);
+    EXPECT_EQ(game_clock().paused, 1);
+
+    m.level_end_state = 3;
+    run_level_end();
+    EXPECT_EQ(m.level_end_state, 4);
+}
+
+TEST_F(MainLoopTest, DisplayAwayPausesTheLocalPlayerInANetworkGame)
+{
+    MainLoopState& m = main_loop_state();
+    NetPauseState& pause = net_pause_state();
+    m.mode = MODE_GAME;
+    display_layer().inactive = 1;
+    check_display_active(); // single player: nothing
+    EXPECT_EQ(local_command().code, 0);
+    EXPECT_EQ(m.mode, MODE_GAME);
+
+    go_network(2);
+    check_display_active();
+    EXPECT_EQ(local_command().code, CMD_NET_PAUSE);
+    EXPECT_EQ(pause.flags[0], 1);
+    EXPECT_EQ(pause.saved_mode, MODE_GAME);
+    EXPECT_EQ(m.mode, MODE_NETWORK_WAIT);
+
+    // While the local flag is 1 the wait screen keeps the clock running.
+    const uint32_t ticks = game_clock().tick;
+    ASSERT_TRUE(run_frame());
+    EXPECT_EQ(game_clock().tick, ticks + 1);
+    EXPECT_EQ(m.sim_flag, 1);
+
+    display_layer().inactive = 0;
+    check_display_active();
+    EXPECT_EQ(local_command().code, CMD_NET_RESUME);
+    EXPECT_EQ(m.whole_frames, 15);
+
+    // Another player already paused: the local flag becomes 2 and the wait
+    // screen does not tick.
+    net_pause_state_reset();
+    pause.flags[1] = 2;
+    m.mode = MODE_GAME;
+    display_layer().inactive = 1;
+    check_display_active();
+    EXPECT_EQ(pause.flags[0], 2);
+    const uint32_t ticks2 = game_clock().tick;
+    ASSERT_TRUE(run_frame());
+    EXPECT_EQ(game_clock().tick, ticks2);
+}
+
+} // namespace
