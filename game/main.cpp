@@ -8,15 +8,31 @@
 #include "game/shell/text.h"
 #include "library/memory.h"
 #include "platform/clock.h"
+#include "platform/display.h"
+
+#include <cstdio>
+#include <string>
 
 namespace {
 
 // The platform's back ends: the null ones for a headless run (the virtual
-// clock, so a run repeats exactly), the real ones otherwise.
+// clock, so a run repeats exactly, and a display in memory), the real ones
+// otherwise (a window).
 void choose_platform(const HeadlessSettings& run)
 {
-    if (run.headless)
+    if (run.headless) {
         platform::set_clock(std::make_unique<platform::VirtualClock>(platform::virtual_clock_start()));
+        platform::set_display(platform::make_null_display());
+    } else {
+        std::string error;
+        std::unique_ptr<platform::Display> window = platform::make_sdl_display(&error);
+        if (!window) {
+            std::fprintf(stderr, "No window (%s); running without a display\n", error.c_str());
+            window = platform::make_null_display();
+        }
+        platform::set_display(std::move(window));
+    }
+    platform::set_pump_hook(platform::pump_display);
 }
 
 } // namespace

@@ -31,6 +31,13 @@ public:
             std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() / 10);
     }
 
+    uint64_t milliseconds() override
+    {
+        pump();
+        auto elapsed = std::chrono::steady_clock::now() - start_;
+        return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+    }
+
     void sleep_ms(uint32_t ms) override
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -88,6 +95,12 @@ uint32_t VirtualClock::hundredths()
 {
     pump();
     return static_cast<uint32_t>(elapsed_ms_ / 10);
+}
+
+uint64_t VirtualClock::milliseconds()
+{
+    pump();
+    return elapsed_ms_;
 }
 
 void VirtualClock::sleep_ms(uint32_t ms)

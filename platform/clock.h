@@ -23,6 +23,9 @@ public:
     virtual ~Clock() = default;
     // Hundredths of a second since the clock was made; never goes backwards.
     virtual uint32_t hundredths() = 0;
+    // Milliseconds since the clock was made, for timing finer than the
+    // hundredths (the display's retrace); by default from the hundredths.
+    virtual uint64_t milliseconds() { return uint64_t{hundredths()} * 10; }
     // Blocks (or, for the virtual clock, advances) for the given milliseconds.
     virtual void sleep_ms(uint32_t ms) = 0;
     // Local date and time now.
@@ -37,6 +40,7 @@ class VirtualClock : public Clock {
 public:
     explicit VirtualClock(const DateTime& start);
     uint32_t hundredths() override;
+    uint64_t milliseconds() override;
     void sleep_ms(uint32_t ms) override;
     DateTime now() override;
     // Moves the clock on without a wait, for tests.

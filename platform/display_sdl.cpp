@@ -1,0 +1,191 @@
+// The real display: an SDL window showing the card's frame through a
+// streaming texture, scaled by nearest neighbour to the largest 4:3 picture
+// the window holds. The window opens at the first graphics mode; in a text
+// mode it shows black.
+#include <SDL.h>
+
+#include <cstring>
+
+#include "platform/display.h"
+#include "platform/sdl_events.h"
+
+namespace platform {
+
+namespace {
+
+SdlEventListener& listener()
+{
+    static SdlEventListener l = nullptr;
+    return l;
+}
+
+constexpr int INITIAL_WINDOW_WIDTH = 640;
+constexpr int INITIAL_WINDOW_HEIGHT = 480;
+
+class SdlDisplay : public Display {
+public:
+    SdlDisplay() = default;
+
+    ~SdlDisplay() override
+    {
+        if (texture_)
+            SDL_DestroyTexture(texture_);
+        if (renderer_)
+            SDL_DestroyRenderer(renderer_);
+        if (window_)
+            SDL_DestroyWindow(window_);
+        if (started_)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool start(std::string* error)
+    {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            if (error)
+                *error = SDL_GetError();
+            return false;
+        }
+        started_ = true;
+        return true;
+    }
+
+    bool read_window(std::vector<uint32_t>& pixels, int& width, int& height) override
+    {
+        if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0)
+            return false;
+        pixels.assign(static_cast<size_t>(width) * height, 0);
+        return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) == 0;
+    }
+
+    void resize_window(int width, int height) override
+    {
+        if (window_)
+            SDL_SetWindowSize(window_, width, height);
+        pump();
+    }
+
+    void pump() override
+    {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_WINDOWEVENT) {
+                shown_refresh_ = UINT64_MAX; // resized or uncovered: show again
+                continue;
+            }
+            if (e.type == SDL_QUIT)
+                request_close();
+            if (SdlEventListener l = listener())
+                l(e);
+        }
+        const uint64_t refresh = refresh_index();
+        if (refresh != shown_refresh_) {
+            shown_refresh_ = refresh;
+            present();
+        }
+    }
+
+protected:
+    void mode_changed() override
+    {
+        if (width() > 0 && !window_)
+            open_window();
+        if (texture_ && (texture_width_ != width() || texture_height_ != height())) {
+            SDL_DestroyTexture(texture_);
+            texture_ = nullptr;
+        }
+        if (renderer_ && !texture_ && width() > 0) {
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width(),
+                                         height());
+            texture_width_ = width();
+            texture_height_ = height();
+        }
+        shown_refresh_ = UINT64_MAX;
+    }
+
+private:
+    void open_window()
+    {
+        window_ = SDL_CreateWindow("hospital", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, INITIAL_WINDOW_WIDTH,
+                                   INITIAL_WINDOW_HEIGHT, SDL_WINDOW_RESIZABLE);
+        if (!window_)
+            return;
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (!renderer_)
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        SDL_ShowCursor(SDL_DISABLE);
+    }
+
+    void present()
+    {
+        if (!renderer_)
+            return;
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        if (texture_ && width() > 0) {
+            uint32_t colours[256];
+            const uint8_t* d = dac();
+            for (int i = 0; i < 256; ++i) {
+                auto wide = [](uint8_t c) { return uint32_t((c << 2) | (c >> 4)); };
+                colours[i] = 0xFF000000u | wide(d[i * 3]) << 16 | wide(d[i * 3 + 1]) << 8 | wide(d[i * 3 + 2]);
+            }
+            const std::vector<uint8_t> pixels = frame();
+            const uint8_t mask = pixel_mask();
+            void* out = nullptr;
+            int pitch = 0;
+            if (SDL_LockTexture(texture_, nullptr, &out, &pitch) == 0) {
+                for (int y = 0; y < height(); ++y) {
+                    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + y * pitch);
+                    const uint8_t* src = pixels.data() + static_cast<size_t>(y) * width();
+                    for (int x = 0; x < width(); ++x)
+                        row[x] = colours[src[x] & mask];
+                }
+                SDL_UnlockTexture(texture_);
+            }
+            int w = 0;
+            int h = 0;
+            SDL_GetRendererOutputSize(renderer_, &w, &h);
+            SDL_Rect r = picture_rect(w, h);
+            SDL_RenderCopy(renderer_, texture_, nullptr, &r);
+        }
+        SDL_RenderPresent(renderer_);
+    }
+
+    // The largest 4:3 rectangle inside the output, centred.
+    static SDL_Rect picture_rect(int w, int h)
+    {
+        SDL_Rect r;
+        if (w * 3 > h * 4) {
+            r.h = h;
+            r.w = h * 4 / 3;
+        } else {
+            r.w = w;
+            r.h = w * 3 / 4;
+        }
+        r.x = (w - r.w) / 2;
+        r.y = (h - r.h) / 2;
+        return r;
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int texture_width_ = 0;
+    int texture_height_ = 0;
+    uint64_t shown_refresh_ = UINT64_MAX;
+    bool started_ = false;
+};
+
+} // namespace
+
+void set_sdl_event_listener(SdlEventListener l) { listener() = l; }
+
+std::unique_ptr<Display> make_sdl_display(std::string* error)
+{
+    auto d = std::make_unique<SdlDisplay>();
+    if (!d->start(error))
+        return nullptr;
+    return d;
+}
+
+} // namespace platform
