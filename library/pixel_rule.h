@@ -3,6 +3,7 @@
 // [old][c], else c. Without an installed table the colour is drawn plainly.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "library/screen.h"
 
@@ -31,8 +32,7 @@ struct GaPixelRule {
     void run(uint8_t* p, int32_t n, uint8_t c) const
     {
         if (!table) {
-            for (int32_t i = 0; i < n; ++i)
-                p[i] = c;
+            std::memset(p, c, static_cast<size_t>(n));
         } else if (source_first) {
             const uint8_t* row = table + c * 256;
             for (int32_t i = 0; i < n; ++i)
