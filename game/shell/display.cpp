@@ -1,40 +1,124 @@
 #include "game/shell/display.h"
 
+#include "library/boxes.h"
+#include "library/memory.h"
+#include "library/palette.h"
+#include "library/screen.h"
+#include "library/vesa.h"
+
+namespace {
+
+constexpr int WORK_BUFFER_WIDTH = 640;
+constexpr int WORK_BUFFER_HEIGHT = 480;
+
+// Runs a box over the whole work buffer with the given draw flags.
+void whole_box(uint8_t colour, uint16_t flags)
+{
+    GaScreen& s = ga_screen();
+    if (!s.set_up || !s.work_buffer)
+        return;
+    const uint16_t saved = s.draw_flags;
+    s.draw_flags = flags;
+    GaScreenSetGraphicsWindow(0, 0, s.screen_width, s.screen_height);
+    GaFillBox(0, 0, s.screen_width, s.screen_height, colour);
+    s.draw_flags = saved;
+}
+
+} // namespace
+
 DisplayLayer& display_layer()
 {
     static DisplayLayer layer;
     return layer;
 }
 
-void display_layer_reset() { display_layer() = DisplayLayer{}; }
+void display_layer_reset()
+{
+    display_leave_mode();
+    display_layer() = DisplayLayer{};
+}
 
 bool display_enter_mode(int mode)
 {
     DisplayLayer& d = display_layer();
-    if (d.refuse_modes || (mode != 1 && mode != 13))
+    if (d.refuse_modes || (mode != MODE_320_200_8 && mode != MODE_640_480_8))
+        return false;
+    if (!d.work_buffer) {
+        d.work_buffer = static_cast<uint8_t*>(GaMemoryAlloc(WORK_BUFFER_WIDTH * WORK_BUFFER_HEIGHT));
+        if (!d.work_buffer)
+            return false;
+    }
+    if (!d.vesa_buffer) {
+        // Conventional memory stays until the heap is reset at the end.
+        d.vesa_buffer = static_cast<uint8_t*>(GaMemoryAllocLow(512));
+        if (!d.vesa_buffer)
+            return false;
+    }
+    ga_vesa_state().buffer = d.vesa_buffer;
+    ga_screen().work_buffer = d.work_buffer;
+    const int width = mode == MODE_320_200_8 ? 320 : WORK_BUFFER_WIDTH;
+    const int height = mode == MODE_320_200_8 ? 200 : WORK_BUFFER_HEIGHT;
+    if (GaScreenSetup(mode, width, height, nullptr) != 1)
         return false;
     d.mode = mode;
     return true;
 }
 
-void display_leave_mode() { display_layer().mode = 0; }
+void display_leave_mode()
+{
+    DisplayLayer& d = display_layer();
+    if (GaScreenIsSetUp())
+        GaScreenReset();
+    if (d.work_buffer) {
+        if (ga_screen().work_buffer == d.work_buffer)
+            ga_screen().work_buffer = nullptr;
+        GaMemoryFree(d.work_buffer);
+        d.work_buffer = nullptr;
+    }
+    d.mode = 0;
+}
 
-int display_width() { return display_layer().mode == 1 ? 320 : 640; }
-int display_height() { return display_layer().mode == 1 ? 200 : 480; }
+int display_width() { return display_layer().mode == MODE_320_200_8 ? 320 : 640; }
+int display_height() { return display_layer().mode == MODE_320_200_8 ? 200 : 480; }
 
 bool display_lock()
 {
+    if (GaScreenLock() != 1)
+        return false;
     display_layer().locked = 1;
     return true;
 }
 
-void display_unlock() { display_layer().locked = 0; }
-void display_copy_whole() { ++display_layer().whole_copies; }
-void display_clear_work_buffer() {}
-bool display_is_active() { return !display_layer().inactive; }
-void display_write_palette(const uint8_t* palette) { display_layer().palette = palette; }
-void display_shade_whole(uint8_t) {}
-void display_fill_whole(uint8_t) {}
+void display_unlock()
+{
+    GaScreenUnlock();
+    display_layer().locked = 0;
+}
+
+void display_copy_whole()
+{
+    if (GaScreenIsSetUp())
+        GaScreenSwap();
+    ++display_layer().whole_copies;
+}
+
+void display_clear_work_buffer() { GaScreenClear(0); }
+
+bool display_is_active() { return !display_layer().inactive && GaScreenIsActive() == 1; }
+
+void display_write_palette(const uint8_t* palette)
+{
+    display_layer().palette = palette;
+    if (palette) {
+        GaPaletteSet(palette);
+    } else {
+        static const uint8_t black[768] = {};
+        GaPaletteSet(black);
+    }
+}
+
+void display_shade_whole(uint8_t colour) { whole_box(colour, GA_DRAW_TRANSLUCENT); }
+void display_fill_whole(uint8_t colour) { whole_box(colour, 0); }
 
 void pointer_position(int& x, int& y)
 {
@@ -50,6 +134,7 @@ void pointer_install(int kind, int x, int y)
     d.pointer_y = y;
 }
 
+// Seams until the mouse module is built: the pointer is not drawn.
 void pointer_draw_into_buffer() {}
 void pointer_remove_from_buffer() {}
 void pointer_clear_press_latches() {}

@@ -1,7 +1,7 @@
 // The shell's thin layer over the screen, palette and pointer services of the
-// support library. The main loop and start-up call only these, so the
-// library's screen and input modules plug in here; until they do, the layer
-// keeps what was asked of it in DisplayLayer, where tests read and steer it.
+// support library. The main loop and start-up call only these. The layer also
+// keeps what was asked of it in DisplayLayer, where tests read and steer it;
+// the pointer calls keep their state here until the mouse module takes them.
 #pragma once
 #include <cstdint>
 
@@ -15,6 +15,8 @@ struct DisplayLayer {
     int pointer_kind;
     const uint8_t* palette;  // the palette last written
     uint32_t whole_copies;   // whole work-buffer copies to the screen
+    uint8_t* work_buffer;    // 640 x 480, from the game heap while a mode is set
+    uint8_t* vesa_buffer;    // 512 bytes of conventional memory for the VESA calls
 };
 
 DisplayLayer& display_layer();

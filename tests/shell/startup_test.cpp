@@ -33,9 +33,10 @@ TEST_F(StartupTest, DefaultsOfTheGameState)
 
 TEST_F(StartupTest, ShutDownFreesTheAreasAndIsSafeTwice)
 {
-    const int before = ga_memory_state().heap.allocated_count;
+    // The areas and the screen's work buffer are all start-up took.
+    EXPECT_EQ(ga_memory_state().heap.allocated_count, AREA_COUNT + 1);
     shutdown_game();
-    EXPECT_EQ(ga_memory_state().heap.allocated_count, before - AREA_COUNT);
+    EXPECT_EQ(ga_memory_state().heap.allocated_count, 0);
     EXPECT_EQ(rodadezi_record(0), nullptr);
     EXPECT_EQ(display_layer().mode, 0);
     shutdown_game();
