@@ -194,7 +194,14 @@ int GaFileLengthRnc(const char* name)
     return length;
 }
 
-int GaFileLoadAt(const char* name, void* buffer)
+namespace {
+
+// Loads a file, unpacking it in place when it is RNC-packed. `capacity` is
+// the buffer's size; 0 takes the size the file needs once loaded (its
+// length, or a packed file's unpacked size plus leeway), which the caller
+// then guarantees. A packed file is read only when its header's sizes fit
+// the buffer, so a lying header cannot make the loader write past it.
+int load_at(const char* name, void* buffer, uint64_t capacity)
 {
     const int length = GaFileLengthRnc(name);
     if (length < 0)
@@ -202,17 +209,60 @@ int GaFileLoadAt(const char* name, void* buffer)
     int handle = GaFileOpen(name, 2);
     if (handle < 0)
         return -1;
-    const int got = GaFileRead(handle, buffer, static_cast<uint32_t>(length));
-    GaFileClose(handle);
-    if (got < 0)
+    uint8_t head[RNC_HEADER_SIZE];
+    const int got_head = GaFileRead(handle, head, sizeof head);
+    const int file_size = GaFileSeek(handle, 0, 2);
+    if (got_head < 0 || file_size < 0 || GaFileSeek(handle, 0, 0) != 0) {
+        GaFileClose(handle);
         return -1;
-    const int32_t unpacked = GaRncUnpack(buffer, buffer);
-    if (unpacked == 0)
-        return length;
-    if (unpacked > 0)
-        return unpacked;
+    }
+
+    if (!GaRncIsPacked(head, static_cast<uint32_t>(got_head))) {
+        if (capacity == 0)
+            capacity = static_cast<uint32_t>(length);
+        if (static_cast<uint64_t>(length) > capacity) {
+            GaFileClose(handle);
+            return -1;
+        }
+        const int got = GaFileRead(handle, buffer, static_cast<uint32_t>(length));
+        GaFileClose(handle);
+        return got < 0 ? -1 : length;
+    }
+
+    GaRncHeader h;
+    bool fits = GaRncReadHeader(head, static_cast<uint32_t>(got_head), &h);
+    const uint64_t stored = fits ? uint64_t(RNC_HEADER_SIZE) + h.packed_size : 0;
+    if (fits) {
+        const uint64_t room = uint64_t(h.unpacked_size) + h.leeway;
+        if (capacity == 0)
+            capacity = room;
+        fits = stored <= static_cast<uint64_t>(file_size) && room <= capacity && stored <= capacity &&
+               capacity <= UINT32_MAX;
+    }
+    int got = -1;
+    if (fits)
+        got = GaFileRead(handle, buffer, static_cast<uint32_t>(stored));
+    GaFileClose(handle);
+    if (got >= 0 && static_cast<uint64_t>(got) == stored) {
+        const int32_t unpacked =
+            GaRncUnpackChecked(buffer, static_cast<uint32_t>(stored), buffer, static_cast<uint32_t>(capacity));
+        if (unpacked >= 0)
+            return unpacked;
+    }
     GaErrorLog("ERROR decompressing %s\n", name);
     return -1;
+}
+
+} // namespace
+
+int GaFileLoadAt(const char* name, void* buffer) { return load_at(name, buffer, 0); }
+
+int GaFileLoadAt(const char* name, void* buffer, uint32_t buffer_size)
+{
+    // A zero-sized buffer holds only an empty file.
+    if (buffer_size == 0)
+        return GaFileLength(name) == 0 ? 0 : -1;
+    return load_at(name, buffer, buffer_size);
 }
 
 int GaFileFindFirst(const char* pattern, GaFileInfo* info, int attribute_mask)

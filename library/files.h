@@ -48,7 +48,13 @@ int GaFileDelete(const char* name);
 int GaFileCopy(const char* source, const char* destination);
 int GaFileSaveAt(const char* name, const void* buffer, uint32_t n);
 int GaFileLengthRnc(const char* name);
+// Loads the whole file, unpacked when RNC-packed; the loaded length or -1.
+// The buffer must hold the file's unpacked size plus its leeway (at most
+// 255 bytes): GaFileLengthRnc(name) + 255 always suffices.
 int GaFileLoadAt(const char* name, void* buffer);
+// The same into a buffer of `buffer_size` bytes: a file that does not fit
+// (for a packed file, its unpacked size plus leeway) is refused with -1.
+int GaFileLoadAt(const char* name, void* buffer, uint32_t buffer_size);
 int GaFileFindFirst(const char* pattern, GaFileInfo* info, int attribute_mask);
 int GaFileFindNext(GaFileInfo* info);
 int GaFileFindString(int handle, const char* text, void* work, uint32_t size, int flags);

@@ -3,9 +3,15 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <string>
+#include <vector>
 
+#include "library/files.h"
+#include "library/rnc.h"
+#include "tools/datakit/binary_file.h"
 #include "tools/datakit/install_settings.h"
+#include "tools/datakit/rnc_pack.h"
 
 namespace {
 
@@ -14,7 +20,9 @@ namespace fs = std::filesystem;
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: makedata all OUTDIR SRCDIR   generate the sample data set in OUTDIR from SRCDIR\n");
+                 "usage: makedata all OUTDIR SRCDIR   generate the sample data set in OUTDIR from SRCDIR\n"
+                 "       makedata pack IN OUT         RNC-pack the file IN into OUT\n"
+                 "       makedata unpack IN OUT       write IN as the game loads it (unpacked when packed) to OUT\n");
     return 2;
 }
 
@@ -40,6 +48,82 @@ int cmd_all(int argc, char** argv)
     return 0;
 }
 
+int cmd_pack(int argc, char** argv)
+{
+    if (argc != 2)
+        return usage();
+    const auto data = datakit::read_binary_file(argv[0]);
+    if (!data) {
+        std::fprintf(stderr, "makedata: cannot read %s\n", argv[0]);
+        return 1;
+    }
+    std::string why;
+    const auto packed = datakit::rnc_pack(*data, &why);
+    if (!packed) {
+        std::fprintf(stderr, "makedata: cannot pack %s: %s\n", argv[0], why.c_str());
+        return 1;
+    }
+    if (!datakit::write_binary_file(argv[1], *packed)) {
+        std::fprintf(stderr, "makedata: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    std::printf("%s: %zu bytes packed to %zu\n", argv[0], data->size(), packed->size());
+    return 0;
+}
+
+// Loads the file through the library's loader, as the game would.
+int cmd_unpack(int argc, char** argv)
+{
+    if (argc != 2)
+        return usage();
+    const char* in = argv[0];
+    const auto raw = datakit::read_binary_file(in);
+    if (!raw || raw->size() > INT32_MAX) {
+        std::fprintf(stderr, "makedata: cannot read %s\n", in);
+        return 1;
+    }
+    GaRncHeader header{};
+    const bool packed = GaRncIsPacked(raw->data(), static_cast<uint32_t>(raw->size()));
+    if (packed && !GaRncReadHeader(raw->data(), static_cast<uint32_t>(raw->size()), &header)) {
+        std::fprintf(stderr, "makedata: %s: corrupt packed data: the header is cut short\n", in);
+        return 1;
+    }
+    const int length = GaFileLengthRnc(in);
+    if (length < 0) {
+        std::fprintf(stderr, "makedata: %s: %s\n", in,
+                     packed ? "corrupt packed data: the unpacked size is too large" : "cannot read the file");
+        return 1;
+    }
+    std::vector<uint8_t> buffer;
+    try {
+        buffer.resize(static_cast<size_t>(length) + 512);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "makedata: %s: the unpacked size (%d bytes) is too large\n", in, length);
+        return 1;
+    }
+    if (GaFileLoadAt(in, buffer.data(), static_cast<uint32_t>(buffer.size())) != length) {
+        // Ask the unpacker again, on a copy, for the reason.
+        std::vector<uint8_t> scratch(buffer.size());
+        const int32_t result = GaRncUnpackChecked(raw->data(), static_cast<uint32_t>(raw->size()), scratch.data(),
+                                                  static_cast<uint32_t>(scratch.size()));
+        std::fprintf(stderr, "makedata: %s: corrupt packed data: %s\n", in,
+                     GaRncErrorText(result < 0 ? result : GA_RNC_TOO_BIG));
+        return 1;
+    }
+    if (packed) {
+        // The game does not verify the check values; a data author wants to know.
+        if (GaRncCheckValue(buffer.data(), static_cast<uint32_t>(length)) != header.unpacked_check)
+            std::fprintf(stderr, "makedata: warning: %s: the check value of the unpacked data does not match\n", in);
+        if (GaRncCheckValue(raw->data() + RNC_HEADER_SIZE, header.packed_size) != header.packed_check)
+            std::fprintf(stderr, "makedata: warning: %s: the check value of the packed data does not match\n", in);
+    }
+    if (!datakit::write_binary_file(argv[1], std::span<const uint8_t>(buffer.data(), static_cast<size_t>(length)))) {
+        std::fprintf(stderr, "makedata: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
+
 struct Command {
     const char* name;
     int (*run)(int argc, char** argv);
@@ -47,6 +131,8 @@ struct Command {
 
 const Command commands[] = {
     {"all", cmd_all},
+    {"pack", cmd_pack},
+    {"unpack", cmd_unpack},
 };
 
 } // namespace
