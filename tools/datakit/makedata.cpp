@@ -88,6 +88,14 @@ int cmd_unpack(int argc, char** argv)
         std::fprintf(stderr, "makedata: %s: corrupt packed data: the header is cut short\n", in);
         return 1;
     }
+    // No file of the game comes near this; a header that says more is
+    // taken as corrupt rather than allocated.
+    constexpr uint32_t LARGEST_UNPACKED = 256u << 20;
+    if (packed && header.unpacked_size > LARGEST_UNPACKED) {
+        std::fprintf(stderr, "makedata: %s: corrupt packed data: an unpacked size of %u bytes\n", in,
+                     header.unpacked_size);
+        return 1;
+    }
     const int length = GaFileLengthRnc(in);
     if (length < 0) {
         std::fprintf(stderr, "makedata: %s: %s\n", in,
