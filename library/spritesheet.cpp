@@ -12,7 +12,7 @@ bool overlaps(uintptr_t a_start, uintptr_t a_end, uintptr_t b_start, uintptr_t b
 void remove_at(GaSpriteSheetState& s, int i)
 {
     s.sheets[i] = s.sheets[--s.count];
-    s.sheets[s.count] = GaSpriteSheetEntry{};
+    s.sheets[s.count] = GaSpriteSheet{};
     s.last_found = 0;
 }
 
@@ -56,7 +56,7 @@ int GaSpriteSheetSetup(GaSprite* first, const void* end, const uint8_t* base, co
     }
     if (s.count == GA_SPRITE_SHEETS)
         return -1;
-    s.sheets[s.count++] = GaSpriteSheetEntry{first, last, base, size};
+    s.sheets[s.count++] = GaSpriteSheet{first, last, base, size};
     return 1;
 }
 
@@ -94,7 +94,7 @@ const uint8_t* GaSpriteData(const GaSprite* sprite, uint32_t* available)
     const uintptr_t at = address(sprite);
     for (int n = 0; n < s.count; ++n) {
         const int i = (s.last_found + n) % s.count;
-        const GaSpriteSheetEntry& e = s.sheets[i];
+        const GaSpriteSheet& e = s.sheets[i];
         if (at < address(e.first) || at >= address(e.end))
             continue;
         // A pointer into the middle of a record is no sprite.
@@ -117,7 +117,7 @@ void ga_sprite_sheets_forget(const void* block, uint32_t size)
     const uintptr_t start = address(block);
     const uintptr_t end = start + (size ? size : 1);
     for (int i = s.count - 1; i >= 0; --i) {
-        const GaSpriteSheetEntry& e = s.sheets[i];
+        const GaSpriteSheet& e = s.sheets[i];
         if (overlaps(address(e.first), address(e.end), start, end) ||
             overlaps(address(e.base), address(e.base) + (e.size ? e.size : 1), start, end))
             remove_at(s, i);

@@ -5,8 +5,12 @@
 // block for its sprites, and GaSpriteData turns a sprite into the address of
 // its pixel data.
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+
+// Records are read from files as they lie in memory.
+static_assert(std::endian::native == std::endian::little);
 
 #pragma pack(push, 1)
 struct GaSprite {
@@ -18,8 +22,8 @@ struct GaSprite {
 static_assert(sizeof(GaSprite) == 6);
 static_assert(offsetof(GaSprite, data) == 0 && offsetof(GaSprite, width) == 4 && offsetof(GaSprite, height) == 5);
 
-// A registered sheet: its sprites [first, end) and its data block.
-struct GaSpriteSheetEntry {
+// A set-up sheet: its sprites [first, end) and its data block.
+struct GaSpriteSheet {
     const GaSprite* first;
     const GaSprite* end;
     const uint8_t* base;
@@ -29,7 +33,7 @@ struct GaSpriteSheetEntry {
 constexpr int GA_SPRITE_SHEETS = 128;
 
 struct GaSpriteSheetState {
-    GaSpriteSheetEntry sheets[GA_SPRITE_SHEETS];
+    GaSpriteSheet sheets[GA_SPRITE_SHEETS];
     int count;
     int last_found; // the sheet of the last lookup, tried first
 };

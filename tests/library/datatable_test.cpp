@@ -54,7 +54,7 @@ GaDataTable row(const char* name, void** buffer, void** end = nullptr, uint32_t 
                 uint16_t install_level = 0)
 {
     GaDataTable r{};
-    std::strncpy(r.name, name, sizeof r.name);
+    std::strncpy(r.name, name, sizeof r.name - 1);
     r.buffer_cell = buffer;
     r.end_cell = end;
     r.size = size;

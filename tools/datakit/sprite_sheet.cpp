@@ -1,6 +1,7 @@
 #include "tools/datakit/sprite_sheet.h"
 
 #include <map>
+#include <string>
 
 #include "library/spritesheet.h"
 #include "tools/datakit/binary_file.h"
@@ -11,11 +12,12 @@ namespace datakit {
 SheetFiles make_sprite_sheet(const std::vector<SheetSprite>& sprites)
 {
     SheetFiles files;
-    std::map<std::vector<uint8_t>, uint32_t> placed;
+    std::map<std::string, uint32_t> placed; // encoded bytes -> offset
     for (const SheetSprite& s : sprites) {
         uint32_t offset = 0;
         if (!s.data.empty()) {
-            auto [it, added] = placed.try_emplace(s.data, static_cast<uint32_t>(files.dat.size()));
+            auto [it, added] = placed.try_emplace(std::string(s.data.begin(), s.data.end()),
+                                                  static_cast<uint32_t>(files.dat.size()));
             if (added)
                 files.dat.insert(files.dat.end(), s.data.begin(), s.data.end());
             offset = it->second;
