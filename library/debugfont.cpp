@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "library/screen.h"
+
 namespace {
 
 // Glyphs drawn as three-character rows ('#' lit), turned into row bytes at
@@ -186,4 +188,10 @@ void GaDebugTextDrawTo(const GaDebugTarget& target, int32_t x, int32_t y, const 
             }
         }
     }
+}
+
+void GaDebugTextDraw(int32_t x, int32_t y, const char* text, uint8_t colour)
+{
+    const GaScreen& s = ga_screen();
+    GaDebugTextDrawTo({s.work_buffer, s.buffer_width, s.buffer_height, s.window_x, s.window_y}, x, y, text, colour);
 }

@@ -35,3 +35,7 @@ struct GaDebugTarget {
 // the buffer are not written. Characters without a glyph (below 32, above
 // 154) leave their 4-pixel cell empty.
 void GaDebugTextDrawTo(const GaDebugTarget& target, int32_t x, int32_t y, const char* text, uint8_t colour);
+
+// The same into the work buffer of `GaScreen`, relative to its graphics
+// window.
+void GaDebugTextDraw(int32_t x, int32_t y, const char* text, uint8_t colour);

@@ -43,7 +43,7 @@ int GaGhostTableLoad(const uint8_t* palette, uint8_t percent, const char* file_n
     const bool loaded =
         GaFileLengthRnc(file_name) == static_cast<int>(GA_GHOST_TABLE_SIZE) &&
         GaFileLength(file_name) <= static_cast<int>(GA_GHOST_TABLE_SIZE) &&
-        GaFileLoadAt(file_name, table) == static_cast<int>(GA_GHOST_TABLE_SIZE);
+        GaFileLoadAt(file_name, table, GA_GHOST_TABLE_SIZE) == static_cast<int>(GA_GHOST_TABLE_SIZE);
     if (!loaded) {
         GaGhostTableBuild(table, palette, percent);
         if (GaFileSaveAt(file_name, table, GA_GHOST_TABLE_SIZE) != static_cast<int>(GA_GHOST_TABLE_SIZE))

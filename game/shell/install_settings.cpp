@@ -96,7 +96,8 @@ int read_rodadezi_cfg()
     auto* buffer = static_cast<char*>(GaMemoryAlloc(static_cast<uint32_t>(length) + 1));
     if (!buffer)
         return -1;
-    if (length > 0 && GaFileLoadAt(name, buffer) < 0) {
+    // Sized: a packed file whose unpacked bytes do not fit is refused.
+    if (length > 0 && GaFileLoadAt(name, buffer, static_cast<uint32_t>(length) + 1) < 0) {
         GaMemoryFree(buffer);
         return -1;
     }
@@ -130,9 +131,8 @@ int read_rodadezi_cfg()
 
 void install_data_path_hook()
 {
-    // The data-table loader takes the hook when it is built; until then the
-    // request is kept here for it.
     install_settings().data_path_hook_installed = 1;
+    GaDataLoadSetModifyFilenameFunction(resolve_data_path);
 }
 
 const char* resolve_data_path(const char* name, uint32_t flags)
@@ -146,4 +146,13 @@ const char* resolve_data_path(const char* name, uint32_t flags)
         std::snprintf(path, sizeof path, "%s", name);
     GaErrorLog("%s\n", path);
     return path;
+}
+
+const char* resolve_data_path(const GaDataTable* row)
+{
+    // The row's flags and install level are its 32-bit flags word: the
+    // level is the upper half.
+    char name[sizeof row->name + 1] = {};
+    std::memcpy(name, row->name, sizeof row->name);
+    return resolve_data_path(name, row->flags | (uint32_t(row->install_level) << 16));
 }

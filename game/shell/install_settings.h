@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "library/datatable.h"
+
 constexpr int INSTALL_PATH_SIZE = 128;
 constexpr int SAVE_PATH_SIZE = 128;
 
@@ -29,3 +31,5 @@ void install_data_path_hook();
 // install level (the upper 16 bits of its flags) is above the install type,
 // else the name. A static buffer, also passed to the error log.
 const char* resolve_data_path(const char* name, uint32_t flags);
+// The same for a data-table row: the data-table loader's file-name hook.
+const char* resolve_data_path(const GaDataTable* row);

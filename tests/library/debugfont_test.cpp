@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "library/debugfont.h"
+#include "library/screen.h"
 
 namespace {
 
@@ -83,6 +84,25 @@ TEST(DebugFont, LeavesUnlitPixelsAndStaysInsideTheBuffer)
     GaDebugTextDrawTo(d.target(), -30, -3, std::string(40, '#').c_str(), 3);
     GaDebugTextDrawTo(d.target(), 1 << 30, 1 << 30, "#", 3);
     SUCCEED() << "no write outside the buffer (checked by the sanitizer)";
+}
+
+TEST(DebugFont, DrawsIntoTheGraphicsWindowOfTheScreen)
+{
+    GaScreenStateReset();
+    std::vector<uint8_t> work(16 * 10, 0);
+    GaScreen& s = ga_screen();
+    s.work_buffer = work.data();
+    s.buffer_width = 16;
+    s.buffer_height = 10;
+    s.window_x = 5;
+    s.window_y = 3;
+    GaDebugTextDraw(2, 1, "I", 7);
+    // "I": a full top row from window (2, 1), buffer (7, 4).
+    EXPECT_EQ(work[4 * 16 + 7], 7);
+    EXPECT_EQ(work[4 * 16 + 9], 7);
+    EXPECT_EQ(work[5 * 16 + 7], 0);
+    EXPECT_EQ(work[5 * 16 + 8], 7);
+    GaScreenStateReset();
 }
 
 } // namespace
