@@ -69,7 +69,7 @@ using AilTimer = int32_t; // -1: none
 using AilTimerCallback = void (*)(AilTimer timer);
 using AilEosCallback = void (*)(AilSample* sample);
 using AilAllocFunction = void* (*)(uint32_t size);
-using AilFreeFunction = void (*)(void* address);
+using AilFreeFunction = int (*)(void* address); // result ignored
 
 // Sample and sequence status.
 constexpr uint32_t AIL_SAMPLE_DONE = 2;

@@ -1,6 +1,7 @@
 // The sound kit on the null back end: silent, on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
@@ -201,6 +202,29 @@ TEST_F(SoundKitTest, PreferencesAndDriverRequests)
     AilDriverRegisters out{};
     AIL_call_driver(mdi->driver, AIL_DRIVER_EXTENSION_CALL, &in, &out);
     EXPECT_NE(out.words[0], 0);
+}
+
+TEST_F(SoundKitTest, KitRecordsComeFromTheAllocatorItWasGiven)
+{
+    static int allocations;
+    static int releases;
+    allocations = releases = 0;
+    MilesSetAllocFunction([](uint32_t size) {
+        ++allocations;
+        return std::malloc(size);
+    });
+    MilesSetFreeFunction([](void* p) {
+        ++releases;
+        std::free(p);
+        return 1;
+    });
+    AilDigitalDriver* d = install_digital();
+    AIL_allocate_sample_handle(d);
+    AilMidiDriver* m = AIL_install_MDI_driver_file("GMSYNTH.MDI", nullptr);
+    AIL_allocate_sequence_handle(m);
+    EXPECT_EQ(allocations, 4);
+    AIL_shutdown();
+    EXPECT_EQ(releases, 4);
 }
 
 // --- samples -------------------------------------------------------------------
