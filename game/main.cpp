@@ -16,6 +16,15 @@
 
 namespace {
 
+// Main-thread work at every clock read and wait: window events, then what the
+// sound kit has queued (end-of-sample callbacks, timer ticks; on the null
+// back end also the mixing that the clock says is due).
+void pump_platform()
+{
+    platform::pump_display();
+    platform::audio_pump();
+}
+
 // The platform's back ends: the null ones for a headless run (the virtual
 // clock, so a run repeats exactly, a display in memory and silent audio on
 // that clock), the real ones otherwise (a window, the sound device).
@@ -34,7 +43,7 @@ void choose_platform(const HeadlessSettings& run)
         }
         platform::set_display(std::move(window));
     }
-    platform::set_pump_hook(platform::pump_display);
+    platform::set_pump_hook(pump_platform);
 }
 
 } // namespace
