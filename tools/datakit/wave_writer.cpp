@@ -16,13 +16,21 @@ void put16(std::vector<uint8_t>& out, uint16_t v)
     out.push_back(static_cast<uint8_t>(v >> 8));
 }
 
+void put_tag(std::vector<uint8_t>& out, const char* tag)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(tag[i]));
+}
+
 std::vector<uint8_t> wave(const uint8_t* pcm, uint32_t bytes, int channels, int bits, uint32_t rate)
 {
     std::vector<uint8_t> out;
     const uint16_t block = static_cast<uint16_t>(channels * bits / 8);
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    out.reserve(44 + bytes + 1);
+    put_tag(out, "RIFF");
     put32(out, 4 + 8 + 16 + 8 + bytes + (bytes & 1));
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    put_tag(out, "WAVE");
+    put_tag(out, "fmt ");
     put32(out, 16);
     put16(out, 1); // plain PCM
     put16(out, static_cast<uint16_t>(channels));
@@ -30,7 +38,7 @@ std::vector<uint8_t> wave(const uint8_t* pcm, uint32_t bytes, int channels, int 
     put32(out, rate * block);
     put16(out, block);
     put16(out, static_cast<uint16_t>(bits));
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    put_tag(out, "data");
     put32(out, bytes);
     out.insert(out.end(), pcm, pcm + bytes);
     if (bytes & 1)
