@@ -9,20 +9,31 @@
 #include "library/memory.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/soundkit.h"
 
 #include <cstdio>
 #include <string>
 
 namespace {
 
+// Main-thread work at every clock read and wait: window events, then what the
+// sound kit has queued (end-of-sample callbacks, timer ticks; on the null
+// back end also the mixing that the clock says is due).
+void pump_platform()
+{
+    platform::pump_display();
+    platform::audio_pump();
+}
+
 // The platform's back ends: the null ones for a headless run (the virtual
-// clock, so a run repeats exactly, and a display in memory), the real ones
-// otherwise (a window).
+// clock, so a run repeats exactly, a display in memory and silent audio on
+// that clock), the real ones otherwise (a window, the sound device).
 void choose_platform(const HeadlessSettings& run)
 {
     if (run.headless) {
         platform::set_clock(std::make_unique<platform::VirtualClock>(platform::virtual_clock_start()));
         platform::set_display(platform::make_null_display());
+        platform::set_audio_backend(platform::AudioBackend::null);
     } else {
         std::string error;
         std::unique_ptr<platform::Display> window = platform::make_sdl_display(&error);
@@ -32,7 +43,7 @@ void choose_platform(const HeadlessSettings& run)
         }
         platform::set_display(std::move(window));
     }
-    platform::set_pump_hook(platform::pump_display);
+    platform::set_pump_hook(pump_platform);
 }
 
 } // namespace
