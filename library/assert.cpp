@@ -2,19 +2,57 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include "library/boxes.h"
+#include "library/debugfont.h"
+#include "library/palette.h"
+#include "library/screen.h"
 #include "platform/console.h"
 
 namespace {
 
-constexpr char HEADER[] = "\nWarning a library assertion occured:";
-constexpr char PROMPT[] = "\n\nEnter 'K' to Kill the Application or 'C' to Continue : ";
+constexpr char HEADER[] = "Warning a library assertion occured:";
+constexpr char QUESTION[] = "Enter 'K' to Kill the Application or 'C' to Continue : ";
+constexpr int BAND_HEIGHT = 72;
 
 // Text mode: the whole question on standard output.
 void print_question(const char* message, const char* source, uint32_t line)
 {
-    std::printf("%s\n%s\n\nIn   : %s\nline : %u%s\n", HEADER, message, source, static_cast<unsigned>(line), PROMPT);
+    std::printf("\n%s\n%s\n\nIn   : %s\nline : %u\n\n%s\n", HEADER, message, source, static_cast<unsigned>(line),
+                QUESTION);
     std::fflush(stdout);
+}
+
+// Graphics mode: a black band across the top of the screen with the question
+// in white, drawn with the built-in font so that neither the game's fonts nor
+// its palette are needed. Palette entries 0 and 1 are borrowed; the two
+// entries they held go to `saved`.
+void draw_band(const char* message, const char* source, uint32_t line, uint8_t saved[6])
+{
+    uint8_t palette[768];
+    GaPaletteGet(palette);
+    std::memcpy(saved, palette, 6);
+    const uint8_t black_white[6] = {0, 0, 0, 63, 63, 63};
+    std::memcpy(palette, black_white, 6);
+    GaPaletteSet(palette);
+
+    GaDrawBox(0, 0, ga_screen().screen_width, BAND_HEIGHT, 0);
+    char where[300];
+    std::snprintf(where, sizeof where, "In   : %s\nline : %u", source, static_cast<unsigned>(line));
+    GaDebugTextDraw(0, 12, HEADER, 1);
+    GaDebugTextDraw(0, 24, message, 1);
+    GaDebugTextDraw(0, 36, where, 1);
+    GaDebugTextDraw(0, 48, QUESTION, 1);
+    GaScreenSwap();
+}
+
+void restore_entries(const uint8_t saved[6])
+{
+    uint8_t palette[768];
+    GaPaletteGet(palette);
+    std::memcpy(palette, saved, 6);
+    GaPaletteSet(palette);
 }
 
 // 'K' or 'C', read from the console; other keys are ignored. Without a
@@ -37,12 +75,28 @@ char wait_for_answer()
 
 int GaAssert(const char* message, const char* source, uint32_t line)
 {
-    // With a screen mode set the question is drawn on screen and the answer
-    // read through the library keyboard; both belong to their modules, so
-    // here it is always asked in text mode at the console.
-    print_question(message ? message : "", source ? source : "", line);
-    if (wait_for_answer() == 'C')
+    message = message ? message : "";
+    source = source ? source : "";
+    const bool graphics = GaScreenIsSetUp() != 0;
+    uint8_t saved[6];
+    if (graphics) {
+        draw_band(message, source, line, saved);
+        // Nobody can see the screen of a run without a terminal: the
+        // question also goes to standard output, so its log says why the
+        // program ended.
+        if (!platform::console().interactive())
+            print_question(message, source, line);
+    } else {
+        print_question(message, source, line);
+    }
+
+    if (wait_for_answer() == 'C') {
+        if (graphics)
+            restore_entries(saved);
         return 0;
+    }
+    if (graphics)
+        GaScreenReset();
     std::fflush(stdout);
     std::exit(1);
 }

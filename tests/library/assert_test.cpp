@@ -53,3 +53,60 @@ TEST_F(AssertTest, NoTerminalAnswersKill)
 }
 
 } // namespace
+
+#include "library/palette.h"
+#include "screen_fixture.h"
+
+namespace {
+
+struct AssertOnScreenTest : ScreenTest {
+    void TearDown() override
+    {
+        platform::set_console(nullptr);
+        ScreenTest::TearDown();
+    }
+};
+
+TEST_F(AssertOnScreenTest, BandIsDrawnAndContinuingGivesTheTwoEntriesBack)
+{
+    uint8_t palette[768];
+    for (int i = 0; i < 768; ++i)
+        palette[i] = static_cast<uint8_t>((i * 5) % 64);
+    ASSERT_EQ(setup(MODE_320_200_8, 320, 200, palette), 1);
+    std::fill(work.begin(), work.end(), 7);
+
+    platform::set_console(platform::make_scripted_console("xc"));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(GaAssert("message", "source", 9), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), ""); // on screen only
+
+    // The band: 72 rows of colour 0 with white (1) text, the rest untouched.
+    int white = 0;
+    for (int y = 0; y < 72; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const uint8_t p = work[y * 320 + x];
+            ASSERT_TRUE(p == 0 || p == 1) << x << "," << y;
+            white += p == 1;
+        }
+    EXPECT_GT(white, 0);
+    EXPECT_EQ(work[72 * 320], 7);
+    // The band reached the screen.
+    EXPECT_EQ(display().video_memory()[12 * 320 + 1], work[12 * 320 + 1]);
+
+    uint8_t after[768];
+    GaPaletteGet(after);
+    EXPECT_EQ(std::memcmp(after, palette, 768), 0);
+}
+
+TEST_F(AssertOnScreenTest, KillEndsTheProgramInGraphicsModeToo)
+{
+    ASSERT_EQ(setup(MODE_320_200_8, 320, 200), 1);
+    EXPECT_EXIT(
+        {
+            platform::set_console(platform::make_scripted_console("k"));
+            GaAssert("m", "s", 1);
+        },
+        ::testing::ExitedWithCode(1), "");
+}
+
+} // namespace
