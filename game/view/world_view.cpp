@@ -15,3 +15,5 @@ void flip_dirty_cells() {}
 void mark_screen_dirty(int, int, int, int, int) {}
 void game_view_mouse() {}
 void earthquake_shake(int, int) {}
+// Seam until the tile renderer is built: it keeps no table yet.
+void clear_view_tile_table() {}

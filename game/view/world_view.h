@@ -23,3 +23,5 @@ void mark_screen_dirty(int x1, int y1, int x2, int y2, int count);
 void game_view_mouse();
 // Shakes the view while a quake runs.
 void earthquake_shake(int amplitude, int state);
+// Clears the renderer's 2,805-byte per-view tile table.
+void clear_view_tile_table();

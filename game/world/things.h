@@ -1,8 +1,410 @@
-// The things of the world: persons, objects and effects in *THING.
+// The things of the world: persons, objects and effects, 1500 records of 175
+// bytes in *THING (index 0 never used; a record is free while its kind is 0).
+// Things and rooms refer to each other by 16-bit index, 0 meaning none. The
+// records are saved byte for byte, so the layout below is a file format:
+// a common head, then per-kind fields as views over the same bytes.
+//
+// Every thing is in exactly one list: that of the map cell under its
+// position, doubly linked through prev_in_cell and next_in_cell. A cell's
+// marker (-n) stays at the end of the list.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
+#include "game/world/routing.h"
+
 constexpr int THING_COUNT = 1500;
+constexpr int MAX_THINGS = THING_COUNT;
+
+enum ThingKind : uint8_t {
+    THING_FREE = 0,
+    THING_PATIENT = 2,
+    THING_STAFF = 4,
+    THING_OBJECT = 6,
+    THING_ANIM_OBJECT = 8,
+    THING_DEATH_FIGURE = 10,
+    THING_RAT = 12,
+    THING_DEBRIS = 14,
+    THING_HELICOPTER = 16,
+    THING_FLOATING_NUMBER = 18,
+    THING_VIP = 20,
+    THING_INSPECTOR = 22,
+    THING_EFFECT = 24,
+};
+
+// Records allocate_thing leaves free at the end of the table for each kind
+// of creator, so objects can always be placed while people and effects are
+// held back near the limit.
+constexpr int RESERVE_OBJECT = 0;
+constexpr int RESERVE_STAFF = 25;   // staff, VIP visitors, inspectors, the helicopter
+constexpr int RESERVE_PATIENT = 50; // patients, death figures, rats, effects, floating numbers
+
+constexpr int NO_DISTANCE = 9999; // nearest-thing searches: nothing found
+
+#pragma pack(push, 1)
+
+// Patients (kind 2), bytes 108..174.
+struct PatientFields {
+    int32_t sim_108;
+    int32_t money;             // charged by script effects
+    uint8_t flags_116;
+    uint8_t flags_117;
+    uint8_t flags_118;
+    uint8_t unused_119;
+    uint16_t queue_prev;
+    uint16_t queue_next;
+    uint16_t waiting_count;    // the patient leaves when it passes gbv.LeaveMax
+    uint16_t counter_126;
+    uint16_t counter_128;
+    int16_t health;            // 0..1000; 0 or less: dying or dead
+    int16_t health_change;     // pending
+    int16_t thirst_level;      // 100 after a drink; below 30 thirsty
+    int16_t bowel_level;
+    int16_t litter_nearby;     // raised by litter nearby
+    uint16_t queue_room;       // the room whose queue holds the patient
+    uint8_t unused_142[2];
+    int32_t diagnosis_progress; // upper 16 bits
+    uint8_t visited_rooms[10];
+    uint8_t unused_158[10];
+    uint8_t disease;
+    uint8_t byte_169;
+    uint8_t model_before_change;
+    uint8_t diagnosis_step;
+    uint8_t bytes_172[3];
+};
+static_assert(sizeof(PatientFields) == 67);
+
+// Staff (kind 4), bytes 108..174.
+struct StaffFields {
+    int32_t wage;
+    uint8_t bytes_112[4];
+    uint8_t flags_116;
+    uint8_t flags_117;
+    uint8_t flags_118;
+    uint8_t unused_119;
+    int16_t tiredness;         // 0..1000
+    uint8_t unused_122[2];
+    uint16_t qualifications;   // StaffQualification
+    uint16_t skill;            // 0..1000
+    int16_t discontent;
+    uint16_t arrival_tick;     // low 16 bits
+    uint8_t bytes_132[9];
+    uint8_t byte_141;
+    uint8_t staff_flags;
+    uint8_t byte_143;
+    uint8_t bytes_144[4];
+    union {
+        int32_t leave_hire_list_tick; // applicants
+        struct {                      // hired handymen
+            uint16_t litter_cell_1;
+            uint16_t litter_cell_2;
+        };
+    };
+    uint16_t jobs_swept;
+    uint16_t jobs_watered;
+    uint16_t jobs_repaired;
+    uint8_t handyman_priority[3]; // cleaning, watering, repairs
+    uint8_t bytes_161[14];
+};
+static_assert(sizeof(StaffFields) == 67);
+
+// Objects (kind 6) and animated objects (kind 8), bytes 29..174.
+struct ObjectFields {
+    uint8_t layers[13];        // 10..12 go to a person using the object
+    uint8_t unused_42[13];
+    int32_t uses;
+    int32_t strength;
+    uint16_t use_x;            // 1/256 tile
+    uint16_t use_y;
+    uint16_t damage_frame;
+    uint16_t prev_object;      // the room's chain
+    uint16_t next_object;
+    uint16_t prev_of_kind;     // the owner's list of the kind
+    uint16_t next_of_kind;
+    uint16_t use_cells[6];     // staff, patient, handyman use cells; then the in-use cells
+    uint16_t room;             // 0 in a corridor
+    uint16_t user;
+    uint8_t unused_93[2];
+    uint16_t partner;
+    uint8_t use_type;
+    uint8_t busy;
+    uint8_t unused_99;
+    union {
+        uint16_t after_frame;  // also a plant's water level, a double door's second half
+        struct {
+            uint8_t burn_stage;      // a burning object (kind 17)
+            uint8_t burn_stage_ticks;
+        };
+    };
+    union {
+        uint8_t after_mirror;
+        uint16_t door_first_half; // the second half of a double door
+    };
+    uint8_t remove_at_end;
+    uint8_t unused_105[5];
+    uint8_t smoke[3];
+    uint8_t own_draw_variant;  // kept while a user shows variant 8
+    uint8_t unused_114[61];
+};
+static_assert(sizeof(ObjectFields) == 146);
+
+// Floating numbers (kind 18), bytes 29..174.
+struct FloatingNumberFields {
+    uint8_t unused_29[26];
+    int32_t style;             // 3 ages twice as fast
+    int32_t amount;
+    uint8_t unused_63[112];
+};
+static_assert(sizeof(FloatingNumberFields) == 146);
+
+// Effects (kind 24), bytes 29..174.
+struct EffectFields {
+    uint8_t unused_29[26];
+    int16_t value;
+    uint8_t unused_57[118];
+};
+static_assert(sizeof(EffectFields) == 146);
+
+struct Thing {
+    int16_t prev_in_cell;  // 0: first of the cell's list
+    int16_t next_in_cell;  // 0: last; negative: the cell's marker
+    uint16_t x;            // 1/256 tile; the high byte is the column
+    uint16_t y;            // the high byte is the row
+    uint16_t frame;        // AnimFrame index
+    int16_t timer;
+    uint8_t kind;          // ThingKind
+    uint8_t state;
+    uint8_t sub_kind;      // patient model, StaffKind, object kind, number colour
+    uint8_t frame_ticks;
+    uint8_t mirrored;
+    uint8_t facing;        // Direction; objects: orientation
+    uint8_t speed;         // walkers: 1/256 tile a tick; floating numbers: ticks to live
+    uint8_t dest_x;
+    uint8_t dest_y;
+    uint8_t draw_variant;
+    uint8_t owner;
+    uint8_t last_frame_sound;
+    int8_t icon;           // status icon row; negative: armed
+    int16_t icon_count;    // -1 endless
+    uint16_t icon_frame;   // its high byte is byte 28, which the table also lists as reserved
+    union {
+        // People: patients, staff, VIP visitors, health inspectors.
+        struct {
+            uint8_t layers[13];
+            RouteRecord route;
+            uint32_t room;          // the room's index (0 outside), in memory and in saves
+            int16_t wait;
+            uint16_t script_pc;     // 0: no script running
+            uint16_t next_entry;
+            uint16_t pending_entry;
+            uint16_t last_entry;
+            uint16_t target;
+            uint16_t use_cell;
+            uint16_t partner;
+            uint16_t third_entry;
+            uint16_t prev_in_room;
+            uint16_t next_in_room;
+            int16_t happiness;      // 0..100
+            int16_t warmth;
+            uint16_t sim_85;
+            uint16_t next_needs_tick;
+            uint16_t room_on_way;
+            uint16_t sim_91;
+            uint8_t repeat_count;
+            uint8_t fail_state;
+            uint8_t next_dest_x;
+            uint8_t next_dest_y;
+            uint8_t third_dest_x;
+            uint8_t third_dest_y;
+            uint8_t sequence_pos;
+            uint16_t paired_state;
+            uint8_t return_state;
+            uint8_t step_count;
+            uint8_t sim_104;
+            uint8_t saved_state;
+            uint8_t saved_dest_x;
+            uint8_t saved_dest_y;
+            union {
+                PatientFields patient;
+                StaffFields staff;
+            };
+        };
+        ObjectFields object;
+        FloatingNumberFields number;
+        EffectFields effect;
+        uint8_t kind_bytes[146];
+    };
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(Thing) == 175);
+static_assert(sizeof(Thing) * MAX_THINGS == 262500);
+// The common head.
+static_assert(offsetof(Thing, prev_in_cell) == 0);
+static_assert(offsetof(Thing, next_in_cell) == 2);
+static_assert(offsetof(Thing, x) == 4);
+static_assert(offsetof(Thing, y) == 6);
+static_assert(offsetof(Thing, frame) == 8);
+static_assert(offsetof(Thing, timer) == 10);
+static_assert(offsetof(Thing, kind) == 12);
+static_assert(offsetof(Thing, state) == 13);
+static_assert(offsetof(Thing, sub_kind) == 14);
+static_assert(offsetof(Thing, frame_ticks) == 15);
+static_assert(offsetof(Thing, mirrored) == 16);
+static_assert(offsetof(Thing, facing) == 17);
+static_assert(offsetof(Thing, speed) == 18);
+static_assert(offsetof(Thing, dest_x) == 19);
+static_assert(offsetof(Thing, dest_y) == 20);
+static_assert(offsetof(Thing, draw_variant) == 21);
+static_assert(offsetof(Thing, owner) == 22);
+static_assert(offsetof(Thing, last_frame_sound) == 23);
+static_assert(offsetof(Thing, icon) == 24);
+static_assert(offsetof(Thing, icon_count) == 25);
+static_assert(offsetof(Thing, icon_frame) == 27);
+// People.
+static_assert(offsetof(Thing, layers) == 29);
+static_assert(offsetof(Thing, route) == 42);
+static_assert(offsetof(Thing, room) == 55);
+static_assert(offsetof(Thing, wait) == 59);
+static_assert(offsetof(Thing, script_pc) == 61);
+static_assert(offsetof(Thing, next_entry) == 63);
+static_assert(offsetof(Thing, pending_entry) == 65);
+static_assert(offsetof(Thing, last_entry) == 67);
+static_assert(offsetof(Thing, target) == 69);
+static_assert(offsetof(Thing, use_cell) == 71);
+static_assert(offsetof(Thing, partner) == 73);
+static_assert(offsetof(Thing, third_entry) == 75);
+static_assert(offsetof(Thing, prev_in_room) == 77);
+static_assert(offsetof(Thing, next_in_room) == 79);
+static_assert(offsetof(Thing, happiness) == 81);
+static_assert(offsetof(Thing, warmth) == 83);
+static_assert(offsetof(Thing, sim_85) == 85);
+static_assert(offsetof(Thing, next_needs_tick) == 87);
+static_assert(offsetof(Thing, room_on_way) == 89);
+static_assert(offsetof(Thing, sim_91) == 91);
+static_assert(offsetof(Thing, repeat_count) == 93);
+static_assert(offsetof(Thing, fail_state) == 94);
+static_assert(offsetof(Thing, next_dest_x) == 95);
+static_assert(offsetof(Thing, next_dest_y) == 96);
+static_assert(offsetof(Thing, third_dest_x) == 97);
+static_assert(offsetof(Thing, third_dest_y) == 98);
+static_assert(offsetof(Thing, sequence_pos) == 99);
+static_assert(offsetof(Thing, paired_state) == 100);
+static_assert(offsetof(Thing, return_state) == 102);
+static_assert(offsetof(Thing, step_count) == 103);
+static_assert(offsetof(Thing, sim_104) == 104);
+static_assert(offsetof(Thing, saved_state) == 105);
+static_assert(offsetof(Thing, saved_dest_x) == 106);
+static_assert(offsetof(Thing, saved_dest_y) == 107);
+static_assert(offsetof(Thing, patient) == 108);
+static_assert(offsetof(Thing, staff) == 108);
+// Patients.
+static_assert(offsetof(Thing, patient.money) == 112);
+static_assert(offsetof(Thing, patient.flags_116) == 116);
+static_assert(offsetof(Thing, patient.queue_prev) == 120);
+static_assert(offsetof(Thing, patient.queue_next) == 122);
+static_assert(offsetof(Thing, patient.waiting_count) == 124);
+static_assert(offsetof(Thing, patient.counter_126) == 126);
+static_assert(offsetof(Thing, patient.counter_128) == 128);
+static_assert(offsetof(Thing, patient.health) == 130);
+static_assert(offsetof(Thing, patient.health_change) == 132);
+static_assert(offsetof(Thing, patient.thirst_level) == 134);
+static_assert(offsetof(Thing, patient.bowel_level) == 136);
+static_assert(offsetof(Thing, patient.litter_nearby) == 138);
+static_assert(offsetof(Thing, patient.queue_room) == 140);
+static_assert(offsetof(Thing, patient.diagnosis_progress) == 144);
+static_assert(offsetof(Thing, patient.visited_rooms) == 148);
+static_assert(offsetof(Thing, patient.disease) == 168);
+static_assert(offsetof(Thing, patient.byte_169) == 169);
+static_assert(offsetof(Thing, patient.model_before_change) == 170);
+static_assert(offsetof(Thing, patient.diagnosis_step) == 171);
+static_assert(offsetof(Thing, patient.bytes_172) == 172);
+// Staff.
+static_assert(offsetof(Thing, staff.wage) == 108);
+static_assert(offsetof(Thing, staff.flags_116) == 116);
+static_assert(offsetof(Thing, staff.tiredness) == 120);
+static_assert(offsetof(Thing, staff.qualifications) == 124);
+static_assert(offsetof(Thing, staff.skill) == 126);
+static_assert(offsetof(Thing, staff.discontent) == 128);
+static_assert(offsetof(Thing, staff.arrival_tick) == 130);
+static_assert(offsetof(Thing, staff.byte_141) == 141);
+static_assert(offsetof(Thing, staff.staff_flags) == 142);
+static_assert(offsetof(Thing, staff.byte_143) == 143);
+static_assert(offsetof(Thing, staff.leave_hire_list_tick) == 148);
+static_assert(offsetof(Thing, staff.litter_cell_1) == 148);
+static_assert(offsetof(Thing, staff.litter_cell_2) == 150);
+static_assert(offsetof(Thing, staff.jobs_swept) == 152);
+static_assert(offsetof(Thing, staff.jobs_watered) == 154);
+static_assert(offsetof(Thing, staff.jobs_repaired) == 156);
+static_assert(offsetof(Thing, staff.handyman_priority) == 158);
+// Objects.
+static_assert(offsetof(Thing, object.layers) == 29);
+static_assert(offsetof(Thing, object.uses) == 55);
+static_assert(offsetof(Thing, object.strength) == 59);
+static_assert(offsetof(Thing, object.use_x) == 63);
+static_assert(offsetof(Thing, object.use_y) == 65);
+static_assert(offsetof(Thing, object.damage_frame) == 67);
+static_assert(offsetof(Thing, object.prev_object) == 69);
+static_assert(offsetof(Thing, object.next_object) == 71);
+static_assert(offsetof(Thing, object.prev_of_kind) == 73);
+static_assert(offsetof(Thing, object.next_of_kind) == 75);
+static_assert(offsetof(Thing, object.use_cells) == 77);
+static_assert(offsetof(Thing, object.room) == 89);
+static_assert(offsetof(Thing, object.user) == 91);
+static_assert(offsetof(Thing, object.partner) == 95);
+static_assert(offsetof(Thing, object.use_type) == 97);
+static_assert(offsetof(Thing, object.busy) == 98);
+static_assert(offsetof(Thing, object.after_frame) == 100);
+static_assert(offsetof(Thing, object.burn_stage) == 100);
+static_assert(offsetof(Thing, object.burn_stage_ticks) == 101);
+static_assert(offsetof(Thing, object.after_mirror) == 102);
+static_assert(offsetof(Thing, object.door_first_half) == 102);
+static_assert(offsetof(Thing, object.remove_at_end) == 104);
+static_assert(offsetof(Thing, object.smoke) == 110);
+static_assert(offsetof(Thing, object.own_draw_variant) == 113);
+// An object's room shares its bytes with a person's room_on_way.
+static_assert(offsetof(Thing, object.room) == offsetof(Thing, room_on_way));
+// Floating numbers and effects.
+static_assert(offsetof(Thing, number.style) == 55);
+static_assert(offsetof(Thing, number.amount) == 59);
+static_assert(offsetof(Thing, effect.value) == 55);
+
+// The records of *THING; null while the area is not taken.
+Thing* thing_table();
+// Thing `index`, or null for 0, an index past the table or an untaken area.
+// Indices read from records, saves and commands go through here.
+Thing* thing_record(int index);
+inline bool thing_index_ok(int index) { return index > 0 && index < MAX_THINGS; }
+// The cell under the thing's position, or -1 when it lies off the map.
+int thing_cell(const Thing& t);
+bool is_person(const Thing& t);
+
+// The first free record from index 1 below MAX_THINGS - reserve, or 0.
+uint16_t allocate_thing(int reserve);
+// Unlinks the thing from its cell and clears its record.
+void delete_thing(int thing);
+// Puts the thing at the head of the list of the cell under (x, y); x and y
+// are not stored.
+void link_thing_to_tile(int thing, uint16_t x, uint16_t y);
+void unlink_thing_from_tile(int thing);
+// Moves the thing to (x, y), relinking it when its cell changes: 1 when it
+// changed cell, 0 otherwise (also when the position is off the map, which
+// is refused).
+int move_thing(int thing, uint16_t x, uint16_t y);
+
+// Searches; 0 when nothing is found.
+uint16_t find_thing_of_kind_on_cell(int cell, int kind);
+uint16_t find_anim_thing_on_cell(int cell, int room);
+uint16_t find_person_in_room(int room, int kind, int sub_kind);
+uint16_t find_room_by_kind(int kind, int mode, int player);
+uint16_t find_room_of_kind(int kind, int mode, int player);
+uint16_t find_nearest_room_of_kind(int thing, int kind);
+
+void count_owned_cells(int player);
+int room_equipment_score(int room);
+int direction_to_thing(int target, int viewer);
+int thing_next_to_cell(int thing, int cell);
 
 // Updates the things from record `first` up to, not including, `end`.
 void update_things(int first, int end);
