@@ -1,5 +1,6 @@
 #include "game/world/rooms.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -88,9 +89,9 @@ void fill_room_types(RoomType* rows)
         r.staff_mask = v.staff_mask;
         r.main_object = v.main_object;
         r.required_count = static_cast<uint8_t>(v.required.size());
-        std::memcpy(r.required, v.required.begin(), v.required.size());
+        std::copy(v.required.begin(), v.required.end(), r.required);
         r.optional_count = static_cast<uint8_t>(v.optional.size());
-        std::memcpy(r.optional, v.optional.begin(), v.optional.size());
+        std::copy(v.optional.begin(), v.optional.end(), r.optional);
         r.floor_tile = v.floor_tile;
         r.door_kind = v.door_kind;
         r.min_width = v.min_width;
