@@ -23,6 +23,9 @@
 #include "game/ui/tutorial.h"
 #include "game/ui/windows.h"
 #include "game/view/world_view.h"
+#include "game/world/rooms.h"
+#include "game/world/routing.h"
+#include "game/world/tile_tables.h"
 #include "net/network.h"
 
 StartupState& startup_state()
@@ -73,9 +76,14 @@ void init_game_state()
     menu_state_reset();
     advisor_state_reset();
     tutorial_state_reset();
+    routing_state_reset();
+    room_types_reset();
+    room_menu_state_reset();
+    tile_table_state_reset();
 
     select_high_resolution_set();
     startup_state().world_view_height = 480 - CONTROL_PANEL_HEIGHT;
+    init_tile_table_buffers();
     default_player_details();
 }
 

@@ -5,6 +5,7 @@
 #include "game/shell/commands.h"
 #include "game/view/world_view.h"
 #include "game/world/map.h"
+#include "library/screen.h"
 
 namespace {
 
@@ -49,10 +50,6 @@ uint32_t composite_offset(int index)
         offset += COMPOSITE_BUFFER_SIZE[i];
     return offset;
 }
-
-// Seam until the translucency table is loaded by the library: none, so no
-// composite can be blended yet.
-const uint8_t* translucency_table() { return nullptr; }
 
 } // namespace
 
@@ -104,30 +101,33 @@ void reset_block_sprites()
         rows[code].sprite = static_cast<uint32_t>(block_sprite_number(code));
 }
 
-void set_block_sheet(const SpritePixels* entries, int count)
+void set_block_sheet(const GaSprite* first, int count)
 {
     TileTableState& s = tile_table_state();
-    s.block_sheet = entries;
-    s.block_sheet_count = entries ? count : 0;
+    s.block_sheet = first;
+    s.block_sheet_count = first && count > 0 ? count : 0;
 }
 
-bool block_sprite(int code, SpritePixels& out)
+const GaSprite* block_sprite(int code)
 {
     const TileTableState& s = tile_table_state();
     if (code < 0 || code >= BLOCK_TYPES || !s.block_sheet)
-        return false;
+        return nullptr;
     const uint32_t entry = s.block_types[code].sprite;
     if (entry >= static_cast<uint32_t>(s.block_sheet_count))
-        return false;
-    out = s.block_sheet[entry];
-    return out.data != nullptr;
+        return nullptr;
+    return s.block_sheet + entry;
 }
 
 void init_tile_table_buffers()
 {
     TileTableState& s = tile_table_state();
-    for (int i = 0; i < COMPOSITE_SPRITES; ++i)
-        s.composites[i].data = composite_offset(i);
+    for (int i = 0; i < COMPOSITE_SPRITES; ++i) {
+        GaSprite& sprite = s.composites[i].sprite;
+        sprite.data = 0;
+        uint8_t* buffer = composite_sprite_data(i);
+        GaSpriteSheetSetup(&sprite, &sprite + 1, buffer, buffer + COMPOSITE_BUFFER_SIZE[i]);
+    }
 }
 
 void clear_tile_table_buffers()
@@ -136,8 +136,8 @@ void clear_tile_table_buffers()
     TileTableState& s = tile_table_state();
     std::memset(s.composite_block, 0, sizeof s.composite_block);
     for (int i = 0; i < COMPOSITE_SPRITES; ++i) {
-        s.composites[i].width = 0;
-        s.composites[i].height = 0;
+        s.composites[i].sprite.width = 0;
+        s.composites[i].sprite.height = 0;
         s.composites[i].code = 0;
     }
 }
@@ -146,44 +146,47 @@ const CompositeSprite& composite_sprite(int index) { return tile_table_state().c
 
 uint8_t* composite_sprite_data(int index) { return tile_table_state().composite_block + composite_offset(index); }
 
-int blend_plain_runs(const SpritePixels& base, const SpritePixels& overlay, const uint8_t* table, uint8_t* out,
+int blend_plain_runs(const uint8_t* base, uint32_t base_size, int base_height, const uint8_t* overlay,
+                     uint32_t overlay_size, int overlay_height, const uint8_t* table, uint8_t* out,
                      uint32_t out_size)
 {
-    if (!base.data || !table || (!overlay.data && overlay.height))
+    if (!base || !table || !out || (!overlay && overlay_height > 0))
         return -1;
     uint8_t colours[256];
     uint32_t b = 0; // read position in the base
     uint32_t o = 0; // read position in the overlay
     uint32_t w = 0; // write position
-    for (int row = 1; row <= base.height; ++row) {
-        const bool overlaid = row <= overlay.height;
+    for (int row = 1; row <= base_height; ++row) {
+        const bool overlaid = row <= overlay_height;
         if (overlaid) {
             // The overlay's row as colour indices, 0 where it is transparent.
             std::memset(colours, 0, sizeof colours);
             uint32_t pos = 0;
             for (;;) {
-                if (o >= overlay.size)
+                if (o >= overlay_size)
                     return -1;
-                const uint8_t control = overlay.data[o++];
+                const uint8_t control = overlay[o++];
                 if (control == 0)
                     break;
                 if (control >= 128) {
                     pos += 256u - control;
                     continue;
                 }
-                if (o + control > overlay.size)
+                if (control > overlay_size - o)
                     return -1;
                 for (int k = 0; k < control; ++k, ++pos)
                     if (pos < sizeof colours)
-                        colours[pos] = overlay.data[o + k];
+                        colours[pos] = overlay[o + k];
                 o += control;
             }
         }
+        // The base's row, run by run: the same control bytes, its literal
+        // pixels seen through the overlay's colours.
         uint32_t pos = 0;
         for (;;) {
-            if (b >= base.size || w >= out_size)
+            if (b >= base_size || w >= out_size)
                 return -1;
-            const uint8_t control = base.data[b++];
+            const uint8_t control = base[b++];
             out[w++] = control;
             if (control == 0)
                 break;
@@ -191,10 +194,10 @@ int blend_plain_runs(const SpritePixels& base, const SpritePixels& overlay, cons
                 pos += 256u - control;
                 continue;
             }
-            if (b + control > base.size || w + control > out_size)
+            if (control > base_size - b || control > out_size - w)
                 return -1;
             for (int k = 0; k < control; ++k, ++pos) {
-                const uint8_t pixel = base.data[b + k];
+                const uint8_t pixel = base[b + k];
                 const uint8_t over = overlaid && pos < sizeof colours ? colours[pos] : 0;
                 out[w + k] = over ? table[over * 256u + pixel] : pixel;
             }
@@ -205,19 +208,25 @@ int blend_plain_runs(const SpritePixels& base, const SpritePixels& overlay, cons
     return static_cast<int>(w);
 }
 
-bool blend_sprites(const SpritePixels& base, const SpritePixels& overlay, int out)
+bool blend_sprites(const GaSprite* base, const GaSprite* overlay, int out)
 {
-    if (out < 0 || out >= COMPOSITE_SPRITES)
+    if (out < 0 || out >= COMPOSITE_SPRITES || !base || !overlay)
         return false;
     CompositeSprite& c = tile_table_state().composites[out];
-    c.width = 0;
-    c.height = 0;
-    const int written = blend_plain_runs(base, overlay, translucency_table(), composite_sprite_data(out),
-                                         COMPOSITE_BUFFER_SIZE[out]);
+    c.sprite.width = 0;
+    c.sprite.height = 0;
+    uint32_t base_size = 0, overlay_size = 0;
+    const uint8_t* base_data = GaSpriteData(base, &base_size);
+    const uint8_t* overlay_data = GaSpriteData(overlay, &overlay_size);
+    if (!base_data || (!overlay_data && overlay->height))
+        return false;
+    const int written = blend_plain_runs(base_data, base_size, base->height, overlay_data, overlay_size,
+                                         overlay->height, ga_screen().translucency_table,
+                                         composite_sprite_data(out), COMPOSITE_BUFFER_SIZE[out]);
     if (written < 0)
         return false;
-    c.width = base.width;
-    c.height = base.height;
+    c.sprite.width = base->width;
+    c.sprite.height = base->height;
     return true;
 }
 
@@ -225,10 +234,7 @@ namespace {
 
 void build_composite(int out, int base_code, int overlay_code)
 {
-    SpritePixels base{}, overlay{};
-    if (!block_sprite(base_code, base) || !block_sprite(overlay_code, overlay))
-        return;
-    if (blend_sprites(base, overlay, out))
+    if (blend_sprites(block_sprite(base_code), block_sprite(overlay_code), out))
         tile_table_state().composites[out].code = static_cast<uint16_t>(base_code);
 }
 

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "library/spritesheet.h"
+
 constexpr int BLOCK_TYPES = 232;
 
 // BlockType flags.
@@ -28,12 +30,10 @@ struct BlockType {
 static_assert(sizeof(BlockType) == 6);
 
 // A composite floor sprite: a sprite over one of the composite buffers and
-// the code it was made from. `data` is the offset of its buffer in the
-// composite block (composite_sprite_data turns it into an address).
+// the code it was made from. Each is set up as a one-sprite sheet over its
+// own buffer, so the drawers find its pixels like any other sprite's.
 struct CompositeSprite {
-    uint32_t data;
-    uint8_t width;
-    uint8_t height;
+    GaSprite sprite;
     uint16_t code;
 };
 static_assert(sizeof(CompositeSprite) == 8);
@@ -48,22 +48,13 @@ constexpr int OVERLAY_HIGHLIGHT_1 = 73;
 constexpr int OVERLAY_HIGHLIGHT_2 = 74;
 constexpr int OVERLAY_WALL = 150;
 
-// A sprite's pixels as the drawers read them (plain runs): the data, how
-// many bytes may be read from it, and its size.
-struct SpritePixels {
-    const uint8_t* data;
-    uint32_t size;
-    uint8_t width;
-    uint8_t height;
-};
-
 struct TileTableState {
     BlockType block_types[BLOCK_TYPES + 1]; // and the end row
     CompositeSprite composites[COMPOSITE_SPRITES];
     uint8_t composite_block[COMPOSITE_BLOCK_SIZE];
-    // The block sheet the codes' sprites are taken from, as start-up sets
-    // it up for the current resolution; none until then.
-    const SpritePixels* block_sheet;
+    // The block sheet of the current resolution, which the codes' sprites
+    // index; none until start-up sets it up.
+    const GaSprite* block_sheet;
     int block_sheet_count;
 };
 TileTableState& tile_table_state();
@@ -82,11 +73,12 @@ int block_sheet_entry(int code);
 void resolve_block_sprites();
 void reset_block_sprites();
 // The block sheet of the current resolution (null: none).
-void set_block_sheet(const SpritePixels* entries, int count);
-// The sprite drawn for a code, or false when there is none.
-bool block_sprite(int code, SpritePixels& out);
+void set_block_sheet(const GaSprite* first, int count);
+// The sprite drawn for a code, or null when there is none.
+const GaSprite* block_sprite(int code);
 
-// Points the eleven composites at their buffers (once, at start-up).
+// Points the eleven composites at their buffers and sets each up as a
+// sheet (once, at start-up).
 void init_tile_table_buffers();
 // Clears the renderer's per-view table and the eleven buffers.
 void clear_tile_table_buffers();
@@ -96,11 +88,15 @@ void build_tile_tables();
 const CompositeSprite& composite_sprite(int index);
 uint8_t* composite_sprite_data(int index);
 
-// Writes into out's buffer the base sprite with the overlay laid over it
-// through the translucency table; out takes the base's size. False (out left
-// empty) when a sprite is missing, malformed or does not fit out's buffer.
-bool blend_sprites(const SpritePixels& base, const SpritePixels& overlay, int out);
-// The same over raw data: the bytes written, or -1 when the base or the
-// overlay runs past its data or the result does not fit `out_size`.
-int blend_plain_runs(const SpritePixels& base, const SpritePixels& overlay, const uint8_t* table, uint8_t* out,
+// Writes into composite out's buffer the base sprite with the overlay laid
+// over it through the screen's translucency table; out takes the base's
+// size. False (out left empty) when a sprite has no data, its runs are
+// malformed or the result does not fit the buffer.
+bool blend_sprites(const GaSprite* base, const GaSprite* overlay, int out);
+// The same over plain-run data: the rows of the base (`base_height` rows in
+// at most `base_size` bytes) with the first `overlay_height` rows of the
+// overlay laid over them. The bytes written, or -1 when a sprite's runs go
+// past its data or the result does not fit `out_size`.
+int blend_plain_runs(const uint8_t* base, uint32_t base_size, int base_height, const uint8_t* overlay,
+                     uint32_t overlay_size, int overlay_height, const uint8_t* table, uint8_t* out,
                      uint32_t out_size);
