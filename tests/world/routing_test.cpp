@@ -1,0 +1,494 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "tests/world/world_fixture.h"
+
+namespace {
+
+struct RoutingTest : WorldTest {
+    // A person standing at the centre of a cell, facing and heading somewhere.
+    static uint16_t person(int column, int row, int facing, int dest_x, int dest_y, int kind = THING_PATIENT)
+    {
+        const uint16_t p = put_thing(kind, column, row);
+        Thing* t = thing_record(p);
+        t->facing = static_cast<uint8_t>(facing);
+        t->dest_x = static_cast<uint8_t>(dest_x);
+        t->dest_y = static_cast<uint8_t>(dest_y);
+        return p;
+    }
+
+    static int column_of(uint16_t p) { return thing_record(p)->x >> 8; }
+    static int row_of(uint16_t p) { return thing_record(p)->y >> 8; }
+
+    // Walks the person a step at a time as the walking states would: a
+    // direction turns it and moves it one cell. Every step must cross an
+    // open edge. The steps taken until it arrives, or -1.
+    static int walk(uint16_t p, int limit, std::vector<int>* trace = nullptr)
+    {
+        for (int n = 0; n < limit; ++n) {
+            const int d = route_step(p);
+            if (trace)
+                trace->push_back(d);
+            if (d == ROUTE_ARRIVED)
+                return n;
+            if (d < 0)
+                continue;
+            const int c = column_of(p), r = row_of(p);
+            EXPECT_EQ(wall_blocked(c, r, d), 0) << "step " << n << " at " << c << "," << r << " dir " << d;
+            thing_record(p)->facing = static_cast<uint8_t>(d);
+            move_thing(p, static_cast<uint16_t>((c + DIRECTION_DX[d]) * 256 + 128),
+                       static_cast<uint16_t>((r + DIRECTION_DY[d]) * 256 + 128));
+        }
+        return -1;
+    }
+
+    // Rows of walls across the map with the gap at alternating ends: the
+    // way from row 0 to the bottom turns at every wall.
+    static void serpentine(int walls)
+    {
+        for (int k = 0; k < walls; ++k) {
+            if (k % 2 == 0)
+                north_wall(1 + k, 0, 126);
+            else
+                north_wall(1 + k, 1, 127);
+        }
+    }
+
+    static std::vector<std::pair<int, int>> points(const PathList& p)
+    {
+        std::vector<std::pair<int, int>> out;
+        for (int i = 0; i < p.count; ++i)
+            out.emplace_back(p.points[i][0], p.points[i][1]);
+        return out;
+    }
+    static std::vector<std::pair<int, int>> waypoints(const RouteRecord& r)
+    {
+        std::vector<std::pair<int, int>> out;
+        for (int i = 0; i < r.count; ++i)
+            out.emplace_back(r.waypoints[i][0], r.waypoints[i][1]);
+        return out;
+    }
+
+    // Every consecutive pair of points of a path can be walked from one to
+    // the other (along a straight line or round a wall's corner).
+    static void expect_connected(const PathList& p, int from_x, int from_y)
+    {
+        int x = from_x, y = from_y;
+        for (int i = 0; i < p.count; ++i) {
+            const int nx = p.points[i][0], ny = p.points[i][1];
+            EXPECT_TRUE(cell_is_reachable(cell_index(x, y), cell_index(nx, ny)));
+            x = nx;
+            y = ny;
+        }
+    }
+};
+
+TEST_F(RoutingTest, WallBlockedTreatsEveryEdgeCodeAsAWall)
+{
+    struct Case {
+        const char* what;
+        int column, row, direction, blocked;
+    };
+    cell(10, 10).north_edge = WALL;
+    cell(20, 10).west_edge = WINDOW;
+    cell(30, 11).north_edge = MARK_NORTH;
+    cell(41, 10).west_edge = 143;                 // a west-edge mark
+    cell(50, 10).flags = CELL_OBJECT_FOOTPRINT;   // impassable
+    cell(60, 10).flags = CELL_OBJECT_FOOTPRINT | CELL_OBJECT_USE; // a use cell may be crossed
+    cell(71, 10).flags = CELL_OBJECT_FOOTPRINT;
+    const Case cases[] = {
+        {"open", 5, 5, 0, 0},
+        {"own north edge", 10, 10, DIR_NORTH, 1},
+        {"the neighbour's south edge", 10, 9, DIR_SOUTH, 1},
+        {"sideways past the wall", 10, 10, DIR_EAST, 0},
+        {"own west edge, a window", 20, 10, DIR_WEST, 1},
+        {"the east neighbour's west edge", 19, 10, DIR_EAST, 1},
+        {"a mark", 30, 10, DIR_SOUTH, 1},
+        {"a west mark", 40, 10, DIR_EAST, 1},
+        {"standing on an impassable cell", 50, 10, DIR_NORTH, 1},
+        {"into an impassable cell", 50, 11, DIR_NORTH, 1},
+        {"onto a use cell", 60, 11, DIR_NORTH, 0},
+        {"from the west into an impassable cell", 70, 10, DIR_EAST, 1},
+        {"north border", 5, 0, DIR_NORTH, 1},
+        {"east border", 127, 5, DIR_EAST, 1},
+        {"south border", 5, 127, DIR_SOUTH, 1},
+        {"west border", 0, 5, DIR_WEST, 1},
+        {"off the map", 128, 5, DIR_WEST, 1},
+        {"no such direction", 5, 5, 4, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wall_blocked(c.column, c.row, c.direction), c.blocked) << c.what;
+}
+
+TEST_F(RoutingTest, StraightAndAxisLines)
+{
+    north_wall(20, 10, 10);
+    EXPECT_EQ(straight_walk_clear(cell_index(10, 10), cell_index(10, 30)), 0);
+    EXPECT_EQ(straight_walk_clear(cell_index(11, 10), cell_index(11, 30)), 1);
+    // A diagonal line passing the wall's column at another row.
+    EXPECT_EQ(straight_walk_clear(cell_index(5, 5), cell_index(40, 25)), 1);
+    EXPECT_EQ(straight_walk_clear(cell_index(5, 5), cell_index(5, 5)), 1);
+    EXPECT_EQ(straight_walk_clear(-1, cell_index(5, 5)), 0);
+    EXPECT_EQ(axis_line_clear(10, 30, 10, 10), 0);
+    EXPECT_EQ(axis_line_clear(10, 10, 10, 19), 1);
+    EXPECT_EQ(axis_line_clear(10, 20, 10, 30), 1);
+    west_wall(15, 40, 40);
+    EXPECT_EQ(axis_line_clear(20, 40, 10, 40), 0);
+    EXPECT_EQ(axis_line_clear(15, 40, 20, 40), 1);
+    EXPECT_EQ(axis_line_clear(10, 40, 10, 200), 0); // runs off the map
+}
+
+TEST_F(RoutingTest, OpenGroundIsOneStraightLeg)
+{
+    PathList p{};
+    ASSERT_EQ(route_path(p, 5, 5, 40, 20), 1);
+    EXPECT_EQ(points(p), (std::vector<std::pair<int, int>>{{40, 20}}));
+    ASSERT_EQ(route_path(p, 7, 7, 7, 7), 1);
+    EXPECT_EQ(points(p), (std::vector<std::pair<int, int>>{{7, 7}}));
+}
+
+TEST_F(RoutingTest, ARouteGoesRoundTheEndOfAWall)
+{
+    north_wall(30, 0, 60);
+    PathList p{};
+    ASSERT_EQ(route_path(p, 20, 10, 25, 50), 1);
+    EXPECT_EQ(points(p).back(), std::make_pair(25, 50));
+    const auto pts = points(p);
+    for (size_t i = 0; i + 1 < pts.size(); ++i)
+        EXPECT_GE(pts[i].first, 60) << "the way round is past column 60, not " << pts[i].first << "," << pts[i].second;
+    expect_connected(p, 20, 10);
+    EXPECT_EQ(cell_is_reachable(cell_index(20, 10), cell_index(25, 50)), 1);
+}
+
+TEST_F(RoutingTest, ADestinationInsideAClosedLoopFailsWithNoRoute)
+{
+    wall_box(50, 50, 60, 60);
+    EXPECT_EQ(cell_is_reachable(cell_index(20, 55), cell_index(55, 55)), 0);
+    const uint16_t p = person(20, 55, DIR_EAST, 55, 55);
+    random_state().main_seed = 99;
+    EXPECT_EQ(route_step(p), ROUTE_NO_ROUTE);
+    EXPECT_EQ(thing_record(p)->route.count, 0);
+    EXPECT_EQ(random_state().main_seed, 99u); // nothing drawn
+    // From inside the loop to another cell inside it is fine.
+    EXPECT_EQ(cell_is_reachable(cell_index(51, 51), cell_index(59, 58)), 1);
+}
+
+TEST_F(RoutingTest, APersonWalledInIsBoxedIn)
+{
+    wall_box(70, 70, 70, 70);
+    const uint16_t p = person(70, 70, DIR_EAST, 90, 90);
+    random_state().main_seed = 99;
+    EXPECT_EQ(route_step(p), ROUTE_BOXED_IN);
+    EXPECT_EQ(random_state().main_seed, 99u);
+    // Objects all round box a person in as well.
+    const uint16_t q = person(20, 20, DIR_EAST, 90, 90);
+    for (int d = 0; d < 4; ++d)
+        cell(20 + DIRECTION_DX[d], 20 + DIRECTION_DY[d]).flags = CELL_OBJECT_FOOTPRINT;
+    EXPECT_EQ(route_step(q), ROUTE_BOXED_IN);
+    cell(21, 20).flags |= CELL_OBJECT_USE;
+    EXPECT_NE(route_step(q), ROUTE_BOXED_IN);
+}
+
+TEST_F(RoutingTest, APathOfMoreThan250EntriesFails)
+{
+    // Each wall of the serpentine costs the path two corners: 120 walls
+    // need 241 entries, 126 walls more than 250.
+    serpentine(120);
+    PathList p{};
+    p.start[0] = 60;
+    p.goal[0] = 60;
+    p.goal[1] = 127;
+    const int steps = search_path(p);
+    ASSERT_GE(steps, 0);
+    EXPECT_LT(steps, 30000); // far from the step budget
+    EXPECT_GE(p.count, 240);
+    EXPECT_LE(p.count, 250);
+
+    serpentine(126);
+    PathList q{};
+    EXPECT_EQ(route_path(q, 60, 0, 60, 127), 0);
+    EXPECT_EQ(cell_is_reachable(cell_index(60, 0), cell_index(60, 127)), 0);
+    // The way exists: from half-way down it is found.
+    EXPECT_EQ(cell_is_reachable(cell_index(60, 60), cell_index(60, 127)), 1);
+}
+
+TEST_F(RoutingTest, SmoothingDropsPointsAStraightWalkSkips)
+{
+    PathList p{};
+    p.start[0] = 0;
+    p.start[1] = 0;
+    const int pts[][2] = {{5, 0}, {5, 5}, {10, 5}, {10, 10}, {20, 10}, {20, 20}};
+    for (const auto& pt : pts) {
+        p.points[p.count][0] = static_cast<uint8_t>(pt[0]);
+        p.points[p.count][1] = static_cast<uint8_t>(pt[1]);
+        ++p.count;
+    }
+    north_wall(15, 0, 30); // only the last leg must go round... it cannot: one way across at column 31
+    EXPECT_EQ(smooth_path(p, 0), 1);
+    // Nothing walls the first legs: they go straight to (20, 10); the wall
+    // keeps (20, 10) before (20, 20).
+    EXPECT_EQ(points(p), (std::vector<std::pair<int, int>>{{20, 10}, {20, 20}}));
+    EXPECT_EQ(smooth_path(p, 0), 0);
+}
+
+TEST_F(RoutingTest, RoutesKeepFourWaypointsAndAreMadeAfreshWhenUsedUp)
+{
+    serpentine(12);
+    const uint16_t p = person(60, 0, DIR_SOUTH, 60, 30);
+    ASSERT_GE(route_step(p), 0);
+    EXPECT_EQ(thing_record(p)->route.count, 4);
+    EXPECT_EQ(int(thing_record(p)->route.to_y), 30);
+
+    // Walk it down; the route is made again each time its waypoints run out.
+    int remade = 0;
+    int last_count = thing_record(p)->route.count;
+    int steps = 0;
+    for (; steps < 2000; ++steps) {
+        const int d = route_step(p);
+        if (d == ROUTE_ARRIVED)
+            break;
+        const int count = thing_record(p)->route.count;
+        if (count > last_count)
+            ++remade;
+        last_count = count;
+        if (d < 0)
+            continue;
+        const int c = column_of(p), r = row_of(p);
+        ASSERT_EQ(wall_blocked(c, r, d), 0);
+        thing_record(p)->facing = static_cast<uint8_t>(d);
+        move_thing(p, static_cast<uint16_t>((c + DIRECTION_DX[d]) * 256 + 128),
+                   static_cast<uint16_t>((r + DIRECTION_DY[d]) * 256 + 128));
+    }
+    EXPECT_LT(steps, 2000);
+    EXPECT_EQ(column_of(p), 60);
+    EXPECT_EQ(row_of(p), 30);
+    EXPECT_GE(remade, 5); // 24 corners, four at a time
+}
+
+TEST_F(RoutingTest, ANewDestinationMakesANewRoute)
+{
+    const uint16_t p = person(10, 10, DIR_EAST, 30, 10);
+    EXPECT_EQ(route_step(p), DIR_EAST);
+    thing_record(p)->dest_x = 10;
+    thing_record(p)->dest_y = 40;
+    EXPECT_EQ(route_step(p), DIR_SOUTH);
+    EXPECT_EQ(int(thing_record(p)->route.to_y), 40);
+    // Arrival.
+    thing_record(p)->dest_y = 10;
+    EXPECT_EQ(route_step(p), ROUTE_ARRIVED);
+}
+
+TEST_F(RoutingTest, WalkersNeverStepThroughWallsAndArrive)
+{
+    // Rooms with doors in a corridor grid.
+    for (int bx = 0; bx < 5; ++bx)
+        for (int by = 0; by < 5; ++by) {
+            const int x1 = 10 + bx * 20, y1 = 10 + by * 20;
+            wall_box(x1, y1, x1 + 9, y1 + 9);
+            cell(x1 + 4, y1 + 10).north_edge = 0; // the door
+        }
+    struct Trip {
+        int from_x, from_y, to_x, to_y;
+    };
+    const Trip trips[] = {{2, 2, 125, 125}, {14, 14, 94, 94}, {120, 3, 3, 120}, {55, 55, 15, 95}, {33, 77, 77, 33}};
+    random_state().main_seed = RANDOM_LEVEL_SEED;
+    for (const Trip& t : trips) {
+        SCOPED_TRACE(testing::Message() << t.from_x << "," << t.from_y << " to " << t.to_x << "," << t.to_y);
+        const uint16_t p = person(t.from_x, t.from_y, DIR_SOUTH, t.to_x, t.to_y);
+        EXPECT_GE(walk(p, 3000), 0);
+        EXPECT_EQ(column_of(p), t.to_x);
+        EXPECT_EQ(row_of(p), t.to_y);
+        delete_thing(p);
+    }
+}
+
+TEST_F(RoutingTest, AFixedMapAndSeedWalkTheSameWayEveryRun)
+{
+    // Pinned once from our own runs; the test beside it checks the walk's
+    // properties. Any change here changes every replay and network game.
+    const auto run = [&](std::vector<int>& trace, std::vector<std::pair<int, int>>& first) {
+        SetUp();
+        north_wall(30, 0, 60);
+        west_wall(80, 10, 100);
+        wall_box(40, 50, 60, 70);
+        cell(50, 71).north_edge = 0;
+        random_state().main_seed = RANDOM_LEVEL_SEED;
+        const uint16_t p = person(20, 10, DIR_EAST, 50, 60);
+        const uint16_t q = person(100, 100, DIR_WEST, 10, 10);
+        route_step(p);
+        first = waypoints(thing_record(p)->route);
+        const int arrived_p = walk(p, 4000, &trace);
+        const int arrived_q = walk(q, 4000, &trace);
+        trace.push_back(arrived_p);
+        trace.push_back(arrived_q);
+        const uint32_t seed = random_state().main_seed;
+        TearDown();
+        return seed;
+    };
+    std::vector<int> trace_a, trace_b;
+    std::vector<std::pair<int, int>> first_a, first_b;
+    const uint32_t seed_a = run(trace_a, first_a);
+    const uint32_t seed_b = run(trace_b, first_b);
+    EXPECT_EQ(seed_a, seed_b);
+    EXPECT_EQ(trace_a, trace_b);
+    EXPECT_EQ(first_a, first_b);
+    SetUp();
+
+    EXPECT_EQ(first_a, (std::vector<std::pair<int, int>>{{61, 29}, {61, 30}, {39, 49}, {39, 71}}));
+    EXPECT_EQ(seed_a, 4055161476u);
+    ASSERT_EQ(trace_a.size(), 332u);
+    // Both arrive: round the wall's end and in at the box's door, and round
+    // the long wall (the shortest walks are 124 and 181 cells).
+    EXPECT_EQ(trace_a[330], 146);
+    EXPECT_EQ(trace_a[331], 182);
+    const std::vector<int> start(trace_a.begin(), trace_a.begin() + 16);
+    EXPECT_EQ(start, (std::vector<int>{1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 1}));
+}
+
+TEST_F(RoutingTest, WithNobodyAboutEveryDirectionChosenIsOpen)
+{
+    // A field of short walls; people everywhere ask for a step towards the
+    // same goal. A blocked choice is remade and, failing that, replaced by
+    // a random open direction, with the route marked stale.
+    for (int k = 0; k < 40; ++k) {
+        north_wall(10 + (k * 37) % 100, (k * 53) % 110, (k * 53) % 110 + 8);
+        west_wall((k * 29) % 120 + 4, (k * 71) % 110, (k * 71) % 110 + 6);
+    }
+    random_state().main_seed = 4242;
+    int results = 0;
+    for (int y = 2; y < 126; y += 3)
+        for (int x = 1; x < 127; x += 3) {
+            RouteRecord route{};
+            start_route(route, x, y, 64, 100);
+            if (route.count == 0)
+                continue;
+            const int d = choose_direction(route, x, y, (x + y) & 3);
+            ASSERT_NE(d, ROUTE_WAIT);
+            if (d >= 0 && d < 4) {
+                EXPECT_EQ(wall_blocked(x, y, d), 0) << x << "," << y;
+                ++results;
+            }
+        }
+    EXPECT_GT(results, 1000);
+}
+
+struct MeetingTest : RoutingTest {
+    // The walker in a corridor one cell wide along row 10, heading east.
+    uint16_t walker = 0;
+    void SetUp() override
+    {
+        RoutingTest::SetUp();
+        north_wall(10, 0, 60);
+        north_wall(11, 0, 60);
+        walker = person(10, 10, DIR_EAST, 30, 10);
+    }
+    // The walker's choices over many seeds, its route made afresh each time.
+    std::vector<int> choices(int n)
+    {
+        std::vector<int> out;
+        for (int i = 0; i < n; ++i) {
+            random_state().main_seed = 1000 + i * 7919;
+            thing_record(walker)->route.count = 0;
+            const int d = route_step(walker);
+            out.push_back(d);
+            const bool stale = thing_record(walker)->route.to_x == ROUTE_STALE;
+            EXPECT_EQ(stale, d != DIR_EAST) << "only keeping the way keeps the route";
+        }
+        return out;
+    }
+    static int count(const std::vector<int>& v, int d) { return static_cast<int>(std::count(v.begin(), v.end(), d)); }
+};
+
+TEST_F(MeetingTest, NobodyInTheWay)
+{
+    const std::vector<int> c = choices(50);
+    EXPECT_EQ(count(c, DIR_EAST), 50);
+}
+
+TEST_F(MeetingTest, SomeoneComingTheOtherWayInACorridor)
+{
+    const uint16_t other = person(11, 10, DIR_WEST, 0, 10);
+    const std::vector<int> c = choices(200);
+    // Sideways is walled: the walker goes on, turns back or waits a step.
+    EXPECT_EQ(count(c, DIR_NORTH) + count(c, DIR_SOUTH), 0);
+    EXPECT_GT(count(c, DIR_EAST), 0);
+    EXPECT_GT(count(c, DIR_WEST), 0);
+    EXPECT_EQ(count(c, DIR_EAST) + count(c, DIR_WEST) + count(c, ROUTE_WAIT), 200);
+
+    // Someone behind it facing the other way too keeps it from turning
+    // back: it waits instead.
+    person(9, 10, DIR_WEST, 0, 10, THING_STAFF);
+    EXPECT_EQ(thing_record(other)->facing, DIR_WEST);
+    const std::vector<int> d = choices(200);
+    EXPECT_EQ(count(d, DIR_WEST), 0);
+    EXPECT_GT(count(d, ROUTE_WAIT), 0);
+}
+
+TEST_F(MeetingTest, OnlyPatientsAndStaffFacingTheWalkerCount)
+{
+    const uint16_t other = person(11, 10, DIR_EAST, 0, 10); // walking the same way
+    EXPECT_EQ(count(choices(50), DIR_EAST), 50);
+    thing_record(other)->facing = DIR_WEST;
+    thing_record(other)->kind = THING_VIP;
+    EXPECT_EQ(count(choices(50), DIR_EAST), 50);
+    thing_record(other)->kind = THING_OBJECT;
+    EXPECT_EQ(count(choices(50), DIR_EAST), 50);
+}
+
+TEST_F(MeetingTest, OvertakingSomeoneOnTheSameCell)
+{
+    // Only a person with a higher index, facing the same way, is overtaken.
+    thing_record(person(10, 10, DIR_EAST, 0, 10))->kind = THING_STAFF; // index 2 > walker's 1
+    const std::vector<int> c = choices(200);
+    EXPECT_LT(count(c, DIR_EAST), 200);
+    EXPECT_GT(count(c, DIR_WEST) + count(c, ROUTE_WAIT), 0);
+
+    // A fresh corridor: the first person (index 1) faces east; the walker
+    // now has the higher index and overtakes nobody.
+    TearDown();
+    SetUp();
+    walker = person(10, 10, DIR_EAST, 30, 10);
+    EXPECT_EQ(walker, 2);
+    EXPECT_EQ(count(choices(50), DIR_EAST), 50);
+}
+
+TEST_F(MeetingTest, InTheOpenTheWalkerMayStepAside)
+{
+    north_wall(10, 0, 60, 0);
+    north_wall(11, 0, 60, 0);
+    person(11, 10, DIR_WEST, 0, 10);
+    const std::vector<int> c = choices(200);
+    EXPECT_GT(count(c, DIR_NORTH) + count(c, DIR_SOUTH), 0);
+}
+
+TEST_F(RoutingTest, ReachabilityOfThingsAndNeighbours)
+{
+    wall_box(30, 30, 35, 35);
+    const uint16_t p = person(10, 10, DIR_EAST, 0, 0);
+    EXPECT_EQ(can_walk_to(p, cell_index(50, 50)), 1);
+    EXPECT_EQ(can_walk_to(p, cell_index(32, 32)), 0);
+    EXPECT_EQ(can_walk_to(p, MAP_CELLS), 0);
+    EXPECT_EQ(can_walk_to(0, cell_index(50, 50)), 0);
+    // An object routes from its patient use cell.
+    const uint16_t o = put_thing(THING_OBJECT, 10, 10);
+    thing_record(o)->object.use_cells[1] = static_cast<uint16_t>(cell_index(33, 33));
+    EXPECT_EQ(can_walk_to(o, cell_index(31, 31)), 1);
+    EXPECT_EQ(can_walk_to(o, cell_index(10, 11)), 0);
+    thing_record(o)->object.use_cells[1] = 60000; // off the map
+    EXPECT_EQ(can_walk_to(o, cell_index(10, 11)), 0);
+
+    // Of the four cells beside a cell, the nearest reachable; on equal
+    // distance the first of north, east, south, west.
+    const int target = cell_index(11, 9);
+    EXPECT_EQ(nearest_reachable_neighbour(p, target), cell_index(11, 10)); // south and west both 1 away
+    cell(11, 10).flags = CELL_OBJECT_FOOTPRINT;
+    EXPECT_EQ(nearest_reachable_neighbour(p, target), cell_index(10, 9));
+    cell(10, 9).flags = CELL_OBJECT_FOOTPRINT;
+    EXPECT_EQ(nearest_reachable_neighbour(p, target), cell_index(11, 8)); // north before east at 3
+    EXPECT_EQ(nearest_reachable_neighbour(p, cell_index(32, 32)), 0);
+}
+
+} // namespace
