@@ -1,0 +1,124 @@
+// Routing many people across a large map: a 128 x 128 hospital of walled
+// rooms with doors on a grid of corridors. One benchmark makes routes
+// between far-apart cells; the other walks a crowd to their destinations a
+// step each at a time, as the thing loop does each tick.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "game/shell/memory_areas.h"
+#include "game/shell/random.h"
+#include "game/world/map.h"
+#include "game/world/routing.h"
+#include "game/world/things.h"
+#include "library/memory.h"
+
+namespace {
+
+struct World {
+    World()
+    {
+        GaMemoryStateReset();
+        GaMemorySetup();
+        memory_areas_reset();
+        allocate_memory_areas();
+        random_state_reset();
+        routing_state_reset();
+        random_state().main_seed = RANDOM_LEVEL_SEED;
+        // 6 x 6 rooms of 12 x 12 cells, a door in each south wall, with
+        // three-cell corridors between them.
+        for (int bx = 0; bx < 6; ++bx)
+            for (int by = 0; by < 6; ++by) {
+                const int x1 = 4 + bx * 20, y1 = 4 + by * 20;
+                for (int x = x1; x < x1 + 12; ++x) {
+                    map_cell_at(x, y1)->north_edge = 80;
+                    map_cell_at(x, y1 + 12)->north_edge = 80;
+                }
+                for (int y = y1; y < y1 + 12; ++y) {
+                    map_cell_at(x1, y)->west_edge = 80;
+                    map_cell_at(x1 + 12, y)->west_edge = 80;
+                }
+                map_cell_at(x1 + 5 + (bx + by) % 3, y1 + 12)->north_edge = 0;
+            }
+    }
+    ~World()
+    {
+        free_memory_areas();
+        memory_areas_reset();
+        GaMemoryStateReset();
+    }
+};
+
+// A cell inside room (bx, by), or in the corridors for odd values.
+int trip_cell(uint32_t n)
+{
+    const int bx = static_cast<int>(n % 6), by = static_cast<int>((n / 6) % 6);
+    const int x = 4 + bx * 20 + 1 + static_cast<int>((n / 36) % 10);
+    const int y = 4 + by * 20 + 1 + static_cast<int>((n / 360) % 10);
+    return cell_index(x, y);
+}
+
+void BM_StartRoute(benchmark::State& state)
+{
+    World world;
+    uint32_t n = 12345;
+    int found = 0;
+    for (auto _ : state) {
+        n = n * 1103515245u + 12345u;
+        const int from = trip_cell(n >> 8);
+        const int to = trip_cell((n >> 8) * 7 + 11);
+        RouteRecord route{};
+        start_route(route, cell_column(from), cell_row(from), cell_column(to), cell_row(to));
+        found += route.count != 0;
+        benchmark::DoNotOptimize(route);
+    }
+    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_StartRoute);
+
+// A crowd walking from room to room: each iteration is one tick in which
+// every person takes a step.
+void BM_WalkCrowd(benchmark::State& state)
+{
+    World world;
+    const int people = static_cast<int>(state.range(0));
+    std::vector<uint16_t> crowd;
+    for (int i = 0; i < people; ++i) {
+        const uint16_t p = allocate_thing(RESERVE_PATIENT);
+        Thing* t = thing_record(p);
+        const int from = trip_cell(static_cast<uint32_t>(i) * 2654435761u);
+        const int to = trip_cell(static_cast<uint32_t>(i) * 40503u + 17);
+        t->kind = THING_PATIENT;
+        t->x = static_cast<uint16_t>(cell_column(from) * 256 + 128);
+        t->y = static_cast<uint16_t>(cell_row(from) * 256 + 128);
+        t->dest_x = static_cast<uint8_t>(cell_column(to));
+        t->dest_y = static_cast<uint8_t>(cell_row(to));
+        link_thing_to_tile(p, t->x, t->y);
+        crowd.push_back(p);
+    }
+    int64_t steps = 0;
+    for (auto _ : state) {
+        for (uint16_t p : crowd) {
+            Thing* t = thing_record(p);
+            const int d = route_step(p);
+            ++steps;
+            if (d == ROUTE_ARRIVED) {
+                // On to the next room.
+                const int to = trip_cell(game_random());
+                t->dest_x = static_cast<uint8_t>(cell_column(to));
+                t->dest_y = static_cast<uint8_t>(cell_row(to));
+                continue;
+            }
+            if (d < 0 || d > 3)
+                continue;
+            t->facing = static_cast<uint8_t>(d);
+            move_thing(p, static_cast<uint16_t>(t->x + DIRECTION_DX[d] * 256),
+                       static_cast<uint16_t>(t->y + DIRECTION_DY[d] * 256));
+        }
+    }
+    state.SetItemsProcessed(steps);
+}
+BENCHMARK(BM_WalkCrowd)->Arg(100)->Arg(500);
+
+} // namespace
