@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr uint8_t CORRIDOR_OBJECTS[] = {43, 44, 45, 50};
-
 struct RoomTypeValues {
     int kind;
     uint16_t name_text;
