@@ -91,7 +91,7 @@ void split_cell_offset(int offset, int8_t& dx, int8_t& dy)
 
 bool anim_object_on_cell_facing(int cell, int parity)
 {
-    const Thing* t = thing_record(find_thing_of_kind_on_cell(cell, THING_ANIM_OBJECT));
+    const Thing* t = thing_record(find_thing_of_kind_on_cell(cell, THING_ANIMATED_OBJECT));
     return t && (t->facing & 1) == (parity & 1);
 }
 

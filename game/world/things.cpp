@@ -134,7 +134,7 @@ uint16_t find_thing_of_kind_on_cell(int cell, int kind)
 
 uint16_t find_anim_thing_on_cell(int cell, int room)
 {
-    return search_cell(cell, [room](const Thing& t) { return t.kind == THING_ANIM_OBJECT && t.object.room == room; });
+    return search_cell(cell, [room](const Thing& t) { return t.kind == THING_ANIMATED_OBJECT && t.object.room == room; });
 }
 
 uint16_t find_person_in_room(int room, int kind, int sub_kind)

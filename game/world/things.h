@@ -21,7 +21,7 @@ enum ThingKind : uint8_t {
     THING_PATIENT = 2,
     THING_STAFF = 4,
     THING_OBJECT = 6,
-    THING_ANIM_OBJECT = 8,
+    THING_ANIMATED_OBJECT = 8,
     THING_DEATH_FIGURE = 10,
     THING_RAT = 12,
     THING_DEBRIS = 14,

@@ -183,7 +183,7 @@ TEST_F(TileFlagsTest, WhatCountsAsAWall)
 
 TEST_F(TileFlagsTest, ASidewaysDoorCountsAsAWallAndContinuesOne)
 {
-    const uint16_t door = put_thing(THING_ANIM_OBJECT, 40, 41);
+    const uint16_t door = put_thing(THING_ANIMATED_OBJECT, 40, 41);
     thing_record(door)->facing = DIR_EAST;
     west_wall(40, 40, 40);
     recompute_tile_flags();

@@ -165,13 +165,13 @@ TEST_F(ThingsTest, BadIndicesAndPositionsNeverTouchTheTables)
 
 TEST_F(ThingsTest, CellSearches)
 {
-    const uint16_t door = put_thing(THING_ANIM_OBJECT, 8, 8);
+    const uint16_t door = put_thing(THING_ANIMATED_OBJECT, 8, 8);
     thing_record(door)->object.room = 4;
-    const uint16_t other_door = put_thing(THING_ANIM_OBJECT, 8, 8);
+    const uint16_t other_door = put_thing(THING_ANIMATED_OBJECT, 8, 8);
     thing_record(other_door)->object.room = 5;
     const uint16_t patient = put_thing(THING_PATIENT, 8, 8);
     const int c = cell_index(8, 8);
-    EXPECT_EQ(find_thing_of_kind_on_cell(c, THING_ANIM_OBJECT), other_door);
+    EXPECT_EQ(find_thing_of_kind_on_cell(c, THING_ANIMATED_OBJECT), other_door);
     EXPECT_EQ(find_thing_of_kind_on_cell(c, THING_PATIENT), patient);
     EXPECT_EQ(find_anim_thing_on_cell(c, 4), door);
     EXPECT_EQ(find_anim_thing_on_cell(c, 6), 0);
