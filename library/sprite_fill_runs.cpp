@@ -1,0 +1,141 @@
+#include "library/sprite_fill_runs.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "library/screen.h"
+#include "library/spritesheet.h"
+
+namespace {
+
+// One decoded control byte: a skip (no colour, no literal bytes), a
+// literal run (`literal` set) or a fill (`colour` set).
+struct Run {
+    int32_t length;
+    const uint8_t* literal;
+    int32_t colour; // -1: not a fill
+};
+
+enum class Next { RUN, ROW_END, DATA_END };
+
+// Reads the next control byte and its operands from [p, end). A literal
+// cut short by the end of the data keeps the bytes that are there.
+Next read_run(const uint8_t*& p, const uint8_t* end, Run& run)
+{
+    if (p >= end)
+        return Next::DATA_END;
+    const uint8_t b = *p++;
+    run = Run{0, nullptr, -1};
+    if (b == 0)
+        return Next::ROW_END;
+    if (b < 64) {
+        run.length = std::min<int32_t>(b, static_cast<int32_t>(end - p));
+        run.literal = p;
+        p += run.length;
+        return Next::RUN;
+    }
+    if (b >= 128 && b < 192) {
+        run.length = b & 63;
+        return Next::RUN;
+    }
+    if (b == 255) {
+        if (end - p < 2) {
+            p = end;
+            return Next::DATA_END;
+        }
+        run.length = p[0];
+        run.colour = p[1];
+        p += 2;
+        return Next::RUN;
+    }
+    if (p >= end)
+        return Next::DATA_END;
+    run.length = (b & 63) + (b < 128 ? 4 : 68);
+    run.colour = *p++;
+    return Next::RUN;
+}
+
+// Parses over the rest of a row. False when the data ends first.
+bool pass_row(const uint8_t*& p, const uint8_t* end)
+{
+    Run run;
+    for (;;) {
+        switch (read_run(p, end, run)) {
+        case Next::ROW_END:
+            return true;
+        case Next::DATA_END:
+            return false;
+        case Next::RUN:
+            break;
+        }
+    }
+}
+
+// Draws one row's pixel columns [lo, hi): pixel column j goes to buffer
+// column left + j of the buffer row starting at `line`. A run reaching past
+// hi is cut and the rest of the row passed over. False when the data ends
+// first.
+bool draw_row(const uint8_t*& p, const uint8_t* end, uint8_t* line, int64_t left, int32_t lo, int32_t hi)
+{
+    int32_t j = 0;
+    Run run;
+    for (;;) {
+        switch (read_run(p, end, run)) {
+        case Next::ROW_END:
+            return true;
+        case Next::DATA_END:
+            return false;
+        case Next::RUN:
+            break;
+        }
+        if (run.literal || run.colour >= 0) {
+            const int32_t a = std::max(j, lo);
+            const int32_t e = std::min(j + run.length, hi);
+            if (a < e) {
+                uint8_t* d = line + (left + a);
+                if (run.literal)
+                    std::memcpy(d, run.literal + (a - j), static_cast<size_t>(e - a));
+                else
+                    std::memset(d, run.colour, static_cast<size_t>(e - a));
+            }
+        }
+        j += run.length;
+        if (j >= hi)
+            return pass_row(p, end);
+    }
+}
+
+} // namespace
+
+void GaSpriteDrawFillRuns(int32_t x, int32_t y, const GaSprite* sprite)
+{
+    if (!sprite || sprite->width == 0 || sprite->height == 0)
+        return;
+    const GaScreen& s = ga_screen();
+    if (!s.work_buffer || s.buffer_width <= 0 || s.buffer_height <= 0)
+        return;
+    const int64_t width = sprite->width;
+    const int64_t height = sprite->height;
+    const int64_t stride = s.buffer_width;
+    const int64_t left = int64_t{x} + s.window_x; // buffer column of the box
+    const int64_t top = int64_t{y} + s.window_y;
+    const int64_t lo = std::max<int64_t>(0, -left);
+    const int64_t hi = std::min(width, stride - left);
+    const int64_t first = std::max<int64_t>(0, -top);
+    const int64_t last = std::min(height, int64_t{s.buffer_height} - top);
+    if (lo >= hi || first >= last)
+        return;
+
+    uint32_t available = 0;
+    const uint8_t* p = GaSpriteData(sprite, &available);
+    if (!p)
+        return;
+    const uint8_t* end = p + available;
+    for (int64_t i = 0; i < first; ++i)
+        if (!pass_row(p, end))
+            return;
+    for (int64_t i = first; i < last; ++i)
+        if (!draw_row(p, end, s.work_buffer + (top + i) * stride, left, static_cast<int32_t>(lo),
+                      static_cast<int32_t>(hi)))
+            return;
+}
