@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "library/byte_runs.h"
 #include "library/screen.h"
 #include "library/spritesheet.h"
 
@@ -71,6 +72,22 @@ bool pass_row(const uint8_t*& p, const uint8_t* end)
     }
 }
 
+// Writes the part of the run [j, j + n) that lies in [lo, hi): literal
+// bytes, or n pixels of one colour.
+inline void put(uint8_t* line, int64_t left, int32_t j, int32_t n, int32_t lo, int32_t hi, const uint8_t* literal,
+                uint8_t colour)
+{
+    const int32_t a = j > lo ? j : lo;
+    const int32_t e = j + n < hi ? j + n : hi;
+    if (a >= e)
+        return;
+    uint8_t* d = line + (left + a);
+    if (literal)
+        std::memcpy(d, literal + (a - j), static_cast<size_t>(e - a));
+    else
+        ga_fill_bytes(d, colour, static_cast<size_t>(e - a));
+}
+
 // Draws one row's pixel columns [lo, hi): pixel column j goes to buffer
 // column left + j of the buffer row starting at `line`. A run reaching past
 // hi is cut and the rest of the row passed over. False when the data ends
@@ -78,31 +95,36 @@ bool pass_row(const uint8_t*& p, const uint8_t* end)
 bool draw_row(const uint8_t*& p, const uint8_t* end, uint8_t* line, int64_t left, int32_t lo, int32_t hi)
 {
     int32_t j = 0;
-    Run run;
-    for (;;) {
-        switch (read_run(p, end, run)) {
-        case Next::ROW_END:
-            return true;
-        case Next::DATA_END:
-            return false;
-        case Next::RUN:
-            break;
-        }
-        if (run.literal || run.colour >= 0) {
-            const int32_t a = std::max(j, lo);
-            const int32_t e = std::min(j + run.length, hi);
-            if (a < e) {
-                uint8_t* d = line + (left + a);
-                if (run.literal)
-                    std::memcpy(d, run.literal + (a - j), static_cast<size_t>(e - a));
-                else
-                    std::memset(d, run.colour, static_cast<size_t>(e - a));
+    while (p < end) {
+        const uint8_t b = *p++;
+        if (b < 64) {
+            if (b == 0)
+                return true;
+            const int32_t n = std::min<int32_t>(b, static_cast<int32_t>(end - p));
+            put(line, left, j, n, lo, hi, p, 0);
+            p += n;
+            j += n;
+        } else if (b >= 128 && b < 192) {
+            j += b & 63;
+        } else {
+            int32_t n;
+            if (b == 255) {
+                if (end - p < 2)
+                    break;
+                n = *p++;
+            } else {
+                if (p >= end)
+                    break;
+                n = (b & 63) + (b < 128 ? 4 : 68);
             }
+            put(line, left, j, n, lo, hi, nullptr, *p++);
+            j += n;
         }
-        j += run.length;
         if (j >= hi)
             return pass_row(p, end);
     }
+    p = end;
+    return false;
 }
 
 } // namespace

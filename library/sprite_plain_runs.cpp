@@ -4,6 +4,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "library/byte_runs.h"
 #include "library/pixel_rule.h"
 #include "library/screen.h"
 #include "library/spritesheet.h"
@@ -47,10 +48,13 @@ struct Writer {
     void run(uint8_t* d, const uint8_t* src, int32_t n) const
     {
         constexpr bool opaque = std::is_same_v<Blend, Opaque>;
-        if constexpr (opaque && !Mirror && std::is_same_v<Colour, OwnColour>) {
-            std::memcpy(d, src, static_cast<size_t>(n));
+        if constexpr (opaque && std::is_same_v<Colour, OwnColour>) {
+            if constexpr (Mirror)
+                ga_copy_bytes_reversed(d, src, static_cast<size_t>(n));
+            else
+                std::memcpy(d, src, static_cast<size_t>(n));
         } else if constexpr (opaque && std::is_same_v<Colour, OneColour>) {
-            std::memset(Mirror ? d - (n - 1) : d, colour.colour, static_cast<size_t>(n));
+            ga_fill_bytes(Mirror ? d - (n - 1) : d, colour.colour, static_cast<size_t>(n));
         } else {
             for (int32_t i = 0; i < n; ++i) {
                 uint8_t* q = Mirror ? d - i : d + i;

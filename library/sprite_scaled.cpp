@@ -4,6 +4,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "library/byte_runs.h"
 #include "library/pixel_rule.h"
 #include "library/screen.h"
 #include "library/spritesheet.h"
@@ -61,53 +62,86 @@ bool pass_row(const uint8_t*& p, const uint8_t* end)
     return false;
 }
 
+// Destination columns [start, end) that one literal run wrote.
+struct Extent {
+    int32_t start, end;
+};
+
+template <class Output>
+constexpr bool OPAQUE = std::is_same_v<Output, Plain> || std::is_same_v<Output, Remapped>;
+
 // Decodes one row from `p` and fills the column span of every literal
 // pixel on the destination line `line`. Pixels beyond the sprite's width
-// are not drawn.
+// are not drawn. In the opaque modes the columns each literal run wrote
+// are listed in `extents`; the count is returned.
 template <class Output>
-void blit_line(const uint8_t* p, const uint8_t* end, uint8_t* line, const GaScaleSpan* columns, int32_t width,
-               Output out)
+int32_t blit_line(const uint8_t* p, const uint8_t* end, uint8_t* line, const GaScaleSpan* columns, int32_t width,
+                  Output out, Extent* extents)
 {
     int32_t k = 0;
+    int32_t runs = 0;
     while (p < end && k < width) {
         const uint8_t b = *p++;
         if (b == 0)
-            return;
+            break;
         if (b >= 128) {
             k += 256 - b;
             continue;
         }
         const int32_t there = std::min<int32_t>(b, static_cast<int32_t>(end - p));
         const int32_t n = std::min(there, width - k);
+        Extent e{INT32_MAX, 0};
         for (int32_t i = 0; i < n; ++i) {
             const GaScaleSpan c = columns[k + i];
+            if (c.count <= 0)
+                continue;
             uint8_t* d = line + c.start;
-            if constexpr (std::is_same_v<Output, Plain> || std::is_same_v<Output, Remapped>) {
+            if constexpr (OPAQUE<Output>) {
                 const uint8_t colour = out(p[i], 0);
                 if (c.count == 1)
                     *d = colour;
-                else if (c.count > 1)
-                    std::memset(d, colour, static_cast<size_t>(c.count));
+                else
+                    ga_fill_bytes(d, colour, static_cast<size_t>(c.count));
+                e.start = std::min(e.start, c.start);
+                e.end = std::max(e.end, c.start + c.count);
             } else {
                 for (int32_t m = 0; m < c.count; ++m)
                     d[m] = out(p[i], d[m]);
             }
         }
+        if (OPAQUE<Output> && e.start < e.end)
+            extents[runs++] = e;
         p += there;
         k += b;
     }
+    return runs;
 }
 
 template <class Output>
 void blit(const uint8_t* p, const uint8_t* end, uint8_t* origin, int64_t stride, const GaScaleSpan* columns,
           const GaScaleSpan* rows, int32_t width, int32_t height, Output out)
 {
+    Extent extents[GA_SCALE_SPANS];
     for (int32_t j = 0; j < height; ++j) {
         const GaScaleSpan r = rows[j];
-        // Every line of the span decodes the row again, so a translucent
-        // line blends with its own background.
-        for (int32_t m = 0; m < r.count; ++m)
-            blit_line(p, end, origin + (int64_t{r.start} + m) * stride, columns, width, out);
+        if (r.count > 0) {
+            uint8_t* first = origin + int64_t{r.start} * stride;
+            const int32_t runs = blit_line(p, end, first, columns, width, out, extents);
+            for (int32_t m = 1; m < r.count; ++m) {
+                uint8_t* line = first + m * stride;
+                if constexpr (OPAQUE<Output>) {
+                    // Further lines of the span take the pixels each run
+                    // wrote, and only those: gaps between runs stay.
+                    for (int32_t e = 0; e < runs; ++e)
+                        std::memcpy(line + extents[e].start, first + extents[e].start,
+                                    static_cast<size_t>(extents[e].end - extents[e].start));
+                } else {
+                    // A translucent line decodes the row again, to blend
+                    // with its own background.
+                    blit_line(p, end, line, columns, width, out, extents);
+                }
+            }
+        }
         if (!pass_row(p, end))
             return;
     }
