@@ -9,67 +9,30 @@
 
 namespace {
 
-// One decoded control byte: a skip (no colour, no literal bytes), a
-// literal run (`literal` set) or a fill (`colour` set).
-struct Run {
-    int32_t length;
-    const uint8_t* literal;
-    int32_t colour; // -1: not a fill
-};
-
-enum class Next { RUN, ROW_END, DATA_END };
-
-// Reads the next control byte and its operands from [p, end). A literal
-// cut short by the end of the data keeps the bytes that are there.
-Next read_run(const uint8_t*& p, const uint8_t* end, Run& run)
+// The operand bytes that follow control byte b (1 to 255).
+inline int32_t operand_bytes(uint8_t b)
 {
-    if (p >= end)
-        return Next::DATA_END;
-    const uint8_t b = *p++;
-    run = Run{0, nullptr, -1};
-    if (b == 0)
-        return Next::ROW_END;
-    if (b < 64) {
-        run.length = std::min<int32_t>(b, static_cast<int32_t>(end - p));
-        run.literal = p;
-        p += run.length;
-        return Next::RUN;
-    }
-    if (b >= 128 && b < 192) {
-        run.length = b & 63;
-        return Next::RUN;
-    }
-    if (b == 255) {
-        if (end - p < 2) {
-            p = end;
-            return Next::DATA_END;
-        }
-        run.length = p[0];
-        run.colour = p[1];
-        p += 2;
-        return Next::RUN;
-    }
-    if (p >= end)
-        return Next::DATA_END;
-    run.length = (b & 63) + (b < 128 ? 4 : 68);
-    run.colour = *p++;
-    return Next::RUN;
+    if (b < 64)
+        return b; // literal
+    if (b >= 128 && b < 192)
+        return 0; // skip
+    return b == 255 ? 2 : 1; // counted fill, other fills
 }
 
 // Parses over the rest of a row. False when the data ends first.
 bool pass_row(const uint8_t*& p, const uint8_t* end)
 {
-    Run run;
-    for (;;) {
-        switch (read_run(p, end, run)) {
-        case Next::ROW_END:
+    while (p < end) {
+        const uint8_t b = *p++;
+        if (b == 0)
             return true;
-        case Next::DATA_END:
-            return false;
-        case Next::RUN:
+        const int32_t n = operand_bytes(b);
+        if (end - p < n)
             break;
-        }
+        p += n;
     }
+    p = end;
+    return false;
 }
 
 // Writes the part of the run [j, j + n) that lies in [lo, hi): literal

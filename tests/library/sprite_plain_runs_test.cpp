@@ -70,42 +70,51 @@ TEST_F(PlainRunTest, SkipBytesMoveTheirLength)
 // outside the window changes.
 TEST_F(PlainRunTest, ClippedDrawingMatchesUnclippedDrawingForEveryFlagCombination)
 {
-    const IndexedImage image = test_picture();
-    MemorySheet sheet({datakit::plain_run_sprite(image, T)});
-    const int margin = std::max(image.width, image.height) + 2;
-    struct Size {
-        int w, h;
-    };
-    for (const Size window : {Size{30, 24}, Size{10, 8}}) {
-        for (uint16_t flags = 0; flags < 16; ++flags) {
-            for (int x : edge_positions(window.w, image.width)) {
-                for (int y : edge_positions(window.h, image.height)) {
-                    SCOPED_TRACE(testing::Message() << "window " << window.w << "x" << window.h << " flags "
-                                                    << flags << " at " << x << "," << y);
-                    Canvas clipped = window_canvas(window.w, window.h);
-                    clipped.use();
-                    ga_screen().draw_flags = flags;
-                    GaSpriteDraw(x, y, sheet.sprite());
+    // The test picture, and one of long literal runs (whole rows, and a row
+    // split into two runs of 127 and 3).
+    IndexedImage long_runs(130, 4, T);
+    for (int y = 0; y < 4; ++y)
+        for (int x = y == 2 ? 9 : 0; x < (y == 1 ? 100 : 130); ++x)
+            long_runs.at(x, y) = static_cast<uint8_t>(x * 3 + y);
+    for (const IndexedImage& image : {test_picture(), long_runs}) {
+        MemorySheet sheet({datakit::plain_run_sprite(image, T)});
+        const int mx = image.width + 2;
+        const int my = image.height + 2;
+        struct Size {
+            int w, h;
+        };
+        for (const Size window : {Size{30, 24}, Size{10, 8}}) {
+            for (uint16_t flags = 0; flags < 16; ++flags) {
+                for (int x : edge_positions(window.w, image.width)) {
+                    for (int y : edge_positions(window.h, image.height)) {
+                        SCOPED_TRACE(testing::Message() << "window " << window.w << "x" << window.h << " flags "
+                                                        << flags << " at " << x << "," << y);
+                        Canvas clipped = window_canvas(window.w, window.h);
+                        clipped.use();
+                        ga_screen().draw_flags = flags;
+                        GaSpriteDraw(x, y, sheet.sprite());
 
-                    // The same drawing with the whole box inside a large window.
-                    Canvas whole(window.w + 2 * margin, window.h + 2 * margin, 0, 0, window.w + 2 * margin,
-                                 window.h + 2 * margin);
-                    whole.anchor_x = whole.anchor_y = margin;
-                    whole.paint();
-                    whole.use();
-                    ga_screen().draw_flags = flags;
-                    GaSpriteDraw(x + margin, y + margin, sheet.sprite());
+                        // The same drawing with the whole box inside a large window.
+                        Canvas whole(window.w + 2 * mx, window.h + 2 * my, 0, 0, window.w + 2 * mx,
+                                     window.h + 2 * my);
+                        whole.anchor_x = mx;
+                        whole.anchor_y = my;
+                        whole.paint();
+                        whole.use();
+                        ga_screen().draw_flags = flags;
+                        GaSpriteDraw(x + mx, y + my, sheet.sprite());
 
-                    Canvas expected = window_canvas(window.w, window.h);
-                    reference_draw(expected, image, x, y, flags, table, own_colour);
+                        Canvas expected = window_canvas(window.w, window.h);
+                        reference_draw(expected, image, x, y, flags, table, own_colour);
 
-                    int cut_differs = 0;
-                    for (int r = 0; r < window.h; ++r)
-                        for (int c = 0; c < window.w; ++c)
-                            cut_differs += clipped.at_window(c, r) != whole.at(margin + c, margin + r);
-                    ASSERT_EQ(cut_differs, 0);
-                    ASSERT_EQ(clipped.pixels, expected.pixels);
-                    ASSERT_EQ(clipped.changed_outside_window(), 0);
+                        int cut_differs = 0;
+                        for (int r = 0; r < window.h; ++r)
+                            for (int c = 0; c < window.w; ++c)
+                                cut_differs += clipped.at_window(c, r) != whole.at(mx + c, my + r);
+                        ASSERT_EQ(cut_differs, 0);
+                        ASSERT_EQ(clipped.pixels, expected.pixels);
+                        ASSERT_EQ(clipped.changed_outside_window(), 0);
+                    }
                 }
             }
         }
