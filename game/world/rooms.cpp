@@ -207,8 +207,11 @@ uint16_t allocate_room(int player, int kind)
     const int index = first_free_room();
     if (!index || player < 0 || player >= MAX_PLAYERS || kind < 0 || kind >= ROOM_KINDS)
         return 0;
+    Room* record = room_record(index);
+    if (!record)
+        return 0;
     set_blueprint_room(player, static_cast<uint16_t>(index));
-    Room& r = *room_record(index);
+    Room& r = *record;
     std::memset(&r, 0, sizeof r);
     r.owner = static_cast<uint8_t>(player);
     r.kind = static_cast<uint8_t>(kind);
@@ -222,9 +225,10 @@ uint16_t allocate_room(int player, int kind)
 uint16_t allocate_special_room(int player)
 {
     const int index = first_free_room();
-    if (!index || player < 0 || player >= MAX_PLAYERS)
+    Room* record = index ? room_record(index) : nullptr;
+    if (!record || player < 0 || player >= MAX_PLAYERS)
         return 0;
-    Room& r = *room_record(index);
+    Room& r = *record;
     r.kind = ROOM_RECEPTION;
     r.top_left_cell = MAP_CELLS - 1;
     r.width = 1;
