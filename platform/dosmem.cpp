@@ -64,6 +64,14 @@ bool dos_free(uint16_t selector)
 
 uint8_t* dos_address(uint16_t segment) { return memory().bytes + static_cast<uint32_t>(segment) * 16; }
 
+std::optional<DosBlockExtent> dos_block_extent(uint16_t selector)
+{
+    for (const Block& b : memory().blocks)
+        if (b.selector == selector)
+            return DosBlockExtent{b.segment, b.paragraphs};
+    return std::nullopt;
+}
+
 void dos_memory_reset()
 {
     memory().blocks.clear();

@@ -19,6 +19,14 @@ std::optional<DosBlock> dos_allocate(uint32_t paragraphs);
 bool dos_free(uint16_t selector);
 // The linear address of segment:0 in the emulated region.
 uint8_t* dos_address(uint16_t segment);
+// The block a selector names, as the DPMI descriptor services see it:
+// its first segment and its size in paragraphs; none for a selector that
+// names no block.
+struct DosBlockExtent {
+    uint16_t segment;
+    uint32_t paragraphs;
+};
+std::optional<DosBlockExtent> dos_block_extent(uint16_t selector);
 // Frees every block; for tests.
 void dos_memory_reset();
 

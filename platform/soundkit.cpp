@@ -1,5 +1,7 @@
 // The sound kit's start-up, drivers, preferences, timers, the main-thread
 // pump and the render function.
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -240,19 +242,41 @@ SoundKitState& sound_kit_state()
 
 void kit_set_error(const std::string& text) { sound_kit_state().last_error = text; }
 
+// An allocator given to the kit need not align what it hands out (the
+// library heap packs blocks end to end), so every record is placed at the
+// next aligned address inside a larger block, with the block's own address
+// kept just in front of the record.
+namespace {
+constexpr size_t RECORD_ALIGNMENT = alignof(std::max_align_t);
+constexpr size_t RECORD_OVERHEAD = RECORD_ALIGNMENT + sizeof(void*);
+} // namespace
+
 void* kit_allocate(size_t size)
 {
     SoundKitState& s = sound_kit_state();
-    return s.allocate ? s.allocate(static_cast<uint32_t>(size)) : std::malloc(size);
+    if (size > UINT32_MAX - RECORD_OVERHEAD)
+        return nullptr;
+    const size_t total = size + RECORD_OVERHEAD;
+    void* block = s.allocate ? s.allocate(static_cast<uint32_t>(total)) : std::malloc(total);
+    if (!block)
+        return nullptr;
+    const uintptr_t first = reinterpret_cast<uintptr_t>(block) + sizeof(void*);
+    const uintptr_t aligned = (first + RECORD_ALIGNMENT - 1) & ~uintptr_t(RECORD_ALIGNMENT - 1);
+    std::memcpy(reinterpret_cast<void*>(aligned - sizeof(void*)), &block, sizeof block);
+    return reinterpret_cast<void*>(aligned);
 }
 
 void kit_release(void* p)
 {
+    if (!p)
+        return;
     SoundKitState& s = sound_kit_state();
+    void* block;
+    std::memcpy(&block, static_cast<uint8_t*>(p) - sizeof(void*), sizeof block);
     if (s.release)
-        s.release(p);
+        s.release(block);
     else
-        std::free(p);
+        std::free(block);
 }
 
 KitLock::KitLock()

@@ -204,6 +204,33 @@ TEST_F(SoundKitTest, PreferencesAndDriverRequests)
     EXPECT_NE(out.words[0], 0);
 }
 
+TEST_F(SoundKitTest, RecordsAreAlignedWhateverTheAllocatorGives)
+{
+    // Blocks packed end to end from an odd address, as the library heap
+    // hands them out.
+    alignas(16) static uint8_t arena[1 << 20];
+    static size_t used;
+    used = 1;
+    MilesSetAllocFunction([](uint32_t size) -> void* {
+        if (used + size > sizeof arena)
+            return nullptr;
+        void* p = arena + used;
+        used += size;
+        return p;
+    });
+    MilesSetFreeFunction([](void*) { return 1; });
+    AilDigitalDriver* d = install_digital();
+    ASSERT_EQ(reinterpret_cast<uintptr_t>(d) % alignof(std::max_align_t), 0u);
+    const auto image = constant_wave(1000, 2205);
+    AilSample* s = play(d, image);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(s) % alignof(std::max_align_t), 0u);
+    AIL_set_sample_volume(s, 50);
+    wait_ms(200);
+    EXPECT_EQ(AIL_sample_status(s), AIL_SAMPLE_DONE);
+    AIL_shutdown();
+}
+
 TEST_F(SoundKitTest, KitRecordsComeFromTheAllocatorItWasGiven)
 {
     static int allocations;

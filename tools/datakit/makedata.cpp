@@ -9,7 +9,9 @@
 
 #include "library/files.h"
 #include "library/rnc.h"
+#include "platform/driver_ini.h"
 #include "tools/datakit/binary_file.h"
+#include "tools/datakit/driver_ini_writer.h"
 #include "tools/datakit/install_settings.h"
 #include "tools/datakit/rnc_pack.h"
 
@@ -24,6 +26,36 @@ int usage()
                  "       makedata pack IN OUT         RNC-pack the file IN into OUT\n"
                  "       makedata unpack IN OUT       write IN as the game loads it (unpacked when packed) to OUT\n");
     return 2;
+}
+
+// The sound kit's driver records in the sound directory (where the game
+// points the kit's driver directory), so the data set has sound and music.
+bool write_driver_records(const fs::path& out)
+{
+    const fs::path dir = out / "SOUND";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    const struct {
+        const char* file;
+        datakit::DriverRecordFile record;
+    } records[] = {
+        {"DIG.INI", {"Voice mixer on the audio device", "MIXER.DIG"}},
+        {"MDI.INI", {"General MIDI synthesizer", "GMSYNTH.MDI"}},
+    };
+    for (const auto& r : records) {
+        const std::string path = (dir / r.file).string();
+        // Read back as the kit reads it.
+        AilIniRecord check;
+        const bool written = !ec && datakit::write_driver_ini(path, r.record);
+        const auto back = written ? datakit::read_binary_file(path) : std::nullopt;
+        if (!back ||
+            !platform::parse_driver_ini(reinterpret_cast<const char*>(back->data()), back->size(), check) ||
+            r.record.driver_name != check.driver_name) {
+            std::fprintf(stderr, "makedata: cannot write %s\n", path.c_str());
+            return false;
+        }
+    }
+    return true;
 }
 
 int cmd_all(int argc, char** argv)
@@ -45,6 +77,8 @@ int cmd_all(int argc, char** argv)
         std::fprintf(stderr, "makedata: cannot write %s\n", (out / "rodadezi.cfg").c_str());
         return 1;
     }
+    if (!write_driver_records(out))
+        return 1;
     return 0;
 }
 
