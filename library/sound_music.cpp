@@ -23,7 +23,7 @@ void GaSoundPlayMusic(uint8_t volume, const void* image, uint32_t image_size)
         AIL_end_sequence(s.sequence);
     }
     s.song_started = 0;
-    AIL_init_sequence(s.sequence, image, 0, image_size);
+    AIL_init_sequence(s.sequence, image, 0, image ? image_size : 0);
     if (volume < 127)
         AIL_set_sequence_volume(s.sequence, volume, 0);
     AIL_start_sequence(s.sequence);

@@ -7,7 +7,12 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "library/memory.h"
 #include "library/rnc.h"
+#include "library/sound.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/soundkit.h"
 #include "tools/datakit/binary_file.h"
 #include "tools/datakit/rnc_pack.h"
 
@@ -106,6 +111,34 @@ TEST_F(MakedataTest, WrongCheckValuesUnpackWithAWarning)
     ASSERT_EQ(run("unpack " + path("in.dat") + " " + path("out.dat"), &err), 0);
     EXPECT_NE(err.find("check value of the unpacked data"), std::string::npos) << err;
     EXPECT_EQ(datakit::read_binary_file(path("out.dat")), text);
+}
+
+// The data set names the sound kit's drivers, so sound and music start with
+// the settings the game gives the sound layer.
+TEST_F(MakedataTest, TheDataSetHasSoundAndMusicByDefault)
+{
+    ASSERT_EQ(run("all " + path("data") + " " + std::string(HOSPITAL_SOURCE_DIR) + "/data-src"), 0);
+    platform::set_files(std::make_unique<platform::Files>(path("data"), "", false));
+    platform::set_clock(std::make_unique<platform::VirtualClock>(platform::virtual_clock_start()));
+    platform::sound_kit_reset();
+    platform::set_audio_backend(platform::AudioBackend::null);
+    GaMemoryStateReset();
+    ASSERT_EQ(GaMemorySetup(), 1);
+    GaSoundStateReset();
+    GaSoundSettings settings;
+    GaSoundDefaultSettings(&settings);
+    settings.no_sound_bank = settings.no_music_bank = settings.no_sound_font = settings.reserved_switch = 1;
+    GaSoundStartup(&settings);
+    EXPECT_EQ(GaSoundIsSoundInstalled(), 1);
+    EXPECT_EQ(GaSoundIsMusicInstalled(), 1);
+    EXPECT_STREQ(ga_sound_state().digital_ini.driver_name, "MIXER.DIG");
+    EXPECT_STREQ(ga_sound_state().music_ini.driver_name, "GMSYNTH.MDI");
+    GaSoundShutdown();
+    platform::sound_kit_reset();
+    GaSoundStateReset();
+    GaMemoryStateReset();
+    platform::set_clock(nullptr);
+    platform::set_files(nullptr);
 }
 
 TEST_F(MakedataTest, MissingFilesAndWrongArguments)
