@@ -205,12 +205,9 @@ void apply_overrides(GaSoundSettings& settings)
 void apply_digital_master_volume()
 {
     GaSoundState& s = storage();
-    if (s.digital_volume_override) {
+    if (s.digital_volume_override)
         s.digital_master_volume = clamp_volume(s.digital_volume_override);
-        AIL_set_digital_master_volume(s.digital_driver, s.digital_master_volume);
-    } else {
-        AIL_set_digital_master_volume(s.digital_driver, s.digital_master_volume);
-    }
+    AIL_set_digital_master_volume(s.digital_driver, s.digital_master_volume);
 }
 
 void apply_music_master_volume()
