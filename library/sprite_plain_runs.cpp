@@ -64,23 +64,6 @@ struct Writer {
     }
 };
 
-// Parses over the rest of a row. False when the data ends first.
-bool pass_row(const uint8_t*& p, const uint8_t* end)
-{
-    while (p < end) {
-        const uint8_t b = *p++;
-        if (b == 0)
-            return true;
-        if (b < 128) {
-            if (end - p < b)
-                break;
-            p += b;
-        }
-    }
-    p = end;
-    return false;
-}
-
 // What one call draws, settled before the first row.
 struct Rows {
     const uint8_t* p;
@@ -122,7 +105,7 @@ bool draw_row(const uint8_t*& p, const uint8_t* end, uint8_t* line, int64_t orig
             j += n;
         }
         if (j >= hi)
-            return pass_row(p, end);
+            return plain_runs_skip_row(p, end);
     }
     return false;
 }
@@ -195,7 +178,7 @@ void draw_plain_runs(int32_t x, int32_t y, const GaSprite* sprite, Colour colour
         return;
     r.end = r.p + available;
     for (int64_t i = 0; i < r.first; ++i)
-        if (!pass_row(r.p, r.end))
+        if (!plain_runs_skip_row(r.p, r.end))
             return;
     r.stride = s.buffer_width;
     r.window = s.work_buffer + int64_t{s.window_y} * r.stride + s.window_x;
@@ -227,3 +210,20 @@ int GaSpriteDrawRemap(int32_t x, int32_t y, const GaSprite* sprite, const uint8_
         draw_plain_runs(x, y, sprite, OwnColour{});
     return 1;
 }
+
+bool plain_runs_skip_row(const uint8_t*& p, const uint8_t* end)
+{
+    while (p < end) {
+        const uint8_t b = *p++;
+        if (b == 0)
+            return true;
+        if (b < 128) {
+            if (end - p < b)
+                break;
+            p += b;
+        }
+    }
+    p = end;
+    return false;
+}
+

@@ -25,6 +25,10 @@
 
 struct GaSprite;
 
+// Steps `p` past the rest of a plain-run row, to just after its 0 byte.
+// False, with `p` at `end`, when the data ends first.
+bool plain_runs_skip_row(const uint8_t*& p, const uint8_t* end);
+
 // Draws the sprite with its own colours.
 void GaSpriteDraw(int32_t x, int32_t y, const GaSprite* sprite);
 // Draws the sprite's shape in one colour (the low 8 bits of `colour`).

@@ -7,6 +7,7 @@
 #include "library/byte_runs.h"
 #include "library/pixel_rule.h"
 #include "library/screen.h"
+#include "library/sprite_plain_runs.h"
 #include "library/spritesheet.h"
 
 namespace {
@@ -43,23 +44,6 @@ void take_spans(GaScaleSpan* out, const GaScaleSpan* table, int32_t first, int32
         }
         out[k] = span;
     }
-}
-
-// Passes over the rest of a row. False when the data ends first.
-bool pass_row(const uint8_t*& p, const uint8_t* end)
-{
-    while (p < end) {
-        const uint8_t b = *p++;
-        if (b == 0)
-            return true;
-        if (b < 128) {
-            if (end - p < b)
-                break;
-            p += b;
-        }
-    }
-    p = end;
-    return false;
 }
 
 // Destination columns [start, end) that one literal run wrote.
@@ -142,7 +126,7 @@ void blit(const uint8_t* p, const uint8_t* end, uint8_t* origin, int64_t stride,
                 }
             }
         }
-        if (!pass_row(p, end))
+        if (!plain_runs_skip_row(p, end))
             return;
     }
 }
