@@ -9,6 +9,7 @@
 #include "library/memory.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/input.h"
 #include "platform/soundkit.h"
 
 #include <cstdio>
@@ -16,20 +17,46 @@
 
 namespace {
 
-// Main-thread work at every clock read and wait: window events, then what the
-// sound kit has queued (end-of-sample callbacks, timer ticks; on the null
-// back end also the mixing that the clock says is due).
+// Main-thread work at every clock read and wait: window events (keys and
+// the mouse among them reach the input from there), the scripted input that
+// is due, then what the sound kit has queued (end-of-sample callbacks, timer
+// ticks; on the null back end also the mixing that the clock says is due).
 void pump_platform()
 {
     platform::pump_display();
+    platform::pump_input();
     platform::audio_pump();
+}
+
+// The keyboard and the mouse: a script when one is named, the window's
+// events when there is a window, else nothing. False when the script
+// cannot be read.
+bool choose_input(const HeadlessSettings& run, bool window)
+{
+    platform::InputConfig config;
+    config.mouse = !run.no_mouse;
+    if (run.input_script) {
+        std::string error;
+        std::unique_ptr<platform::Input> script = platform::make_script_input_file(run.input_script, config, &error);
+        if (!script) {
+            std::fprintf(stderr, "HOSPITAL_INPUT: %s\n", error.c_str());
+            return false;
+        }
+        platform::set_input(std::move(script));
+    } else if (window) {
+        platform::set_input(platform::make_sdl_input(config));
+    } else {
+        platform::set_input(platform::make_null_input(config));
+    }
+    return true;
 }
 
 // The platform's back ends: the null ones for a headless run (the virtual
 // clock, so a run repeats exactly, a display in memory and silent audio on
 // that clock), the real ones otherwise (a window, the sound device).
-void choose_platform(const HeadlessSettings& run)
+bool choose_platform(const HeadlessSettings& run)
 {
+    bool shown = false;
     if (run.headless) {
         platform::set_clock(std::make_unique<platform::VirtualClock>(platform::virtual_clock_start()));
         platform::set_display(platform::make_null_display());
@@ -40,10 +67,13 @@ void choose_platform(const HeadlessSettings& run)
         if (!window) {
             std::fprintf(stderr, "No window (%s); running without a display\n", error.c_str());
             window = platform::make_null_display();
+        } else {
+            shown = true;
         }
         platform::set_display(std::move(window));
     }
     platform::set_pump_hook(pump_platform);
+    return choose_input(run, shown);
 }
 
 } // namespace
@@ -51,7 +81,8 @@ void choose_platform(const HeadlessSettings& run)
 int main(int argc, char** argv)
 {
     const HeadlessSettings run = read_headless_settings();
-    choose_platform(run);
+    if (!choose_platform(run))
+        return 1;
     if (GaMemorySetup() != 1) {
         console_print("Could not allocate %d Bytes\n", static_cast<int>(GA_HEAP_MIN_SIZE));
         return 1;

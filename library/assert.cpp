@@ -6,15 +6,21 @@
 
 #include "library/boxes.h"
 #include "library/debugfont.h"
+#include "library/keyboard.h"
 #include "library/palette.h"
 #include "library/screen.h"
+#include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/input.h"
 
 namespace {
 
 constexpr char HEADER[] = "Warning a library assertion occured:";
 constexpr char QUESTION[] = "Enter 'K' to Kill the Application or 'C' to Continue : ";
 constexpr int BAND_HEIGHT = 72;
+constexpr int SCAN_K = 37;
+constexpr int SCAN_C = 46;
+constexpr uint32_t KEY_POLL_MS = 10;
 
 // Text mode: the whole question on standard output.
 void print_question(const char* message, const char* source, uint32_t line)
@@ -55,10 +61,25 @@ void restore_entries(const uint8_t saved[6])
     GaPaletteSet(palette);
 }
 
-// 'K' or 'C', read from the console; other keys are ignored. Without a
-// terminal, or once input has ended, the answer is K.
-char wait_for_answer()
+// 'K' or 'C'. With the library's keyboard handler in, from the key table:
+// the K key (scan code 37) or the C key (46) down, C winning when both are;
+// once no key can arrive any more (a played-out script, a closed window)
+// the answer is K. Otherwise from the console, other keys ignored; without
+// a terminal, or once its input has ended, the answer is K.
+char wait_for_answer(bool keyboard)
 {
+    if (keyboard) {
+        const GaKeyState& k = ga_keyboard_state().key_state;
+        for (;;) {
+            if (k.keys[SCAN_C])
+                return 'C';
+            if (k.keys[SCAN_K])
+                return 'K';
+            if (platform::input().ended())
+                return 'K';
+            platform::clock().sleep_ms(KEY_POLL_MS); // the keyboard is pumped meanwhile
+        }
+    }
     platform::Console& console = platform::console();
     if (!console.interactive())
         return 'K';
@@ -77,6 +98,7 @@ int GaAssert(const char* message, const char* source, uint32_t line)
 {
     message = message ? message : "";
     source = source ? source : "";
+    const bool keyboard = GaKeyboardIsInstalled() != 0;
     const bool graphics = GaScreenIsSetUp() != 0;
     uint8_t saved[6];
     if (graphics) {
@@ -90,7 +112,7 @@ int GaAssert(const char* message, const char* source, uint32_t line)
         print_question(message, source, line);
     }
 
-    if (wait_for_answer() == 'C') {
+    if (wait_for_answer(keyboard) == 'C') {
         if (graphics)
             restore_entries(saved);
         return 0;

@@ -101,6 +101,14 @@ public:
     // (0xAARRGGBB), and a new window size.
     virtual bool read_window(std::vector<uint32_t>&, int&, int&) { return false; }
     virtual void resize_window(int, int) {}
+    // The size in window pixels of the picture that shows the frame, so the
+    // input can turn window motion into frame pixels; the frame's own size
+    // where there is no window.
+    virtual void picture_size(int& w, int& h) const
+    {
+        w = width_;
+        h = height_;
+    }
 
 protected:
     // A back end is told when the mode (and so the frame size) changed.

@@ -84,6 +84,22 @@ public:
         }
     }
 
+    void picture_size(int& w, int& h) const override
+    {
+        int ww = 0;
+        int wh = 0;
+        if (window_)
+            SDL_GetWindowSize(window_, &ww, &wh);
+        if (ww <= 0 || wh <= 0) {
+            w = width();
+            h = height();
+            return;
+        }
+        const SDL_Rect r = picture_rect(ww, wh);
+        w = r.w;
+        h = r.h;
+    }
+
 protected:
     void mode_changed() override
     {

@@ -1,7 +1,9 @@
 #include "game/shell/display.h"
 
 #include "library/boxes.h"
+#include "game/shell/startup.h"
 #include "library/memory.h"
+#include "library/mouse.h"
 #include "library/palette.h"
 #include "library/screen.h"
 #include "library/vesa.h"
@@ -122,19 +124,28 @@ void display_fill_whole(uint8_t colour) { whole_box(colour, 0); }
 
 void pointer_position(int& x, int& y)
 {
-    x = display_layer().pointer_x;
-    y = display_layer().pointer_y;
+    x = ga_screen().pointer_x;
+    y = ga_screen().pointer_y;
 }
 
-void pointer_install(int kind, int x, int y)
+bool pointer_install(int kind, int x, int y)
 {
-    DisplayLayer& d = display_layer();
-    d.pointer_kind = kind;
-    d.pointer_x = x;
-    d.pointer_y = y;
+    display_layer().pointer_kind = kind;
+    const GaSprite* sprite = pointer_kind_sprite(kind);
+    if (GaMouseIsInstalled() == 1)
+        GaMouseChangeSprite(sprite);
+    else if (GaMouseSetup(sprite) != 1)
+        return false;
+    GaMouseSetPosition(x, y);
+    return true;
 }
 
-// Seams until the mouse module is built: the pointer is not drawn.
-void pointer_draw_into_buffer() {}
-void pointer_remove_from_buffer() {}
-void pointer_clear_press_latches() {}
+void pointer_draw_into_buffer() { GaMousePlaceOnScreen(); }
+void pointer_remove_from_buffer() { GaMouseRemoveFromScreen(); }
+
+void pointer_clear_press_latches()
+{
+    GaScreen& s = ga_screen();
+    s.press_left = s.press_right = s.press_middle = 0;
+    s.held_left = s.held_right = s.held_middle = 0;
+}

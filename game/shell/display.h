@@ -1,7 +1,7 @@
 // The shell's thin layer over the screen, palette and pointer services of the
 // support library. The main loop and start-up call only these. The layer also
-// keeps what was asked of it in DisplayLayer, where tests read and steer it;
-// the pointer calls keep their state here until the mouse module takes them.
+// keeps what was asked of it in DisplayLayer, where tests read and steer it.
+// The pointer calls go to the library's mouse module.
 #pragma once
 #include <cstdint>
 
@@ -10,9 +10,7 @@ struct DisplayLayer {
     uint8_t refuse_modes;    // every mode change fails (tests)
     uint8_t inactive;        // the display reports inactive (tests)
     uint8_t locked;
-    int pointer_x;
-    int pointer_y;
-    int pointer_kind;
+    int pointer_kind;        // of the pointer last installed
     const uint8_t* palette;  // the palette last written
     uint32_t whole_copies;   // whole work-buffer copies to the screen
     uint8_t* work_buffer;    // 640 x 480, from the game heap while a mode is set
@@ -42,8 +40,12 @@ void display_shade_whole(uint8_t colour);
 void display_fill_whole(uint8_t colour);
 
 void pointer_position(int& x, int& y);
-// Installs the mouse again with the sprite of the pointer kind, at (x, y).
-void pointer_install(int kind, int x, int y);
+// Installs the mouse again with the sprite of the pointer kind (or gives the
+// installed mouse that sprite) and puts the pointer at (x, y); false when
+// there is no mouse.
+bool pointer_install(int kind, int x, int y);
+// The pointer into the work buffer around a use of the buffer's pixels
+// (a screenshot), and out again.
 void pointer_draw_into_buffer();
 void pointer_remove_from_buffer();
 // Clears the mouse press and hold latches.

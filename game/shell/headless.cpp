@@ -26,11 +26,15 @@ uint32_t frame_count(const char* value)
 
 HeadlessSettings headless_settings_from(const char* headless, const char* frames, const char* state_hash)
 {
-    return HeadlessSettings{is_one(headless), frame_count(frames), is_one(state_hash)};
+    return HeadlessSettings{is_one(headless), frame_count(frames), is_one(state_hash), nullptr, false};
 }
 
 HeadlessSettings read_headless_settings()
 {
-    return headless_settings_from(std::getenv("HOSPITAL_HEADLESS"), std::getenv("HOSPITAL_FRAMES"),
-                                  std::getenv("HOSPITAL_STATE_HASH"));
+    HeadlessSettings s = headless_settings_from(std::getenv("HOSPITAL_HEADLESS"), std::getenv("HOSPITAL_FRAMES"),
+                                                std::getenv("HOSPITAL_STATE_HASH"));
+    const char* script = std::getenv("HOSPITAL_INPUT");
+    s.input_script = script && *script ? script : nullptr;
+    s.no_mouse = is_one(std::getenv("HOSPITAL_NO_MOUSE"));
+    return s;
 }

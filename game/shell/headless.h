@@ -1,7 +1,8 @@
 // Settings for whole-program runs by tests and tools, from the environment:
 // HOSPITAL_HEADLESS=1 picks the null platform, HOSPITAL_FRAMES=N ends the
 // main loop after N frames, HOSPITAL_STATE_HASH=1 prints a hash of the game
-// state at the end of the run.
+// state at the end of the run, HOSPITAL_INPUT=FILE plays a script of key and
+// mouse events, HOSPITAL_NO_MOUSE=1 makes the machine one without a mouse.
 #pragma once
 #include <cstdint>
 
@@ -9,6 +10,8 @@ struct HeadlessSettings {
     bool headless;
     uint32_t frame_limit; // 0: none
     bool print_state_hash;
+    const char* input_script; // null: no script
+    bool no_mouse;
 };
 
 // From the three values as getenv gives them (null when unset). A frame

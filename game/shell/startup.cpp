@@ -4,6 +4,7 @@
 #include "game/shell/cursor.h"
 #include "game/shell/display.h"
 #include "game/shell/front_end.h"
+#include "game/shell/game_keyboard.h"
 #include "game/shell/game_clock.h"
 #include "game/shell/install_settings.h"
 #include "game/shell/interaction.h"
@@ -26,6 +27,7 @@
 #include "game/world/rooms.h"
 #include "game/world/routing.h"
 #include "game/world/tile_tables.h"
+#include "library/mouse.h"
 #include "net/network.h"
 
 StartupState& startup_state()
@@ -89,8 +91,9 @@ void init_game_state()
 
 int init_game()
 {
-    // Seam until start-up is built: the screen is set and the world's memory
-    // areas are taken (zeroed); no data is loaded and no device installed.
+    // Seam until start-up is built: the screen is set, the world's memory
+    // areas are taken (zeroed), the keyboard driver and the mouse are
+    // installed; no data is loaded and no other device installed.
     StartupState& s = startup_state();
     s.exit_reason = 0;
     s.reason_code = 0;
@@ -98,6 +101,11 @@ int init_game()
         return 1;
     if (!allocate_memory_areas()) {
         console_print("Not enough memory for the game's data areas\n");
+        return 1;
+    }
+    install_game_keyboard();
+    if (!pointer_install(cursor_state().pointer_kind, display_width() / 2, display_height() / 2)) {
+        s.exit_reason = 2;
         return 1;
     }
     return 0;
@@ -131,9 +139,12 @@ const char* exit_reason_message(int reason)
 
 void shutdown_game()
 {
-    // Seam until shut-down is built: the screen, the network session, the
-    // exit reason and the memory areas; the rest is not yet taken.
+    // Seam until shut-down is built: the network session, the mouse, the
+    // keyboard driver, the screen, the exit reason and the memory areas; the
+    // rest is not yet taken.
     GaNetwork_Stop();
+    GaMouseReset();
+    remove_game_keyboard();
     display_leave_mode();
     StartupState& s = startup_state();
     s.video_mode = 0;
@@ -167,6 +178,9 @@ bool set_video_mode(const uint8_t* palette, int mode)
     s.video_mode = static_cast<uint8_t>(mode);
     return true;
 }
+
+// Seam until start-up loads the pointer sheets: no pointer shape yet.
+const GaSprite* pointer_kind_sprite(int) { return nullptr; }
 
 // Seam until the drive rating is built: the movie choice keeps its default.
 void rate_drive_speed() {}

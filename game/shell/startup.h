@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+struct GaSprite;
+
 struct StartupState {
     uint8_t exit_reason;  // 1..10; 0 while all is well
     uint8_t reason_code;
@@ -26,6 +28,9 @@ void shutdown_game();
 // Enters screen mode 13 or 1 (true when it is, already or now, set); on
 // failure the exit reason becomes 4 for mode 13, 3 for any other.
 bool set_video_mode(const uint8_t* palette, int mode);
+// The pointer sprite of a pointer kind from the pointer sheet of the current
+// resolution; null while the sheet is not loaded.
+const GaSprite* pointer_kind_sprite(int kind);
 // Rates the data source once before the front end.
 void rate_drive_speed();
 // The 640 x 480 interface set for a game started from the command line.

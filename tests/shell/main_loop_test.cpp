@@ -15,6 +15,8 @@
 #include "game/ui/windows.h"
 #include "game/view/world_view.h"
 #include "library/keyboard.h"
+#include "library/mouse.h"
+#include "library/screen.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -167,16 +169,17 @@ TEST_F(MainLoopTest, ResolutionChangeMovesThePointer)
     ASSERT_TRUE(run_frame());
     EXPECT_EQ(main_loop_state().pending_resolution, 0);
     EXPECT_EQ(startup_state().video_mode, 1);
-    EXPECT_EQ(display_layer().pointer_x, 319);
-    EXPECT_EQ(display_layer().pointer_y, 199); // 479 x 5 / 12
+    EXPECT_EQ(ga_screen().pointer_x, 319);
+    EXPECT_EQ(ga_screen().pointer_y, 199); // 479 x 5 / 12
     EXPECT_EQ(display_layer().pointer_kind, 5);
+    EXPECT_EQ(GaMouseIsInstalled(), 1);
 
     ASSERT_TRUE(change_resolution(13));
-    EXPECT_EQ(display_layer().pointer_x, 638);
-    EXPECT_EQ(display_layer().pointer_y, 477); // 199 x 12 / 5
+    EXPECT_EQ(ga_screen().pointer_x, 638);
+    EXPECT_EQ(ga_screen().pointer_y, 477); // 199 x 12 / 5
     // Setting the mode that is already set leaves the pointer where it is.
     ASSERT_TRUE(change_resolution(13));
-    EXPECT_EQ(display_layer().pointer_x, 638);
+    EXPECT_EQ(ga_screen().pointer_x, 638);
     EXPECT_FALSE(change_resolution(2));
     EXPECT_EQ(startup_state().video_mode, 13);
 }

@@ -1,16 +1,20 @@
 // A fresh game state on the null platform for every test: a new heap, the
-// defaults of init_game_state, the world's memory areas, a virtual clock and
-// an empty temporary DOS root.
+// defaults of init_game_state, the world's memory areas, a virtual clock, an
+// input where nothing arrives and an empty temporary DOS root.
 #pragma once
 #include <gtest/gtest.h>
 
 #include "game/shell/display.h"
+#include "game/shell/game_keyboard.h"
+#include "game/shell/language.h"
 #include "game/shell/memory_areas.h"
 #include "game/shell/startup.h"
 #include "library/keyboard.h"
 #include "library/memory.h"
+#include "library/mouse.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/input.h"
 
 struct ShellTest : ::testing::Test {
     platform::VirtualClock* clock = nullptr;
@@ -25,7 +29,11 @@ struct ShellTest : ::testing::Test {
         ASSERT_EQ(GaMemorySetup(), 1);
         memory_areas_reset();
         display_layer_reset();
+        platform::set_input(platform::make_null_input());
         GaKeyboardStateReset();
+        game_keyboard_state_reset();
+        GaMouseStateReset();
+        language_state_reset();
         init_game_state();
         ASSERT_EQ(init_game(), 0);
     }
@@ -35,6 +43,9 @@ struct ShellTest : ::testing::Test {
         free_memory_areas();
         memory_areas_reset();
         display_layer_reset();
+        game_keyboard_state_reset();
+        GaMouseStateReset();
+        platform::set_input(nullptr);
         GaMemoryStateReset();
         platform::set_files(nullptr);
         platform::set_clock(nullptr);
