@@ -36,8 +36,9 @@ void forget_sections(LanguageState& s)
 
 void free_strings(LanguageState& s)
 {
-    if (s.strings)
-        GaMemoryFree(s.strings);
+    if (s.strings_block)
+        GaMemoryFree(s.strings_block);
+    s.strings_block = nullptr;
     s.strings = nullptr;
     s.string_count = 0;
     forget_sections(s);
@@ -78,27 +79,17 @@ void free_language_file()
     s.row_loaded = -1;
 }
 
-int load_language_file()
+int index_language_file(const uint8_t* file, uint32_t size)
 {
     LanguageState& s = language_state();
-    free_language_file();
-    const int language = player_details().language;
-    if (language >= LANGUAGE_FILES)
-        return 0;
-    GaDataTable& row = s.rows[language];
-    if (GaDataLoad(&row) != 1)
-        return 0;
-    s.row_loaded = static_cast<int8_t>(language);
-
+    free_strings(s);
     // The counts come from the file: everything they promise must lie
-    // inside its loaded length, else the file is refused.
-    const uint8_t* file = s.file;
-    const uint32_t size = row.size;
+    // inside its length, else the file is refused.
     auto fail = [&] {
-        free_language_file();
+        free_strings(s);
         return 0;
     };
-    if (size < 2)
+    if (!file || size < 2)
         return fail();
     const uint32_t sections = read16(file);
     const uint32_t first_string = 2 + 2 * sections;
@@ -108,11 +99,15 @@ int load_language_file()
     for (uint32_t i = 0; i < sections; ++i)
         total += read16(file + 2 + 2 * i);
     // Every string takes at least its terminator.
-    if (total > size - first_string || (uint64_t{total} + 1) * sizeof(char*) > UINT32_MAX)
+    if (total > size - first_string || (uint64_t{total} + 2) * sizeof(char*) > UINT32_MAX)
         return fail();
-    s.strings = static_cast<const char**>(GaMemoryAlloc(static_cast<uint32_t>((total + 1) * sizeof(char*))));
-    if (!s.strings)
+    // The heap gives blocks on any byte: the array is placed at the first
+    // pointer-aligned address of its block.
+    s.strings_block = GaMemoryAlloc(static_cast<uint32_t>((total + 1) * sizeof(char*) + alignof(char*) - 1));
+    if (!s.strings_block)
         return fail();
+    const auto aligned = (reinterpret_cast<uintptr_t>(s.strings_block) + alignof(char*) - 1) & ~(alignof(char*) - 1);
+    s.strings = reinterpret_cast<const char**>(aligned);
     s.string_count = total;
 
     uint32_t at = first_string;
@@ -130,9 +125,27 @@ int load_language_file()
             at = static_cast<uint32_t>(static_cast<const uint8_t*>(end) - file) + 1;
         }
     }
-    // Sections the file does not have: empty, at the end of the array.
+    // Sections the file does not have are empty, at the end of the array.
     for (int i = static_cast<int>(sections); i < TEXT_SECTION_PLACES; ++i)
         set_language_sections(i, s.strings + index);
+    return 1;
+}
+
+int load_language_file()
+{
+    LanguageState& s = language_state();
+    free_language_file();
+    const int language = player_details().language;
+    if (language >= LANGUAGE_FILES)
+        return 0;
+    GaDataTable& row = s.rows[language];
+    if (GaDataLoad(&row) != 1)
+        return 0;
+    s.row_loaded = static_cast<int8_t>(language);
+    if (!index_language_file(s.file, row.size)) {
+        free_language_file();
+        return 0;
+    }
     return 1;
 }
 

@@ -20,7 +20,8 @@ struct LanguageState {
     uint8_t* file;               // buffer cell of the language rows
     GaDataTable rows[LANGUAGE_FILES + 1];
     int8_t row_loaded;           // the row whose file is in `file`; -1 none
-    const char** strings;        // the string address array, from the library heap
+    void* strings_block;         // from the library heap, holding the array
+    const char** strings;        // the string address array
     uint32_t string_count;
     const char* const* sections[TEXT_SECTION_PLACES];
     uint16_t section_counts[TEXT_SECTION_PLACES];
@@ -34,6 +35,10 @@ void language_state_reset();
 // when it cannot be loaded, the string array cannot be had, or the counts
 // run past the end of the file (nothing past the file is read).
 int load_language_file();
+// Builds the string address array and the section table over the `size`
+// bytes of a loaded file; 1, or 0 (nothing kept) when the string array
+// cannot be had or the counts run past the end. Nothing past `size` is read.
+int index_language_file(const uint8_t* file, uint32_t size);
 // Stores a section's address in its place of the table (a section without
 // a place is passed over); always 1.
 int set_language_sections(int section, const char* const* address);
