@@ -21,11 +21,18 @@ namespace {
 // the mouse among them reach the input from there), the scripted input that
 // is due, then what the sound kit has queued (end-of-sample callbacks, timer
 // ticks; on the null back end also the mixing that the clock says is due).
+// The back ends read the clock themselves (the display to pace its
+// refreshes), which would pump again: a pump inside a pump does nothing.
 void pump_platform()
 {
+    static bool pumping = false;
+    if (pumping)
+        return;
+    pumping = true;
     platform::pump_display();
     platform::pump_input();
     platform::audio_pump();
+    pumping = false;
 }
 
 // The keyboard and the mouse: a script when one is named, the window's
