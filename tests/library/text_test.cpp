@@ -289,6 +289,32 @@ TEST_F(TextTest, UnderlineBelowGlyphsAndSpaces)
     EXPECT_EQ(ga_screen().draw_flags & GA_DRAW_TEXT_UNDERLINE, 0) << "toggled twice";
 }
 
+// Every code toggles its flag, and only its own, for the rest of the call
+// and after it; other codes below 32 do nothing and have no width.
+TEST_F(TextTest, EachCodeTogglesItsFlag)
+{
+    struct Case {
+        char code;
+        uint16_t flag;
+    } cases[] = {
+        {1, GA_DRAW_TRANSLUCENT},      {2, GA_DRAW_TRANSLUCENT_REVERSE}, {3, GA_DRAW_OUTLINE},
+        {4, GA_DRAW_MIRROR},           {5, GA_DRAW_UPSIDE_DOWN},         {6, GA_DRAW_TEXT_LEFT},
+        {7, GA_DRAW_TEXT_RIGHT},       {8, GA_DRAW_TEXT_CENTRE},         {11, GA_DRAW_TEXT_UNDERLINE},
+        {12, GA_DRAW_TEXT_ONE_COLOUR}, {13, 0},                          {15, 0},
+        {31, 0},
+    };
+    for (const Case& c : cases) {
+        ga_screen().draw_flags = GA_DRAW_TEXT_JUSTIFY;
+        const char once[] = {'A', c.code, 'B', 0};
+        GaTextDraw(0, 0, once);
+        EXPECT_EQ(ga_screen().draw_flags, GA_DRAW_TEXT_JUSTIFY | c.flag) << int(c.code);
+        const char twice[] = {c.code, 'A', c.code, 0};
+        GaTextDraw(0, 0, twice);
+        EXPECT_EQ(ga_screen().draw_flags, GA_DRAW_TEXT_JUSTIFY | c.flag) << int(c.code);
+        EXPECT_EQ(GaTextStringWidth(once), 11) << int(c.code);
+    }
+}
+
 TEST_F(TextTest, MirrorCodeStaysOnAfterTheCall)
 {
     // An asymmetric glyph: "A" with its first column transparent.
