@@ -51,7 +51,11 @@ struct LanguageTest : ::testing::Test {
 
     static std::string text(int section, int index)
     {
-        return "s" + std::to_string(section) + "." + std::to_string(index);
+        std::string t = "s";
+        t += std::to_string(section);
+        t += '.';
+        t += std::to_string(index);
+        return t;
     }
 
     // 70 sections; section i holds i % 4 strings.
