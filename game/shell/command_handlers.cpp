@@ -11,6 +11,7 @@
 #include "game/shell/lobby.h"
 #include "game/shell/main_loop.h"
 #include "game/shell/music.h"
+#include "game/shell/net_pause.h"
 #include "game/shell/random.h"
 #include "game/shell/save_game.h"
 #include "game/shell/session.h"
@@ -109,6 +110,18 @@ void sound(int effect) { play_sound_effect(SOUND_GENERAL, effect, -1, -1); }
 bool no_window_open() { return window_state().open_kind == WINDOW_NONE; }
 void previous_pointer() { select_cursor_sprite(cursor_state().previous_pointer_kind); }
 void unlock_menu_bar() { menu_state().bar_locked = 0; }
+
+// A handler's change of the mode word. While the network wait screen is
+// up (some player is paused) the mode to come back to changes instead:
+// leaving the wait on one machine only would let its clock run alone, and
+// a command left in a record from the frame of a pause runs while waiting.
+void enter_mode(uint16_t mode)
+{
+    if (main_loop_state().mode == MODE_NETWORK_WAIT)
+        net_pause_state().saved_mode = mode;
+    else
+        main_loop_state().mode = mode;
+}
 
 // Opening a window kind: the game windows close, the kind's sprites load
 // and it opens, the pointer shows action 1. Build, furnish, hire, queue
@@ -216,7 +229,7 @@ void leave_staff_management(int p)
 {
     if (!is_local(p))
         return;
-    main_loop_state().mode = MODE_GAME;
+    enter_mode(MODE_GAME);
     close_window_of_kind(WINDOW_STAFF_MANAGE);
 }
 
@@ -623,7 +636,7 @@ bool cmd_open_dialog(int p, CommandRecord& r)
     put_back_carried_person(p);
     recompute_all_charges();
     if (local) {
-        main_loop_state().mode = MODE_DIALOG;
+        enter_mode(MODE_DIALOG);
         main_loop_state().dialog_number = r.arg1;
         restart_dialog_screen(r.arg1);
     }
@@ -635,7 +648,7 @@ bool cmd_close_dialog(int, CommandRecord&)
     MainLoopState& m = main_loop_state();
     if (m.mode == MODE_GAME)
         return false;
-    m.mode = MODE_GAME;
+    enter_mode(MODE_GAME);
     m.new_frame = 1;
     request_window_redraw();
     m.pending_palette = interface_colours().current_palette;
@@ -888,7 +901,7 @@ bool cmd_staff_leaves(int p, CommandRecord& r)
 {
     transfer_staff(r.arg1, r.arg2);
     if (is_local(p)) {
-        main_loop_state().mode = MODE_GAME;
+        enter_mode(MODE_GAME);
         close_window_of_kind(WINDOW_STAFF_MANAGE);
         close_game_windows();
         view_state().active_view = 0;
@@ -914,7 +927,7 @@ bool cmd_bid_for_parcel(int, CommandRecord& r)
 {
     // The auction concerns every player: all machines enter it.
     close_info_box();
-    main_loop_state().mode = MODE_BID;
+    enter_mode(MODE_BID);
     town_map_state().step = 11;
     town_map_state().bid_parcel = static_cast<uint8_t>(r.arg1);
     return false;
@@ -1213,7 +1226,7 @@ bool cmd_open_confirm_box(int p, CommandRecord&)
     ConfirmBoxState& box = confirm_box_state();
     box.saved_tool_mode = cursor_state().tool_mode;
     box.saved_window = window_state().open_kind;
-    main_loop_state().mode = MODE_GAME_MODAL;
+    enter_mode(MODE_GAME_MODAL);
     open_window_kind(WINDOW_CONFIRM);
     return false;
 }
@@ -1449,7 +1462,7 @@ bool cmd_blueprint_done(int p, CommandRecord&)
 bool cmd_close_queue_window(int p, CommandRecord&)
 {
     if (is_local(p)) {
-        main_loop_state().mode = MODE_GAME;
+        enter_mode(MODE_GAME);
         close_game_windows();
         close_window_of_kind(WINDOW_QUEUE);
         view_state().active_view = 0;
