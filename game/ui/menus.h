@@ -5,6 +5,7 @@
 struct MenuState {
     uint8_t speed_marks[5]; // the speed menu's five items; 1 = marked
     uint8_t bar_locked;     // a build, hire, queue or confirmation window is open
+    uint8_t open_menu;      // the drop-down menu shown; 0 none
 };
 
 MenuState& menu_state();

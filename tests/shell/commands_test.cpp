@@ -142,6 +142,21 @@ TEST_F(ProcessCommandsTest, LocalFlagsScrollOrCentreTheViewAndGoToTheLastRecord)
     }
 }
 
+TEST_F(ProcessCommandsTest, LocalFlagsWaitWhileAMenuIsOpen)
+{
+    menu_state().open_menu = 2;
+    local_command().flags = FLAG_SCROLL_LEFT | FLAG_CENTRE_ON_START;
+    process_commands();
+    EXPECT_EQ(view_state().scroll_left, 0);
+    EXPECT_EQ(main_loop_state().new_frame, 0);
+    EXPECT_EQ(local_command().flags, FLAG_SCROLL_LEFT | FLAG_CENTRE_ON_START);
+    EXPECT_EQ(last(0).flags, 0);
+    menu_state().open_menu = 0;
+    process_commands();
+    EXPECT_EQ(view_state().scroll_left, 1);
+    EXPECT_EQ(local_command().flags, 0);
+}
+
 // Network games.
 
 TEST_F(ProcessCommandsTest, ExchangeRegistersTheFourRecordsAndSendsTheOwnSyncValue)
