@@ -1,36 +1,32 @@
 // Player commands: one 15-byte record per player, filled by the local input
 // handlers and by the game clock during a frame, and executed once a frame
-// by process_commands in the same order on every machine.
+// by process_commands in the same order on every machine of a network game
+// and in every replay.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
+#include "game/shell/command_codes.h"
+
 constexpr int MAX_PLAYERS = 4;
 
-// The codes the main loop and the game clock post themselves.
-enum CommandCode : uint8_t {
-    CMD_NONE = 0,
-    CMD_SET_SPEED = 14,
-    CMD_QUIT = 28,
-    CMD_TOGGLE_PAUSE = 34,
-    CMD_CLOSE_DIALOG = 52,
-    CMD_CANCEL_ROOM_EDIT = 123,
-    CMD_PLAYER_QUITS = 126,
-    CMD_BLUEPRINT_DONE = 131,
-    CMD_NET_PAUSE = 141,
-    CMD_NET_RESUME = 142,
-    CMD_GAME_DECIDED = 144,
+enum CommandFlag : uint8_t {
+    FLAG_SCROLL_UP = 0x01,
+    FLAG_SCROLL_DOWN = 0x02,
+    FLAG_SCROLL_LEFT = 0x04,
+    FLAG_SCROLL_RIGHT = 0x08,
+    FLAG_CENTRE_ON_START = 0x10,
 };
 
 #pragma pack(push, 1)
 struct CommandRecord {
     uint8_t header[4]; // the network library's message header; zero otherwise
     uint8_t unused;
-    uint8_t code;
+    uint8_t code;      // CommandCode; 0 none
     uint16_t arg1;
-    uint8_t flags;     // 1 up, 2 down, 4 left, 8 right, 0x10 centre on the start cell
-    uint16_t arg2;
-    uint32_t sync;
+    uint8_t flags;     // CommandFlag bits
+    uint16_t arg2;     // some commands use its two bytes apart
+    uint32_t sync;     // network games: the sender's sync value
 };
 #pragma pack(pop)
 static_assert(sizeof(CommandRecord) == 15);
@@ -45,15 +41,32 @@ struct CommandState {
     CommandRecord last[MAX_PLAYERS];
     int32_t local_player;
     uint8_t executing_player;
+    uint8_t level_end_pause_votes; // CMD_TOGGLE_PAUSE senders at the level's end
 };
+static_assert(offsetof(CommandState, last) == sizeof(CommandRecord) * MAX_PLAYERS);
 
 CommandState& command_state();
 void command_state_reset();
 
 // The local player's record, which senders write directly.
 CommandRecord& local_command();
-// Writes the local command: code, then both arguments.
+// Writes the local command: code, then both arguments. A later write in
+// the same frame replaces an earlier one.
 void post_local_command(uint8_t code, uint16_t arg1 = 0, uint16_t arg2 = 0);
 
-// Once a frame: replay, exchange and execution of the four records.
+// The main seed plus, for each occupied network slot, the twenty entries
+// of that player's held-object list; additions wrap.
+uint32_t compute_sync_value();
+
+// Once a frame: the replay frame, the local scroll and camera flags, the
+// network exchange with its sync check and pause rule, and the execution
+// of the four records in player order.
 void process_commands();
+
+// Runs the handler of player p's record as the executing player, and again
+// when the handler rewrites the record. A code above CMD_LAST, a code
+// without a handler or arguments out of range do nothing.
+void execute_command(int player);
+// Whether the record's arguments lie in the tables the code indexes: the
+// records come from peers and replay files.
+bool command_arguments_valid(const CommandRecord& record);

@@ -14,3 +14,8 @@ struct CursorState {
 
 CursorState& cursor_state();
 void cursor_state_reset();
+
+// Tool mode = action; the pointer kind of the action is shown.
+void set_cursor_for_action(int action);
+// The pointer sprite of a kind; the current kind becomes the previous one.
+void select_cursor_sprite(int kind);

@@ -128,6 +128,8 @@ void pointer_position(int& x, int& y)
     y = ga_screen().pointer_y;
 }
 
+void pointer_move(int x, int y) { GaMouseSetPosition(x, y); }
+
 bool pointer_install(int kind, int x, int y)
 {
     display_layer().pointer_kind = kind;

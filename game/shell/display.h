@@ -44,6 +44,9 @@ void pointer_position(int& x, int& y);
 // installed mouse that sprite) and puts the pointer at (x, y); false when
 // there is no mouse.
 bool pointer_install(int kind, int x, int y);
+// Moves the pointer to (x, y), held within the pointer window; nothing
+// without a mouse.
+void pointer_move(int x, int y);
 // The pointer into the work buffer around a use of the buffer's pixels
 // (a screenshot), and out again.
 void pointer_draw_into_buffer();

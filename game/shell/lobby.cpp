@@ -1,5 +1,6 @@
 #include "game/shell/lobby.h"
 
+#include "game/shell/commands.h"
 #include "game/shell/session.h"
 
 // Seam until the lobby is built: no chat.
@@ -12,3 +13,21 @@ int count_network_players()
         n += active ? 1 : 0;
     return n;
 }
+
+void choose_net_host(int excluded)
+{
+    SessionState& s = session_state();
+    for (int p = 0; p < MAX_PLAYERS; ++p) {
+        if (p != excluded && s.slot_active[p]) {
+            s.host_index = static_cast<uint8_t>(p);
+            return;
+        }
+    }
+}
+
+// Seams until the in-game chat is built: no line is kept.
+void chat_type(uint8_t, int) {}
+void chat_backspace(int) {}
+void chat_send(int) {}
+void chat_clear_line(int) {}
+void chat_close() {}

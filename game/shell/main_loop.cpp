@@ -252,26 +252,6 @@ void show_frame()
         --m.whole_frames;
 }
 
-void world_step()
-{
-    MainLoopState& m = main_loop_state();
-    GameClock& g = game_clock();
-    if (!m.sim_flag || g.paused || g.tick_skipped || !view_state().anim_tables_loaded || m.quit == QUIT_TO_FRONT_END)
-        return;
-    update_things(1, THING_COUNT);
-    finish_pending_blueprints();
-    ++m.world_steps;
-    if (g.repeat_steps || g.single_extra_tick) {
-        for (int i = 0; i < 2; ++i) {
-            update_things(1, THING_COUNT);
-            finish_pending_blueprints();
-            ++m.world_steps;
-            game_tick();
-        }
-        g.single_extra_tick = 0;
-    }
-}
-
 void serve_palette_requests()
 {
     MainLoopState& m = main_loop_state();
@@ -331,6 +311,26 @@ void serve_quit_word()
 }
 
 } // namespace
+
+void world_step()
+{
+    MainLoopState& m = main_loop_state();
+    GameClock& g = game_clock();
+    if (!m.sim_flag || g.paused || g.tick_skipped || !view_state().anim_tables_loaded || m.quit == QUIT_TO_FRONT_END)
+        return;
+    update_things(1, THING_COUNT);
+    finish_pending_blueprints();
+    ++m.world_steps;
+    if (g.repeat_steps || g.single_extra_tick) {
+        for (int i = 0; i < 2; ++i) {
+            update_things(1, THING_COUNT);
+            finish_pending_blueprints();
+            ++m.world_steps;
+            game_tick();
+        }
+        g.single_extra_tick = 0;
+    }
+}
 
 bool mode_simulates(uint16_t mode) { return mode < MODE_TABLE_SIZE && SIMULATING[mode]; }
 

@@ -88,6 +88,11 @@ bool change_resolution(int mode);
 // 1 for the modes in which the world runs.
 bool mode_simulates(uint16_t mode);
 
+// The world step after the frame is shown: the things and the blueprints,
+// and at the maximum speed or for a single extra tick two more steps with
+// their ticks.
+void world_step();
+
 void run_fullscreen_dialog();
 void run_level_end();
 void draw_pause_shade();

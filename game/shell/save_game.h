@@ -5,3 +5,10 @@ constexpr int SAVE_SLOT_LEAVE = 99; // the game saved when leaving to the front 
 
 // target -1 writes the slot's file; 0..3 sends the synchronised regions.
 bool save_game(int slot, int target);
+// source -1 reads the slot's file; another value receives the synchronised
+// regions from the host.
+bool load_game(int slot, int source);
+// At the end of every process_commands: the monthly autosave.
+void autosave_on_month_change();
+// CMD_RESTART_LEVEL: the level starts again.
+void restart_level();

@@ -8,6 +8,7 @@
 struct SessionState {
     uint8_t player_count;              // 1 in a single-player game
     uint8_t slot_active[MAX_PLAYERS];  // network slots in use
+    uint8_t host_index;                // whose record is treated as the host's
 };
 
 SessionState& session_state();

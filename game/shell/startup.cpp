@@ -2,6 +2,7 @@
 
 #include "game/shell/commands.h"
 #include "game/shell/cursor.h"
+#include "game/shell/diagnostics.h"
 #include "game/shell/display.h"
 #include "game/shell/front_end.h"
 #include "game/shell/game_keyboard.h"
@@ -14,16 +15,22 @@
 #include "game/shell/options.h"
 #include "game/shell/player_details.h"
 #include "game/shell/random.h"
+#include "game/shell/replay.h"
+#include "game/shell/resync.h"
 #include "game/shell/session.h"
 #include "game/shell/text.h"
 #include "game/shell/utilities.h"
 #include "game/sim/level_tables.h"
 #include "game/sim/sim_state.h"
 #include "game/ui/advisor.h"
+#include "game/ui/confirm_box.h"
+#include "game/ui/fax.h"
 #include "game/ui/menus.h"
+#include "game/ui/town_map.h"
 #include "game/ui/tutorial.h"
 #include "game/ui/windows.h"
 #include "game/view/world_view.h"
+#include "game/world/room_edit.h"
 #include "game/world/rooms.h"
 #include "game/world/routing.h"
 #include "game/world/tile_tables.h"
@@ -82,6 +89,13 @@ void init_game_state()
     room_types_reset();
     room_menu_state_reset();
     tile_table_state_reset();
+    replay_state_reset();
+    screen_message_reset();
+    resync_state_reset();
+    room_edit_state_reset();
+    confirm_box_state_reset();
+    fax_state_reset();
+    town_map_state_reset();
 
     select_high_resolution_set();
     startup_state().world_view_height = 480 - CONTROL_PANEL_HEIGHT;
@@ -93,7 +107,8 @@ int init_game()
 {
     // Seam until start-up is built: the screen is set, the world's memory
     // areas are taken (zeroed), the keyboard driver and the mouse are
-    // installed; no data is loaded and no other device installed.
+    // installed and the replay file is opened; no data is loaded and no
+    // other device installed.
     StartupState& s = startup_state();
     s.exit_reason = 0;
     s.reason_code = 0;
@@ -108,6 +123,9 @@ int init_game()
         s.exit_reason = 2;
         return 1;
     }
+    // A replay file that cannot be opened leaves the game running without
+    // recording or playback.
+    open_replay_file();
     return 0;
 }
 
@@ -140,8 +158,8 @@ const char* exit_reason_message(int reason)
 void shutdown_game()
 {
     // Seam until shut-down is built: the network session, the mouse, the
-    // keyboard driver, the screen, the exit reason and the memory areas; the
-    // rest is not yet taken.
+    // keyboard driver, the screen, the exit reason, the replay file and the
+    // memory areas; the rest is not yet taken.
     GaNetwork_Stop();
     GaMouseReset();
     remove_game_keyboard();
@@ -161,6 +179,7 @@ void shutdown_game()
     else if (message[0])
         console_print("%s", message);
 
+    close_replay_file();
     free_memory_areas();
 }
 

@@ -27,3 +27,19 @@ void update_screen_free_flag()
     interface_colours().screen_free =
         count_windows() == 0 && main_loop_state().mode == MODE_GAME && view_state().busy == 0 ? 1 : 0;
 }
+
+// Seams until the window sprite banks are built: the window opens at once.
+void load_window_sprites(int kind, int open)
+{
+    if (open)
+        window_state().open_kind = static_cast<uint8_t>(kind);
+}
+
+void close_window_of_kind(int) { window_state().open_kind = WINDOW_NONE; }
+
+void close_other_build_window(int kind)
+{
+    const uint8_t open = window_state().open_kind;
+    if ((open == WINDOW_BUILD || open == WINDOW_FURNISH || open == WINDOW_HIRE) && open != kind)
+        close_window_of_kind(open);
+}

@@ -21,3 +21,11 @@ void pick_interface_colours();
 void fade_palette(const uint8_t* palette, int steps, int mode);
 void take_screenshot();
 void update_screen_free_flag();
+
+// Loads a window kind's sprite bank and, with open, opens that window.
+void load_window_sprites(int kind, int open);
+// Closes the window of a kind; no window kind is open then.
+void close_window_of_kind(int kind);
+// Closes an open build (9), furnish (10) or hire (11) window other than
+// `kind`.
+void close_other_build_window(int kind);

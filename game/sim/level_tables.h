@@ -7,6 +7,7 @@
 struct LevelTables {
     uint8_t month_lengths[12]; // days of each month; no leap years
     int32_t modify_freq;       // gbv.ModifyFreq
+    int32_t epidemic_fine;     // gbv.EpidemicFine, per contagious patient
     int32_t start_cash;        // towns.StartCash of the local player's level
     uint16_t insurers[3];      // the level's insurance company rows
 };

@@ -78,3 +78,6 @@ Rodadezi* book_transaction(uint8_t category, int32_t amount, uint16_t argument, 
         r->balance = MAX_BALANCE;
     return r;
 }
+
+// Seam until charges are built: every disease is worth nothing yet.
+int32_t disease_value(int, int) { return 0; }

@@ -47,3 +47,7 @@ constexpr uint32_t ADVISOR_FLAG_LOW_BALANCE = 0x20;
 // then held at most MAX_BALANCE; there is no lower bound. For the local
 // player a statement row is added or merged and the month's totals move.
 Rodadezi* book_transaction(uint8_t category, int32_t amount, uint16_t argument, uint16_t player);
+
+// The disease's value for the player's hospital; the charge commands take
+// the price factor / 10,000 of it.
+int32_t disease_value(int disease, int player);

@@ -1,4 +1,20 @@
 #include "game/ui/confirm_box.h"
 
-// Seam until the confirmation box is built.
+#include "game/ui/windows.h"
+
+ConfirmBoxState& confirm_box_state()
+{
+    static ConfirmBoxState state;
+    return state;
+}
+
+void confirm_box_state_reset() { confirm_box_state() = ConfirmBoxState{}; }
+
+// Seams until the confirmation box is built.
 void confirm_box_keys() {}
+
+void close_confirm_box(int)
+{
+    if (window_state().open_kind == WINDOW_CONFIRM)
+        window_state().open_kind = WINDOW_NONE;
+}

@@ -1,4 +1,14 @@
 #include "game/ui/fax.h"
 
-// Seam until the fax is built.
+FaxState& fax_state()
+{
+    static FaxState state;
+    return state;
+}
+
+void fax_state_reset() { fax_state() = FaxState{}; }
+
+// Seams until the fax is built: no fax is shown.
 void fax_screen_step() {}
+void open_fax(int, int, uint16_t, uint16_t) {}
+void return_from_fax() {}

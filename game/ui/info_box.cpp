@@ -1,4 +1,5 @@
 #include "game/ui/info_box.h"
 
-// Seam until the information boxes are built: nothing opens.
+// Seams until the information boxes are built: nothing opens.
 void show_info_box(int, int) {}
+void close_info_box() {}

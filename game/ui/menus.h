@@ -4,9 +4,13 @@
 
 struct MenuState {
     uint8_t speed_marks[5]; // the speed menu's five items; 1 = marked
+    uint8_t bar_locked;     // a build, hire, queue or confirmation window is open
+    uint8_t open_menu;      // the drop-down menu shown; 0 none
 };
 
 MenuState& menu_state();
 void menu_state_reset();
 
 void menu_bar_mouse();
+// Whether a drop-down menu is open.
+bool menu_is_open();

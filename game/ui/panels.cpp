@@ -3,3 +3,6 @@
 // Seams until the panel screens are built.
 void restore_ui_mode() {}
 void fade_out_palette() {}
+bool panel_screen_shown() { return false; }
+void leave_panel_screen(int, int, int) {}
+void show_pause_indicator(int) {}

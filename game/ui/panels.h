@@ -5,3 +5,8 @@
 void restore_ui_mode();
 // Fades the display to black in 10 steps.
 void fade_out_palette();
+// Whether a panel screen is shown, and leaving it.
+bool panel_screen_shown();
+void leave_panel_screen(int panel, int flag, int no_redraw);
+// The control panel's pause indicator runs for the frames.
+void show_pause_indicator(int frames);

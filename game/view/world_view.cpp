@@ -15,5 +15,7 @@ void flip_dirty_cells() {}
 void mark_screen_dirty(int, int, int, int, int) {}
 void game_view_mouse() {}
 void earthquake_shake(int, int) {}
+void centre_view_on_tile(int, int, int) {}
+void open_second_view(int, int, int, int, int, uint16_t) {}
 // Seam until the tile renderer is built: it keeps no table yet.
 void clear_view_tile_table() {}

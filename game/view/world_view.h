@@ -6,6 +6,13 @@ struct ViewState {
     uint16_t people_drawn;      // persons drawn this frame; the clock clears it
     uint8_t busy;               // set by the redraw while it works
     uint8_t anim_tables_loaded; // the animation tables are in memory
+    uint8_t active_view;        // 0 or 1
+    // Scroll requests that the local command flags raise; the view moves by
+    // them.
+    uint8_t scroll_up;
+    uint8_t scroll_down;
+    uint8_t scroll_left;
+    uint8_t scroll_right;
 };
 
 ViewState& view_state();
@@ -25,3 +32,7 @@ void game_view_mouse();
 void earthquake_shake(int amplitude, int state);
 // Clears the renderer's 2,805-byte per-view tile table.
 void clear_view_tile_table();
+// Centres the view on tile (x, y); nothing when x or y lies outside 0..127.
+void centre_view_on_tile(int view, int x, int y);
+// Opens the second view (kind 32 to 34) over a rectangle, following a thing.
+void open_second_view(int kind, int x, int y, int width, int height, uint16_t thing);

@@ -4,9 +4,6 @@
 
 #include "game/sim/rodadezi.h"
 
-// Seam until blueprints are built.
-void finish_pending_blueprints() {}
-
 uint16_t blueprint_room(int player)
 {
     const Rodadezi* hospital = rodadezi_record(player);
@@ -22,3 +19,11 @@ void set_blueprint_room(int player, uint16_t room)
     if (Rodadezi* hospital = rodadezi_record(player))
         std::memcpy(hospital->blueprint + BLUEPRINT_ROOM, &room, sizeof room);
 }
+
+// Seams until blueprints are built: nobody marks out a room.
+void finish_pending_blueprints() {}
+void start_blueprint(int, int) {}
+void drag_blueprint(int, int, uint16_t) {}
+int confirm_blueprint(int) { return 0; }
+void erase_blueprint_marks(int) {}
+void build_room_from_blueprint(int) {}

@@ -1,4 +1,5 @@
-// Room blueprints.
+// Room blueprints: each player marks out a rectangle, confirms it, and the
+// walls are built when the area is clear.
 #pragma once
 #include <cstdint>
 
@@ -10,3 +11,14 @@ void finish_pending_blueprints();
 constexpr int BLUEPRINT_ROOM = 8;
 uint16_t blueprint_room(int player);
 void set_blueprint_room(int player, uint16_t room);
+
+// Clears the player's blueprint and starts one of the room kind.
+void start_blueprint(int player, int room_kind);
+// One step of marking out at the cell; held 1 while the button is down.
+void drag_blueprint(int player, int held, uint16_t cell);
+// 1 when the rectangle was accepted, 0 when refused.
+int confirm_blueprint(int player);
+// Removes the outline marks and lays the saved floor again.
+void erase_blueprint_marks(int player);
+// Accepts the blueprint: walls, room record, furnishing starts.
+void build_room_from_blueprint(int player);

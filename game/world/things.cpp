@@ -281,5 +281,20 @@ int thing_next_to_cell(int thing, int cell)
     return 0;
 }
 
-// Seam until the thing loop is built: no thing moves.
+void clear_status_icon(int thing, int icon)
+{
+    Thing* t = thing_record(thing);
+    if (!t || icon <= 0 || t->icon != icon)
+        return;
+    t->icon = 0;
+    t->icon_count = 0;
+    t->icon_frame = 0;
+}
+
+// Seams until the thing loop, the action scripts and the walkers' effects
+// are built: no thing moves, no icon is shown, no script is touched and no
+// number rises.
 void update_things(int, int) {}
+void set_status_icon(int, int) {}
+void reset_person_script(int) {}
+void spawn_floating_number(uint16_t, int32_t, int) {}

@@ -408,3 +408,13 @@ int thing_next_to_cell(int thing, int cell);
 
 // Updates the things from record `first` up to, not including, `end`.
 void update_things(int first, int end);
+
+// Status icons over things: a positive icon counts down, a negative one is
+// armed. Setting one weighs it against the icon shown by the icons'
+// priorities; clearing takes only the named counting icon.
+void set_status_icon(int thing, int icon);
+void clear_status_icon(int thing, int icon);
+// Clears a person's script entries and lets go of its target.
+void reset_person_script(int person);
+// The rising number shown over a cell.
+void spawn_floating_number(uint16_t cell, int32_t amount, int player);

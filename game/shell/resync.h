@@ -1,0 +1,14 @@
+// Network resynchronisation: the host resends the pages of the synchronised
+// state that differ on a drifted machine.
+#pragma once
+#include <cstdint>
+
+struct ResyncState {
+    uint8_t running; // raised by process_commands around a resync
+};
+
+ResyncState& resync_state();
+void resync_state_reset();
+
+// After a sync mismatch, inside process_commands.
+void network_resync();

@@ -1,0 +1,15 @@
+// Emergencies, reputation events, research shares and rat-hunt blasts as
+// the commands call them.
+#pragma once
+#include <cstdint>
+
+// Copies the offered emergency into the player's record and frees the offer.
+void accept_emergency(uint16_t offer, int player);
+void apply_reputation_event(int disease, int event, int bucket, int player, int32_t amount);
+// Refused when the five shares would exceed 100.
+void set_research_share(int category, int share, int player);
+// The blast of the rat hunt's strongest weapon on a cell.
+void rat_blast(uint16_t cell, int player);
+// The litter a shot rat leaves on its cell (put_litter with the rat level's
+// kind).
+void leave_shot_rat_litter(int cell, int player);

@@ -1,0 +1,20 @@
+// Patients as the commands move them: home, to another hospital, back to
+// planning; vaccination and epidemics.
+#pragma once
+#include <cstdint>
+
+void send_patient_home(uint16_t patient);
+// Sets flag 0x80 of the flag byte that marks a patient sent home.
+void mark_sent_home(uint16_t patient);
+void transfer_patient(uint16_t patient, int player);
+void reset_patient_plan(uint16_t patient);
+void reset_patient_diagnosis(uint16_t patient);
+void decide_patient_next_step(uint16_t patient, int flag);
+bool is_marked_for_vaccination(uint16_t patient);
+void mark_for_vaccination(uint16_t patient);
+void unmark_for_vaccination(uint16_t patient);
+// Mode 1 starts a cover-up, mode 2 is the inspection.
+int count_epidemic_patients(int disease, int mode, int player);
+// A quitting player's hospital: staff dismissed, explosive machines blown
+// up, patients inside the buildings released.
+void clear_out_hospital(int player);

@@ -1,0 +1,26 @@
+// Staff: hiring, carrying, pay and leaving.
+#pragma once
+#include <cstdint>
+
+// Puts a carried person on a cell of the player's hospital; non-zero when
+// the person was put down, 0 when refused.
+int drop_person(uint16_t cell, uint16_t thing, int mode, int player);
+void hire_applicant(uint16_t thing);
+void return_to_hire_list(uint16_t thing);
+// The player's carried person goes back where it was picked up (an
+// unplaced hire back to the hire list).
+void put_back_carried_person(int player);
+void pick_up_staff(uint16_t staff);
+bool staff_can_be_dropped(uint16_t staff);
+void detach_staff_from_work(uint16_t staff);
+void dismiss_staff(uint16_t staff, int resigning);
+void transfer_staff(uint16_t staff, int player);
+// Staff 0 means all of the player's staff. With pay 0 only the total cost.
+int32_t give_staff_bonus(uint16_t staff, int32_t amount, int unused, int pay, int player);
+void raise_staff_wage(uint16_t staff, int32_t amount, int unused, int player);
+
+// The staff member's open pay claim: its value, 0 when none is open.
+uint16_t staff_pay_claim(uint16_t staff);
+void drop_pay_claim(uint16_t staff);
+// Marks a staff member of another hospital for poaching: 1 << the player.
+void set_poach_mark(uint16_t staff, uint8_t mark);

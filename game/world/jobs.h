@@ -1,0 +1,7 @@
+// Handyman jobs: the plant and repair job lists of each hospital.
+#pragma once
+#include <cstdint>
+
+// 0 when the list is full; otherwise the thing is listed with at least
+// the priority.
+int update_job_list(uint8_t* list, uint16_t thing, int priority);

@@ -1,0 +1,7 @@
+#include "game/world/player_calls.h"
+
+// Seams until player calls are built: there are none.
+uint16_t remove_player_call(int, uint16_t, int) { return 0; }
+int count_player_calls(int, uint16_t, int) { return 0; }
+void archive_player_call(int) {}
+void restore_player_call(int) {}

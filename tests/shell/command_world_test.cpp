@@ -1,0 +1,273 @@
+// The command handlers that change the world's own records: rats shot and
+// removed from their cell, staff and patient fields, rooms taken for a new
+// blueprint, and the rule that a command naming a thing of another kind
+// leaves that thing's bytes alone.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "commands_fixture.h"
+#include "game/world/blueprints.h"
+#include "game/world/map.h"
+#include "game/world/rooms.h"
+#include "game/world/things.h"
+
+namespace {
+
+constexpr uint8_t ICON_PAY_CLAIM = 9;
+constexpr uint8_t ICON_WAITING = 27;
+constexpr uint8_t CARE_WAITS = 0x10;
+constexpr uint8_t CARE_CONTAGIOUS = 0x20;
+
+struct WorldCommandsTest : CommandsTest {
+    static uint16_t put(uint8_t kind, uint8_t owner, int column, int row)
+    {
+        const uint16_t index = allocate_thing(0);
+        Thing& t = *thing_record(index);
+        t.kind = kind;
+        t.owner = owner;
+        t.x = static_cast<uint16_t>(column * 256 + 128);
+        t.y = static_cast<uint16_t>(row * 256 + 128);
+        link_thing_to_tile(index, t.x, t.y);
+        return index;
+    }
+    static Thing& thing(uint16_t index) { return *thing_record(index); }
+    static void run(int p, uint8_t code, uint16_t a1 = 0, uint16_t a2 = 0)
+    {
+        post(p, code, a1, a2);
+        process_commands();
+    }
+};
+
+TEST_F(WorldCommandsTest, AShotRatLeavesItsCellAndCounts)
+{
+    const uint16_t object = put(THING_OBJECT, 2, 10, 12);
+    const uint16_t rat = put(THING_RAT, 2, 10, 12);
+    ASSERT_EQ(map_cell_at(10, 12)->first_thing, rat);
+
+    run(2, CMD_SHOOT, rat, 0x0000); // a miss
+    EXPECT_EQ(+thing(rat).kind, THING_RAT);
+    EXPECT_EQ(+hospital(2).shots_fired, 1);
+    EXPECT_EQ(+hospital(2).rats_shot, 0);
+
+    run(2, CMD_SHOOT, rat, 0x0100);
+    EXPECT_EQ(+hospital(2).shots_fired, 2);
+    EXPECT_EQ(+hospital(2).rats_shot, 1);
+    EXPECT_EQ(+hospital(2).score, 1);
+    EXPECT_EQ(+thing(rat).kind, THING_FREE);
+    EXPECT_EQ(+map_cell_at(10, 12)->first_thing, object);
+    EXPECT_EQ(+thing(object).prev_in_cell, 0);
+
+    // A hit on what is no longer a rat counts the shot only.
+    run(2, CMD_SHOOT, rat, 0x0100);
+    EXPECT_EQ(+hospital(2).shots_fired, 3);
+    EXPECT_EQ(+hospital(2).rats_shot, 1);
+}
+
+TEST_F(WorldCommandsTest, PayClaimAnswersSettleTheStaffMember)
+{
+    struct Case {
+        uint8_t code;
+        uint16_t a2;
+        int8_t icon;
+        int32_t wage;
+        int16_t happiness;
+        int8_t icon_after;
+    };
+    const Case cases[] = {
+        {CMD_GRANT_RAISE, 150, ICON_PAY_CLAIM, 1150, 100, 0},
+        {CMD_GRANT_RAISE, 150, 28, 1150, 100, 28}, // another icon stays
+        {CMD_GRANT_BONUS, 400, ICON_PAY_CLAIM, 1000, 100, 0},
+        // No claim value: the single draw is 0, so he stays, unhappy.
+        {CMD_REFUSE_RAISE, 0, ICON_PAY_CLAIM, 1000, 40, 0},
+    };
+    for (const Case& c : cases) {
+        const uint16_t staff = put(THING_STAFF, 1, 20, 20);
+        Thing& t = thing(staff);
+        t.staff.wage = 1000;
+        t.staff.discontent = 77;
+        t.happiness = 40;
+        t.icon = c.icon;
+        t.icon_count = 50;
+        run(1, c.code, staff, c.a2);
+        EXPECT_EQ(+t.staff.wage, c.wage) << int(c.code);
+        EXPECT_EQ(+t.happiness, c.happiness) << int(c.code);
+        EXPECT_EQ(+t.staff.discontent, 0) << int(c.code);
+        EXPECT_EQ(+t.icon, c.icon_after) << int(c.code);
+        EXPECT_EQ(+t.icon_count, c.icon_after ? 50 : 0) << int(c.code);
+        delete_thing(staff);
+    }
+}
+
+TEST_F(WorldCommandsTest, ModeCommandsSetTheLowNibbleOfTheStaffFlags)
+{
+    const struct {
+        uint8_t code;
+        uint8_t flags;
+    } cases[] = {
+        {CMD_SET_THING_MODE_1, 0xA1},
+        {CMD_SET_THING_MODE_2, 0xA2},
+        {CMD_SET_THING_MODE_4, 0xA4},
+        {CMD_SET_THING_MODE_8, 0xA8},
+    };
+    const uint16_t staff = put(THING_STAFF, 0, 5, 5);
+    for (const auto& c : cases) {
+        thing(staff).staff.staff_flags = 0xAF;
+        run(3, c.code, staff);
+        EXPECT_EQ(+thing(staff).staff.staff_flags, c.flags) << int(c.code);
+    }
+}
+
+TEST_F(WorldCommandsTest, AnswersAboutAWaitingPatient)
+{
+    struct Case {
+        uint8_t code;
+        uint16_t choice; // the fax answer; unused by the direct commands
+        uint8_t care, outcome, step, state;
+        bool waited; // the wait counter holds the tick
+        int8_t icon;
+        uint16_t call; // the field after room_on_way
+        uint16_t sent_home;
+    };
+    constexpr uint8_t CARE = CARE_WAITS | CARE_CONTAGIOUS;
+    const Case cases[] = {
+        {CMD_FAX_REPLY, 0, CARE, 0x10, 0, 10, false, ICON_WAITING, 0, 1},
+        {CMD_FAX_REPLY, 40, CARE, 0x08, 0, 10, false, ICON_WAITING, 0, 1},
+        {CMD_FAX_REPLY, 1, 0xA0, 0, 5, 10, true, 0, 0, 0},
+        {CMD_FAX_REPLY, 42, 0xA0, 0, 5, 10, true, 0, 0, 0},
+        {CMD_FAX_REPLY, 2, CARE_CONTAGIOUS, 0, 44, 38, false, 0, 0, 0},
+        {CMD_FAX_REPLY, 41, CARE_CONTAGIOUS, 0, 5, 10, false, 0, 0, 0},
+        {CMD_PATIENT_ACTION_127, 0, 0xA0, 0, 5, 10, true, 0, 33, 0},
+        {CMD_PATIENT_TO_STATE_38, 0, CARE_CONTAGIOUS, 0, 44, 38, false, 0, 33, 0},
+    };
+    game_clock().tick_low = 0x1234;
+    for (const Case& c : cases) {
+        const uint16_t patient = put(THING_PATIENT, 1, 30, 30);
+        Thing& t = thing(patient);
+        t.patient.flags_116 = CARE;
+        t.patient.disease = 7;
+        t.patient.diagnosis_step = 5;
+        t.state = 10;
+        t.sim_91 = 33;
+        t.icon = ICON_WAITING;
+        hospital(1).diseases[7].sent_home = 0;
+        if (c.code == CMD_FAX_REPLY)
+            run(1, c.code, c.choice, patient);
+        else
+            run(1, c.code, patient);
+        const std::string what = std::to_string(c.code) + " " + std::to_string(c.choice);
+        EXPECT_EQ(+t.patient.flags_116, c.care) << what;
+        EXPECT_EQ(+t.patient.flags_118, c.outcome) << what;
+        EXPECT_EQ(+t.patient.diagnosis_step, c.step) << what;
+        EXPECT_EQ(+t.state, c.state) << what;
+        EXPECT_EQ(+t.wait, c.waited ? 0x1234 : 0) << what;
+        EXPECT_EQ(+t.icon, c.icon) << what;
+        EXPECT_EQ(+t.sim_91, c.call) << what;
+        EXPECT_EQ(+hospital(1).diseases[7].sent_home, c.sent_home) << what;
+        delete_thing(patient);
+    }
+
+    // A patient that does not wait for the player keeps everything but its
+    // call.
+    const uint16_t patient = put(THING_PATIENT, 1, 30, 30);
+    thing(patient).patient.diagnosis_step = 5;
+    thing(patient).sim_91 = 33;
+    run(1, CMD_FAX_REPLY, 2, patient);
+    EXPECT_EQ(+thing(patient).patient.diagnosis_step, 5);
+    EXPECT_EQ(+thing(patient).sim_91, 0);
+}
+
+TEST_F(WorldCommandsTest, PatientsSentAwayAreCountedAndEndACoverUp)
+{
+    struct Case {
+        uint8_t code;
+        uint8_t care;
+        uint16_t cover_up_left;
+    };
+    const Case cases[] = {
+        {CMD_SEND_HOME, CARE_CONTAGIOUS, 0},
+        {CMD_SEND_HOME, 0, 50},
+        {CMD_TRANSFER_PATIENT, CARE_CONTAGIOUS, 0},
+        {CMD_TRANSFER_PATIENT, 0, 50},
+    };
+    for (const Case& c : cases) {
+        const uint16_t patient = put(THING_PATIENT, 3, 40, 40);
+        Thing& t = thing(patient);
+        t.patient.flags_116 = c.care;
+        t.patient.disease = 12;
+        t.patient.diagnosis_step = 9;
+        hospital(3).diseases[12].sent_home = 4;
+        hospital(3).coverup_time_left = 50;
+        // The command comes from another player: the patient's owner is
+        // counted.
+        run(0, c.code, patient, 1);
+        EXPECT_EQ(+hospital(3).diseases[12].sent_home, 5) << int(c.code);
+        EXPECT_EQ(+hospital(3).coverup_time_left, c.cover_up_left) << int(c.code) << " " << int(c.care);
+        EXPECT_EQ(+t.patient.diagnosis_step, c.code == CMD_SEND_HOME ? 0 : 9) << int(c.code);
+        delete_thing(patient);
+    }
+}
+
+// Patient and staff fields lie where other kinds keep other fields: a
+// record from a peer or a replay that names the wrong kind of thing, or a
+// free record, must not write them.
+TEST_F(WorldCommandsTest, CommandsNamingAnotherKindOfThingLeaveItAlone)
+{
+    const uint16_t object = put(THING_OBJECT, 1, 50, 50);
+    std::memset(thing(object).kind_bytes, 0xA5, sizeof thing(object).kind_bytes);
+    thing(object).state = 3;
+    thing(object).icon = 5;
+    const uint16_t patient = put(THING_PATIENT, 1, 51, 50);
+    std::memset(thing(patient).kind_bytes, 0x5A, sizeof thing(patient).kind_bytes);
+    const uint16_t staff = put(THING_STAFF, 1, 52, 50);
+    std::memset(thing(staff).kind_bytes, 0x3C, sizeof thing(staff).kind_bytes);
+    const uint16_t free_record = static_cast<uint16_t>(staff + 1);
+
+    struct Case {
+        uint8_t code;
+        bool thing_in_a2; // the fax answers name the thing second
+        uint16_t other;   // a1 or a2, whichever is not the thing
+        uint16_t wrong_person;
+    };
+    const Case cases[] = {
+        {CMD_GRANT_RAISE, false, 150, patient},      {CMD_GRANT_BONUS, false, 150, patient},
+        {CMD_REFUSE_RAISE, false, 0, patient},       {CMD_SET_THING_MODE_4, false, 0, patient},
+        {CMD_SEND_HOME, false, 0, staff},            {CMD_TRANSFER_PATIENT, false, 2, staff},
+        {CMD_PATIENT_ACTION_127, false, 0, staff},   {CMD_PATIENT_TO_STATE_38, false, 0, staff},
+        {CMD_FAX_REPLY, true, 0, staff},             {CMD_FAX_REPLY, true, 1, staff},
+        {CMD_FAX_REPLY, true, 2, staff},             {CMD_FAX_REPLY, true, 41, staff},
+        {CMD_SHOOT, false, 0x0100, patient},         {CMD_DROP_PERSON, true, 100, patient},
+    };
+    for (const Case& c : cases) {
+        for (const uint16_t target : {object, c.wrong_person, free_record}) {
+            Thing before;
+            std::memcpy(&before, &thing(target), sizeof before);
+            const uint16_t a1 = c.thing_in_a2 ? c.other : target;
+            const uint16_t a2 = c.thing_in_a2 ? target : c.other;
+            run(1, c.code, a1, a2);
+            EXPECT_EQ(std::memcmp(&before, &thing(target), sizeof before), 0)
+                << int(c.code) << " " << a1 << " " << a2 << " kind " << int(before.kind);
+        }
+    }
+}
+
+TEST_F(WorldCommandsTest, ANewBlueprintTakesARoomRecord)
+{
+    run(1, CMD_NEW_BLUEPRINT, 0x0107);
+    const uint16_t first = blueprint_room(1);
+    ASSERT_TRUE(room_index_ok(first));
+    const Room& r = *room_record(first);
+    EXPECT_EQ(+r.kind, 7);
+    EXPECT_EQ(+r.owner, 1);
+    EXPECT_EQ(+r.state, ROOM_BUILDING);
+
+    run(2, CMD_NEW_BLUEPRINT, 12);
+    const uint16_t second = blueprint_room(2);
+    EXPECT_TRUE(room_index_ok(second));
+    EXPECT_NE(second, first);
+    EXPECT_EQ(+room_record(second)->kind, 12);
+    EXPECT_EQ(blueprint_room(1), first);
+}
+
+} // namespace

@@ -1,0 +1,308 @@
+// Two to four machines of a network game in one process: each machine's
+// state is swapped in for its part of a frame, and every machine is fed the
+// same composite records. They must stay byte-identical in the state they
+// share.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "commands_fixture.h"
+#include "game/shell/diagnostics.h"
+#include "game/shell/interaction.h"
+#include "game/shell/options.h"
+#include "game/shell/random.h"
+#include "game/shell/replay.h"
+#include "game/shell/resync.h"
+#include "game/shell/utilities.h"
+#include "game/sim/level_tables.h"
+#include "game/ui/fax.h"
+
+namespace {
+
+// Every block of state that a frame of the game clock and the commands
+// reads or writes, and the memory areas (by their pointers).
+struct Machine {
+    std::vector<std::vector<uint8_t>> areas;
+    uint8_t* area_pointers[AREA_COUNT];
+    CommandState commands;
+    InteractionBlock interaction;
+    PlayerDetails details;
+    ShellOptions options;
+    SessionState session;
+    RandomState random;
+    GameClock clock;
+    MainLoopState loop;
+    NetPauseState pause;
+    CursorState cursor;
+    InterfaceColours colours;
+    SimState sim;
+    LevelTables tables;
+    ViewState view;
+    WindowState windows;
+    MenuState menu;
+    ConfirmBoxState confirm;
+    FaxState fax;
+    TownMapState town_map;
+    RoomEditState room_edit;
+    ResyncState resync;
+    ScreenMessage message;
+    ReplayState replay;
+
+    template <typename F>
+    void each_block(F f)
+    {
+        f(commands, command_state());
+        f(interaction, interaction_block());
+        f(details, player_details());
+        f(options, shell_options());
+        f(session, session_state());
+        f(random, random_state());
+        f(clock, game_clock());
+        f(loop, main_loop_state());
+        f(pause, net_pause_state());
+        f(cursor, cursor_state());
+        f(colours, interface_colours());
+        f(sim, sim_state());
+        f(tables, level_tables());
+        f(view, view_state());
+        f(windows, window_state());
+        f(menu, menu_state());
+        f(confirm, confirm_box_state());
+        f(fax, fax_state());
+        f(town_map, town_map_state());
+        f(room_edit, room_edit_state());
+        f(resync, resync_state());
+        f(message, screen_message());
+        f(replay, replay_state());
+    }
+
+    // Takes the running state as this machine's, with areas of its own.
+    void take()
+    {
+        areas.clear();
+        for (int i = 0; i < AREA_COUNT; ++i) {
+            const MemoryArea& a = memory_areas().areas[i];
+            areas.emplace_back(a.data, a.data + a.size);
+            area_pointers[i] = areas.back().data();
+        }
+        save();
+    }
+    void save()
+    {
+        each_block([](auto& mine, auto& live) { std::memcpy(&mine, &live, sizeof mine); });
+    }
+    void load()
+    {
+        each_block([](auto& mine, auto& live) { std::memcpy(&live, &mine, sizeof mine); });
+        for (int i = 0; i < AREA_COUNT; ++i)
+            memory_areas().areas[i].data = area_pointers[i];
+    }
+};
+
+// The bus of one frame: each machine's own record, then the composite that
+// the host would broadcast.
+CommandRecord bus[MAX_PLAYERS];
+
+void exchange_bus(void* buffer, int size, const void*)
+{
+    std::memcpy(buffer, bus, static_cast<size_t>(size) * MAX_PLAYERS);
+}
+
+// A player's command for a frame: commands that change the clock, the main
+// stream and the hospitals, now and then a pause, and records that must be
+// refused.
+CommandRecord scripted(std::mt19937& rng)
+{
+    CommandRecord r{};
+    auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
+    auto set = [&r](uint8_t code, int a1 = 0, int a2 = 0) {
+        r.code = code;
+        r.arg1 = static_cast<uint16_t>(a1);
+        r.arg2 = static_cast<uint16_t>(a2);
+    };
+    switch (pick(40)) {
+    case 0:
+        set(CMD_SET_SPEED, 10 * (1 + pick(5)));
+        break;
+    case 1:
+        set(CMD_SET_SPEED, pick(2) ? 1 : -1);
+        break;
+    case 2:
+        set(CMD_TAKE_LOAN);
+        break;
+    case 3:
+        set(CMD_REPAY_LOAN);
+        break;
+    case 4:
+        set(pick(2) ? CMD_RAISE_CHARGE : CMD_LOWER_CHARGE, 1 + pick(30), pick(47));
+        break;
+    case 5:
+        set(CMD_SET_POLICY, 1 + pick(5), pick(1200));
+        break;
+    case 6:
+        set(CMD_SET_TOWN_MAP_BITS, pick(10));
+        break;
+    case 7:
+        set(CMD_TOGGLE_FOCUS_DISEASE, pick(47));
+        break;
+    case 8:
+        set(CMD_REFUSE_RAISE, pick(1500));
+        break;
+    case 9:
+        set(CMD_FAX_REPLY, pick(2) ? 20 : 21, pick(65536));
+        break;
+    case 10:
+        set(CMD_ACCEPT_EMERGENCY);
+        break;
+    case 11:
+        set(CMD_FAX_REPLY, 11, 0);
+        break;
+    case 12:
+        if (pick(8) == 0)
+            set(CMD_TOGGLE_PAUSE);
+        break;
+    case 13:
+        if (pick(10) == 0)
+            set(CMD_NET_PAUSE);
+        break;
+    case 14:
+        set(CMD_NET_RESUME);
+        break;
+    case 15:
+        set(static_cast<uint8_t>(146 + pick(110)), pick(65536), pick(65536));
+        break;
+    case 16:
+        set(CMD_RAISE_CHARGE, 5, 47 + pick(100));
+        break;
+    case 17:
+        set(CMD_SHOOT, 1500 + pick(60000), 0x0101);
+        break;
+    default:
+        break;
+    }
+    return r;
+}
+
+struct LockStepTest : CommandsTest, ::testing::WithParamInterface<int> {
+    std::vector<Machine> machines;
+    uint8_t* original_areas[AREA_COUNT];
+
+    void SetUp() override
+    {
+        CommandsTest::SetUp();
+        for (int i = 0; i < AREA_COUNT; ++i)
+            original_areas[i] = memory_areas().areas[i].data;
+    }
+    void TearDown() override
+    {
+        for (int i = 0; i < AREA_COUNT; ++i)
+            memory_areas().areas[i].data = original_areas[i];
+        CommandsTest::TearDown();
+    }
+
+    void start(int players)
+    {
+        go_network(players, 0);
+        network_seam().exchange = exchange_bus;
+        random_state().main_seed = RANDOM_LEVEL_SEED;
+        main_loop_state().mode = MODE_GAME;
+        view_state().anim_tables_loaded = 1;
+        for (int p = 0; p < MAX_PLAYERS; ++p) {
+            hospital(p).in_game = p < players ? 2 : 0;
+            hospital(p).policy_guess_threshold = 90;
+        }
+        machines.resize(static_cast<size_t>(players));
+        for (int k = 0; k < players; ++k) {
+            command_state().local_player = k;
+            machines[static_cast<size_t>(k)].take();
+        }
+    }
+
+    // One frame of a simulating mode on every machine: the clock, then the
+    // commands with the exchange, then the world step with its extra ticks.
+    void frame(std::mt19937& rng)
+    {
+        const int players = static_cast<int>(machines.size());
+        std::memset(bus, 0, sizeof bus);
+        for (int k = 0; k < players; ++k) {
+            Machine& m = machines[static_cast<size_t>(k)];
+            m.load();
+            MainLoopState& loop = main_loop_state();
+            loop.sim_flag = mode_simulates(loop.mode);
+            if (loop.sim_flag)
+                game_tick();
+            local_command() = scripted(rng);
+            local_command().sync = compute_sync_value();
+            bus[k] = local_command();
+            m.save();
+        }
+        for (int k = 0; k < players; ++k) {
+            Machine& m = machines[static_cast<size_t>(k)];
+            m.load();
+            process_commands();
+            world_step();
+            m.save();
+        }
+    }
+};
+
+TEST_P(LockStepTest, MachinesFedTheSameRecordsStayIdentical)
+{
+    const int players = GetParam();
+    start(players);
+    std::mt19937 rng(static_cast<uint32_t>(1234 + players));
+    uint32_t paused_frames = 0;
+    uint32_t waiting_frames = 0;
+    for (int f = 0; f < 1000; ++f) {
+        frame(rng);
+        paused_frames += machines[0].clock.paused;
+        waiting_frames += machines[0].loop.mode == MODE_NETWORK_WAIT;
+    }
+
+    // The synchronised regions and the hospitals, byte for byte; the clock,
+    // the main stream and what the commands set outside them.
+    static const MemoryAreaId SHARED[] = {AREA_MAP,      AREA_THING,    AREA_ROOMS,     AREA_PAGERS,
+                                          AREA_LISTHEAD, AREA_RODADEZI, AREA_PLAYERCALL};
+    const Machine& first = machines[0];
+    for (size_t k = 1; k < machines.size(); ++k) {
+        const Machine& m = machines[k];
+        for (MemoryAreaId id : SHARED)
+            EXPECT_EQ(m.areas[id], first.areas[id]) << "machine " << k << " area " << id;
+        EXPECT_EQ(m.random.main_seed, first.random.main_seed) << k;
+        EXPECT_EQ(m.clock.tick, first.clock.tick) << k;
+        EXPECT_EQ(m.clock.call_count, first.clock.call_count) << k;
+        EXPECT_EQ(m.clock.paused, first.clock.paused) << k;
+        EXPECT_EQ(m.details.game_speed, first.details.game_speed) << k;
+        EXPECT_EQ(m.loop.mode, first.loop.mode) << k;
+        EXPECT_EQ(0, std::memcmp(m.pause.flags, first.pause.flags, sizeof first.pause.flags)) << k;
+        const auto* control = reinterpret_cast<const ControlBlock*>(m.areas[AREA_CONTROL].data());
+        const auto* first_control = reinterpret_cast<const ControlBlock*>(first.areas[AREA_CONTROL].data());
+        EXPECT_EQ(control->day, first_control->day) << k;
+        EXPECT_EQ(control->month, first_control->month) << k;
+        // Each machine is still its own player's.
+        EXPECT_EQ(m.commands.local_player, static_cast<int32_t>(k));
+    }
+
+    // The run did what it was meant to: commands of every player changed
+    // the hospitals, the clock ticked (faster at times), paused and waited.
+    const auto* hospitals = reinterpret_cast<const Rodadezi*>(first.areas[AREA_RODADEZI].data());
+    int loans = 0;
+    for (int p = 0; p < players; ++p) {
+        int changed_factors = 0;
+        for (const RodadeziDisease& d : hospitals[p].diseases)
+            changed_factors += d.price_factor != 10000;
+        EXPECT_GT(changed_factors, 5) << p;
+        loans += hospitals[p].loan != 0;
+    }
+    EXPECT_GT(loans, 0);
+    EXPECT_GT(first.clock.tick, 200u);
+    EXPECT_GT(paused_frames, 0u);
+    EXPECT_GT(waiting_frames, 0u);
+    EXPECT_EQ(first.message.frames, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, LockStepTest, ::testing::Values(2, 3, 4));
+
+} // namespace
