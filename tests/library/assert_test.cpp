@@ -64,6 +64,9 @@ struct AssertOnScreenTest : ScreenTest {
     {
         platform::set_console(nullptr);
         ScreenTest::TearDown();
+        // The screen stays set up over this fixture's work buffer, which is
+        // about to go: later assertions in this process must not draw there.
+        GaScreenStateReset();
     }
 };
 
