@@ -1,5 +1,9 @@
 #include "library/translucency.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "library/files.h"
 #include "library/palette.h"
 #include "library/screen.h"
@@ -10,6 +14,25 @@ GaGhostState& state_storage()
 {
     static GaGhostState s{};
     return s;
+}
+
+// Only a file that holds exactly one table is taken. A packed file is
+// unpacked where it was read, so it is read into a buffer with room for its
+// stream and for the unpacker's leeway (at most 255 bytes) beyond the
+// table; a packed table is never twice the table's size.
+bool load_table(const char* file_name, uint8_t* table)
+{
+    if (GaFileLengthRnc(file_name) != static_cast<int>(GA_GHOST_TABLE_SIZE))
+        return false;
+    const int stored = GaFileLength(file_name);
+    if (stored < 0 || stored > static_cast<int>(2 * GA_GHOST_TABLE_SIZE))
+        return false;
+    std::vector<uint8_t> read(std::max<size_t>(static_cast<size_t>(stored), GA_GHOST_TABLE_SIZE + 255));
+    if (GaFileLoadAt(file_name, read.data(), static_cast<uint32_t>(read.size())) !=
+        static_cast<int>(GA_GHOST_TABLE_SIZE))
+        return false;
+    std::memcpy(table, read.data(), GA_GHOST_TABLE_SIZE);
+    return true;
 }
 
 } // namespace
@@ -38,13 +61,8 @@ int GaGhostTableLoad(const uint8_t* palette, uint8_t percent, const char* file_n
 {
     uint8_t* table = state_storage().table;
     int result = 1;
-    // Only a file of exactly one table (unpacked) is taken; anything else is
-    // rebuilt and written over.
-    const bool loaded =
-        GaFileLengthRnc(file_name) == static_cast<int>(GA_GHOST_TABLE_SIZE) &&
-        GaFileLength(file_name) <= static_cast<int>(GA_GHOST_TABLE_SIZE) &&
-        GaFileLoadAt(file_name, table, GA_GHOST_TABLE_SIZE) == static_cast<int>(GA_GHOST_TABLE_SIZE);
-    if (!loaded) {
+    // Anything but one table is rebuilt and written over.
+    if (!load_table(file_name, table)) {
         GaGhostTableBuild(table, palette, percent);
         if (GaFileSaveAt(file_name, table, GA_GHOST_TABLE_SIZE) != static_cast<int>(GA_GHOST_TABLE_SIZE))
             result = -1;

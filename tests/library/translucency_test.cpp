@@ -8,9 +8,11 @@
 
 #include "library/files.h"
 #include "library/palette.h"
+#include "library/rnc.h"
 #include "library/screen.h"
 #include "library/translucency.h"
 #include "platform/files.h"
+#include "tools/datakit/rnc_pack.h"
 
 namespace {
 
@@ -88,6 +90,31 @@ TEST_F(GhostTest, ExistingFileIsReadNotRebuilt)
     EXPECT_EQ(0, std::memcmp(table(), stored.data(), 65536));
     EXPECT_EQ(ga_screen().translucency_table, table());
     EXPECT_EQ(read("qdata/ghost1.dat"), stored);
+}
+
+// A packed table is unpacked and used as it stands, whatever room its
+// unpacking in place needs beyond the table; the file is left packed.
+TEST_F(GhostTest, PackedFileIsUnpackedNotRebuilt)
+{
+    // Runs that pack well, then bytes that do not: the packed stream ends
+    // behind the unpacked data, so unpacking in place needs room beyond it.
+    std::vector<uint8_t> stored(65536);
+    uint32_t seed = 12345;
+    for (size_t i = 0; i < stored.size(); ++i) {
+        seed = seed * 1103515245 + 12345;
+        stored[i] = i < 60000 ? static_cast<uint8_t>(i / 500) : static_cast<uint8_t>(seed >> 16);
+    }
+    const std::optional<std::vector<uint8_t>> packed = datakit::rnc_pack(stored);
+    ASSERT_TRUE(packed.has_value());
+    GaRncHeader h{};
+    ASSERT_TRUE(GaRncReadHeader(packed->data(), static_cast<uint32_t>(packed->size()), &h));
+    ASSERT_GT(h.leeway, 0) << "the case that needs room beyond the table";
+    write("qdata/ghost66.dat", *packed);
+    const std::vector<uint8_t> pal = grey_palette();
+    EXPECT_EQ(GaGhostTableLoad(pal.data(), 66, "qdata/ghost66.dat"), 1);
+    EXPECT_EQ(0, std::memcmp(table(), stored.data(), 65536));
+    EXPECT_EQ(ga_screen().translucency_table, table());
+    EXPECT_EQ(read("qdata/ghost66.dat"), *packed);
 }
 
 TEST_F(GhostTest, TheNameIsTheOnlyKey)
