@@ -115,8 +115,9 @@ void ga_keyboard_byte(uint8_t c)
     k.modifiers = ga_key_modifiers(k);
     if (written >= 0 && k.keys[written])
         k.keys[written] |= k.modifiers;
-    if (!(c & 0x80) && k.first_press == 0) {
-        k.first_press = c;
+    // Taken from the last scan code, so a fake shift (128) is no press.
+    if (!(k.last_scan_code & 0x80) && k.first_press == 0) {
+        k.first_press = k.last_scan_code;
         k.first_press_modifiers = k.modifiers;
     }
 }

@@ -97,6 +97,8 @@ TEST_F(KeyboardTest, TheFirstPressStaysUntilTheGameClearsIt)
     ga_keyboard_state().key_state.first_press = 0;
     feed({0xB0, 0x9D});
     EXPECT_EQ(keys().first_press, 0) << "releases are no presses";
+    feed({0xE0, 0x2A, 0xE0, 0xAA});
+    EXPECT_EQ(keys().first_press, 0) << "a fake shift is no press: its last scan code is 128";
     feed({0x30});
     EXPECT_EQ(keys().first_press, 0x30);
     EXPECT_EQ(keys().first_press_modifiers, 0);
