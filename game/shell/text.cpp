@@ -17,6 +17,10 @@ void text_reader_state_reset() { text_reader_state() = TextReaderState{}; }
 const char* read_text_line(char* buffer, int count, const char* text)
 {
     TextReaderState& r = text_reader_state();
+    // A pending stop is used up by whatever call comes next; only a read
+    // answers it with none.
+    const bool stop = r.stop_requested != 0;
+    r.stop_requested = 0;
     if (!buffer) {
         if (text) {
             r.position = text;
@@ -26,10 +30,8 @@ const char* read_text_line(char* buffer, int count, const char* text)
             r.stop_requested = 1;
         return nullptr;
     }
-    if (r.stop_requested) {
-        r.stop_requested = 0;
+    if (stop)
         return nullptr;
-    }
     if (!r.position || count <= 0)
         return nullptr;
 

@@ -75,6 +75,12 @@ TEST_F(ReadTextLineTest, StopRequestEndsTheNextRead)
     EXPECT_EQ(read_text_line(nullptr, 1, nullptr), nullptr);
     EXPECT_EQ(next(), "<none>");
     EXPECT_EQ(next(), "a1"); // the request is used up
+
+    // A call that starts a new text uses the request up too: the new text
+    // reads from its first line.
+    EXPECT_EQ(read_text_line(nullptr, 1, nullptr), nullptr);
+    start("c3\r\n");
+    EXPECT_EQ(next(), "c3");
 }
 
 TEST_F(ReadTextLineTest, EmptyLineReadsAsNone)
