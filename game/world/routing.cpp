@@ -414,15 +414,16 @@ void pop_waypoint(RouteRecord& route)
 
 bool vertical(int direction) { return direction == DIR_NORTH || direction == DIR_SOUTH; }
 
-// Where the segment line from `from` (its extent sx, sy) lies at column x,
-// and at row y, in 1/256 cell; the extent divided by must not be 0.
+// Where the segment line from `from` (its extent sx, sy, in 1/256 cell)
+// lies at column x, and at row y, in 1/256 cell; the extent divided by must
+// not be 0. 64-bit: waypoints from a saved game may lie off the map.
 int line_row_at(int x, Point from, int sx, int sy)
 {
-    return ((x - from.x) * 256 * sy + 128) / sx + from.y * 256 + 128;
+    return static_cast<int>((int64_t{x - from.x} * 256 * sy + 128) / sx + from.y * 256 + 128);
 }
 int line_column_at(int y, Point from, int sx, int sy)
 {
-    return ((y - from.y) * 256 * sx + 128) / sy + from.x * 256 + 128;
+    return static_cast<int>((int64_t{y - from.y} * 256 * sx + 128) / sy + from.x * 256 + 128);
 }
 
 // The people whose facing the meeting tests look at.
@@ -487,8 +488,10 @@ int follow_route(RouteRecord& route, int column, int row, int facing)
         }
         const Point wp = waypoint(route, 0);
         const Point from{route.from_x, route.from_y};
-        const int sx = wp.x - from.x, sy = wp.y - from.y;
-        const int rx = wp.x - here.x, ry = wp.y - here.y;
+        // The segment and the remainder in 1/256 cell: the line's
+        // rounding below depends on it.
+        const int sx = (wp.x - from.x) * 256, sy = (wp.y - from.y) * 256;
+        const int rx = (wp.x - here.x) * 256, ry = (wp.y - here.y) * 256;
 
         const int h = rx > 0 ? DIR_EAST : rx < 0 ? DIR_WEST : (facing == DIR_EAST || facing == DIR_WEST) ? facing : DIR_EAST;
         const int v = ry > 0 ? DIR_SOUTH : ry < 0 ? DIR_NORTH : (facing == DIR_NORTH || facing == DIR_SOUTH) ? facing : DIR_SOUTH;

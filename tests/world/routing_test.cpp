@@ -348,6 +348,45 @@ TEST_F(RoutingTest, AFixedMapAndSeedWalkTheSameWayEveryRun)
     EXPECT_EQ(start, (std::vector<int>{1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 1}));
 }
 
+TEST_F(RoutingTest, ADiagonalStepTakesTheAxisWhoseWayRoundIsOpen)
+{
+    // One waypoint a cell away on the diagonal, a wall on one of the two
+    // ways round it. The segment line is found in 1/256 cell: the cell
+    // ahead on the walled way lies off the line, so the step goes the other
+    // way, whatever the draws.
+    struct Case {
+        const char* what;
+        int facing;
+        bool wall_east_of_south_cell; // else south of the east cell
+        int expected;
+    };
+    const Case cases[] = {
+        {"facing south, the way south walled", DIR_SOUTH, true, DIR_EAST},
+        {"facing east, the way east walled", DIR_EAST, false, DIR_SOUTH},
+    };
+    for (const Case& k : cases) {
+        SetUp();
+        if (k.wall_east_of_south_cell)
+            cell(21, 21).west_edge = WALL;
+        else
+            cell(21, 21).north_edge = WALL;
+        for (uint32_t seed = 1; seed <= 40; ++seed) {
+            random_state().main_seed = seed * 7919;
+            RouteRecord route{};
+            route.from_x = 20;
+            route.from_y = 20;
+            route.to_x = 21;
+            route.to_y = 21;
+            route.waypoints[0][0] = 21;
+            route.waypoints[0][1] = 21;
+            route.count = 1;
+            EXPECT_EQ(follow_route(route, 20, 20, k.facing), k.expected) << k.what << ", seed " << seed;
+        }
+        TearDown();
+    }
+    SetUp();
+}
+
 TEST_F(RoutingTest, WithNobodyAboutEveryDirectionChosenIsOpen)
 {
     // A field of short walls; people everywhere ask for a step towards the
