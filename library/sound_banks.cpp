@@ -172,14 +172,16 @@ bool read_parts(int file, const Entry& e, GaSoundBank& bank)
                      bank.table_size) >= 0;
 }
 
-// Counts the rows of a loaded table (row 0 is not a sample or song); rows
+// Counts the rows of a loaded table (row 0 is not a sample or song): every
+// row from row 1 that starts below the table's end, a row cut short by the
+// end included (its offset lies in the buffer, whose slack is zero). Rows
 // keep their offsets, which the image look-ups check.
 void count_rows(GaSoundBank& bank)
 {
     if (!bank.data || !bank.table)
         return;
     uint32_t rows = 0;
-    while ((uint64_t(rows) + 2) * GA_SOUND_ROW_SIZE <= bank.table_used && rows < UINT16_MAX)
+    while ((uint64_t(rows) + 1) * GA_SOUND_ROW_SIZE < bank.table_used && rows < UINT16_MAX)
         ++rows;
     bank.count = static_cast<uint16_t>(rows);
 }

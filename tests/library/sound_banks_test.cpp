@@ -371,6 +371,32 @@ TEST_F(BankTest, ARowPointingOutsideItsDataGivesNoImage)
     GaSoundShutdown();
 }
 
+TEST_F(BankTest, EveryRowThatStartsInsideTheTableIsASample)
+{
+    // Two samples: rows 0 to 2, 96 bytes; the entry's table size says where
+    // the table ends, and a row cut short by it still counts.
+    const struct {
+        uint32_t table_size;
+        uint16_t count;
+    } cases[] = {{32, 0}, {33, 1}, {64, 1}, {86, 2}, {96, 2}};
+    for (const auto& c : cases) {
+        SetUp();
+        SoundBankRow row;
+        row[F1622] = samples({50, 60});
+        Bytes file = datakit::write_sound_dat({row});
+        set_u32(file, sound_entry(file, 0, F1622) + 8, c.table_size);
+        put("Sound/SOUND.DAT", file);
+        put_default_music();
+        start();
+        ASSERT_EQ(GaSoundLoadBank(0), 0) << c.table_size;
+        EXPECT_EQ(GaSoundGetSampleCount(), c.count) << c.table_size;
+        for (int n = 1; n <= c.count; ++n)
+            EXPECT_NE(GaSoundSampleImage(n, nullptr), nullptr) << c.table_size << " " << n;
+        GaSoundShutdown();
+        TearDown();
+    }
+}
+
 // --- music banks ---------------------------------------------------------------------
 
 TEST_F(BankTest, MusicBankAllocatesByTheTrailersOwnOrderAndLoads)
