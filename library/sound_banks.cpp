@@ -87,6 +87,8 @@ int allocate_buffers(GaSoundBank& bank, uint32_t data_size, uint32_t table_size,
         GaMemoryFree(bank.table);
     bank.data = bank.table = nullptr;
     bank.data_size = bank.table_size = 0;
+    // New buffers hold nothing loaded: no image may be taken from them.
+    bank.data_loaded = bank.table_used = 0;
     if (data_size > UINT32_MAX - GA_SOUND_BANK_SLACK || table_size > UINT32_MAX - GA_SOUND_BANK_SLACK)
         return 0;
     bank.data = static_cast<uint8_t*>(GaMemoryAlloc(data_size + GA_SOUND_BANK_SLACK));

@@ -433,6 +433,26 @@ TEST_F(BankTest, MusicBankAllocatesByTheTrailersOwnOrderAndLoads)
     GaSoundShutdown();
 }
 
+TEST_F(BankTest, NewBuffersHoldNoImageOfTheBankLoadedBefore)
+{
+    put_music({MusicBankRow{songs({120, 240, 360, 480, 600, 720, 840, 960, 1080, 1200})}});
+    start();
+    ASSERT_EQ(GaSoundLoadMusicBank(0), 0);
+    ASSERT_NE(GaSoundSongImage(1, nullptr), nullptr);
+    // Smaller buffers for a smaller file: what was loaded is gone, and no
+    // image may reach past the new data buffer.
+    put_music({MusicBankRow{songs({10})}});
+    ASSERT_EQ(GaSoundAllocateMusicBank(), 1);
+    uint32_t size = 0;
+    const uint8_t* image = GaSoundSongImage(1, &size);
+    const GaSoundBank& bank = ga_sound_state().songs;
+    if (image) {
+        EXPECT_LE(image - bank.data + size, bank.data_size + GA_SOUND_BANK_SLACK);
+    }
+    EXPECT_EQ(image, nullptr);
+    GaSoundShutdown();
+}
+
 TEST_F(BankTest, MusicBankRefusals)
 {
     ga_sound_state().debug_log = 1; // start-up has not switched it on yet
