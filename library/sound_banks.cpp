@@ -87,6 +87,8 @@ int allocate_buffers(GaSoundBank& bank, uint32_t data_size, uint32_t table_size,
         GaMemoryFree(bank.table);
     bank.data = bank.table = nullptr;
     bank.data_size = bank.table_size = 0;
+    // New buffers hold nothing loaded: no image may be taken from them.
+    bank.data_loaded = bank.table_used = 0;
     if (data_size > UINT32_MAX - GA_SOUND_BANK_SLACK || table_size > UINT32_MAX - GA_SOUND_BANK_SLACK)
         return 0;
     bank.data = static_cast<uint8_t*>(GaMemoryAlloc(data_size + GA_SOUND_BANK_SLACK));
@@ -172,14 +174,16 @@ bool read_parts(int file, const Entry& e, GaSoundBank& bank)
                      bank.table_size) >= 0;
 }
 
-// Counts the rows of a loaded table (row 0 is not a sample or song); rows
+// Counts the rows of a loaded table (row 0 is not a sample or song): every
+// row from row 1 that starts below the table's end, a row cut short by the
+// end included (its offset lies in the buffer, whose slack is zero). Rows
 // keep their offsets, which the image look-ups check.
 void count_rows(GaSoundBank& bank)
 {
     if (!bank.data || !bank.table)
         return;
     uint32_t rows = 0;
-    while ((uint64_t(rows) + 2) * GA_SOUND_ROW_SIZE <= bank.table_used && rows < UINT16_MAX)
+    while ((uint64_t(rows) + 1) * GA_SOUND_ROW_SIZE < bank.table_used && rows < UINT16_MAX)
         ++rows;
     bank.count = static_cast<uint16_t>(rows);
 }

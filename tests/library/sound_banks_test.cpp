@@ -371,6 +371,32 @@ TEST_F(BankTest, ARowPointingOutsideItsDataGivesNoImage)
     GaSoundShutdown();
 }
 
+TEST_F(BankTest, EveryRowThatStartsInsideTheTableIsASample)
+{
+    // Two samples: rows 0 to 2, 96 bytes; the entry's table size says where
+    // the table ends, and a row cut short by it still counts.
+    const struct {
+        uint32_t table_size;
+        uint16_t count;
+    } cases[] = {{32, 0}, {33, 1}, {64, 1}, {86, 2}, {96, 2}};
+    for (const auto& c : cases) {
+        SetUp();
+        SoundBankRow row;
+        row[F1622] = samples({50, 60});
+        Bytes file = datakit::write_sound_dat({row});
+        set_u32(file, sound_entry(file, 0, F1622) + 8, c.table_size);
+        put("Sound/SOUND.DAT", file);
+        put_default_music();
+        start();
+        ASSERT_EQ(GaSoundLoadBank(0), 0) << c.table_size;
+        EXPECT_EQ(GaSoundGetSampleCount(), c.count) << c.table_size;
+        for (int n = 1; n <= c.count; ++n)
+            EXPECT_NE(GaSoundSampleImage(n, nullptr), nullptr) << c.table_size << " " << n;
+        GaSoundShutdown();
+        TearDown();
+    }
+}
+
 // --- music banks ---------------------------------------------------------------------
 
 TEST_F(BankTest, MusicBankAllocatesByTheTrailersOwnOrderAndLoads)
@@ -404,6 +430,26 @@ TEST_F(BankTest, MusicBankAllocatesByTheTrailersOwnOrderAndLoads)
     EXPECT_EQ(GaSoundLoadMusicBank(0), 0);
     EXPECT_EQ(ga_sound_state().song_started, 0);
     EXPECT_NE(AIL_sequence_status(GaSoundGetSequence()), AIL_SEQUENCE_PLAYING);
+    GaSoundShutdown();
+}
+
+TEST_F(BankTest, NewBuffersHoldNoImageOfTheBankLoadedBefore)
+{
+    put_music({MusicBankRow{songs({120, 240, 360, 480, 600, 720, 840, 960, 1080, 1200})}});
+    start();
+    ASSERT_EQ(GaSoundLoadMusicBank(0), 0);
+    ASSERT_NE(GaSoundSongImage(1, nullptr), nullptr);
+    // Smaller buffers for a smaller file: what was loaded is gone, and no
+    // image may reach past the new data buffer.
+    put_music({MusicBankRow{songs({10})}});
+    ASSERT_EQ(GaSoundAllocateMusicBank(), 1);
+    uint32_t size = 0;
+    const uint8_t* image = GaSoundSongImage(1, &size);
+    const GaSoundBank& bank = ga_sound_state().songs;
+    if (image) {
+        EXPECT_LE(image - bank.data + size, bank.data_size + GA_SOUND_BANK_SLACK);
+    }
+    EXPECT_EQ(image, nullptr);
     GaSoundShutdown();
 }
 
