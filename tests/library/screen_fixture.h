@@ -39,6 +39,9 @@ struct ScreenTest : ::testing::Test {
 
     void TearDown() override
     {
+        // The work buffer belongs to this fixture: nothing may keep drawing
+        // into it after the test.
+        GaScreenStateReset();
         platform::set_display(nullptr);
         platform::set_clock(nullptr);
         platform::dos_memory_reset();
