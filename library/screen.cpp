@@ -193,9 +193,9 @@ int GaScreenReset()
 
 int GaScreenIsSetUp() { return ga_screen().set_up; }
 
-int GaScreenSetGraphicsWindow(int32_t x, int32_t y, int32_t width, int32_t height)
+GaBufferRect ga_rect_in_buffer(int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    GaScreen& s = ga_screen();
+    const GaScreen& s = ga_screen();
     int64_t x1 = x, x2 = int64_t{x} + width, y1 = y, y2 = int64_t{y} + height;
     if (x1 > x2)
         std::swap(x1, x2);
@@ -207,10 +207,20 @@ int GaScreenSetGraphicsWindow(int32_t x, int32_t y, int32_t width, int32_t heigh
     x2 = std::clamp<int64_t>(x2, 0, bw);
     y1 = std::clamp<int64_t>(y1, 0, bh);
     y2 = std::clamp<int64_t>(y2, 0, bh);
-    s.window_x = static_cast<int32_t>(x1);
-    s.window_y = static_cast<int32_t>(y1);
-    s.window_width = static_cast<int32_t>(x2 - x1);
-    s.window_height = static_cast<int32_t>(y2 - y1);
+    return GaBufferRect{static_cast<int32_t>(x1), static_cast<int32_t>(y1), static_cast<int32_t>(x2 - x1),
+                        static_cast<int32_t>(y2 - y1)};
+}
+
+int GaScreenSetGraphicsWindow(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    GaScreen& s = ga_screen();
+    const GaBufferRect r = ga_rect_in_buffer(x, y, width, height);
+    const int64_t bw = std::max(s.buffer_width, 0);
+    const int64_t bh = std::max(s.buffer_height, 0);
+    s.window_x = r.x;
+    s.window_y = r.y;
+    s.window_width = r.width;
+    s.window_height = r.height;
     // The origin is the corner asked for, so drawing positions stay where
     // the caller meant them. Where the window measured from that corner
     // would leave the buffer (a corner left of or above it, or a reversed
@@ -219,9 +229,9 @@ int GaScreenSetGraphicsWindow(int32_t x, int32_t y, int32_t width, int32_t heigh
     int64_t ox = x;
     int64_t oy = y;
     if (ox < 0 || ox + s.window_width > bw)
-        ox = x1;
+        ox = r.x;
     if (oy < 0 || oy + s.window_height > bh)
-        oy = y1;
+        oy = r.y;
     s.window_origin = s.work_buffer ? s.work_buffer + oy * bw + ox : nullptr;
     return 1;
 }

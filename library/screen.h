@@ -112,6 +112,13 @@ int GaScreenSetup(int mode, int buffer_width, int buffer_height, const uint8_t* 
 int GaScreenReset();
 int GaScreenIsSetUp();
 int GaScreenSetGraphicsWindow(int32_t x, int32_t y, int32_t width, int32_t height);
+
+// A rectangle given by a corner and a size (either may be negative: the
+// size runs back from the corner), put in order and cut to the work buffer.
+struct GaBufferRect {
+    int32_t x, y, width, height;
+};
+GaBufferRect ga_rect_in_buffer(int32_t x, int32_t y, int32_t width, int32_t height);
 int GaScreenClear(uint8_t colour);
 int GaScreenClearWindow(uint8_t colour);
 int GaScreenSwap();

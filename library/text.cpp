@@ -162,24 +162,14 @@ int GaTextSetClip(int32_t x, int32_t y, int32_t width, int32_t height)
 {
     GaTextState& t = ga_text_state();
     const GaScreen& s = ga_screen();
-    int64_t x1 = x, x2 = int64_t{x} + width, y1 = y, y2 = int64_t{y} + height;
-    if (x1 > x2)
-        std::swap(x1, x2);
-    if (y1 > y2)
-        std::swap(y1, y2);
-    const int64_t bw = std::max(s.buffer_width, 0);
-    const int64_t bh = std::max(s.buffer_height, 0);
-    x1 = std::clamp<int64_t>(x1, 0, bw);
-    x2 = std::clamp<int64_t>(x2, 0, bw);
-    y1 = std::clamp<int64_t>(y1, 0, bh);
-    y2 = std::clamp<int64_t>(y2, 0, bh);
-    t.clip_x = static_cast<int32_t>(x1);
-    t.clip_y = static_cast<int32_t>(y1);
-    t.clip_width = static_cast<int32_t>(x2 - x1);
-    t.clip_height = static_cast<int32_t>(y2 - y1);
+    const GaBufferRect r = ga_rect_in_buffer(x, y, width, height);
+    t.clip_x = r.x;
+    t.clip_y = r.y;
+    t.clip_width = r.width;
+    t.clip_height = r.height;
     // The corner actually clipped to: every drawing position is measured
     // from it, so nothing lands outside the buffer.
-    t.clip_address = s.work_buffer ? s.work_buffer + y1 * bw + x1 : nullptr;
+    t.clip_address = s.work_buffer ? s.work_buffer + int64_t{r.y} * std::max(s.buffer_width, 0) + r.x : nullptr;
     return 1;
 }
 
