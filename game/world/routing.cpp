@@ -429,30 +429,10 @@ int line_column_at(int y, Point from, int sx, int sy)
 // The people whose facing the meeting tests look at.
 bool walker_kind(const Thing& t) { return t.kind == THING_PATIENT || t.kind == THING_STAFF; }
 
-// Someone among the first four things of the cell in direction k faces the
-// walker.
-bool comes_other_way(Point p, int k, int facing)
-{
-    const Point n = step(p, k);
-    const MapCell* c = map_cell_at(n.x, n.y);
-    if (!c)
-        return false;
-    const int walker = routing_state().walker;
-    int index = c->first_thing;
-    for (int seen = 0; seen < 4 && index > 0; ++seen) {
-        const Thing* t = thing_record(index);
-        if (!t)
-            return false;
-        if (walker_kind(*t) && index != walker && t->facing == opposite_direction(facing))
-            return true;
-        index = t->next_in_cell;
-    }
-    return false;
-}
-
-// Someone with a higher index among the first four things of the walker's
-// own cell walks the same way.
-bool to_overtake(Point p, int facing)
+// True when one of the first four things of the cell at `p` is a walker
+// other than the routing walker that `matches`.
+template <class Match>
+bool first_four_walkers(Point p, Match matches)
 {
     const MapCell* c = map_cell_at(p.x, p.y);
     if (!c)
@@ -463,11 +443,29 @@ bool to_overtake(Point p, int facing)
         const Thing* t = thing_record(index);
         if (!t)
             return false;
-        if (walker_kind(*t) && index > walker && t->facing == facing)
+        if (walker_kind(*t) && index != walker && matches(index, *t))
             return true;
         index = t->next_in_cell;
     }
     return false;
+}
+
+// Someone among the first four things of the cell in direction k faces the
+// walker.
+bool comes_other_way(Point p, int k, int facing)
+{
+    return first_four_walkers(step(p, k),
+                              [facing](int, const Thing& t) { return t.facing == opposite_direction(facing); });
+}
+
+// Someone with a higher index among the first four things of the walker's
+// own cell walks the same way.
+bool to_overtake(Point p, int facing)
+{
+    const int walker = routing_state().walker;
+    return first_four_walkers(p, [walker, facing](int index, const Thing& t) {
+        return index > walker && t.facing == facing;
+    });
 }
 
 } // namespace
