@@ -7,6 +7,7 @@
 #include "library/palette.h"
 #include "library/screen.h"
 #include "library/vesa.h"
+#include "platform/display.h"
 
 namespace {
 
@@ -105,6 +106,8 @@ void display_copy_whole()
 }
 
 void display_clear_work_buffer() { GaScreenClear(0); }
+
+bool display_close_requested() { return platform::display().close_requested(); }
 
 bool display_is_active() { return !display_layer().inactive && GaScreenIsActive() == 1; }
 

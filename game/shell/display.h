@@ -33,6 +33,8 @@ void display_unlock();
 void display_copy_whole();
 void display_clear_work_buffer();
 bool display_is_active();
+// The player closed the program's window.
+bool display_close_requested();
 // Writes a palette to the display at once; null is black.
 void display_write_palette(const uint8_t* palette);
 // A translucent box over the whole work buffer, and a solid one.

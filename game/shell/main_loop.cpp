@@ -596,8 +596,10 @@ void run_game()
     while (m.quit == QUIT_NONE) {
         if (!run_frame())
             break;
-        // A frame limit (headless runs) ends the loop as the program's quit does.
-        if (m.frame_limit && ++frames >= m.frame_limit && m.quit == QUIT_NONE)
+        // Closing the window, or a frame limit (headless runs), ends the loop
+        // as the program's quit does.
+        const bool limit_reached = m.frame_limit && ++frames >= m.frame_limit;
+        if ((limit_reached || display_close_requested()) && m.quit == QUIT_NONE)
             m.quit = QUIT_PROGRAM;
     }
     end_music_sequence();

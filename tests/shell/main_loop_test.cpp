@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/display.h"
+
 #include "game/shell/commands.h"
 #include "game/shell/cursor.h"
 #include "game/shell/display.h"
@@ -148,6 +150,33 @@ TEST_F(MainLoopTest, AnyOtherQuitValueEndsTheLoop)
         run_game();
         EXPECT_EQ(main_loop_state().frame_count, frames) << quit;
     }
+}
+
+// A display whose window the player closes after a number of pumps.
+struct ClosingDisplay : platform::Display {
+    int pumps_left;
+    explicit ClosingDisplay(int pumps) : pumps_left(pumps) {}
+    void pump() override
+    {
+        if (pumps_left > 0 && --pumps_left == 0)
+            request_close();
+    }
+};
+
+TEST_F(MainLoopTest, ClosingTheWindowEndsTheLoopAsTheProgramsQuit)
+{
+    platform::set_display(std::make_unique<ClosingDisplay>(5));
+    ASSERT_EQ(GaScreenSetup(MODE_640_480_8, 640, 480, nullptr), 1); // onto the new card
+    platform::set_pump_hook([] { platform::display().pump(); });
+    main_loop_state().frame_limit = 1000;
+    run_game();
+    platform::set_pump_hook(nullptr);
+    EXPECT_EQ(main_loop_state().quit, QUIT_PROGRAM);
+    EXPECT_GT(main_loop_state().frame_count, 0u);
+    EXPECT_LT(main_loop_state().frame_count, 1000u);
+    // Back onto a card whose window stays open, for whatever runs next.
+    platform::set_display(nullptr);
+    EXPECT_EQ(GaScreenSetup(MODE_640_480_8, 640, 480, nullptr), 1);
 }
 
 TEST_F(MainLoopTest, FailedResolutionChangeEndsTheLoopAtOnce)
