@@ -1722,7 +1722,8 @@ constexpr CommandTable make_table()
     set(CMD_REPAY_LOAN, cmd_repay_loan);
     set(CMD_PICK_UP_STAFF, cmd_pick_up_staff, ARG_THING);
     set(CMD_PICK_UP_STAFF_UNCHECKED, cmd_pick_up_staff_unchecked, ARG_THING);
-    set(CMD_SHOOT, cmd_shoot, ARG_THING);
+    // A shot with no rat under the pointer names thing 0: a miss that counts.
+    set(CMD_SHOOT, cmd_shoot, ARG_THING_OR_NONE);
     set(CMD_REFUSE_RAISE, cmd_refuse_raise, ARG_THING_OR_NONE);
     set(CMD_GRANT_RAISE, cmd_grant_raise, ARG_THING);
     set(CMD_GRANT_BONUS, cmd_grant_bonus, ARG_THING);
@@ -1778,6 +1779,9 @@ bool command_arguments_valid(const CommandRecord& record)
     // A fax answer about a patient names it in the second argument.
     if (record.code == CMD_FAX_REPLY && is_patient_choice(record.arg1))
         return arg_valid(ARG_THING, record.arg2);
+    // A hit names the rat it hit.
+    if (record.code == CMD_SHOOT && (record.arg2 >> 8) != 0)
+        return arg_valid(ARG_THING, record.arg1);
     return true;
 }
 

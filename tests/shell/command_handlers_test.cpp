@@ -337,6 +337,10 @@ TEST_F(HandlersTest, ShotsAreCountedAndOnlyRatsAreHit)
     // Thing 40 is no rat: the hit does not count and nothing is removed.
     EXPECT_EQ(+hospital(2).rats_shot, 0);
     EXPECT_EQ(+hospital(2).score, 0);
+    // A shot with no rat under the pointer names thing 0 and still counts.
+    run(2, CMD_SHOOT, 0, 0x0002);
+    EXPECT_EQ(+hospital(2).shots_fired, 2);
+    EXPECT_EQ(+hospital(2).rats_shot, 0);
 }
 
 TEST_F(HandlersTest, QuitEndsANetworkGameForEveryone)
@@ -404,7 +408,8 @@ TEST_F(HandlersTest, ArgumentsAtTheEndsOfTheirTables)
     };
     const Case cases[] = {
         {CMD_SHOOT, 1499, 0, true},           {CMD_SHOOT, 1500, 0, false},
-        {CMD_SHOOT, 1, 0, true},              {CMD_SHOOT, 0, 0, false},
+        {CMD_SHOOT, 1, 0, true},              {CMD_SHOOT, 0, 0x0003, true},
+        {CMD_SHOOT, 0, 0x0100, false},
         {CMD_END_BUILD, 0, 0, true},          {CMD_END_BUILD, 1499, 0, true},
         {CMD_CLEAR_CELL, 16383, 0, true},     {CMD_CLEAR_CELL, 16384, 0, false},
         {CMD_EDIT_ROOM, 99, 0, true},         {CMD_EDIT_ROOM, 1, 0, true},
