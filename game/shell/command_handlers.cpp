@@ -1578,7 +1578,6 @@ enum ArgKind : uint8_t {
     ARG_RESEARCH_LOW,   // low byte 0..4
     ARG_POLICY_SLIDER,  // 1..5
     ARG_WINDOW_SLOT_LOW, // low byte 1..3
-    ARG_HANDYMAN_BUTTON_LOW, // low byte 0..2
 };
 
 bool arg_valid(ArgKind kind, uint16_t v)
@@ -1621,8 +1620,6 @@ bool arg_valid(ArgKind kind, uint16_t v)
         return v >= 1 && v <= 5;
     case ARG_WINDOW_SLOT_LOW:
         return low >= 1 && low <= 3;
-    case ARG_HANDYMAN_BUTTON_LOW:
-        return low < 3;
     }
     return false;
 }
@@ -1732,7 +1729,9 @@ constexpr CommandTable make_table()
     set(CMD_LEAVE_PANEL_SCREEN, cmd_leave_panel_screen);
     set(CMD_SET_POLICY, cmd_set_policy, ARG_POLICY_SLIDER);
     set(CMD_TOGGLE_FOCUS_DISEASE, cmd_toggle_focus_disease, ARG_DISEASE);
-    set(CMD_HANDYMAN_PRIORITY, cmd_handyman_priority, ARG_THING, ARG_HANDYMAN_BUTTON_LOW);
+    // The button is the window's button number; one that names no
+    // priority still clears the handyman's job counters.
+    set(CMD_HANDYMAN_PRIORITY, cmd_handyman_priority, ARG_THING);
     set(CMD_SEND_HOME, cmd_send_home, ARG_THING);
     set(CMD_CALL_HANDYMAN, cmd_call_handyman, ARG_THING);
     set(CMD_OPEN_CONFIRM_BOX, cmd_open_confirm_box);

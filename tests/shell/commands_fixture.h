@@ -151,7 +151,7 @@ inline const std::vector<CommandRecord>& bad_records()
         {CMD_MARK_THING, 0, 0},
         {CMD_ORDER_OBJECT, 62, 1},
         {CMD_CLOSE_THING_WINDOW, 4, 0},
-        {CMD_HANDYMAN_PRIORITY, 5, 3},
+        {CMD_HANDYMAN_PRIORITY, 1500, 1},
         {CMD_CALL_HANDYMAN, 1500, 0},
         {CMD_OPEN_QUEUE_WINDOW, 100, 0},
     };
