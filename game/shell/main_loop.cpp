@@ -478,8 +478,12 @@ void check_display_active()
         if (local_flag == 0) {
             local_command().code = CMD_NET_PAUSE;
             local_flag = any_player_paused() ? 2 : 1;
-            pause.saved_mode = m.mode;
-            m.mode = MODE_NETWORK_WAIT;
+            // Under another player's pause the mode to return to is saved
+            // already; saving the wait mode would keep the game waiting.
+            if (m.mode != MODE_NETWORK_WAIT) {
+                pause.saved_mode = m.mode;
+                m.mode = MODE_NETWORK_WAIT;
+            }
             pause_music();
         }
     } else if (local_flag) {

@@ -396,4 +396,24 @@ TEST_F(MainLoopTest, DisplayAwayPausesTheLocalPlayerInANetworkGame)
     EXPECT_EQ(game_clock().tick, ticks2);
 }
 
+TEST_F(MainLoopTest, DisplayAwayDuringAnotherPlayersPauseKeepsTheModeToReturnTo)
+{
+    MainLoopState& m = main_loop_state();
+    NetPauseState& pause = net_pause_state();
+    go_network(2);
+    m.mode = MODE_GAME;
+    net_pause(1);
+    ASSERT_EQ(m.mode, MODE_NETWORK_WAIT);
+    display_layer().inactive = 1;
+    check_display_active();
+    EXPECT_EQ(local_command().code, CMD_NET_PAUSE);
+    EXPECT_EQ(pause.flags[0], 2);
+    EXPECT_EQ(pause.saved_mode, MODE_GAME);
+    // The last resume returns to the game, not to the wait screen.
+    net_pause(0);
+    net_resume(1);
+    net_resume(0);
+    EXPECT_EQ(m.mode, MODE_GAME);
+}
+
 } // namespace
