@@ -335,22 +335,26 @@ std::vector<ShortEndCase> short_end_cases()
                                           s.code("10"); // last command: no literals
                                       }),
                      "ababa", 3});
-    // Literals "abc" move the later words to odd offsets; the last code
-    // ends on bit 7 of the last word, which is cut to that one byte.
-    // Distances: symbol 0 "0" (1), symbol 1 "10" (2), symbol 2 "11" and one
-    // more bit (3-4). These tables and the count take 65 bits.
+    // Literals "abc" move the later words to odd offsets. Distances: symbol
+    // 0 "0" (1), symbol 1 "10" (2), symbol 2 "11" and one more bit (3-4).
+    // These tables and the count take 65 bits; two commands give "abcabcbc"
+    // and leave 4 bits of word 4.
+    const auto abc_start = [](HandStream& s) {
+        s.code("0");
+        s.bits(1, 1); // 3 literals
+        s.literals("abc");
+        s.code("11");
+        s.bits(0, 1); // distance 3
+        s.code("1");  // length 3
+        s.code("10"); // no literals
+        s.code("10"); // distance 2
+        s.code("0");  // length 2
+    };
+    // The last code ends on bit 7 of the last word, which is cut to that byte.
     cases.push_back({"last code ends on the last byte after an odd literal run",
                      one_chunk_stream({2, 2, 1}, {1, 2, 2}, {1, 1}, 5,
-                                      [](HandStream& s) {
-                                          s.code("0");
-                                          s.bits(1, 1); // 3 literals
-                                          s.literals("abc");
-                                          s.code("11");
-                                          s.bits(0, 1); // distance 3
-                                          s.code("1");  // length 3
-                                          s.code("10"); // no literals
-                                          s.code("10"); // distance 2
-                                          s.code("0");  // length 2
+                                      [&](HandStream& s) {
+                                          abc_start(s);
                                           s.code("10");
                                           s.code("0"); // distance 1
                                           s.code("0"); // length 2 (word 4 is full)
@@ -361,20 +365,11 @@ std::vector<ShortEndCase> short_end_cases()
                                           s.code("10"); // last command: no literals
                                       }),
                      "abcabcbcccbcc", 8});
-    // The same tables; the last code ends on bit 8 of the last word, so it
-    // keeps both bytes.
+    // The last code ends on bit 8 of the last word, which keeps both bytes.
     cases.push_back({"last code ends on the first bit of the last word's second byte",
                      one_chunk_stream({2, 2, 1}, {1, 2, 2}, {1, 1}, 5,
-                                      [](HandStream& s) {
-                                          s.code("0");
-                                          s.bits(1, 1);
-                                          s.literals("abc");
-                                          s.code("11");
-                                          s.bits(0, 1);
-                                          s.code("1");
-                                          s.code("10");
-                                          s.code("10");
-                                          s.code("0");
+                                      [&](HandStream& s) {
+                                          abc_start(s);
                                           s.code("10");
                                           s.code("11");
                                           s.bits(0, 1); // distance 3, its extra bit in word 5
