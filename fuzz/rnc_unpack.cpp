@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
 
     std::vector<uint8_t> buffer(std::max(n, room));
-    std::memcpy(buffer.data(), source.data(), n);
+    if (n) // an empty input's vector has no data pointer
+        std::memcpy(buffer.data(), source.data(), n);
     const int32_t in_place = GaRncUnpackChecked(buffer.data(), n, buffer.data(), static_cast<uint32_t>(buffer.size()));
     if (in_place > 0 && static_cast<uint32_t>(in_place) != h.unpacked_size)
         __builtin_trap();

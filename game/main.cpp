@@ -72,11 +72,15 @@ bool choose_platform(const HeadlessSettings& run)
         std::string error;
         std::unique_ptr<platform::Display> window = platform::make_sdl_display(&error);
         if (!window) {
-            std::fprintf(stderr, "No window (%s); running without a display\n", error.c_str());
-            window = platform::make_null_display();
-        } else {
-            shown = true;
+            // Without a window nothing could be seen or typed: say so and stop
+            // rather than run on unseen.
+            std::fprintf(stderr,
+                         "%s.\nRun the game on a desktop (X11 or Wayland), or set HOSPITAL_HEADLESS=1 to run it "
+                         "without a window.\n",
+                         error.c_str());
+            return false;
         }
+        shown = true;
         platform::set_display(std::move(window));
     }
     platform::set_pump_hook(pump_platform);
@@ -88,6 +92,11 @@ bool choose_platform(const HeadlessSettings& run)
 int main(int argc, char** argv)
 {
     const HeadlessSettings run = read_headless_settings();
+    if (run.bad_frames) {
+        std::fprintf(stderr, "HOSPITAL_FRAMES=%s: the number of frames must be a positive decimal number (1 to %u)\n",
+                     run.bad_frames, UINT32_MAX);
+        return 1;
+    }
     if (!choose_platform(run))
         return 1;
     if (GaMemorySetup() != 1) {

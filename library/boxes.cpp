@@ -100,13 +100,17 @@ int GaDrawBox(int32_t x, int32_t y, int32_t width, int32_t height, int32_t colou
     }
     if (width < 1 || height < 1)
         return -1;
+    // Edges in 64 bits; one beyond the 32-bit range lies outside any window,
+    // so the limit stands in for it.
     const int32_t right = saturate(int64_t{x} + width - 1);
-    const int32_t bottom = saturate(int64_t{y} + height - 1);
+    const int64_t bottom = int64_t{y} + height - 1;
     GaDrawAxisLine(x, y, right, y, colour);
-    GaDrawAxisLine(x, bottom, right, bottom, colour);
+    GaDrawAxisLine(x, saturate(bottom), right, saturate(bottom), colour);
     if (height > 2) {
-        GaDrawAxisLine(x, y + 1, x, bottom - 1, colour);
-        GaDrawAxisLine(right, y + 1, right, bottom - 1, colour);
+        const int32_t side_top = saturate(int64_t{y} + 1);
+        const int32_t side_bottom = saturate(bottom - 1);
+        GaDrawAxisLine(x, side_top, x, side_bottom, colour);
+        GaDrawAxisLine(right, side_top, right, side_bottom, colour);
     }
     return 1;
 }

@@ -22,10 +22,11 @@ struct HuffTable {
 };
 
 // The decoder of one call. The bit buffer holds `held` unconsumed bits: those
-// left of earlier words and all 16 of the last word loaded (at `word`, an
-// offset into the stream). Bytes past the stream's end read as 0, since the
-// format loads one word ahead of what it consumes; consuming bits of such a
-// word is an error.
+// left of the word before (at `previous`) and all 16 of the last word loaded
+// (at `word`); both are offsets into the stream. Bytes past the stream's end
+// read as 0, since the format loads a word before it consumes any of its
+// bits: a stream may end inside its last word, and only a consumed bit past
+// the end is an error.
 class Decoder {
 public:
     Decoder(const uint8_t* stream, uint32_t stream_size, uint8_t* out, uint32_t out_size)
@@ -84,13 +85,23 @@ private:
     {
         bits_ >>= n;
         held_ -= n;
-        if (held_ < 16) {
-            if (word_ + 2 > in_size_)
-                fail(GA_RNC_INPUT_OVERRUN);
-            word_ += 2;
-            bits_ |= load(word_) << held_;
-            held_ += 16;
+        if (held_ >= 16) {
+            check_consumed(previous_, 32 - held_);
+            return;
         }
+        check_consumed(word_, 16 - held_);
+        previous_ = word_;
+        word_ += 2;
+        bits_ |= load(word_) << held_;
+        held_ += 16;
+    }
+
+    // The first `bits` bits of the word at `at` are consumed: the bytes that
+    // hold them must lie inside the stream.
+    void check_consumed(uint64_t at, int bits)
+    {
+        if (at + static_cast<uint64_t>((bits + 7) / 8) > in_size_)
+            fail(GA_RNC_INPUT_OVERRUN);
     }
 
     uint32_t read_bits(int n)
@@ -154,7 +165,8 @@ private:
     }
 
     // The run starts at the last loaded word, whose bits are dropped; the
-    // word after the run is loaded in their place.
+    // word after the run is loaded in their place, above the bits left of
+    // the word before.
     void copy_literals(uint32_t n)
     {
         if (word_ > in_size_ || n > in_size_ - word_) {
@@ -201,6 +213,7 @@ private:
     uint32_t out_size_;
     uint32_t done_ = 0;
     uint32_t word_ = 0;
+    uint32_t previous_ = 0;
     uint32_t bits_ = 0;
     int held_ = 0;
     int32_t error_ = 0;

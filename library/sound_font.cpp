@@ -189,7 +189,11 @@ void GaSoundFontLoad(const char* name)
         return;
     if (s.sound_font_loaded)
         GaSoundFontUnload();
-    std::snprintf(s.font.name, sizeof s.font.name, "%s", name ? name : "");
+    // Start-up passes the state's own name: copy through a buffer of our own,
+    // since snprintf onto its source is undefined.
+    char wanted[sizeof s.font.name];
+    std::snprintf(wanted, sizeof wanted, "%s", name ? name : "");
+    std::memcpy(s.font.name, wanted, sizeof wanted);
     char path[GA_SOUND_DIRECTORY_SIZE + sizeof s.font.name + 8];
     std::snprintf(path, sizeof path, "%s/%s.sbk", s.music_directory, s.font.name);
     const int file = GaFileOpen(path, 2);

@@ -153,8 +153,15 @@ private:
 // Null back end: the card alone.
 std::unique_ptr<Display> make_null_display(const DisplayConfig& config = DisplayConfig{});
 // Real back end: an SDL window that opens at the first graphics mode. Null
-// (with the reason in `error`) when SDL's video cannot start.
+// (with the reason in `error`) when SDL's video cannot start, or when SDL
+// fell back to a video driver that shows no window without being asked to.
 std::unique_ptr<Display> make_sdl_display(std::string* error = nullptr);
+
+// Why the video driver SDL started cannot serve as a window, or "" when it
+// can. SDL tries `drivers` in order and started `picked`; `requested` is
+// SDL_VIDEODRIVER (null or empty when unset). The drivers that show nothing
+// (offscreen, dummy, evdev) are taken only when the user asked for them.
+std::string sdl_video_refusal(const std::vector<std::string>& drivers, const char* picked, const char* requested);
 
 // The display in use: a null one until another is set.
 Display& display();

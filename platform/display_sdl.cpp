@@ -4,6 +4,7 @@
 // mode it shows black.
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/display.h"
@@ -12,6 +13,23 @@
 namespace platform {
 
 namespace {
+
+// The video drivers built into SDL, in the order SDL tries them.
+std::vector<std::string> video_drivers()
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+        names.emplace_back(SDL_GetVideoDriver(i));
+    return names;
+}
+
+std::string join(const std::vector<std::string>& names)
+{
+    std::string out;
+    for (size_t i = 0; i < names.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return out.empty() ? "none" : out;
+}
 
 SdlEventListener& listener()
 {
@@ -40,12 +58,22 @@ public:
 
     bool start(std::string* error)
     {
+        const char* requested = std::getenv("SDL_VIDEODRIVER");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            if (error)
-                *error = SDL_GetError();
+            if (error) {
+                const std::string tried = requested && *requested ? std::string("SDL_VIDEODRIVER=") + requested
+                                                                  : "tried " + join(video_drivers());
+                *error = "No window: SDL could not start its video (" + tried + "): " + SDL_GetError();
+            }
             return false;
         }
         started_ = true;
+        const std::string refusal = sdl_video_refusal(video_drivers(), SDL_GetCurrentVideoDriver(), requested);
+        if (!refusal.empty()) {
+            if (error)
+                *error = refusal;
+            return false;
+        }
         return true;
     }
 
@@ -195,6 +223,29 @@ private:
 } // namespace
 
 void set_sdl_event_listener(SdlEventListener l) { listener() = l; }
+
+std::string sdl_video_refusal(const std::vector<std::string>& drivers, const char* picked, const char* requested)
+{
+    static const char* const windowless[] = {"offscreen", "dummy", "evdev"};
+    if (!picked || (requested && *requested))
+        return "";
+    bool shows_nothing = false;
+    for (const char* name : windowless)
+        shows_nothing = shows_nothing || SDL_strcasecmp(picked, name) == 0;
+    if (!shows_nothing)
+        return "";
+    // SDL tries the drivers in order: those before the one it started failed.
+    std::vector<std::string> tried;
+    for (const std::string& name : drivers) {
+        if (SDL_strcasecmp(name.c_str(), picked) == 0)
+            break;
+        tried.push_back(name);
+    }
+    const std::string shown = std::string("\"") + picked + "\", which shows nothing";
+    if (tried.empty())
+        return "No display for a window: SDL started its video driver " + shown;
+    return "No display for a window: SDL's video drivers " + join(tried) + " failed, and it fell back to " + shown;
+}
 
 std::unique_ptr<Display> make_sdl_display(std::string* error)
 {

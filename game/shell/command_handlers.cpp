@@ -1014,8 +1014,10 @@ bool cmd_take_loan(int p, CommandRecord&)
 
 bool cmd_repay_loan(int p, CommandRecord&)
 {
+    // A replay or a peer may send what the bank screen refuses: with less
+    // than a step of loan outstanding the loan would go below 0.
     const Rodadezi* h = rodadezi_record(p);
-    if (!h || h->balance < LOAN_STEP)
+    if (!h || h->balance < LOAN_STEP || h->loan < LOAN_STEP)
         return false;
     if (Rodadezi* booked = book_transaction(MONEY_LOAN_REPAID, -LOAN_STEP, 0, static_cast<uint16_t>(p)))
         booked->loan = static_cast<int32_t>(static_cast<uint32_t>(booked->loan) - LOAN_STEP);

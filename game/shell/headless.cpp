@@ -26,7 +26,9 @@ uint32_t frame_count(const char* value)
 
 HeadlessSettings headless_settings_from(const char* headless, const char* frames, const char* state_hash)
 {
-    return HeadlessSettings{is_one(headless), frame_count(frames), is_one(state_hash), nullptr, false};
+    const uint32_t limit = frame_count(frames);
+    const char* bad = frames && *frames && limit == 0 ? frames : nullptr;
+    return HeadlessSettings{is_one(headless), limit, is_one(state_hash), nullptr, false, bad};
 }
 
 HeadlessSettings read_headless_settings()

@@ -12,9 +12,11 @@ struct HeadlessSettings {
     bool print_state_hash;
     const char* input_script; // null: no script
     bool no_mouse;
+    const char* bad_frames; // a frame count that is not a positive number, which the program refuses; null: none
 };
 
 // From the three values as getenv gives them (null when unset). A frame
-// count that is not a positive decimal number sets no limit.
+// count is a positive decimal number below 2^32; an empty one counts as
+// unset, any other sets no limit and is given back in `bad_frames`.
 HeadlessSettings headless_settings_from(const char* headless, const char* frames, const char* state_hash);
 HeadlessSettings read_headless_settings();

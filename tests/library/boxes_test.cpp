@@ -147,6 +147,37 @@ TEST_F(BoxTest, OutlineBoxes)
     EXPECT_TRUE(changed().empty());
 }
 
+// Edges near the 32-bit limits lie outside the window: only the parts of
+// the outline that are inside it are drawn.
+struct OutlineCase {
+    int32_t x, y, w, h;
+    Pixels expected;
+};
+
+TEST_F(BoxTest, OutlinesAtTheIntegerLimitsDrawOnlyWhatIsInTheWindow)
+{
+    Pixels both_sides; // columns 3 and 7 down the whole window
+    for (int y = 0; y < H; ++y) {
+        both_sides.emplace_back(3, y);
+        both_sides.emplace_back(7, y);
+    }
+    const OutlineCase cases[] = {
+        {3, INT32_MAX, 5, 5, {}},
+        {3, INT32_MAX - 1, 5, INT32_MAX, {}},
+        {INT32_MAX, 3, 5, 5, {}},
+        {3, INT32_MIN, 5, 5, {}},
+        {INT32_MIN, 3, 5, 5, {}},
+        {3, -2, 5, INT32_MAX, both_sides},
+        {W - 1, 2, INT32_MAX, 3, rect(W - 1, 2, 1, 3)},
+    };
+    ga_screen().draw_flags = GA_DRAW_OUTLINE;
+    for (const OutlineCase& c : cases) {
+        std::fill(buffer.begin(), buffer.end(), 0);
+        EXPECT_EQ(GaDrawBox(c.x, c.y, c.w, c.h, 9), 1);
+        EXPECT_EQ(changed(), c.expected) << c.x << "," << c.y << "," << c.w << "," << c.h;
+    }
+}
+
 TEST_F(BoxTest, OutlineOfHeightOneBlendsItsRowTwice)
 {
     ga_screen().draw_flags = GA_DRAW_OUTLINE | GA_DRAW_TRANSLUCENT;

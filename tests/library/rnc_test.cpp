@@ -2,6 +2,8 @@
 // (so not only on what our own packer makes), and on corrupt streams.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@ struct HandStream {
     Bytes out;
     size_t word = 0;
     int used = 16;
+    size_t end = 0; // one past the last byte holding a written bit or literal
 
     void bit(int b)
     {
@@ -30,6 +33,7 @@ struct HandStream {
         }
         if (b)
             out[word + used / 8] |= static_cast<uint8_t>(1 << (used % 8));
+        end = std::max(end, word + used / 8 + 1);
         ++used;
     }
     void bits(uint32_t v, int n)
@@ -43,7 +47,15 @@ struct HandStream {
         for (const char* p = binary; *p; ++p)
             bit(*p == '1');
     }
-    void literals(const std::string& s) { out.insert(out.end(), s.begin(), s.end()); }
+    void literals(const std::string& s)
+    {
+        out.insert(out.end(), s.begin(), s.end());
+        end = out.size();
+    }
+    // The stream cut after its last written bit or literal byte, as a packer
+    // that writes only the bytes it filled leaves it: the last word may then
+    // be a single byte.
+    Bytes trimmed() const { return Bytes(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(end)); }
     void table(std::vector<int> lengths)
     {
         bits(static_cast<uint32_t>(lengths.size()), 5);
@@ -222,8 +234,8 @@ TEST(RncUnpack, LaterChunksKeepTablesOfZeroSymbols)
 
 // A stream of one chunk: the given tables, then `body` writes the commands.
 template <class Body>
-Bytes one_chunk(std::vector<int> literal, std::vector<int> distance, std::vector<int> length, uint32_t commands,
-                Body body)
+HandStream one_chunk_stream(std::vector<int> literal, std::vector<int> distance, std::vector<int> length,
+                            uint32_t commands, Body body)
 {
     HandStream s;
     s.bits(0, 2);
@@ -232,7 +244,14 @@ Bytes one_chunk(std::vector<int> literal, std::vector<int> distance, std::vector
     s.table(length);
     s.bits(commands, 16);
     body(s);
-    return s.out;
+    return s;
+}
+
+template <class Body>
+Bytes one_chunk(std::vector<int> literal, std::vector<int> distance, std::vector<int> length, uint32_t commands,
+                Body body)
+{
+    return one_chunk_stream(literal, distance, length, commands, body).out;
 }
 
 TEST(RncUnpack, CorruptStreamsFailWithoutLeavingTheirBuffers)
@@ -285,6 +304,129 @@ TEST(RncUnpack, CorruptStreamsFailWithoutLeavingTheirBuffers)
         if (!c.room) {
             EXPECT_LT(unpack_in_place(c.packed).result, 0) << c.what;
         }
+    }
+}
+
+// Streams whose last word lies partly past the packed size: the format loads
+// a word before it consumes any of its bits, so a packer may leave off the
+// bytes of the last word that hold no bits. Each case says how many bits
+// its last word holds, and checks it.
+struct ShortEndCase {
+    const char* what;
+    HandStream stream;
+    std::string output;
+    int last_word_bits; // bits written into the stream's last word
+};
+
+std::vector<ShortEndCase> short_end_cases()
+{
+    std::vector<ShortEndCase> cases;
+    // The tables and count take 61 bits (13 of word 3). Literals "ab" keep
+    // the words even; the last word holds 3 bits, so the stream is cut to an
+    // odd length.
+    cases.push_back({"odd length after an even literal run",
+                     one_chunk_stream({2, 2, 1}, {1, 1}, {1, 1}, 2,
+                                      [](HandStream& s) {
+                                          s.code("0");
+                                          s.bits(0, 1); // 2 literals
+                                          s.literals("ab");
+                                          s.code("1");  // distance 2
+                                          s.code("1");  // length 3 (word 4 begins)
+                                          s.code("10"); // last command: no literals
+                                      }),
+                     "ababa", 3});
+    // Literals "abc" move the later words to odd offsets. Distances: symbol
+    // 0 "0" (1), symbol 1 "10" (2), symbol 2 "11" and one more bit (3-4).
+    // These tables and the count take 65 bits; two commands give "abcabcbc"
+    // and leave 4 bits of word 4.
+    const auto abc_start = [](HandStream& s) {
+        s.code("0");
+        s.bits(1, 1); // 3 literals
+        s.literals("abc");
+        s.code("11");
+        s.bits(0, 1); // distance 3
+        s.code("1");  // length 3
+        s.code("10"); // no literals
+        s.code("10"); // distance 2
+        s.code("0");  // length 2
+    };
+    // The last code ends on bit 7 of the last word, which is cut to that byte.
+    cases.push_back({"last code ends on the last byte after an odd literal run",
+                     one_chunk_stream({2, 2, 1}, {1, 2, 2}, {1, 1}, 5,
+                                      [&](HandStream& s) {
+                                          abc_start(s);
+                                          s.code("10");
+                                          s.code("0"); // distance 1
+                                          s.code("0"); // length 2 (word 4 is full)
+                                          s.code("10");
+                                          s.code("11");
+                                          s.bits(1, 1); // distance 4
+                                          s.code("1");  // length 3
+                                          s.code("10"); // last command: no literals
+                                      }),
+                     "abcabcbcccbcc", 8});
+    // The last code ends on bit 8 of the last word, which keeps both bytes.
+    cases.push_back({"last code ends on the first bit of the last word's second byte",
+                     one_chunk_stream({2, 2, 1}, {1, 2, 2}, {1, 1}, 5,
+                                      [&](HandStream& s) {
+                                          abc_start(s);
+                                          s.code("10");
+                                          s.code("11");
+                                          s.bits(0, 1); // distance 3, its extra bit in word 5
+                                          s.code("0");
+                                          s.code("10");
+                                          s.code("10"); // distance 2
+                                          s.code("1");  // length 3
+                                          s.code("10");
+                                      }),
+                     "abcabcbccbcbc", 9});
+    // The last command's literals are the stream's last bytes: three of
+    // them leave the stream at an odd length.
+    cases.push_back({"odd literal run at the end",
+                     one_chunk_stream({2, 2, 1}, {1, 1}, {1, 1}, 2,
+                                      [](HandStream& s) {
+                                          s.code("0");
+                                          s.bits(0, 1);
+                                          s.literals("ab");
+                                          s.code("1"); // distance 2
+                                          s.code("0"); // length 2
+                                          s.code("0");
+                                          s.bits(1, 1); // 3 literals
+                                          s.literals("xyz");
+                                      }),
+                     "ababxyz", 3});
+    return cases;
+}
+
+TEST(RncUnpack, StreamsCutAfterTheirLastConsumedBitUnpack)
+{
+    for (const ShortEndCase& c : short_end_cases()) {
+        ASSERT_EQ(c.stream.used, c.last_word_bits) << c.what;
+        const Bytes stream = c.stream.trimmed();
+        const auto unpacked = static_cast<uint32_t>(c.output.size());
+        // Leeway 40: in place, the stream is first moved up to the room's end.
+        for (uint8_t leeway : {0, 40}) {
+            const Bytes packed = file(stream, unpacked, 1, leeway);
+            EXPECT_EQ(unpack(packed).bytes, c.output) << c.what << ", leeway " << +leeway;
+            EXPECT_EQ(unpack_in_place(packed).bytes, c.output) << c.what << ", leeway " << +leeway;
+        }
+        // Any further byte in the stream is left unread.
+        Bytes longer = stream;
+        longer.push_back(0xFF);
+        EXPECT_EQ(unpack(file(longer, unpacked, 1)).bytes, c.output) << c.what;
+    }
+}
+
+// One byte fewer: a consumed bit (in the third case only the last code's
+// last bit) or a literal lies past the end.
+TEST(RncUnpack, StreamsCutInsideTheirLastConsumedByteAreTruncated)
+{
+    for (const ShortEndCase& c : short_end_cases()) {
+        Bytes stream = c.stream.trimmed();
+        stream.pop_back();
+        const Bytes packed = file(stream, static_cast<uint32_t>(c.output.size()), 1);
+        EXPECT_EQ(unpack(packed).result, GA_RNC_INPUT_OVERRUN) << c.what;
+        EXPECT_EQ(unpack_in_place(packed).result, GA_RNC_INPUT_OVERRUN) << c.what;
     }
 }
 

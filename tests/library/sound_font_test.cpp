@@ -175,6 +175,17 @@ TEST_F(SoundFontTest, LoadingWhileLoadedReleasesTheOldFontFirst)
     EXPECT_STREQ(ga_sound_state().font.name, "Other");
 }
 
+// Start-up loads the font the state names (its default unless set): the
+// name given is then the state's own buffer.
+TEST_F(SoundFontTest, LoadsTheFontNamedByTheStateItself)
+{
+    ASSERT_STREQ(ga_sound_state().font.name, "Gantrel");
+    GaSoundFontLoad(ga_sound_state().font.name);
+    EXPECT_EQ(loaded(), 1);
+    EXPECT_STREQ(ga_sound_state().font.name, "Gantrel");
+    EXPECT_EQ(driver.samples, samples);
+}
+
 TEST_F(SoundFontTest, TheNoSoundFontSwitchCountsAsLoadedWithoutTheDriver)
 {
     ga_sound_state().no_sound_font = 1;

@@ -257,6 +257,44 @@ TEST_F(DisplayTest, ReplacedDisplayWritesItsFrameDumpWhenAsked)
     fs::remove(path);
 }
 
+// A driver that shows nothing is a window only when the user named it; the
+// refusal says what SDL tried before it fell back.
+TEST(SdlVideoRefusal, DriversThatShowNothingServeOnlyWhenAskedFor)
+{
+    const std::vector<std::string> drivers = {"x11", "wayland", "KMSDRM", "offscreen", "dummy", "evdev"};
+    struct Case {
+        const char* picked;
+        const char* requested;
+        const char* refusal; // "" for none
+    };
+    const Case cases[] = {
+        {"offscreen", nullptr,
+         "No display for a window: SDL's video drivers x11, wayland and KMSDRM failed, and it fell back to "
+         "\"offscreen\", which shows nothing"},
+        {"offscreen", "",
+         "No display for a window: SDL's video drivers x11, wayland and KMSDRM failed, and it fell back to "
+         "\"offscreen\", which shows nothing"},
+        {"dummy", nullptr,
+         "No display for a window: SDL's video drivers x11, wayland, KMSDRM and offscreen failed, and it fell back "
+         "to \"dummy\", which shows nothing"},
+        {"EVDEV", nullptr,
+         "No display for a window: SDL's video drivers x11, wayland, KMSDRM, offscreen and dummy failed, and it "
+         "fell back to \"EVDEV\", which shows nothing"},
+        {"offscreen", "offscreen", ""},
+        {"dummy", "dummy", ""},
+        {"dummy", "x11", ""},
+        {"x11", nullptr, ""},
+        {"KMSDRM", nullptr, ""},
+        {"wayland", "", ""},
+        {nullptr, nullptr, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::sdl_video_refusal(drivers, c.picked, c.requested), c.refusal)
+            << (c.picked ? c.picked : "null") << " " << (c.requested ? c.requested : "null");
+    EXPECT_EQ(platform::sdl_video_refusal({"offscreen", "x11"}, "offscreen", nullptr),
+              "No display for a window: SDL started its video driver \"offscreen\", which shows nothing");
+}
+
 // The real back end under SDL's dummy video driver: the window opens at the
 // first graphics mode and shows the frame as the largest 4:3 picture, by
 // nearest neighbour.

@@ -37,6 +37,33 @@ TEST_F(HandlersTest, LoansMoveBalanceAndLoanInSteps)
     EXPECT_EQ(+control_block()->statement_rows, 1);
 }
 
+// A replay or a peer can send the repayment that the bank screen would
+// refuse: without a whole step of loan outstanding nothing happens.
+TEST_F(HandlersTest, RepaymentNeedsALoanOutstanding)
+{
+    const struct {
+        int32_t balance, loan;
+        int32_t balance_after, loan_after;
+    } cases[] = {
+        {9000, 0, 9000, 0},         {9000, 5000, 4000, 0},      {9000, 10000, 4000, 5000},
+        {9000, 4999, 9000, 4999},   {9000, -5000, 9000, -5000}, {4999, 5000, 4999, 5000},
+        {5000, 5000, 0, 0},
+    };
+    for (const auto& c : cases) {
+        hospital(2).balance = c.balance;
+        hospital(2).loan = c.loan;
+        run(2, CMD_REPAY_LOAN);
+        EXPECT_EQ(+hospital(2).balance, c.balance_after) << c.balance << " " << c.loan;
+        EXPECT_EQ(+hospital(2).loan, c.loan_after) << c.balance << " " << c.loan;
+    }
+    // Nor does the local player's statement show a refused repayment.
+    hospital(0).balance = 9000;
+    hospital(0).loan = 0;
+    control_block()->statement_rows = 0;
+    run(0, CMD_REPAY_LOAN);
+    EXPECT_EQ(+control_block()->statement_rows, 0);
+}
+
 struct ChargeCase {
     uint8_t code;
     int32_t factor;

@@ -54,6 +54,7 @@ TEST_F(ProcessCommandsTest, PlayersRunInOrderAsTheExecutingPlayer)
     // Each player's loan goes to its own hospital, and the local player is
     // the executing player again afterwards.
     command_state().local_player = 2;
+    hospital(3).loan = 10000;
     for (int p = 0; p < MAX_PLAYERS; ++p)
         post(p, CMD_TAKE_LOAN);
     post(3, CMD_REPAY_LOAN);
@@ -61,7 +62,7 @@ TEST_F(ProcessCommandsTest, PlayersRunInOrderAsTheExecutingPlayer)
     EXPECT_EQ(+hospital(0).loan, 5000);
     EXPECT_EQ(+hospital(1).loan, 5000);
     EXPECT_EQ(+hospital(2).loan, 5000);
-    EXPECT_EQ(+hospital(3).loan, -5000);
+    EXPECT_EQ(+hospital(3).loan, 5000);
     EXPECT_EQ(+hospital(3).balance, 45000);
     EXPECT_EQ(command_state().executing_player, 2);
 }

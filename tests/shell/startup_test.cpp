@@ -116,19 +116,27 @@ TEST(HeadlessSettings, FromTheEnvironment)
         bool is_headless;
         uint32_t limit;
         bool prints;
+        bool refused; // the frame count is given back as bad
     };
-    const Case cases[] = {{nullptr, nullptr, nullptr, false, 0, false},
-                          {"1", "250", "1", true, 250, true},
-                          {"0", "0", "0", false, 0, false},
-                          {"yes", "12x", "", false, 0, false},
-                          {"1", "-5", nullptr, true, 0, false},
-                          {"1", "99999999999", nullptr, true, 0, false},
-                          {"1", "4294967295", nullptr, true, 4294967295u, false}};
+    const Case cases[] = {{nullptr, nullptr, nullptr, false, 0, false, false},
+                          {"1", "250", "1", true, 250, true, false},
+                          {"0", "0", "0", false, 0, false, true},
+                          {"yes", "12x", "", false, 0, false, true},
+                          {"1", "", nullptr, true, 0, false, false},
+                          {"1", "-5", nullptr, true, 0, false, true},
+                          {"1", " 5", nullptr, true, 0, false, true},
+                          {"1", "000", nullptr, true, 0, false, true},
+                          {"1", "99999999999", nullptr, true, 0, false, true},
+                          {"1", "4294967296", nullptr, true, 0, false, true},
+                          {"1", "4294967295", nullptr, true, 4294967295u, false, false},
+                          {"1", "007", nullptr, true, 7, false, false}};
     for (const Case& c : cases) {
         const HeadlessSettings s = headless_settings_from(c.headless, c.frames, c.hash);
-        EXPECT_EQ(s.headless, c.is_headless);
-        EXPECT_EQ(s.frame_limit, c.limit) << (c.frames ? c.frames : "null");
-        EXPECT_EQ(s.print_state_hash, c.prints);
+        const char* frames = c.frames ? c.frames : "null";
+        EXPECT_EQ(s.headless, c.is_headless) << frames;
+        EXPECT_EQ(s.frame_limit, c.limit) << frames;
+        EXPECT_EQ(s.print_state_hash, c.prints) << frames;
+        EXPECT_EQ(s.bad_frames, c.refused ? c.frames : nullptr) << frames;
     }
 }
 
