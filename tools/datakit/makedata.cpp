@@ -33,7 +33,7 @@ int usage()
     std::fprintf(stderr,
                  "usage: makedata all OUTDIR SRCDIR   generate the sample data set in OUTDIR from SRCDIR\n"
                  "       makedata pack IN OUT         RNC-pack the file IN into OUT\n"
-                 "       makedata preview SHEET OUT.bmp\n"
+                 "       makedata preview SHEET OUT.bmp [PALETTE]\n"
                  "                                    draw every sprite of SHEET (a .tab or .dat) on a labelled\n"
                  "                                    contact sheet, or a full-screen picture as it is\n"
                  "       makedata unpack IN OUT       write IN as the game loads it (unpacked when packed) to OUT\n");
