@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,17 @@
 #include "library/rnc.h"
 #include "platform/driver_ini.h"
 #include "tools/datakit/binary_file.h"
+#include "tools/datakit/data_set.h"
 #include "tools/datakit/driver_ini_writer.h"
+#include "tools/datakit/face_art.h"
+#include "tools/datakit/font_files.h"
+#include "tools/datakit/front_end_art.h"
 #include "tools/datakit/install_settings.h"
+#include "tools/datakit/language_set.h"
+#include "tools/datakit/palette_files.h"
+#include "tools/datakit/pointer_art.h"
 #include "tools/datakit/rnc_pack.h"
+#include "tools/datakit/sheet_preview.h"
 
 namespace {
 
@@ -24,6 +33,9 @@ int usage()
     std::fprintf(stderr,
                  "usage: makedata all OUTDIR SRCDIR   generate the sample data set in OUTDIR from SRCDIR\n"
                  "       makedata pack IN OUT         RNC-pack the file IN into OUT\n"
+                 "       makedata preview SHEET OUT.bmp [PALETTE]\n"
+                 "                                    draw every sprite of SHEET (a .tab or .dat) on a labelled\n"
+                 "                                    contact sheet, or a full-screen picture as it is\n"
                  "       makedata unpack IN OUT       write IN as the game loads it (unpacked when packed) to OUT\n");
     return 2;
 }
@@ -58,6 +70,27 @@ bool write_driver_records(const fs::path& out)
     return true;
 }
 
+// The sample bank and "minheap.dat" of the game's sound layer belong to the
+// game sound's writer; they are made here, between the sound drivers and
+// the pictures, once it exists.
+void write_sample_banks(const datakit::DataSet&) {}
+
+// The generators in the order they run; later ones may use what earlier
+// ones made (the fonts, for the pictures that carry text).
+const struct {
+    const char* what;
+    void (*run)(datakit::DataSet& set);
+} generators[] = {
+    {"palettes", [](datakit::DataSet& s) { datakit::write_palette_files(s); }},
+    {"translucency tables", [](datakit::DataSet& s) { datakit::write_translucency_tables(s); }},
+    {"fonts", datakit::write_font_files},
+    {"language files", [](datakit::DataSet& s) { datakit::write_language_files(s); }},
+    {"sample banks", [](datakit::DataSet& s) { write_sample_banks(s); }},
+    {"pointers", [](datakit::DataSet& s) { datakit::write_pointer_sheets(s); }},
+    {"face banks", [](datakit::DataSet& s) { datakit::write_face_banks(s); }},
+    {"front-end screens", [](datakit::DataSet& s) { datakit::write_front_end_screens(s); }},
+};
+
 int cmd_all(int argc, char** argv)
 {
     if (argc != 2)
@@ -79,6 +112,23 @@ int cmd_all(int argc, char** argv)
     }
     if (!write_driver_records(out))
         return 1;
+
+    datakit::DataSet set;
+    set.out = out;
+    set.src = fs::absolute(argv[1], ec);
+    const char* current_generator = "palette";
+    try {
+        std::string why;
+        if (!datakit::parse_game_palette(set.source_text("palette/ramps.txt"), set.palette, &why))
+            throw std::runtime_error("palette/ramps.txt: " + why);
+        for (const auto& g : generators) {
+            current_generator = g.what;
+            g.run(set);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "makedata: %s: %s\n", current_generator, e.what());
+        return 1;
+    }
     return 0;
 }
 
@@ -174,6 +224,7 @@ struct Command {
 const Command commands[] = {
     {"all", cmd_all},
     {"pack", cmd_pack},
+    {"preview", datakit::preview_command},
     {"unpack", cmd_unpack},
 };
 

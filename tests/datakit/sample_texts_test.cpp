@@ -1,0 +1,207 @@
+// The language files of the sample data set, loaded by the game's own
+// loader: every kept section is there, and every string that the program
+// hands to a printf-style call carries exactly the conversions the call
+// supplies.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "game/shell/language.h"
+#include "game/shell/player_details.h"
+#include "library/datatable.h"
+#include "library/memory.h"
+#include "platform/files.h"
+#include "tools/datakit/language_set.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The conversions of a printf format in order, one letter each: d for
+// integers (d, i, u, x), s, c; "%%" is none. "?" marks a conversion the
+// program never supplies.
+std::string conversions(const std::string& format)
+{
+    std::string out;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%')
+            continue;
+        ++i;
+        while (i < format.size() && std::strchr("-+ #0123456789.", format[i]))
+            ++i;
+        if (i >= format.size()) {
+            out += '?';
+            break;
+        }
+        const char c = format[i];
+        if (c == '%')
+            continue;
+        out += std::strchr("diux", c) ? 'd' : (c == 's' || c == 'c') ? c : '?';
+    }
+    return out;
+}
+
+TEST(SampleTextConversions, ReadsPrintfFormats)
+{
+    const struct {
+        const char* format;
+        const char* expected;
+    } cases[] = {{"plain", ""},      {"%d and %s", "ds"}, {"100%%", ""},   {"%4d %%%s", "ds"},
+                 {"$%-3d", "d"},     {"%c. %s%s", "css"}, {"%f", "?"},     {"ends in %", "?"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(conversions(c.format), c.expected) << c.format;
+}
+
+struct SampleTexts : ::testing::Test {
+    static fs::path dir;
+
+    static void SetUpTestSuite()
+    {
+        dir = fs::temp_directory_path() / ("sample-texts-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        const std::string command = std::string(HOSPITAL_BUILD_DIR) + "/makedata all " + dir.string() + " " +
+                                    std::string(HOSPITAL_SOURCE_DIR) + "/data-src >/dev/null";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    static void TearDownTestSuite() { fs::remove_all(dir); }
+
+    void SetUp() override
+    {
+        platform::set_files(std::make_unique<platform::Files>(dir.string(), "", false));
+        GaMemoryStateReset();
+        ASSERT_EQ(GaMemorySetup(), 1);
+        GaDataStateReset();
+        player_details_reset();
+        language_state_reset();
+    }
+    void TearDown() override
+    {
+        free_language_file();
+        language_state_reset();
+        GaMemoryStateReset();
+        platform::set_files(nullptr);
+    }
+
+    // The string at which entry `entry` of a list section starts: entries
+    // are runs ended by ".", the list by "..".
+    static int entry_start(int section, int entry)
+    {
+        int at = 0;
+        for (int e = 0; e < entry; ++e) {
+            while (at < language_section_count(section) && std::string(language_text(section, at)) != "." &&
+                   std::string(language_text(section, at)) != "..")
+                ++at;
+            ++at;
+        }
+        return at;
+    }
+};
+
+fs::path SampleTexts::dir;
+
+TEST_F(SampleTexts, EveryLanguageLoadsWithEveryKeptSection)
+{
+    for (int language = 0; language < datakit::LANGUAGE_COUNT; ++language) {
+        player_details().language = static_cast<uint8_t>(language);
+        ASSERT_EQ(load_language_file(), 1) << language;
+        const uint8_t* file = language_state().file;
+        EXPECT_GE(file[0] | file[1] << 8, TEXT_SECTION_PLACES) << language;
+        for (int section = 0; section < TEXT_SECTION_PLACES; ++section)
+            if (section != 64 && section != 65) {
+                EXPECT_GT(language_section_count(section), 0) << "language " << language << " section " << section;
+            }
+    }
+}
+
+// The program's printf-style uses of language strings: the string is the
+// format, and the call supplies these values.
+TEST_F(SampleTexts, FormatStringsCarryTheConversionsTheirCallsSupply)
+{
+    ASSERT_EQ(load_language_file(), 1);
+    const struct {
+        int section, index;
+        const char* supplied;
+        const char* use;
+    } uses[] = {
+        {2, 2, "", "a resignation request"},
+        {2, 3, "d", "a pay request: the amount"},
+        {2, 4, "dd", "a pay request: the amount, the new wage"},
+        {2, 5, "d", "a pay request: the amount"},
+        {2, 6, "dd", "a pay request: the amount, the new wage"},
+        {2, 7, "d", "a pay request: the amount"},
+        {2, 8, "d", "a pay request: the amount"},
+        {2, 9, "ds", "a poaching offer: twice the wage, the other hospital"},
+        {20, 8, "s", "the advisor announcing a visitor: its kind"},
+        {61, 8, "s", "the first announcement of a visitor: its kind"},
+        {26, 5, "d", "a trophy text with the year's count"},
+        {26, 6, "d", "a trophy text with the year's count"},
+        {28, 15, "d", "a serial port: its number"},
+        {31, 157, "s", "the casebook: the missing room"},
+        {34, 2, "sd", "replacing a machine: its name and price"},
+        {58, 6, "s", "a patient queuing: the room"},
+        {58, 7, "s", "a patient's next room"},
+        {58, 12, "s", "a known disease"},
+        {58, 13, "s", "a guessed disease"},
+        {58, 22, "s", "a cure under way"},
+        {58, 30, "d", "a machine's strength"},
+        {58, 31, "d", "a machine's uses"},
+        {58, 32, "d", "a room's queue"},
+        {58, 33, "d", "the patients on their way"},
+    };
+    for (const auto& u : uses)
+        EXPECT_EQ(conversions(language_text(u.section, u.index)), u.supplied)
+            << "section " << u.section << " string " << u.index << " (" << u.use << "): \""
+            << language_text(u.section, u.index) << "\"";
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(conversions(language_text(63, i)), "dd") << "goal tooltip " << i;
+    // The advisor's own messages go through the formatter with no values.
+    for (int i = 0; i < language_section_count(10); ++i)
+        EXPECT_EQ(conversions(language_text(10, i)), "") << "advisor message " << i;
+    // Network objectives: the first string of entry n is a format.
+    for (int criterion = 1; criterion <= 10; ++criterion) {
+        const char* expected = criterion >= 4 && criterion <= 7 ? "dd" : criterion == 10 ? "" : "d";
+        EXPECT_EQ(conversions(language_text(66, entry_start(66, criterion))), expected) << "criterion " << criterion;
+    }
+    // Letters: the joined template is formatted with the hospital's name,
+    // the bonus and (but on the last level) the next town.
+    for (int entry = 0; entry < 12; ++entry) {
+        std::string joined;
+        for (int i = entry_start(38, entry); std::string(language_text(38, i)) != "."; ++i)
+            joined += language_text(38, i);
+        EXPECT_EQ(conversions(joined), entry < 8 ? "sds" : "sd") << "letter " << entry;
+    }
+}
+
+TEST_F(SampleTexts, ListSectionsHoldTheirEntries)
+{
+    ASSERT_EQ(load_language_file(), 1);
+    const struct {
+        int section, entries;
+    } lists[] = {{56, 31}, {53, 19}, {38, 13}, {66, 11}, {67, 4}};
+    for (const auto& l : lists) {
+        const int end = entry_start(l.section, l.entries);
+        EXPECT_LE(end, language_section_count(l.section)) << "section " << l.section;
+        EXPECT_EQ(std::string(language_text(l.section, language_section_count(l.section) - 1)), "..")
+            << "section " << l.section;
+    }
+    // The hidden chat codes end at "..", and with it fax list 0.
+    EXPECT_EQ(std::string(language_text(43, 13)), "..");
+    EXPECT_EQ(std::string(language_text(43, 14)), ".");
+    // The modem's two status lines start as the modem wait looks for them.
+    EXPECT_EQ(language_text(28, 32)[0], 'I');
+    EXPECT_EQ(language_text(28, 33)[0], 'D');
+    // The credits end.
+    bool ended = false;
+    for (int i = 0; i < language_section_count(41) && !ended; ++i)
+        ended = language_text(41, i)[0] == '.';
+    EXPECT_TRUE(ended);
+}
+
+} // namespace

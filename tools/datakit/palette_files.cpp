@@ -1,0 +1,38 @@
+#include "tools/datakit/palette_files.h"
+
+#include <vector>
+
+#include "library/translucency.h"
+
+namespace datakit {
+
+const char* const PANEL_PALETTES[] = {
+    "qdata/load01v", "qdata/title01v", "qdata/main01m", "qdata/pref01v", "qdata/cred01v", nullptr,
+};
+
+void write_palette_files(const DataSet& set)
+{
+    set.write("data/mpalette.dat", set.palette.rgb);
+    for (const char* const* p = PANEL_PALETTES; *p; ++p)
+        set.write(std::string(*p) + ".pal", set.palette.rgb);
+}
+
+void write_translucency_tables(const DataSet& set)
+{
+    const struct {
+        const char* file;
+        uint8_t percent;
+        bool packed;
+    } tables[] = {
+        {"qdata/ghost66.dat", 66, true},
+        {"qdata/ghost1.dat", 30, false},
+        {"qdata/ghost2.dat", 25, false},
+    };
+    std::vector<uint8_t> table(GA_GHOST_TABLE_SIZE);
+    for (const auto& t : tables) {
+        GaGhostTableBuild(table.data(), set.palette.rgb.data(), t.percent);
+        set.write(t.file, table, t.packed);
+    }
+}
+
+} // namespace datakit
