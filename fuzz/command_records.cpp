@@ -7,14 +7,14 @@
 #include <memory>
 
 #include "game/shell/commands.h"
-#include "game/shell/interaction.h"
+#include "game/core/interaction.h"
 #include "game/shell/main_loop.h"
-#include "game/shell/memory_areas.h"
+#include "game/core/memory_areas.h"
 #include "game/shell/options.h"
 #include "game/shell/replay.h"
 #include "game/shell/session.h"
 #include "game/shell/startup.h"
-#include "game/sim/rodadezi.h"
+#include "game/core/rodadezi.h"
 #include "library/files.h"
 #include "library/memory.h"
 #include "net/network.h"
@@ -52,7 +52,7 @@ void start_game(bool network)
         if (Rodadezi* h = rodadezi_record(p))
             h->in_game = 2;
     if (network) {
-        session_state().player_count = MAX_PLAYERS;
+        player_state().player_count = MAX_PLAYERS;
         for (uint8_t& active : session_state().slot_active)
             active = 1;
         network_seam().exchange = exchange_from_input;

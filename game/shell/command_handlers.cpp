@@ -12,7 +12,7 @@
 #include "game/shell/main_loop.h"
 #include "game/shell/music.h"
 #include "game/shell/net_pause.h"
-#include "game/shell/random.h"
+#include "game/core/random.h"
 #include "game/shell/save_game.h"
 #include "game/shell/session.h"
 #include "game/shell/sound.h"
@@ -22,7 +22,7 @@
 #include "game/sim/money.h"
 #include "game/sim/outcome.h"
 #include "game/sim/patients.h"
-#include "game/sim/rodadezi.h"
+#include "game/core/rodadezi.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/staff.h"
 #include "game/ui/advisor.h"
@@ -104,8 +104,6 @@ constexpr int REPUTATION_EPIDEMIC_DECLARED = 14;
 constexpr int NET_CRITERION_PARCEL = 3;
 constexpr int PRIORITY_URGENT = 255;
 
-int local_player() { return command_state().local_player; }
-bool is_local(int p) { return p == local_player(); }
 void sound(int effect) { play_sound_effect(SOUND_GENERAL, effect, -1, -1); }
 bool no_window_open() { return window_state().open_kind == WINDOW_NONE; }
 void previous_pointer() { select_cursor_sprite(cursor_state().previous_pointer_kind); }
@@ -227,7 +225,7 @@ void open_thing_window(uint16_t thing)
 // The return from the staff management window after a pay claim.
 void leave_staff_management(int p)
 {
-    if (!is_local(p))
+    if (!is_local_player(p))
         return;
     enter_mode(MODE_GAME);
     close_window_of_kind(WINDOW_STAFF_MANAGE);
@@ -276,7 +274,7 @@ bool cmd_place_door(int p, CommandRecord& r)
 
 bool cmd_build_walls(int p, CommandRecord&)
 {
-    if (is_local(p))
+    if (is_local_player(p))
         set_cursor_for_action(16);
     build_room_from_blueprint(p);
     return false;
@@ -294,7 +292,7 @@ bool cmd_drop_person(int p, CommandRecord& r)
         const int64_t fee = static_cast<int64_t>(hire ? hire->staff.wage : 0) * 12 / 10;
         book_transaction(MONEY_HIRE_FEE, static_cast<int32_t>(-fee), 0, static_cast<uint16_t>(p));
     }
-    if (is_local(p)) {
+    if (is_local_player(p)) {
         sound(SOUND_DROP);
         set_cursor_for_action(0);
     }
@@ -304,7 +302,7 @@ bool cmd_drop_person(int p, CommandRecord& r)
 bool cmd_place_object(int p, CommandRecord& r)
 {
     const uint16_t placed = place_object(r.arg1, r.arg2 & 0xFF, r.arg2 >> 8, p);
-    if (placed && is_local(p)) {
+    if (placed && is_local_player(p)) {
         sound(SOUND_PLACE);
         place_next_object();
     }
@@ -325,7 +323,7 @@ bool cmd_send_to_room(int, CommandRecord& r)
 
 bool cmd_player_call(int p, CommandRecord& r)
 {
-    const bool local = is_local(p);
+    const bool local = is_local_player(p);
     if (local)
         update_screen_free_flag();
     Rodadezi* h = rodadezi_record(p);
@@ -391,14 +389,14 @@ bool cmd_player_call(int p, CommandRecord& r)
 bool cmd_clear_cell(int p, CommandRecord& r)
 {
     clear_cell_objects(r.arg1, p);
-    if (is_local(p))
+    if (is_local_player(p))
         sound(SOUND_PLACE);
     return false;
 }
 
 bool cmd_save_game(int p, CommandRecord& r)
 {
-    if (!is_local(p))
+    if (!is_local_player(p))
         return false;
     const int slot = r.arg1 & 0xFF;
     if (slot_holds_game(slot)) {
@@ -417,7 +415,7 @@ bool cmd_save_game(int p, CommandRecord& r)
 
 bool cmd_load_game(int p, CommandRecord& r)
 {
-    if (is_local(p))
+    if (is_local_player(p))
         load_game(r.arg1 & 0xFF, FILE_TARGET);
     return false;
 }
@@ -431,7 +429,7 @@ bool cmd_set_speed(int, CommandRecord& r)
 bool cmd_confirm_blueprint(int p, CommandRecord&)
 {
     const int accepted = confirm_blueprint(p);
-    if (is_local(p))
+    if (is_local_player(p))
         sound(accepted ? SOUND_ACCEPTED : SOUND_REFUSED);
     return false;
 }
@@ -439,14 +437,14 @@ bool cmd_confirm_blueprint(int p, CommandRecord&)
 bool cmd_stamp_room(int p, CommandRecord&)
 {
     erase_blueprint_marks(p);
-    if (is_local(p))
+    if (is_local_player(p))
         set_cursor_for_action(1);
     return false;
 }
 
 bool cmd_list_corridor_objects(int p, CommandRecord&)
 {
-    if (is_local(p)) {
+    if (is_local_player(p)) {
         window_state().choice = 1;
         list_room_objects(3);
     }
@@ -461,15 +459,15 @@ bool cmd_find_door_position(int p, CommandRecord& r)
 
 bool cmd_quit(int p, CommandRecord&)
 {
-    if (is_local(p) && window_state().open_kind == WINDOW_CONFIRM) {
+    if (is_local_player(p) && window_state().open_kind == WINDOW_CONFIRM) {
         close_confirm_box(0);
         unlock_menu_bar();
     }
     if (is_network_game()) {
         GaNetwork_Stop();
         stop_music();
-        session_state().player_count = 1;
-        command_state().local_player = 0;
+        player_state().player_count = 1;
+        player_state().local_player = 0;
         choose_net_host(-1);
     }
     main_loop_state().quit = QUIT_TO_FRONT_END;
@@ -487,7 +485,7 @@ bool cmd_show_start(int, CommandRecord&)
 
 bool cmd_load_start_game(int p, CommandRecord& r)
 {
-    if (!is_local(p) || load_game(r.arg1 & 0xFF, FILE_TARGET))
+    if (!is_local_player(p) || load_game(r.arg1 & 0xFF, FILE_TARGET))
         return false;
     const Rodadezi* h = rodadezi_record(p);
     const Room* room = room_record(h ? h->entrance_rooms[0] : 0);
@@ -498,7 +496,7 @@ bool cmd_load_start_game(int p, CommandRecord& r)
 
 bool cmd_select_room_category(int p, CommandRecord& r)
 {
-    if (is_local(p)) {
+    if (is_local_player(p)) {
         window_state().choice = r.arg1;
         window_state().stage = 4;
         list_available_room_kinds(r.arg1);
@@ -518,7 +516,7 @@ bool cmd_toggle_pause(int p, CommandRecord&)
     }
     GameClock& g = game_clock();
     g.paused = g.paused ? 0 : 1;
-    if (is_local(p)) {
+    if (is_local_player(p)) {
         if (g.paused) {
             stop_all_samples();
             pause_music();
@@ -532,14 +530,14 @@ bool cmd_toggle_pause(int p, CommandRecord&)
 
 bool cmd_order_object(int p, CommandRecord& r)
 {
-    if (is_local(p))
+    if (is_local_player(p))
         add_object_to_place(r.arg1, r.arg2);
     return false;
 }
 
 bool cmd_close_build_window(int p, CommandRecord&)
 {
-    if (is_local(p)) {
+    if (is_local_player(p)) {
         close_open_window();
         close_game_windows();
         previous_pointer();
@@ -550,7 +548,7 @@ bool cmd_close_build_window(int p, CommandRecord&)
 
 bool cmd_close_open_window(int p, CommandRecord&)
 {
-    if (is_local(p)) {
+    if (is_local_player(p)) {
         close_open_window();
         previous_pointer();
         unlock_menu_bar();
@@ -566,14 +564,14 @@ bool cmd_fade_out(int, CommandRecord&)
 
 bool cmd_fade_in(int p, CommandRecord&)
 {
-    if (is_local(p))
+    if (is_local_player(p))
         fade_palette(interface_colours().current_palette, FAX_FADE_STEPS, 0);
     return false;
 }
 
 bool cmd_place_ordered_objects(int p, CommandRecord&)
 {
-    if (!is_local(p))
+    if (!is_local_player(p))
         return false;
     close_open_window();
     if (const int kind = first_object_to_place())
@@ -584,7 +582,7 @@ bool cmd_place_ordered_objects(int p, CommandRecord&)
 
 bool cmd_open_hire_window(int p, CommandRecord&)
 {
-    if (!is_local(p))
+    if (!is_local_player(p))
         return false;
     close_other_build_window(WINDOW_HIRE);
     if (no_window_open()) {
@@ -596,7 +594,7 @@ bool cmd_open_hire_window(int p, CommandRecord&)
 
 bool cmd_hire_category(int p, CommandRecord& r)
 {
-    if (is_local(p)) {
+    if (is_local_player(p)) {
         WindowState& w = window_state();
         w.stage = 2;
         w.choice = r.arg1;
@@ -608,7 +606,7 @@ bool cmd_hire_category(int p, CommandRecord& r)
 bool cmd_hire_staff(int p, CommandRecord& r)
 {
     const Thing* hire = thing_record(r.arg2);
-    if (is_local(p) && !(hire && hire->state == STATE_CARRIED)) {
+    if (is_local_player(p) && !(hire && hire->state == STATE_CARRIED)) {
         close_open_window();
         window_state().carried_hire = r.arg2;
         set_cursor_for_action(TOOL_CARRY_STAFF);
@@ -619,7 +617,7 @@ bool cmd_hire_staff(int p, CommandRecord& r)
 
 bool cmd_next_applicant(int p, CommandRecord& r)
 {
-    if (is_local(p)) {
+    if (is_local_player(p)) {
         WindowState& w = window_state();
         w.item = find_next_applicant(r.arg1 & 0xFF, w.item, w.choice);
     }
@@ -628,7 +626,7 @@ bool cmd_next_applicant(int p, CommandRecord& r)
 
 bool cmd_open_dialog(int p, CommandRecord& r)
 {
-    const bool local = is_local(p);
+    const bool local = is_local_player(p);
     if (local && cursor_state().tool_mode == TOOL_ROOM_EDIT_WAIT) {
         sound(SOUND_REFUSED);
         return false;
@@ -659,7 +657,7 @@ bool cmd_new_blueprint(int p, CommandRecord& r)
 {
     const int kind = r.arg1 & 0xFF;
     start_blueprint(p, kind);
-    if (is_local(p)) {
+    if (is_local_player(p)) {
         window_state().choice = static_cast<uint16_t>(kind);
         list_room_objects(kind);
         set_required_objects(kind);
@@ -684,7 +682,7 @@ bool cmd_buy_parcel(int p, CommandRecord& r)
 
 bool cmd_open_build_window(int p, CommandRecord&)
 {
-    if (!is_local(p))
+    if (!is_local_player(p))
         return false;
     close_other_build_window(WINDOW_BUILD);
     if (no_window_open()) {
@@ -703,7 +701,7 @@ bool cmd_end_build(int p, CommandRecord& r)
     else if (r.arg1)
         return_to_hire_list(r.arg1);
     discard_held_objects(p);
-    if (!is_local(p))
+    if (!is_local_player(p))
         return false;
     if (object_placement_pending()) {
         restart_object_placement();
@@ -722,7 +720,7 @@ bool cmd_end_build(int p, CommandRecord& r)
 
 bool cmd_open_queue_window(int p, CommandRecord& r)
 {
-    if (is_local(p) && no_window_open() && r.arg1 != 0) {
+    if (is_local_player(p) && no_window_open() && r.arg1 != 0) {
         open_window_kind(WINDOW_QUEUE);
         open_queue_window(r.arg1, r.arg2);
     }
@@ -743,14 +741,14 @@ bool cmd_queue_to_back(int, CommandRecord& r)
 
 bool cmd_open_thing_window(int p, CommandRecord& r)
 {
-    if (is_local(p))
+    if (is_local_player(p))
         open_thing_window(r.arg1);
     return false;
 }
 
 bool cmd_close_thing_window(int p, CommandRecord& r)
 {
-    if (is_local(p))
+    if (is_local_player(p))
         close_person_window(r.arg1 & 0xFF);
     return false;
 }
@@ -758,7 +756,7 @@ bool cmd_close_thing_window(int p, CommandRecord& r)
 bool cmd_pick_up_object(int p, CommandRecord& r)
 {
     pick_up_object(r.arg1, r.arg2 & 0xFF);
-    if (is_local(p))
+    if (is_local_player(p))
         sound(SOUND_PICK_UP);
     return false;
 }
@@ -779,7 +777,7 @@ bool cmd_edit_room(int, CommandRecord& r)
 bool cmd_fire_staff(int p, CommandRecord& r)
 {
     dismiss_staff(r.arg1, r.arg2);
-    if (is_local(p)) {
+    if (is_local_player(p)) {
         close_confirm_box(0);
         close_game_windows();
         set_cursor_for_action(0);
@@ -808,7 +806,7 @@ bool cmd_pay_bonus(int p, CommandRecord& r)
 
 bool cmd_open_window_13(int p, CommandRecord&)
 {
-    if (is_local(p) && no_window_open()) {
+    if (is_local_player(p) && no_window_open()) {
         open_window_kind(WINDOW_13);
         window_state().stage = 1;
     }
@@ -822,7 +820,7 @@ bool cmd_accept_emergency(int p, CommandRecord&)
         h->emergency_time_left = EMERGENCY_HALF_DAYS;
         h->emergency_saved = 0;
     }
-    if (is_local(p))
+    if (is_local_player(p))
         leave_panel_screen(0, 1, 1);
     return false;
 }
@@ -852,7 +850,7 @@ bool cmd_chat_type(int p, CommandRecord& r)
 bool cmd_chat_clear(int p, CommandRecord&)
 {
     chat_clear_line(p);
-    if (is_local(p))
+    if (is_local_player(p))
         chat_close();
     return false;
 }
@@ -874,7 +872,7 @@ bool cmd_set_research_share(int p, CommandRecord& r)
 bool cmd_dismiss_queued(int p, CommandRecord& r)
 {
     dismiss_queued_person(r.arg1, r.arg2);
-    if (is_local(p))
+    if (is_local_player(p))
         sound(SOUND_DISMISS);
     return false;
 }
@@ -900,7 +898,7 @@ bool cmd_remove_from_queue(int, CommandRecord& r)
 bool cmd_staff_leaves(int p, CommandRecord& r)
 {
     transfer_staff(r.arg1, r.arg2);
-    if (is_local(p)) {
+    if (is_local_player(p)) {
         enter_mode(MODE_GAME);
         close_window_of_kind(WINDOW_STAFF_MANAGE);
         close_game_windows();
@@ -916,7 +914,7 @@ bool cmd_transfer_patient(int p, CommandRecord& r)
     count_sent_away(patient);
     end_cover_up_if_contagious(patient, care_flags(patient));
     transfer_patient(patient, r.arg2 & 0xFF);
-    if (is_local(p)) {
+    if (is_local_player(p)) {
         close_person_window(1);
         sound(SOUND_DISMISS);
     }
@@ -947,14 +945,14 @@ bool cmd_raise_salary(int p, CommandRecord& r)
 
 bool cmd_resume_furnish(int p, CommandRecord&)
 {
-    if (is_local(p))
+    if (is_local_player(p))
         resume_furnishing();
     return false;
 }
 
 bool cmd_furnish_step(int p, CommandRecord& r)
 {
-    if (is_local(p))
+    if (is_local_player(p))
         return_to_room_edit(r.arg1 & 0xFF);
     return false;
 }
@@ -970,7 +968,7 @@ bool cmd_set_thing_mode(int, CommandRecord& r)
 
 bool cmd_open_corridor_furnish(int p, CommandRecord&)
 {
-    if (!is_local(p))
+    if (!is_local_player(p))
         return false;
     close_other_build_window(WINDOW_FURNISH);
     if (no_window_open()) {
@@ -982,14 +980,14 @@ bool cmd_open_corridor_furnish(int p, CommandRecord&)
 
 bool cmd_unorder_object(int p, CommandRecord& r)
 {
-    if (is_local(p))
+    if (is_local_player(p))
         reduce_order_count(r.arg1, r.arg2);
     return false;
 }
 
 bool cmd_close_furnish_window(int p, CommandRecord&)
 {
-    if (is_local(p)) {
+    if (is_local_player(p)) {
         close_window_of_kind(WINDOW_FURNISH);
         close_game_windows();
         previous_pointer();
@@ -1033,7 +1031,7 @@ bool cmd_pick_up_staff(int p, CommandRecord& r)
         detach_staff_from_work(staff);
         pick_up_staff(staff);
     }
-    if (is_local(p))
+    if (is_local_player(p))
         close_person_window(2);
     return false;
 }
@@ -1059,14 +1057,14 @@ bool cmd_shoot(int p, CommandRecord& r)
     if (weapon == 3) {
         if (cell >= 0)
             rat_blast(static_cast<uint16_t>(cell), p);
-    } else if (is_local(p)) {
+    } else if (is_local_player(p)) {
         sound(weapon == 1 ? SOUND_SHOT_1 : weapon == 2 ? SOUND_SHOT_2 : SOUND_SHOT);
     }
     h->shots_fired = static_cast<uint16_t>(h->shots_fired + 1);
     if (!hit || !rat)
         return false;
     h->rats_shot = static_cast<uint16_t>(h->rats_shot + 1);
-    if (is_local(p))
+    if (is_local_player(p))
         sound(SOUND_HIT);
     h->score = static_cast<int32_t>(static_cast<uint32_t>(h->score) + 1);
     if (cell >= 0) {
@@ -1145,7 +1143,7 @@ bool cmd_lower_charge(int p, CommandRecord& r)
 
 bool cmd_leave_panel_screen(int p, CommandRecord&)
 {
-    if (is_local(p))
+    if (is_local_player(p))
         leave_panel_screen(0, 1, 1);
     return false;
 }
@@ -1221,7 +1219,7 @@ bool cmd_call_handyman(int p, CommandRecord& r)
 
 bool cmd_open_confirm_box(int p, CommandRecord&)
 {
-    if (!is_local(p))
+    if (!is_local_player(p))
         return false;
     if (panel_screen_shown())
         leave_panel_screen(0, 1, 1);
@@ -1235,7 +1233,7 @@ bool cmd_open_confirm_box(int p, CommandRecord&)
 
 bool cmd_confirm_no(int p, CommandRecord& r)
 {
-    if (is_local(p)) {
+    if (is_local_player(p)) {
         close_confirm_box(r.arg1 & 0xFF);
         previous_pointer();
     }
@@ -1244,7 +1242,7 @@ bool cmd_confirm_no(int p, CommandRecord& r)
 
 bool cmd_demolish_room(int p, CommandRecord& r)
 {
-    if (is_local(p))
+    if (is_local_player(p))
         close_confirm_box(0);
     discard_held_objects(p);
     demolish_room(p);
@@ -1351,7 +1349,7 @@ bool cmd_fax_reply(int p, CommandRecord& r)
     if (!h)
         return false;
     const int choice = r.arg1;
-    const bool local = is_local(p);
+    const bool local = is_local_player(p);
     if (is_patient_choice(choice)) {
         fax_patient_choice(choice, r.arg2);
     } else {
@@ -1415,13 +1413,13 @@ bool cmd_player_quits(int p, CommandRecord& r)
     clear_out_hospital(p);
     h->in_game = 0;
     r.sync = 0;
-    if (is_local(p)) {
+    if (is_local_player(p)) {
         close_confirm_box(0);
         GaNetwork_Stop();
         main_loop_state().quit = QUIT_TO_FRONT_END;
         end_of_level_letter_step();
-        session_state().player_count = 1;
-        command_state().local_player = 0;
+        player_state().player_count = 1;
+        player_state().local_player = 0;
     }
     choose_net_host(p);
     return false;
@@ -1436,7 +1434,7 @@ bool cmd_mark_thing(int p, CommandRecord& r)
 bool cmd_toggle_person_flag(int p, CommandRecord& r)
 {
     const uint16_t patient = r.arg1;
-    const bool local = is_local(p);
+    const bool local = is_local_player(p);
     if (is_marked_for_vaccination(patient)) {
         if (local)
             sound(SOUND_UNVACCINATE);
@@ -1454,7 +1452,7 @@ bool cmd_toggle_person_flag(int p, CommandRecord& r)
 bool cmd_blueprint_done(int p, CommandRecord&)
 {
     end_room_door_wait(p);
-    if (is_local(p)) {
+    if (is_local_player(p)) {
         count_objects_to_place();
         set_cursor_for_action(0);
     }
@@ -1463,7 +1461,7 @@ bool cmd_blueprint_done(int p, CommandRecord&)
 
 bool cmd_close_queue_window(int p, CommandRecord&)
 {
-    if (is_local(p)) {
+    if (is_local_player(p)) {
         enter_mode(MODE_GAME);
         close_game_windows();
         close_window_of_kind(WINDOW_QUEUE);
@@ -1482,7 +1480,7 @@ bool cmd_replan_patient(int, CommandRecord& r)
 
 bool cmd_show_staff(int p, CommandRecord& r)
 {
-    if (!is_local(p))
+    if (!is_local_player(p))
         return false;
     pointer_clear_press_latches();
     leave_panel_screen(r.arg1 & 0xFF, 0, 0);
@@ -1494,7 +1492,7 @@ bool cmd_show_staff(int p, CommandRecord& r)
 
 bool cmd_fire_cancelled(int p, CommandRecord& r)
 {
-    if (is_local(p)) {
+    if (is_local_player(p)) {
         close_confirm_box(0);
         previous_pointer();
         open_thing_window(r.arg1);
@@ -1514,7 +1512,7 @@ bool cmd_skip_to_year_end(int, CommandRecord&)
 
 bool cmd_replace_machine(int p, CommandRecord& r)
 {
-    if (is_local(p))
+    if (is_local_player(p))
         close_confirm_box(0);
     replace_worn_object(r.arg1);
     return false;
@@ -1529,14 +1527,14 @@ bool cmd_reset_countdown(int p, CommandRecord&)
             h->open = 1;
         }
     }
-    if (!is_local(p))
+    if (!is_local_player(p))
         post_advisor_event(ADVISOR_COUNTDOWN_ENDED, p);
     return false;
 }
 
 bool cmd_save_cancelled(int p, CommandRecord& r)
 {
-    if (is_local(p)) {
+    if (is_local_player(p)) {
         close_confirm_box(0);
         previous_pointer();
         mark_slot_used(r.arg1 & 0xFF);
@@ -1547,13 +1545,13 @@ bool cmd_save_cancelled(int p, CommandRecord& r)
 
 bool cmd_game_decided(int p, CommandRecord&)
 {
-    sim_state().game_decided = is_local(p) ? 0 : 1;
+    sim_state().game_decided = is_local_player(p) ? 0 : 1;
     return false;
 }
 
 bool cmd_restart_level(int p, CommandRecord&)
 {
-    if (is_local(p))
+    if (is_local_player(p))
         close_confirm_box(0);
     restart_level();
     return false;

@@ -6,12 +6,12 @@
 #include "game/shell/level_file.h"
 #include "game/shell/main_loop.h"
 #include "game/shell/net_pause.h"
-#include "game/shell/random.h"
+#include "game/core/random.h"
 #include "game/shell/replay.h"
 #include "game/shell/resync.h"
 #include "game/shell/save_game.h"
 #include "game/shell/session.h"
-#include "game/sim/rodadezi.h"
+#include "game/core/rodadezi.h"
 #include "game/ui/info_box.h"
 #include "game/ui/menus.h"
 #include "game/view/world_view.h"
@@ -31,7 +31,7 @@ constexpr uint8_t IN_GAME = 2;
 constexpr int ADAPTIVE_TIMEOUT_AFTER_CALLS = 4;
 constexpr int HELD_ENTRIES = 20;
 
-int local_index() { return static_cast<int>(static_cast<uint32_t>(command_state().local_player) % MAX_PLAYERS); }
+int local_index() { return static_cast<int>(static_cast<uint32_t>(player_state().local_player) % MAX_PLAYERS); }
 
 // Step 2: the local player's scroll and camera flags act here, on this
 // machine only, and never travel on to the handlers.

@@ -3,14 +3,14 @@
 #include "game/shell/commands.h"
 #include "game/shell/cursor.h"
 #include "game/shell/player_details.h"
-#include "game/shell/random.h"
+#include "game/core/random.h"
 #include "game/shell/session.h"
 #include "game/shell/sound.h"
 #include "game/shell/utilities.h"
 #include "game/sim/calendar.h"
 #include "game/sim/level_tables.h"
 #include "game/sim/outcome.h"
-#include "game/sim/rodadezi.h"
+#include "game/core/rodadezi.h"
 #include "game/sim/sim_state.h"
 #include "game/ui/advisor.h"
 #include "game/ui/menus.h"
@@ -18,14 +18,6 @@
 #include "game/view/world_view.h"
 #include "game/world/room_edit.h"
 #include "library/clock.h"
-
-GameClock& game_clock()
-{
-    static GameClock clock;
-    return clock;
-}
-
-void game_clock_reset() { game_clock() = GameClock{}; }
 
 namespace {
 
@@ -57,7 +49,7 @@ void step_players()
 {
     const bool network = is_network_game();
     const int players = network ? MAX_PLAYERS : 1;
-    const int local = command_state().local_player;
+    const int local = player_state().local_player;
     for (int p = 0; p < players; ++p) {
         if (network && !session_state().slot_active[p])
             continue;
@@ -82,7 +74,7 @@ void step_players()
 
 void post_automatic_commands()
 {
-    const int local = command_state().local_player;
+    const int local = player_state().local_player;
     if (const uint16_t room = room_waiting_for_clear_door(local)) {
         if (cursor_state().tool_mode == TOOL_ROOM_EDIT_WAIT) {
             if (room_door_clear(room))

@@ -473,7 +473,7 @@ void check_display_active()
         return;
     MainLoopState& m = main_loop_state();
     NetPauseState& pause = net_pause_state();
-    uint8_t& local_flag = pause.flags[static_cast<uint32_t>(command_state().local_player) % MAX_PLAYERS];
+    uint8_t& local_flag = pause.flags[static_cast<uint32_t>(player_state().local_player) % MAX_PLAYERS];
     if (!display_is_active()) {
         if (local_flag == 0) {
             local_command().code = CMD_NET_PAUSE;
@@ -497,7 +497,7 @@ void network_wait_step(bool draw)
 {
     MainLoopState& m = main_loop_state();
     NetPauseState& pause = net_pause_state();
-    if (pause.flags[static_cast<uint32_t>(command_state().local_player) % MAX_PLAYERS] == 1) {
+    if (pause.flags[static_cast<uint32_t>(player_state().local_player) % MAX_PLAYERS] == 1) {
         game_tick();
         m.sim_flag = 1;
     }

@@ -6,7 +6,7 @@
 #include "game/shell/diagnostics.h"
 #include "game/shell/display.h"
 #include "game/shell/options.h"
-#include "game/shell/random.h"
+#include "game/core/random.h"
 #include "library/files.h"
 
 ReplayState& replay_state()

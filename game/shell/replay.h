@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "game/shell/commands.h"
-#include "game/shell/interaction.h"
+#include "game/core/interaction.h"
 #include "game/shell/startup.h"
 
 #pragma pack(push, 1)

@@ -8,13 +8,13 @@
 #include "game/shell/game_keyboard.h"
 #include "game/shell/game_clock.h"
 #include "game/shell/install_settings.h"
-#include "game/shell/interaction.h"
+#include "game/core/interaction.h"
 #include "game/shell/main_loop.h"
-#include "game/shell/memory_areas.h"
+#include "game/core/memory_areas.h"
 #include "game/shell/net_pause.h"
 #include "game/shell/options.h"
 #include "game/shell/player_details.h"
-#include "game/shell/random.h"
+#include "game/core/random.h"
 #include "game/shell/replay.h"
 #include "game/shell/resync.h"
 #include "game/shell/session.h"
@@ -68,6 +68,7 @@ void init_game_state()
     shell_options_reset();
     install_settings_reset();
     session_state_reset();
+    player_state_reset();
     random_state_reset();
     game_clock_reset();
     calendar_steps_reset();

@@ -1,6 +1,6 @@
 #include "game/sim/calendar.h"
 
-#include "game/sim/rodadezi.h"
+#include "game/core/rodadezi.h"
 #include "game/sim/sim_state.h"
 
 // Seams until the simulation is built: each keeps only the date moving as the

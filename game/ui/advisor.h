@@ -2,6 +2,9 @@
 #pragma once
 #include <cstdint>
 
+// The advisor's flag for a balance far from the starting cash.
+constexpr uint32_t ADVISOR_FLAG_LOW_BALANCE = 0x20;
+
 struct AdvisorState {
     uint32_t saved_flags; // saved with the game; the books set the low-balance bit
 };

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "game/sim/rodadezi.h"
+#include "game/core/rodadezi.h"
 
 uint16_t blueprint_room(int player)
 {

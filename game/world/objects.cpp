@@ -1,6 +1,6 @@
 #include "game/world/objects.h"
 
-#include "game/sim/rodadezi.h"
+#include "game/core/rodadezi.h"
 
 // Seam until the object-kind table is built: every kind has the table's
 // default, available for the level.

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "game/shell/commands.h"
-#include "game/shell/game_clock.h"
-#include "game/shell/memory_areas.h"
-#include "game/sim/rodadezi.h"
+#include "game/core/players.h"
+#include "game/core/ticks.h"
+#include "game/core/memory_areas.h"
+#include "game/core/rodadezi.h"
 #include "game/world/blueprints.h"
 #include "game/world/map.h"
 #include "game/world/objects.h"
@@ -244,7 +244,7 @@ int room_kind_available(int kind)
     const RoomType* type = room_type(kind);
     if (!type)
         return 0;
-    const Rodadezi* hospital = rodadezi_record(command_state().local_player);
+    const Rodadezi* hospital = rodadezi_record(local_player());
     const int count = type->required_count < 10 ? type->required_count : 10;
     for (int i = 0; i < count; ++i) {
         const int object = type->required[i];

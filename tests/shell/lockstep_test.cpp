@@ -10,9 +10,9 @@
 
 #include "commands_fixture.h"
 #include "game/shell/diagnostics.h"
-#include "game/shell/interaction.h"
+#include "game/core/interaction.h"
 #include "game/shell/options.h"
-#include "game/shell/random.h"
+#include "game/core/random.h"
 #include "game/shell/replay.h"
 #include "game/shell/resync.h"
 #include "game/shell/utilities.h"
@@ -27,6 +27,7 @@ struct Machine {
     std::vector<std::vector<uint8_t>> areas;
     uint8_t* area_pointers[AREA_COUNT];
     CommandState commands;
+    PlayerState players;
     InteractionBlock interaction;
     PlayerDetails details;
     ShellOptions options;
@@ -54,6 +55,7 @@ struct Machine {
     void each_block(F f)
     {
         f(commands, command_state());
+        f(players, player_state());
         f(interaction, interaction_block());
         f(details, player_details());
         f(options, shell_options());
@@ -215,7 +217,7 @@ struct LockStepTest : CommandsTest, ::testing::WithParamInterface<int> {
         }
         machines.resize(static_cast<size_t>(players));
         for (int k = 0; k < players; ++k) {
-            command_state().local_player = k;
+            player_state().local_player = k;
             machines[static_cast<size_t>(k)].take();
         }
     }
@@ -282,7 +284,7 @@ TEST_P(LockStepTest, MachinesFedTheSameRecordsStayIdentical)
         EXPECT_EQ(control->day, first_control->day) << k;
         EXPECT_EQ(control->month, first_control->month) << k;
         // Each machine is still its own player's.
-        EXPECT_EQ(m.commands.local_player, static_cast<int32_t>(k));
+        EXPECT_EQ(m.players.local_player, static_cast<int32_t>(k));
     }
 
     // The run did what it was meant to: commands of every player changed

@@ -7,9 +7,9 @@
 
 #include "commands_fixture.h"
 #include "game/shell/diagnostics.h"
-#include "game/shell/interaction.h"
+#include "game/core/interaction.h"
 #include "game/shell/options.h"
-#include "game/shell/random.h"
+#include "game/core/random.h"
 #include "game/shell/replay.h"
 #include "library/files.h"
 #include "library/keyboard.h"

@@ -7,7 +7,7 @@
 #include "game/shell/display.h"
 #include "game/shell/game_keyboard.h"
 #include "game/shell/language.h"
-#include "game/shell/memory_areas.h"
+#include "game/core/memory_areas.h"
 #include "game/shell/startup.h"
 #include "library/keyboard.h"
 #include "library/memory.h"

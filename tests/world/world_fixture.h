@@ -6,11 +6,12 @@
 
 #include <vector>
 
+#include "game/core/players.h"
 #include "game/shell/commands.h"
 #include "game/shell/game_clock.h"
-#include "game/shell/memory_areas.h"
-#include "game/shell/random.h"
-#include "game/sim/rodadezi.h"
+#include "game/core/memory_areas.h"
+#include "game/core/random.h"
+#include "game/core/rodadezi.h"
 #include "game/world/map.h"
 #include "game/world/rooms.h"
 #include "game/world/routing.h"
@@ -32,6 +33,7 @@ struct WorldTest : ::testing::Test {
         random_state_reset();
         game_clock_reset();
         command_state_reset();
+        player_state_reset();
         routing_state_reset();
         room_types_reset();
         room_menu_state_reset();

@@ -1,4 +1,4 @@
-#include "game/shell/interaction.h"
+#include "game/core/interaction.h"
 
 #include <cstring>
 

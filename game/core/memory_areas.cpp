@@ -1,4 +1,4 @@
-#include "game/shell/memory_areas.h"
+#include "game/core/memory_areas.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
-#include "game/shell/random.h"
+#include "game/core/random.h"
 
-#include "game/shell/interaction.h"
+#include "game/core/interaction.h"
 
 RandomState& random_state()
 {

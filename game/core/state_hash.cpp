@@ -1,9 +1,9 @@
-#include "game/shell/state_hash.h"
+#include "game/core/state_hash.h"
 
-#include "game/shell/game_clock.h"
-#include "game/shell/interaction.h"
-#include "game/shell/memory_areas.h"
-#include "game/shell/random.h"
+#include "game/core/ticks.h"
+#include "game/core/interaction.h"
+#include "game/core/memory_areas.h"
+#include "game/core/random.h"
 
 uint32_t hash_bytes(uint32_t hash, const void* data, size_t size)
 {
