@@ -6,15 +6,15 @@
 #include <cstring>
 #include <memory>
 
-#include "game/shell/commands.h"
 #include "game/core/interaction.h"
-#include "game/shell/main_loop.h"
 #include "game/core/memory_areas.h"
+#include "game/core/rodadezi.h"
+#include "game/shell/commands.h"
+#include "game/shell/main_loop.h"
 #include "game/shell/options.h"
 #include "game/shell/replay.h"
 #include "game/shell/session.h"
 #include "game/shell/startup.h"
-#include "game/core/rodadezi.h"
 #include "library/files.h"
 #include "library/memory.h"
 #include "net/network.h"

@@ -4,7 +4,7 @@
 #include "game/shell/main_loop.h"
 #include "game/shell/options.h"
 #include "game/shell/startup.h"
-#include "game/core/state_hash.h"
+#include "game/shell/state_topics.h"
 #include "game/shell/text.h"
 #include "library/memory.h"
 #include "platform/clock.h"

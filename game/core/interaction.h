@@ -15,3 +15,5 @@ static_assert(sizeof(InteractionBlock) == 376);
 
 InteractionBlock& interaction_block();
 void interaction_block_reset();
+// The state hash's part: the whole block.
+uint32_t hash_interaction_block(uint32_t hash);

@@ -29,3 +29,5 @@ struct GameClock {
 
 GameClock& game_clock();
 void game_clock_reset();
+// The state hash's part: the call count, then the tick counter.
+uint32_t hash_tick_counts(uint32_t hash);

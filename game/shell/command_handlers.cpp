@@ -4,6 +4,8 @@
 // does only when p is the local player.
 #include "game/shell/commands.h"
 
+#include "game/core/random.h"
+#include "game/core/rodadezi.h"
 #include "game/shell/cursor.h"
 #include "game/shell/display.h"
 #include "game/shell/game_clock.h"
@@ -12,7 +14,6 @@
 #include "game/shell/main_loop.h"
 #include "game/shell/music.h"
 #include "game/shell/net_pause.h"
-#include "game/core/random.h"
 #include "game/shell/save_game.h"
 #include "game/shell/session.h"
 #include "game/shell/sound.h"
@@ -22,7 +23,6 @@
 #include "game/sim/money.h"
 #include "game/sim/outcome.h"
 #include "game/sim/patients.h"
-#include "game/core/rodadezi.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/staff.h"
 #include "game/ui/advisor.h"

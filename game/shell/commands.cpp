@@ -2,16 +2,16 @@
 
 #include <cstring>
 
+#include "game/core/random.h"
+#include "game/core/rodadezi.h"
 #include "game/shell/game_clock.h"
 #include "game/shell/level_file.h"
 #include "game/shell/main_loop.h"
 #include "game/shell/net_pause.h"
-#include "game/core/random.h"
 #include "game/shell/replay.h"
 #include "game/shell/resync.h"
 #include "game/shell/save_game.h"
 #include "game/shell/session.h"
-#include "game/core/rodadezi.h"
 #include "game/ui/info_box.h"
 #include "game/ui/menus.h"
 #include "game/view/world_view.h"

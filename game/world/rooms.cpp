@@ -4,10 +4,10 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "game/core/players.h"
-#include "game/core/ticks.h"
 #include "game/core/memory_areas.h"
+#include "game/core/players.h"
 #include "game/core/rodadezi.h"
+#include "game/core/ticks.h"
 #include "game/world/blueprints.h"
 #include "game/world/map.h"
 #include "game/world/objects.h"
@@ -98,20 +98,6 @@ void fill_room_types(RoomType* rows)
     }
 }
 
-struct RoomTypeTable {
-    RoomType rows[ROOM_KINDS];
-};
-
-RoomTypeTable& room_type_table()
-{
-    static RoomTypeTable table = [] {
-        RoomTypeTable t;
-        fill_room_types(t.rows);
-        return t;
-    }();
-    return table;
-}
-
 bool rect_holds(const Room& r, int column, int row)
 {
     const int left = r.top_left_cell % MAP_SIZE;
@@ -128,6 +114,16 @@ RoomMenuState& room_menu_state()
 }
 
 void room_menu_state_reset() { room_menu_state() = RoomMenuState{}; }
+
+RoomTypeTable& room_type_table()
+{
+    static RoomTypeTable table = [] {
+        RoomTypeTable t;
+        fill_room_types(t.rows);
+        return t;
+    }();
+    return table;
+}
 
 RoomType* room_types() { return room_type_table().rows; }
 

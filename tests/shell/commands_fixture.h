@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "game/core/rodadezi.h"
+#include "game/core/state_hash.h"
 #include "game/shell/commands.h"
 #include "game/shell/cursor.h"
 #include "game/shell/game_clock.h"
@@ -12,8 +14,7 @@
 #include "game/shell/net_pause.h"
 #include "game/shell/player_details.h"
 #include "game/shell/session.h"
-#include "game/core/state_hash.h"
-#include "game/core/rodadezi.h"
+#include "game/shell/state_topics.h"
 #include "game/sim/sim_state.h"
 #include "game/ui/confirm_box.h"
 #include "game/ui/menus.h"

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "commands_fixture.h"
+#include "game/core/random.h"
 #include "game/shell/game_clock.h"
 #include "game/shell/main_loop.h"
 #include "game/shell/net_pause.h"
 #include "game/shell/player_details.h"
-#include "game/core/random.h"
 #include "game/view/world_view.h"
 
 namespace {

@@ -2,16 +2,16 @@
 
 #include <vector>
 
+#include "game/core/random.h"
+#include "game/core/rodadezi.h"
 #include "game/shell/commands.h"
 #include "game/shell/cursor.h"
 #include "game/shell/game_clock.h"
 #include "game/shell/main_loop.h"
 #include "game/shell/player_details.h"
-#include "game/core/random.h"
 #include "game/shell/session.h"
 #include "game/sim/calendar.h"
 #include "game/sim/level_tables.h"
-#include "game/core/rodadezi.h"
 #include "game/sim/sim_state.h"
 #include "game/ui/menus.h"
 #include "game/view/world_view.h"

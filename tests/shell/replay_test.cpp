@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "commands_fixture.h"
-#include "game/shell/diagnostics.h"
 #include "game/core/interaction.h"
-#include "game/shell/options.h"
 #include "game/core/random.h"
+#include "game/shell/diagnostics.h"
+#include "game/shell/display.h"
+#include "game/shell/options.h"
 #include "game/shell/replay.h"
 #include "library/files.h"
 #include "library/keyboard.h"
@@ -32,8 +33,7 @@ struct ReplayTest : CommandsTest {
     {
         close_replay_file();
         free_memory_areas();
-        memory_areas_reset();
-        display_layer_reset();
+        reset_every_state_topic();
         GaKeyboardStateReset();
         GaMemoryStateReset();
         ASSERT_EQ(GaMemorySetup(), 1);
