@@ -50,7 +50,7 @@ void start_game(bool network)
     main_loop_state().mode = MODE_GAME;
     for (int p = 0; p < MAX_PLAYERS; ++p)
         if (Rodadezi* h = rodadezi_record(p))
-            h->in_game = 2;
+            h->in_game = IN_GAME;
     if (network) {
         player_state().player_count = MAX_PLAYERS;
         for (uint8_t& active : session_state().slot_active)

@@ -15,6 +15,7 @@
 #include "game/ui/info_box.h"
 #include "game/ui/menus.h"
 #include "game/view/world_view.h"
+#include "game/world/map.h"
 #include "net/network.h"
 
 CommandState& command_state()
@@ -27,7 +28,6 @@ void command_state_reset() { std::memset(&command_state(), 0, sizeof(CommandStat
 
 namespace {
 
-constexpr uint8_t IN_GAME = 2;
 constexpr int ADAPTIVE_TIMEOUT_AFTER_CALLS = 4;
 constexpr int HELD_ENTRIES = 20;
 
@@ -52,7 +52,7 @@ void serve_local_flags()
         v.scroll_right = 1;
     if (r.flags & FLAG_CENTRE_ON_START) {
         const uint16_t cell = level_start_cell(local_index());
-        centre_view_on_tile(v.active_view, cell % 128, cell / 128);
+        centre_view_on_tile(v.active_view, cell_column(cell), cell_row(cell));
         main_loop_state().new_frame = 1;
     }
     s.last[local_index()].flags = r.flags;

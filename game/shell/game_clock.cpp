@@ -23,9 +23,6 @@ namespace {
 
 const CalendarSteps SIMULATION_CALENDAR = {half_day_update, new_day, end_of_month, end_of_year, check_level_won};
 
-constexpr int SOUND_HOSPITAL_OPENS = 217;
-constexpr int ADVISOR_COUNTDOWN_ENDED = 12;
-
 void run_calendar(uint32_t tick)
 {
     ControlBlock* c = control_block();

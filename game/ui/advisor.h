@@ -14,5 +14,6 @@ void advisor_state_reset();
 
 // Once a frame in the world-view modes.
 void run_advisor();
-// Queues an advisor event (12: another player's level countdown ended).
+// Queues an advisor event.
+constexpr int ADVISOR_COUNTDOWN_ENDED = 12; // another player's opening countdown ended
 void post_advisor_event(int event, int player);

@@ -100,8 +100,8 @@ void fill_room_types(RoomType* rows)
 
 bool rect_holds(const Room& r, int column, int row)
 {
-    const int left = r.top_left_cell % MAP_SIZE;
-    const int top = r.top_left_cell / MAP_SIZE;
+    const int left = cell_column(r.top_left_cell);
+    const int top = cell_row(r.top_left_cell);
     return column >= left && column <= left + r.width - 1 && row >= top && row <= top + r.height - 1;
 }
 

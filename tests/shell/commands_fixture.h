@@ -61,7 +61,7 @@ struct CommandsTest : ShellTest {
         network_seam_reset();
         std::memset(composite, 0, sizeof composite);
         for (int p = 0; p < MAX_PLAYERS; ++p) {
-            hospital(p).in_game = 2;
+            hospital(p).in_game = IN_GAME;
             hospital(p).balance = 50000;
             for (RodadeziDisease& d : hospital(p).diseases)
                 d.price_factor = 10000;

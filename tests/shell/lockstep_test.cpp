@@ -175,7 +175,7 @@ struct LockStepTest : CommandsTest, ::testing::WithParamInterface<int> {
         main_loop_state().mode = MODE_GAME;
         view_state().anim_tables_loaded = 1;
         for (int p = 0; p < MAX_PLAYERS; ++p) {
-            hospital(p).in_game = p < players ? 2 : 0;
+            hospital(p).in_game = p < players ? IN_GAME : 0;
             hospital(p).policy_guess_threshold = 90;
         }
         machines.resize(static_cast<size_t>(players));

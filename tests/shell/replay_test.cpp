@@ -47,7 +47,7 @@ struct ReplayTest : CommandsTest {
         ASSERT_EQ(init_game(), 0);
         // The level as its start would leave it.
         for (int p = 0; p < MAX_PLAYERS; ++p) {
-            hospital(p).in_game = 2;
+            hospital(p).in_game = IN_GAME;
             hospital(p).balance = 50000;
             hospital(p).policy_guess_threshold = 90;
         }
