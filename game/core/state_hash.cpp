@@ -1,5 +1,7 @@
 #include "game/core/state_hash.h"
 
+#include "platform/byte_order.h"
+
 uint32_t hash_bytes(uint32_t hash, const void* data, size_t size)
 {
     const auto* p = static_cast<const uint8_t*>(data);
@@ -12,7 +14,7 @@ uint32_t hash_bytes(uint32_t hash, const void* data, size_t size)
 
 uint32_t hash_word(uint32_t hash, uint32_t value)
 {
-    const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-                              static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+    uint8_t bytes[4];
+    write_le32(bytes, value);
     return hash_bytes(hash, bytes, sizeof bytes);
 }
