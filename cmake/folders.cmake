@@ -34,6 +34,7 @@ function(hospital_folder_library name)
   add_library(${name} STATIC ${sources})
   hospital_folder_headers(${name} ${ARG_FOLDER})
   target_link_libraries(${name} PUBLIC ${ARG_LINK})
+  hospital_warnings(${name})
 endfunction()
 
 # Gives a target the headers of one folder, and those alone (see above).
@@ -47,3 +48,10 @@ function(hospital_folder_headers target folder)
   target_include_directories(${target} PUBLIC ${root})
 endfunction()
 
+
+# The project's own code builds without warnings: beside -Wall -Wextra these
+# hold in every library and program but the tests, as errors. Third-party
+# headers come in as system headers, which the compiler does not warn about.
+function(hospital_warnings target)
+  target_compile_options(${target} PRIVATE -Wshadow -Wmissing-declarations -Wold-style-cast )
+endfunction()
