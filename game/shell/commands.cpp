@@ -33,8 +33,9 @@ constexpr int HELD_ENTRIES = 20;
 
 int local_index() { return static_cast<int>(static_cast<uint32_t>(player_state().local_player) % MAX_PLAYERS); }
 
-// Step 2: the local player's scroll and camera flags act here, on this
-// machine only, and never travel on to the handlers.
+// After the replay frame, before the exchange: the local player's scroll
+// and camera flags act here, on this machine only, and never travel on to
+// the handlers.
 void serve_local_flags()
 {
     CommandState& s = command_state();
@@ -66,8 +67,8 @@ void clear_command(CommandRecord& r)
     r.arg2 = 0;
 }
 
-// Step 3: the exchange of a network game. False when a pause or resume
-// ended this frame's command processing.
+// The exchange of a network game. False when a pause or resume ended this
+// frame's command processing.
 bool exchange_records()
 {
     CommandState& s = command_state();

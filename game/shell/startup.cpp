@@ -49,10 +49,9 @@ void init_game_state()
 
 int init_game()
 {
-    // Seam until start-up is built: the screen is set, the world's memory
-    // areas are taken (zeroed), the keyboard driver and the mouse are
-    // installed and the replay file is opened; no data is loaded and no
-    // other device installed.
+    // The screen is set, the world's memory areas are taken (zeroed), the
+    // keyboard driver and the mouse are installed and the replay file is
+    // opened; no data is loaded and no other device is installed.
     StartupState& s = startup_state();
     s.exit_reason = 0;
     s.reason_code = 0;
@@ -101,9 +100,9 @@ const char* exit_reason_message(int reason)
 
 void shutdown_game()
 {
-    // Seam until shut-down is built: the network session, the mouse, the
-    // keyboard driver, the screen, the exit reason, the replay file and the
-    // memory areas; the rest is not yet taken.
+    // What start-up takes is given back: the network session, the mouse,
+    // the keyboard driver, the screen, the exit reason, the replay file and
+    // the memory areas.
     GaNetwork_Stop();
     GaMouseReset();
     remove_game_keyboard();
@@ -142,16 +141,15 @@ bool set_video_mode(const uint8_t* palette, int mode)
     return true;
 }
 
-// Seam until start-up loads the pointer sheets: no pointer shape yet.
+// No pointer sheet is loaded, so no kind has a shape.
 const GaSprite* pointer_kind_sprite(int) { return nullptr; }
 
-// Seam until the drive rating is built: the movie choice keeps its default.
+// Rates nothing: the movie choice keeps its default.
 void rate_drive_speed() {}
 
 void prepare_direct_start_screen()
 {
-    // Seam until start-up is built: the view height and the interface set;
-    // the face bank, the views and the menu bar come with their owners.
+    // The view height and the interface set; nothing else is prepared.
     startup_state().world_view_height = static_cast<uint16_t>(display_height() - CONTROL_PANEL_HEIGHT);
     select_high_resolution_set();
 }

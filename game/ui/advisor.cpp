@@ -12,6 +12,6 @@ void advisor_state_reset() { advisor_state() = AdvisorState{}; }
 
 void advise_low_balance() { advisor_state().saved_flags |= ADVISOR_FLAG_LOW_BALANCE; }
 
-// Seams until the advisor is built: nothing is queued or shown.
+// Nothing is queued or shown: the advisor is silent.
 void run_advisor() {}
 void post_advisor_event(int, int) {}

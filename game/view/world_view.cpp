@@ -10,7 +10,7 @@ ViewState& view_state()
 
 void view_state_reset() { view_state() = ViewState{}; }
 
-// Seams until the world view is built: nothing is drawn or shown.
+// Nothing is drawn or shown: these do nothing.
 void redraw_game_screen() {}
 void refresh_inactive_views() {}
 void flip_dirty_cells() {}

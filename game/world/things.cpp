@@ -291,9 +291,8 @@ void clear_status_icon(int thing, int icon)
     t->icon_frame = 0;
 }
 
-// Seams until the thing loop, the action scripts and the walkers' effects
-// are built: no thing moves, no icon is shown, no script is touched and no
-// number rises.
+// No thing moves, no icon is shown, no script is touched and no number
+// rises: these do nothing.
 void update_things(int, int) {}
 void set_status_icon(int, int) {}
 void reset_person_script(int) {}
