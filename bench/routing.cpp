@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/shell/memory_areas.h"
-#include "game/shell/random.h"
+#include "game/core/memory_areas.h"
+#include "game/core/random.h"
 #include "game/world/map.h"
 #include "game/world/routing.h"
 #include "game/world/things.h"

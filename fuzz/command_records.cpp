@@ -6,15 +6,15 @@
 #include <cstring>
 #include <memory>
 
+#include "game/core/interaction.h"
+#include "game/core/memory_areas.h"
+#include "game/core/rodadezi.h"
 #include "game/shell/commands.h"
-#include "game/shell/interaction.h"
 #include "game/shell/main_loop.h"
-#include "game/shell/memory_areas.h"
 #include "game/shell/options.h"
 #include "game/shell/replay.h"
 #include "game/shell/session.h"
 #include "game/shell/startup.h"
-#include "game/sim/rodadezi.h"
 #include "library/files.h"
 #include "library/memory.h"
 #include "net/network.h"
@@ -50,9 +50,9 @@ void start_game(bool network)
     main_loop_state().mode = MODE_GAME;
     for (int p = 0; p < MAX_PLAYERS; ++p)
         if (Rodadezi* h = rodadezi_record(p))
-            h->in_game = 2;
+            h->in_game = IN_GAME;
     if (network) {
-        session_state().player_count = MAX_PLAYERS;
+        player_state().player_count = MAX_PLAYERS;
         for (uint8_t& active : session_state().slot_active)
             active = 1;
         network_seam().exchange = exchange_from_input;

@@ -11,10 +11,10 @@
 #include <cstring>
 #include <vector>
 
+#include "game/core/memory_areas.h"
+#include "game/core/random.h"
+#include "game/core/rodadezi.h"
 #include "game/shell/commands.h"
-#include "game/shell/memory_areas.h"
-#include "game/shell/random.h"
-#include "game/sim/rodadezi.h"
 #include "game/world/map.h"
 #include "game/world/rooms.h"
 #include "game/world/routing.h"

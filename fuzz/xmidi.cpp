@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/byte_order.h"
 #include "platform/midi_synth.h"
 #include "platform/sequencer.h"
 #include "platform/xmidi.h"
@@ -24,12 +25,6 @@ void play(const platform::XmidiSequence& seq)
     player.end(synth);
 }
 
-void put_be32(std::vector<uint8_t>& v, uint32_t n)
-{
-    for (int i = 3; i >= 0; --i)
-        v.push_back(static_cast<uint8_t>(n >> (8 * i)));
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -42,9 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } else {
         const uint32_t n = static_cast<uint32_t>(size - 1);
         image = {'F', 'O', 'R', 'M'};
-        put_be32(image, 4 + 8 + n);
+        append_be32(image, 4 + 8 + n);
         image.insert(image.end(), {'X', 'M', 'I', 'D', 'E', 'V', 'N', 'T'});
-        put_be32(image, n);
+        append_be32(image, n);
         image.insert(image.end(), data + 1, data + size);
     }
     const int count = platform::xmidi_sequence_count(image.data(), image.size());

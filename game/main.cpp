@@ -4,7 +4,7 @@
 #include "game/shell/main_loop.h"
 #include "game/shell/options.h"
 #include "game/shell/startup.h"
-#include "game/shell/state_hash.h"
+#include "game/shell/state_topics.h"
 #include "game/shell/text.h"
 #include "library/memory.h"
 #include "platform/clock.h"
@@ -82,6 +82,7 @@ bool choose_platform(const HeadlessSettings& run)
         }
         shown = true;
         platform::set_display(std::move(window));
+        platform::use_real_audio();
     }
     platform::set_pump_hook(pump_platform);
     return choose_input(run, shown);

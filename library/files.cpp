@@ -8,6 +8,7 @@
 
 #include "library/errorlog.h"
 #include "library/rnc.h"
+#include "platform/byte_order.h"
 #include "platform/files.h"
 
 namespace {
@@ -189,8 +190,7 @@ int GaFileLengthRnc(const char* name)
     int length = got < 0 ? -1 : GaFileSeek(handle, 0, 2);
     GaFileClose(handle);
     if (got == 8 && GaRncIsPacked(head, 8))
-        length = static_cast<int>((uint32_t(head[4]) << 24) | (uint32_t(head[5]) << 16) | (uint32_t(head[6]) << 8) |
-                                  uint32_t(head[7]));
+        length = static_cast<int>(read_be32(head + 4));
     return length;
 }
 

@@ -75,7 +75,7 @@ GaKeyboardState& ga_keyboard_state()
 
 void GaKeyboardStateReset()
 {
-    if (ga_keyboard_state().installed)
+    if (ga_keyboard_state().slot.installed)
         GaKeyboardRemove();
     ga_keyboard_state() = GaKeyboardState{};
 }
@@ -92,14 +92,12 @@ uint8_t ga_key_modifiers(const GaKeyState& k)
     return m;
 }
 
-void ga_keyboard_byte(uint8_t c)
+int ga_key_decode(GaKeyDecoder& d, GaKeyState& k, uint8_t c)
 {
-    GaKeyboardState& s = ga_keyboard_state();
-    GaKeyState& k = s.key_state;
     k.last_scan_code = c;
     int written = -1;
-    if (s.previous_byte == PREFIX) {
-        s.extended = 1;
+    if (d.previous_byte == PREFIX) {
+        d.extended = 1;
         if ((c & 0x7F) == 0x2A) {
             k.last_scan_code = GA_KEY_IGNORED; // the keyboard's fake shift
         } else {
@@ -107,11 +105,11 @@ void ga_keyboard_byte(uint8_t c)
             k.keys[written] = (c & 0x80) ? 0 : GA_KEY_DOWN;
         }
     } else {
-        s.extended = 0;
+        d.extended = 0;
         written = c & 0x7F;
         k.keys[written] = (c & 0x80) ? 0 : GA_KEY_DOWN;
     }
-    s.previous_byte = k.last_scan_code;
+    d.previous_byte = k.last_scan_code;
     k.modifiers = ga_key_modifiers(k);
     if (written >= 0 && k.keys[written])
         k.keys[written] |= k.modifiers;
@@ -120,36 +118,53 @@ void ga_keyboard_byte(uint8_t c)
         k.first_press = k.last_scan_code;
         k.first_press_modifiers = k.modifiers;
     }
+    return written;
+}
+
+void ga_handler_install(GaHandlerSlot& slot, platform::KeyboardHandler handler)
+{
+    if (slot.installed)
+        return;
+    platform::Input& in = platform::input();
+    slot.saved_handler = in.keyboard_handler();
+    in.set_keyboard_handler(handler);
+    slot.installed = 1;
+}
+
+void ga_handler_remove(GaHandlerSlot& slot, platform::KeyboardHandler handler)
+{
+    if (!slot.installed)
+        return;
+    platform::Input& in = platform::input();
+    if (in.keyboard_handler() == handler)
+        in.set_keyboard_handler(slot.saved_handler);
+    slot.saved_handler = nullptr;
+    slot.installed = 0;
+}
+
+void ga_keyboard_byte(uint8_t c)
+{
+    GaKeyboardState& s = ga_keyboard_state();
+    ga_key_decode(s.decoder, s.key_state, c);
 }
 
 int GaKeyboardInstall()
 {
     GaKeyboardState& s = ga_keyboard_state();
-    if (!s.installed) {
+    if (!s.slot.installed)
         for (uint8_t& key : s.key_state.keys)
             key = 0;
-        platform::Input& in = platform::input();
-        s.saved_handler = in.keyboard_handler();
-        in.set_keyboard_handler(ga_keyboard_byte);
-        s.installed = 1;
-    }
+    ga_handler_install(s.slot, ga_keyboard_byte);
     return 1;
 }
 
 int GaKeyboardRemove()
 {
-    GaKeyboardState& s = ga_keyboard_state();
-    if (s.installed) {
-        platform::Input& in = platform::input();
-        if (in.keyboard_handler() == ga_keyboard_byte)
-            in.set_keyboard_handler(s.saved_handler);
-        s.saved_handler = nullptr;
-        s.installed = 0;
-    }
+    ga_handler_remove(ga_keyboard_state().slot, ga_keyboard_byte);
     return 1;
 }
 
-int GaKeyboardIsInstalled() { return ga_keyboard_state().installed ? 1 : 0; }
+int GaKeyboardIsInstalled() { return ga_keyboard_state().slot.installed ? 1 : 0; }
 
 int GaKeyboardReadBios()
 {

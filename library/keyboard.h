@@ -4,8 +4,9 @@
 // BIOS keyboard; and the UK key-to-character tables.
 //
 // The game installs its own handler (game/shell/game_keyboard.h), which
-// writes the same record by the same rules; this one is the reference for
-// them and is the one the upgrader and the library assertion use.
+// writes the same record through the same decoder (ga_key_decode) and
+// takes the input's handler slot the same way; this one is the handler the
+// upgrader and the library assertion use.
 #pragma once
 #include <cstdint>
 
@@ -33,14 +34,24 @@ struct GaKeyState {
 #pragma pack(pop)
 static_assert(sizeof(GaKeyState) == 261);
 
-struct GaKeyboardState {
-    GaKeyState key_state;
+// What a keyboard handler keeps from one byte to the next.
+struct GaKeyDecoder {
     uint8_t extended;      // 1 when the last byte followed 0xE0
-    uint8_t previous_byte; // for the prefix test
-    // The handler that was installed before ours; `installed` stands for
-    // the saved vector being non-zero.
+    uint8_t previous_byte; // the last scan code, for the prefix test
+};
+
+// A handler put into the input's keyboard slot, and the one that was in
+// force before it, which goes back when it is taken out; `installed` stands
+// for the saved vector being non-zero.
+struct GaHandlerSlot {
     platform::KeyboardHandler saved_handler;
     uint8_t installed;
+};
+
+struct GaKeyboardState {
+    GaKeyState key_state;
+    GaKeyDecoder decoder;
+    GaHandlerSlot slot;
 };
 
 GaKeyboardState& ga_keyboard_state();
@@ -50,6 +61,21 @@ void GaKeyboardStateReset();
 // The modifier bits of the key table: 0x10 either shift (42, 54), 0x20 either
 // ctrl (29, 157), 0x40 either alt (56, 184).
 uint8_t ga_key_modifiers(const GaKeyState& keys);
+
+// One byte from the keyboard into the key record, by the rules every
+// handler keeps: after 0xE0 the key is at code + 128 and the keyboard's
+// fake shifts (0xE0 0x2A, 0xE0 0xAA) are passed over; a make code sets the
+// key with the modifiers then in force, a break code clears it; the first
+// press since the game took the last is noted. The key index the byte set
+// or cleared, or -1 for a fake shift.
+int ga_key_decode(GaKeyDecoder& decoder, GaKeyState& keys, uint8_t byte);
+
+// Puts the handler into the input's keyboard slot and keeps the one in
+// force; nothing when the slot is already installed.
+void ga_handler_install(GaHandlerSlot& slot, platform::KeyboardHandler handler);
+// Puts the kept handler back, when `handler` is still the one in force;
+// the slot is empty afterwards.
+void ga_handler_remove(GaHandlerSlot& slot, platform::KeyboardHandler handler);
 
 // The library's handler: one byte from the keyboard.
 void ga_keyboard_byte(uint8_t byte);

@@ -2,10 +2,9 @@
 
 #include <cstring>
 
-namespace {
+#include "platform/byte_order.h"
 
-uint32_t big32(const uint8_t* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
-uint16_t big16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+namespace {
 
 // One decoding table: entries in the order they are tried (shortest codes
 // first, then by symbol). Codes are stored bit-reversed, as the stream
@@ -272,10 +271,10 @@ bool GaRncReadHeader(const void* data, uint32_t length, GaRncHeader* header)
         return false;
     const auto* b = static_cast<const uint8_t*>(data);
     header->method = b[3];
-    header->unpacked_size = big32(b + 4);
-    header->packed_size = big32(b + 8);
-    header->unpacked_check = big16(b + 12);
-    header->packed_check = big16(b + 14);
+    header->unpacked_size = read_be32(b + 4);
+    header->packed_size = read_be32(b + 8);
+    header->unpacked_check = read_be16(b + 12);
+    header->packed_check = read_be16(b + 14);
     header->leeway = b[16];
     header->chunks = b[17];
     return true;

@@ -13,6 +13,7 @@
 #include "library/memory.h"
 #include "library/rnc.h"
 #include "library/sound_internal.h"
+#include "platform/byte_order.h"
 
 namespace {
 
@@ -37,13 +38,10 @@ struct Entry {
     uint32_t data_size;
 };
 
-uint32_t u32_at(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-uint16_t u16_at(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-
 Entry entry_at(const uint8_t* row, int index)
 {
     const uint8_t* e = row + static_cast<size_t>(index) * ENTRY_SIZE;
-    return {u32_at(e), u32_at(e + 4), u32_at(e + 8), u32_at(e + 12)};
+    return {read_le32(e), read_le32(e + 4), read_le32(e + 8), read_le32(e + 12)};
 }
 
 bool read_exact(int file, void* buffer, uint32_t n) { return GaFileRead(file, buffer, n) == static_cast<int>(n); }
@@ -71,8 +69,8 @@ bool read_trailer_pair(const char* path, const BankKind& kind, int index, uint32
               GaFileSeek(file, length - static_cast<int>(kind.trailer), 0) >= 0 && read_exact(file, pairs, bytes);
     GaFileClose(file);
     if (ok && index >= 0 && index < kind.entries) {
-        data_size = u32_at(pairs + index * 8);
-        table_size = u32_at(pairs + index * 8 + 4);
+        data_size = read_le32(pairs + index * 8);
+        table_size = read_le32(pairs + index * 8 + 4);
     }
     return true;
 }
@@ -194,7 +192,7 @@ const uint8_t* image_of(const GaSoundBank& bank, int n, uint32_t* size)
         *size = 0;
     if (!bank.data || !bank.table || n < 1 || n > bank.count)
         return nullptr;
-    const uint32_t offset = u32_at(bank.table + static_cast<size_t>(n) * GA_SOUND_ROW_SIZE + GA_SOUND_ROW_IMAGE);
+    const uint32_t offset = read_le32(bank.table + static_cast<size_t>(n) * GA_SOUND_ROW_SIZE + GA_SOUND_ROW_IMAGE);
     if (offset >= bank.data_loaded)
         return nullptr;
     if (size)
@@ -215,11 +213,11 @@ int open_bank_row(const char* path, const BankKind& kind, int index, uint32_t n)
     uint8_t tail[4];
     uint8_t counts[GA_SOUND_FORMATS * 2];
     bool ok = length >= 4 && GaFileSeek(file, length - 4, 0) >= 0 && read_exact(file, tail, 4);
-    const uint64_t directory = ok ? u32_at(tail) : 0;
+    const uint64_t directory = ok ? read_le32(tail) : 0;
     ok = ok && directory + kind.counts() <= static_cast<uint64_t>(length) &&
          GaFileSeek(file, static_cast<int32_t>(directory), 0) == static_cast<int>(directory) &&
          read_exact(file, counts, kind.counts());
-    ok = ok && index >= 0 && index < kind.entries && uint64_t(n) + 1 <= u16_at(counts + index * 2);
+    ok = ok && index >= 0 && index < kind.entries && uint64_t(n) + 1 <= read_le16(counts + index * 2);
     const uint64_t row = directory + kind.counts() + uint64_t(n) * kind.row();
     ok = ok && row + kind.row() <= static_cast<uint64_t>(length) &&
          GaFileSeek(file, static_cast<int32_t>(row), 0) == static_cast<int>(row);

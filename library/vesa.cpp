@@ -3,6 +3,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/byte_order.h"
 #include "platform/display.h"
 #include "platform/dosmem.h"
 
@@ -16,7 +17,6 @@ GaVesaState& state_storage()
     return s;
 }
 
-uint16_t get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 // The real-mode segment of the buffer: it must be a whole paragraph inside
 // conventional memory, since the BIOS writes at segment:0.
@@ -56,10 +56,10 @@ int GaVesaGetModeInfo(uint16_t mode)
         return -1;
     GaVesaState& s = ga_vesa_state();
     platform::display().vesa_mode_info(mode, *segment);
-    s.granularity_kb = get16(s.buffer + 4);
-    s.bytes_per_line = get16(s.buffer + 16);
-    s.width = get16(s.buffer + 18);
-    s.height = get16(s.buffer + 20);
+    s.granularity_kb = read_le16(s.buffer + 4);
+    s.bytes_per_line = read_le16(s.buffer + 16);
+    s.width = read_le16(s.buffer + 18);
+    s.height = read_le16(s.buffer + 20);
     return 1;
 }
 
@@ -94,10 +94,10 @@ int GaVesaIsModeAvailable(uint16_t mode)
     // The mode list: a far pointer at offset 14, entries up to 0xFFFF. The
     // walk stays inside conventional memory whatever the pointer says.
     const uint8_t* info = ga_vesa_state().buffer;
-    uint32_t linear = uint32_t{get16(info + 16)} * 16 + get16(info + 14);
+    uint32_t linear = uint32_t{read_le16(info + 16)} * 16 + read_le16(info + 14);
     const uint8_t* base = platform::dos_address(0);
     for (; linear + 2 <= platform::DOS_MEMORY_SIZE; linear += 2) {
-        const uint16_t entry = get16(base + linear);
+        const uint16_t entry = read_le16(base + linear);
         if (entry == 0xFFFF)
             break;
         if (entry == mode)

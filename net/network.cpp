@@ -8,7 +8,8 @@ NetworkSeam& network_seam()
 
 void network_seam_reset() { network_seam() = NetworkSeam{}; }
 
-// Seams until the network library is built: there is never a session.
+// There is never a session: these count their calls for the tests and hand
+// the exchange to the seam's function when one is set.
 void GaNetwork_Stop() { ++network_seam().stops; }
 
 void GaNetwork_ChangeExchangeBuffer(void* buffer, int record_size)

@@ -15,10 +15,10 @@ int GaNetwork_Exchange(void* own_record);
 // The exchange time-out in seconds; 0 returns to the adaptive time-outs.
 void GaNetwork_SetTimeout(int seconds);
 
-// What the game has asked of the library so far. Until the library is
-// built there is never a session: an exchange leaves the composite buffer
-// as it is, unless a test has put its own exchange in `exchange` (several
-// machines in one process are fed their composite records that way).
+// What the game has asked of the library so far. There is never a session:
+// an exchange leaves the composite buffer as it is, unless a test has put
+// its own exchange in `exchange` (several machines in one process are fed
+// their composite records that way).
 struct NetworkSeam {
     void* buffer;
     int record_size;

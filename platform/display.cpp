@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/byte_order.h"
 #include "platform/clock.h"
 #include "platform/dosmem.h"
 
@@ -35,18 +36,6 @@ const VesaModeSize* find_vesa_mode(uint16_t mode)
 constexpr uint32_t INFO_BLOCK_SIZE = 256;
 constexpr uint32_t INFO_MODE_LIST = 34; // the list sits in the block's reserved area
 constexpr uint32_t INFO_MAX_MODES = (INFO_BLOCK_SIZE - INFO_MODE_LIST) / 2 - 1;
-
-void put16(uint8_t* p, uint16_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-
-void put32(uint8_t* p, uint32_t v)
-{
-    put16(p, static_cast<uint16_t>(v));
-    put16(p + 2, static_cast<uint16_t>(v >> 16));
-}
 
 bool in_retrace(uint64_t ms) { return (ms * DISPLAY_REFRESH_HZ) % 1000 < 100; }
 
@@ -125,17 +114,17 @@ uint16_t Display::vesa_controller_info(uint16_t segment)
     uint8_t* block = dos_address(segment);
     std::memset(block, 0, INFO_BLOCK_SIZE);
     std::memcpy(block, "VESA", 4);
-    put16(block + 4, 0x0102);
-    put32(block + 10, 0); // capabilities: a 6-bit DAC
-    put16(block + 14, INFO_MODE_LIST);
-    put16(block + 16, segment);
-    put16(block + 18, static_cast<uint16_t>(config_.memory_kb / 64));
+    write_le16(block + 4, 0x0102);
+    write_le32(block + 10, 0); // capabilities: a 6-bit DAC
+    write_le16(block + 14, INFO_MODE_LIST);
+    write_le16(block + 16, segment);
+    write_le16(block + 18, static_cast<uint16_t>(config_.memory_kb / 64));
     uint32_t at = INFO_MODE_LIST;
     for (uint16_t m : config_.vesa_modes) {
-        put16(block + at, m);
+        write_le16(block + at, m);
         at += 2;
     }
-    put16(block + at, 0xFFFF);
+    write_le16(block + at, 0xFFFF);
     return VESA_OK;
 }
 
@@ -150,16 +139,16 @@ uint16_t Display::vesa_mode_info(uint16_t mode, uint16_t segment)
         return VESA_FAILED;
     uint8_t* block = dos_address(segment);
     std::memset(block, 0, INFO_BLOCK_SIZE);
-    put16(block + 0, 0x001B); // supported, extended information, colour, graphics
+    write_le16(block + 0, 0x001B); // supported, extended information, colour, graphics
     block[2] = 0x07;          // window A: exists, readable, writable
     block[3] = 0x07;          // window B likewise
-    put16(block + 4, config_.granularity_kb);
-    put16(block + 6, 64);
-    put16(block + 8, 0xA000);
-    put16(block + 10, 0xA000);
-    put16(block + 16, m->width);
-    put16(block + 18, m->width);
-    put16(block + 20, m->height);
+    write_le16(block + 4, config_.granularity_kb);
+    write_le16(block + 6, 64);
+    write_le16(block + 8, 0xA000);
+    write_le16(block + 10, 0xA000);
+    write_le16(block + 16, m->width);
+    write_le16(block + 18, m->width);
+    write_le16(block + 20, m->height);
     block[22] = 8;
     block[23] = 16;
     block[24] = 1;
@@ -362,17 +351,17 @@ bool write_bmp(const std::string& path, const uint8_t* pixels, int width, int he
     uint8_t* p = out.data();
     p[0] = 'B';
     p[1] = 'M';
-    put32(p + 2, offset + image);
-    put32(p + 10, offset);
-    put32(p + 14, 40);
-    put32(p + 18, static_cast<uint32_t>(width));
-    put32(p + 22, static_cast<uint32_t>(height)); // positive: rows bottom-up
-    put16(p + 26, 1);
-    put16(p + 28, 8);
-    put32(p + 34, image);
-    put32(p + 38, 2835);
-    put32(p + 42, 2835);
-    put32(p + 46, 256);
+    write_le32(p + 2, offset + image);
+    write_le32(p + 10, offset);
+    write_le32(p + 14, 40);
+    write_le32(p + 18, static_cast<uint32_t>(width));
+    write_le32(p + 22, static_cast<uint32_t>(height)); // positive: rows bottom-up
+    write_le16(p + 26, 1);
+    write_le16(p + 28, 8);
+    write_le32(p + 34, image);
+    write_le32(p + 38, 2835);
+    write_le32(p + 42, 2835);
+    write_le32(p + 46, 256);
     for (int i = 0; i < 256; ++i) {
         // 6-bit DAC components to 8 bits: 63 becomes 255.
         auto wide = [](uint8_t c) { return static_cast<uint8_t>(((c & 0x3F) << 2) | ((c & 0x3F) >> 4)); };

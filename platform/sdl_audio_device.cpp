@@ -4,6 +4,8 @@
 #include <SDL2/SDL.h>
 
 #include "platform/audio_device.h"
+#include "platform/midi_synth.h"
+#include "platform/soundkit.h"
 
 namespace platform {
 
@@ -70,5 +72,7 @@ private:
 } // namespace
 
 std::unique_ptr<AudioDevice> make_sdl_audio_device() { return std::make_unique<SdlAudioDevice>(); }
+
+void use_real_audio() { set_real_audio(RealAudio{make_sdl_audio_device, make_fluid_synth}); }
 
 } // namespace platform

@@ -37,6 +37,14 @@ void set_defaults(SoundKitState& s)
     s.soundfonts = debian_soundfont_paths();
 }
 
+// What the program links for the real back end; set once, kept by the
+// kit's reset.
+RealAudio& real_audio()
+{
+    static RealAudio real{};
+    return real;
+}
+
 SoundKitState& make_state()
 {
     static SoundKitState s;
@@ -105,8 +113,12 @@ bool acquire_output(std::string& error)
         auto d = std::make_unique<NullAudioDevice>();
         null_device = d.get();
         device = std::move(d);
-    } else {
-        device = make_sdl_audio_device();
+    } else if (real_audio().device) {
+        device = real_audio().device();
+    }
+    if (!device) {
+        error = "no audio device in this program";
+        return false;
     }
     const int rate = clamp(s.preferences[AIL_PREF_DIG_HARDWARE_RATE], 8000, 48000);
     const int block = block_frames_for(rate, s.preferences[AIL_PREF_DIG_LATENCY]);
@@ -352,6 +364,8 @@ void kit_queue_eos(AilSample* sample)
 }
 
 void set_audio_backend(AudioBackend backend) { sound_kit_state().backend = backend; }
+
+void set_real_audio(const RealAudio& real) { real_audio() = real; }
 AudioBackend audio_backend() { return sound_kit_state().backend; }
 
 void set_soundfont_paths(const char* const* paths, size_t count)
@@ -547,8 +561,10 @@ AilMidiDriver* AIL_install_MDI_driver_file(const char* filename, const AilIoPara
         auto n = std::make_unique<NullMidiSynth>();
         null_synth = n.get();
         synth = std::move(n);
+    } else if (real_audio().synth) {
+        synth = real_audio().synth(s.device->rate(), s.soundfonts, error);
     } else {
-        synth = make_fluid_synth(s.device->rate(), s.soundfonts, error);
+        error = "no synthesizer in this program";
     }
     auto* d = synth ? make_record<KitMidiDriver>() : nullptr;
     if (!d) {

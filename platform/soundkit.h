@@ -31,6 +31,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 struct AilSample;
 struct AilSequence;
@@ -204,6 +207,8 @@ uint32_t AIL_sequence_status(AilSequence* sequence);
 
 namespace platform {
 
+class AudioDevice;
+class MidiSynth;
 class NullAudioDevice;
 class NullMidiSynth;
 
@@ -211,6 +216,19 @@ enum class AudioBackend { real, null };
 // Takes effect at the next driver installation.
 void set_audio_backend(AudioBackend backend);
 AudioBackend audio_backend();
+
+// The real back end's device and synthesizer. They live in the library of
+// the real back ends (hosp_platform_real), which only the programs that play
+// sound link; such a program hands them over with use_real_audio() before
+// the first driver installation. Without them the real back end has no
+// device, and installing a driver on it fails with that reason.
+struct RealAudio {
+    std::unique_ptr<AudioDevice> (*device)();
+    std::unique_ptr<MidiSynth> (*synth)(int rate, const std::vector<std::string>& soundfonts, std::string& error);
+};
+void set_real_audio(const RealAudio& real);
+// SDL audio and FluidSynth; defined in the real back ends' library.
+void use_real_audio();
 
 // Runs on the main thread what the audio side has for it: renders the null
 // device up to the clock, then delivers end-of-sample callbacks and timer

@@ -1,5 +1,7 @@
 #include "platform/voice_mixer.h"
 
+#include "platform/byte_order.h"
+
 namespace platform {
 
 namespace {
@@ -12,8 +14,7 @@ inline int32_t sample_at(const uint8_t* data, uint32_t index)
     if constexpr (Bits == 8) {
         return (static_cast<int32_t>(data[index]) - 128) * 256;
     } else {
-        const uint8_t* p = data + 2 * index;
-        return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
+        return static_cast<int16_t>(read_le16(data + 2 * index));
     }
 }
 

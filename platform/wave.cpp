@@ -2,12 +2,11 @@
 
 #include <cstring>
 
+#include "platform/byte_order.h"
+
 namespace platform {
 
 namespace {
-
-uint32_t le32(const uint8_t* p) { return p[0] | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 bool fail(WaveImage& out, std::string* error, const char* why)
 {
@@ -29,17 +28,17 @@ bool read_wave_image(const uint8_t* image, size_t size, WaveImage& out, std::str
     bool have_format = false;
     uint16_t block_align = 0;
     while (end - p >= 8) {
-        const uint32_t length = le32(p + 4);
+        const uint32_t length = read_le32(p + 4);
         const uint8_t* body = p + 8;
         const size_t room = static_cast<size_t>(end - body);
         if (std::memcmp(p, "fmt ", 4) == 0) {
             if (length < 16 || length > room)
                 return fail(out, error, "bad fmt chunk");
-            const uint16_t tag = le16(body);
-            out.channels = static_cast<uint8_t>(le16(body + 2));
-            out.rate = le32(body + 4);
-            block_align = le16(body + 12);
-            const uint16_t bits = le16(body + 14);
+            const uint16_t tag = read_le16(body);
+            out.channels = static_cast<uint8_t>(read_le16(body + 2));
+            out.rate = read_le32(body + 4);
+            block_align = read_le16(body + 12);
+            const uint16_t bits = read_le16(body + 14);
             if (tag != 1)
                 return fail(out, error, "not plain PCM");
             if (out.channels != 1 && out.channels != 2)

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/byte_order.h"
+
 namespace platform {
 
 namespace {
@@ -11,11 +13,6 @@ struct Chunk {
     const uint8_t* body;
     uint32_t size;
 };
-
-uint32_t read_be32(const uint8_t* p)
-{
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-}
 
 bool id_is(const char* id, const char* want) { return std::memcmp(id, want, 4) == 0; }
 
@@ -226,7 +223,7 @@ bool read_sequence(const Chunk& form, XmidiSequence& out, std::string& why)
                 why = "TIMB chunk too short";
                 return false;
             }
-            const uint32_t count = c.body[0] | (uint32_t(c.body[1]) << 8);
+            const uint32_t count = read_le16(c.body);
             if (count > (c.size - 2) / 2) {
                 why = "TIMB count runs past its chunk";
                 return false;

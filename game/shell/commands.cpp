@@ -2,19 +2,20 @@
 
 #include <cstring>
 
+#include "game/core/random.h"
+#include "game/core/rodadezi.h"
 #include "game/shell/game_clock.h"
 #include "game/shell/level_file.h"
 #include "game/shell/main_loop.h"
 #include "game/shell/net_pause.h"
-#include "game/shell/random.h"
 #include "game/shell/replay.h"
 #include "game/shell/resync.h"
 #include "game/shell/save_game.h"
 #include "game/shell/session.h"
-#include "game/sim/rodadezi.h"
 #include "game/ui/info_box.h"
 #include "game/ui/menus.h"
 #include "game/view/world_view.h"
+#include "game/world/map.h"
 #include "net/network.h"
 
 CommandState& command_state()
@@ -27,14 +28,14 @@ void command_state_reset() { std::memset(&command_state(), 0, sizeof(CommandStat
 
 namespace {
 
-constexpr uint8_t IN_GAME = 2;
 constexpr int ADAPTIVE_TIMEOUT_AFTER_CALLS = 4;
 constexpr int HELD_ENTRIES = 20;
 
-int local_index() { return static_cast<int>(static_cast<uint32_t>(command_state().local_player) % MAX_PLAYERS); }
+int local_index() { return static_cast<int>(static_cast<uint32_t>(player_state().local_player) % MAX_PLAYERS); }
 
-// Step 2: the local player's scroll and camera flags act here, on this
-// machine only, and never travel on to the handlers.
+// After the replay frame, before the exchange: the local player's scroll
+// and camera flags act here, on this machine only, and never travel on to
+// the handlers.
 void serve_local_flags()
 {
     CommandState& s = command_state();
@@ -52,7 +53,7 @@ void serve_local_flags()
         v.scroll_right = 1;
     if (r.flags & FLAG_CENTRE_ON_START) {
         const uint16_t cell = level_start_cell(local_index());
-        centre_view_on_tile(v.active_view, cell % 128, cell / 128);
+        centre_view_on_tile(v.active_view, cell_column(cell), cell_row(cell));
         main_loop_state().new_frame = 1;
     }
     s.last[local_index()].flags = r.flags;
@@ -66,8 +67,8 @@ void clear_command(CommandRecord& r)
     r.arg2 = 0;
 }
 
-// Step 3: the exchange of a network game. False when a pause or resume
-// ended this frame's command processing.
+// The exchange of a network game. False when a pause or resume ended this
+// frame's command processing.
 bool exchange_records()
 {
     CommandState& s = command_state();

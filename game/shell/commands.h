@@ -6,9 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/core/players.h"
 #include "game/shell/command_codes.h"
-
-constexpr int MAX_PLAYERS = 4;
 
 enum CommandFlag : uint8_t {
     FLAG_SCROLL_UP = 0x01,
@@ -39,7 +38,6 @@ static_assert(offsetof(CommandRecord, sync) == 11);
 struct CommandState {
     CommandRecord records[MAX_PLAYERS]; // contiguous: the network exchange buffer
     CommandRecord last[MAX_PLAYERS];
-    int32_t local_player;
     uint8_t executing_player;
     uint8_t level_end_pause_votes; // CMD_TOGGLE_PAUSE senders at the level's end
 };

@@ -41,8 +41,8 @@ int pointer_kind_for_action(int action)
 
 void set_cursor_for_action(int action)
 {
-    // Seam until the pointer sprites are built: the tool mode and the kind
-    // are kept; no sprite is drawn.
+    // The tool mode and the pointer kind are kept; there are no pointer
+    // sprites to draw yet.
     cursor_state().tool_mode = static_cast<uint16_t>(action);
     select_cursor_sprite(pointer_kind_for_action(action));
 }

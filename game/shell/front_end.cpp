@@ -8,5 +8,5 @@ FrontEndState& front_end_state()
 
 void front_end_state_reset() { front_end_state() = FrontEndState{}; }
 
-// Seam until the front end is built: it shows nothing and never leaves.
+// Shows nothing and never leaves: the front end has no screens yet.
 void run_front_end() {}

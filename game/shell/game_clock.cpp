@@ -1,16 +1,16 @@
 #include "game/shell/game_clock.h"
 
+#include "game/core/random.h"
+#include "game/core/rodadezi.h"
 #include "game/shell/commands.h"
 #include "game/shell/cursor.h"
 #include "game/shell/player_details.h"
-#include "game/shell/random.h"
 #include "game/shell/session.h"
 #include "game/shell/sound.h"
 #include "game/shell/utilities.h"
 #include "game/sim/calendar.h"
 #include "game/sim/level_tables.h"
 #include "game/sim/outcome.h"
-#include "game/sim/rodadezi.h"
 #include "game/sim/sim_state.h"
 #include "game/ui/advisor.h"
 #include "game/ui/menus.h"
@@ -19,20 +19,9 @@
 #include "game/world/room_edit.h"
 #include "library/clock.h"
 
-GameClock& game_clock()
-{
-    static GameClock clock;
-    return clock;
-}
-
-void game_clock_reset() { game_clock() = GameClock{}; }
-
 namespace {
 
 const CalendarSteps SIMULATION_CALENDAR = {half_day_update, new_day, end_of_month, end_of_year, check_level_won};
-
-constexpr int SOUND_HOSPITAL_OPENS = 217;
-constexpr int ADVISOR_COUNTDOWN_ENDED = 12;
 
 void run_calendar(uint32_t tick)
 {
@@ -57,7 +46,7 @@ void step_players()
 {
     const bool network = is_network_game();
     const int players = network ? MAX_PLAYERS : 1;
-    const int local = command_state().local_player;
+    const int local = player_state().local_player;
     for (int p = 0; p < players; ++p) {
         if (network && !session_state().slot_active[p])
             continue;
@@ -82,7 +71,7 @@ void step_players()
 
 void post_automatic_commands()
 {
-    const int local = command_state().local_player;
+    const int local = player_state().local_player;
     if (const uint16_t room = room_waiting_for_clear_door(local)) {
         if (cursor_state().tool_mode == TOOL_ROOM_EDIT_WAIT) {
             if (room_door_clear(room))

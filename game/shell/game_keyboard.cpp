@@ -2,12 +2,6 @@
 
 #include "library/keyboard.h"
 
-namespace {
-
-constexpr uint8_t PREFIX = 0xE0;
-
-} // namespace
-
 GameKeyboardState& game_keyboard_state()
 {
     static GameKeyboardState state;
@@ -16,7 +10,7 @@ GameKeyboardState& game_keyboard_state()
 
 void game_keyboard_state_reset()
 {
-    if (game_keyboard_state().installed)
+    if (game_keyboard_state().slot.installed)
         remove_game_keyboard();
     game_keyboard_state() = GameKeyboardState{};
 }
@@ -24,66 +18,29 @@ void game_keyboard_state_reset()
 void game_keyboard_byte(uint8_t c)
 {
     GameKeyboardState& s = game_keyboard_state();
-    GaKeyState& k = ga_keyboard_state().key_state;
-    k.last_scan_code = c;
-    int written = -1;
-    if (s.previous_byte == PREFIX) {
-        // Extended keys are kept at code + 128 but not queued; the fake
-        // shifts the keyboard sends around some of them are passed over.
-        s.extended = 1;
-        if ((c & 0x7F) == 0x2A) {
-            k.last_scan_code = GA_KEY_IGNORED;
-        } else {
-            written = c | 0x80;
-            k.keys[written] = (c & 0x80) ? 0 : GA_KEY_DOWN;
-        }
-    } else {
-        s.extended = 0;
-        written = c & 0x7F;
-        k.keys[written] = (c & 0x80) ? 0 : GA_KEY_DOWN;
-        if (!(c & 0x80)) {
-            // A full ring keeps fifteen presses: the slot at the write index
-            // takes the press, but the index does not move onto the reader's.
-            s.ring[s.write_index] = static_cast<uint32_t>(written);
-            const uint8_t next = static_cast<uint8_t>((s.write_index + 1) % KEY_RING_SIZE);
-            if (next != s.read_index)
-                s.write_index = next;
-        }
-    }
-    s.previous_byte = c;
-    k.modifiers = ga_key_modifiers(k);
-    if (written >= 0 && k.keys[written])
-        k.keys[written] |= k.modifiers;
-    if (!(k.last_scan_code & 0x80) && k.first_press == 0) {
-        k.first_press = k.last_scan_code;
-        k.first_press_modifiers = k.modifiers;
+    const int written = ga_key_decode(s.decoder, ga_keyboard_state().key_state, c);
+    // Extended keys are kept at code + 128 but not queued. A full ring keeps
+    // fifteen presses: the slot at the write index takes the press, but the
+    // index does not move onto the reader's.
+    if (!s.decoder.extended && !(c & 0x80)) {
+        s.ring[s.write_index] = static_cast<uint32_t>(written);
+        const uint8_t next = static_cast<uint8_t>((s.write_index + 1) % KEY_RING_SIZE);
+        if (next != s.read_index)
+            s.write_index = next;
     }
 }
 
 int install_game_keyboard()
 {
-    GameKeyboardState& s = game_keyboard_state();
     for (uint8_t& key : ga_keyboard_state().key_state.keys)
         key = 0;
-    if (!s.installed) {
-        platform::Input& in = platform::input();
-        s.saved_handler = in.keyboard_handler();
-        in.set_keyboard_handler(game_keyboard_byte);
-        s.installed = 1;
-    }
+    ga_handler_install(game_keyboard_state().slot, game_keyboard_byte);
     return 1;
 }
 
 int remove_game_keyboard()
 {
-    GameKeyboardState& s = game_keyboard_state();
-    if (s.installed) {
-        platform::Input& in = platform::input();
-        if (in.keyboard_handler() == game_keyboard_byte)
-            in.set_keyboard_handler(s.saved_handler);
-        s.saved_handler = nullptr;
-        s.installed = 0;
-    }
+    ga_handler_remove(game_keyboard_state().slot, game_keyboard_byte);
     return 1;
 }
 

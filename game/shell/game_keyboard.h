@@ -1,22 +1,21 @@
 // The game's keyboard driver: while the game runs it takes every byte from
 // the keyboard in place of the library's handler, keeps the library's
-// `GaKeyState` by the same rules, and queues each ordinary key press in a
-// 16-entry ring that the text-entry screens read one press at a time.
+// `GaKeyState` through the library's decoder, and queues each ordinary key
+// press in a 16-entry ring that the text-entry screens read one press at a
+// time.
 #pragma once
 #include <cstdint>
 
-#include "platform/input.h"
+#include "library/keyboard.h"
 
 constexpr int KEY_RING_SIZE = 16;
 
 struct GameKeyboardState {
-    uint8_t extended;      // 1 while the last code came after 0xE0
-    uint8_t previous_byte; // to recognise the prefix
+    GaKeyDecoder decoder;
     uint32_t ring[KEY_RING_SIZE]; // key indexes of presses
     uint8_t write_index;   // written only by the handler
     uint8_t read_index;    // written only by the main loop
-    uint8_t installed;
-    platform::KeyboardHandler saved_handler;
+    GaHandlerSlot slot;
 };
 
 GameKeyboardState& game_keyboard_state();

@@ -1,4 +1,4 @@
 #include "game/shell/game_setup.h"
 
-// Seam until the set-up dialog is built.
+// Does nothing: there is no set-up dialog yet.
 void run_game_setup() {}

@@ -5,6 +5,7 @@
 
 #include "game/shell/player_details.h"
 #include "library/memory.h"
+#include "platform/byte_order.h"
 
 namespace {
 
@@ -23,8 +24,6 @@ void make_rows(LanguageState& s)
     s.rows[LANGUAGE_FILES] = GaDataTable{};
     s.row_loaded = -1;
 }
-
-uint16_t read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 void forget_sections(LanguageState& s)
 {
@@ -91,13 +90,13 @@ int index_language_file(const uint8_t* file, uint32_t size)
     };
     if (!file || size < 2)
         return fail();
-    const uint32_t sections = read16(file);
+    const uint32_t sections = read_le16(file);
     const uint32_t first_string = 2 + 2 * sections;
     if (first_string > size)
         return fail();
     uint32_t total = 0;
     for (uint32_t i = 0; i < sections; ++i)
-        total += read16(file + 2 + 2 * i);
+        total += read_le16(file + 2 + 2 * i);
     // Every string takes at least its terminator.
     if (total > size - first_string || (uint64_t{total} + 2) * sizeof(char*) > UINT32_MAX)
         return fail();
@@ -113,7 +112,7 @@ int index_language_file(const uint8_t* file, uint32_t size)
     uint32_t at = first_string;
     uint32_t index = 0;
     for (uint32_t i = 0; i < sections; ++i) {
-        const uint32_t count = read16(file + 2 + 2 * i);
+        const uint32_t count = read_le16(file + 2 + 2 * i);
         set_language_sections(static_cast<int>(i), s.strings + index);
         if (i < TEXT_SECTION_PLACES)
             s.section_counts[i] = static_cast<uint16_t>(count);

@@ -1,4 +1,4 @@
 #include "game/shell/level_file.h"
 
-// Seam until the level file is built: every start cell is the map's corner.
+// Every start cell is the map's corner while no level file is read.
 uint16_t level_start_cell(int) { return 0; }

@@ -1,4 +1,4 @@
 #include "game/shell/level_start.h"
 
-// Seam until the level start is built.
+// Starts nothing and reports success: no level is set up yet.
 bool run_level_start() { return true; }

@@ -1,4 +1,4 @@
 #include "game/shell/load_screen.h"
 
-// Seam until the load screen is built.
+// Does nothing: there is no load screen yet.
 void run_load_screen() {}

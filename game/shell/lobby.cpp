@@ -3,7 +3,7 @@
 #include "game/shell/commands.h"
 #include "game/shell/session.h"
 
-// Seam until the lobby is built: no chat.
+// Draws nothing: there is no chat to show yet.
 void draw_chat_ticker() {}
 
 int count_network_players()
@@ -25,7 +25,7 @@ void choose_net_host(int excluded)
     }
 }
 
-// Seams until the in-game chat is built: no line is kept.
+// Keep no line: the in-game chat does nothing yet.
 void chat_type(uint8_t, int) {}
 void chat_backspace(int) {}
 void chat_send(int) {}

@@ -21,6 +21,7 @@
 #include "game/shell/utilities.h"
 #include "game/sim/outcome.h"
 #include "game/sim/sim_state.h"
+#include "game/ui/advisor.h"
 #include "game/ui/confirm_box.h"
 #include "game/ui/fax.h"
 #include "game/ui/full_screens.h"
@@ -28,7 +29,6 @@
 #include "game/ui/key_commands.h"
 #include "game/ui/level_end.h"
 #include "game/ui/menus.h"
-#include "game/ui/advisor.h"
 #include "game/ui/panels.h"
 #include "game/ui/tooltips.h"
 #include "game/ui/town_map.h"
@@ -52,7 +52,6 @@ void main_loop_state_reset() { main_loop_state() = MainLoopState{}; }
 
 namespace {
 
-constexpr int SOUND_NET_MESSAGE = 175;
 constexpr int INFO_LEVEL_START = 1;
 constexpr int INFO_NETWORK = 2;
 constexpr int INFO_NET_MESSAGE = 3;
@@ -473,7 +472,7 @@ void check_display_active()
         return;
     MainLoopState& m = main_loop_state();
     NetPauseState& pause = net_pause_state();
-    uint8_t& local_flag = pause.flags[static_cast<uint32_t>(command_state().local_player) % MAX_PLAYERS];
+    uint8_t& local_flag = pause.flags[static_cast<uint32_t>(player_state().local_player) % MAX_PLAYERS];
     if (!display_is_active()) {
         if (local_flag == 0) {
             local_command().code = CMD_NET_PAUSE;
@@ -497,7 +496,7 @@ void network_wait_step(bool draw)
 {
     MainLoopState& m = main_loop_state();
     NetPauseState& pause = net_pause_state();
-    if (pause.flags[static_cast<uint32_t>(command_state().local_player) % MAX_PLAYERS] == 1) {
+    if (pause.flags[static_cast<uint32_t>(player_state().local_player) % MAX_PLAYERS] == 1) {
         game_tick();
         m.sim_flag = 1;
     }

@@ -1,6 +1,6 @@
 #include "game/shell/music.h"
 
-// Seams until the game's music is built: silence.
+// Silence: no track, announcer or thing sound plays yet.
 void next_music_track() {}
 void update_thing_sounds() {}
 void update_ambient_sounds() {}

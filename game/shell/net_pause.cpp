@@ -57,6 +57,7 @@ void net_resume(int player)
     mark_screen_dirty(0, 0, display_width(), display_height(), 3);
 }
 
-// Seams until the wait box and the end of a deserted game are built.
+// No wait box is drawn, and a game whose peers are gone goes on as a
+// network game.
 void draw_net_wait_box() {}
 bool drop_to_single_player() { return false; }

@@ -1,4 +1,4 @@
 #include "game/shell/network_setup.h"
 
-// Seam until the multiplayer set-up is built.
+// Does nothing: there is no multiplayer set-up yet.
 void run_network_setup() {}

@@ -1,4 +1,4 @@
 #include "game/shell/new_game.h"
 
-// Seam until the new-game flow is built: no level is set up.
+// Sets up no level: the new-game flow does nothing yet.
 void start_new_game() {}

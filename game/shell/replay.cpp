@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
+#include "game/core/random.h"
 #include "game/shell/cursor.h"
 #include "game/shell/diagnostics.h"
 #include "game/shell/display.h"
 #include "game/shell/options.h"
-#include "game/shell/random.h"
 #include "library/files.h"
 
 ReplayState& replay_state()

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/core/interaction.h"
 #include "game/shell/commands.h"
-#include "game/shell/interaction.h"
 #include "game/shell/startup.h"
 
 #pragma pack(push, 1)

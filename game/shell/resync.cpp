@@ -8,5 +8,5 @@ ResyncState& resync_state()
 
 void resync_state_reset() { resync_state() = ResyncState{}; }
 
-// Seam until the resynchronisation is built: no page travels.
+// Sends and takes no page: the machines are not resynchronised yet.
 void network_resync() {}

@@ -1,6 +1,6 @@
 #include "game/shell/save_game.h"
 
-// Seams until saving is built: nothing is written or read.
+// Nothing is written or read: every save and load fails.
 bool save_game(int, int) { return false; }
 bool load_game(int, int) { return false; }
 void autosave_on_month_change() {}

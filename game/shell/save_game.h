@@ -3,6 +3,10 @@
 
 constexpr int SAVE_SLOT_LEAVE = 99; // the game saved when leaving to the front end
 
+// The file of the slot, as a save's target or a load's source; 0..3 name a
+// machine of a network game.
+constexpr int SAVE_FILE = -1;
+
 // target -1 writes the slot's file; 0..3 sends the synchronised regions.
 bool save_game(int slot, int target);
 // source -1 reads the slot's file; another value receives the synchronised

@@ -1,38 +1,15 @@
 #include "game/shell/startup.h"
 
-#include "game/shell/commands.h"
+#include "game/core/memory_areas.h"
 #include "game/shell/cursor.h"
 #include "game/shell/diagnostics.h"
 #include "game/shell/display.h"
-#include "game/shell/front_end.h"
 #include "game/shell/game_keyboard.h"
-#include "game/shell/game_clock.h"
-#include "game/shell/install_settings.h"
-#include "game/shell/interaction.h"
-#include "game/shell/main_loop.h"
-#include "game/shell/memory_areas.h"
-#include "game/shell/net_pause.h"
 #include "game/shell/options.h"
 #include "game/shell/player_details.h"
-#include "game/shell/random.h"
 #include "game/shell/replay.h"
-#include "game/shell/resync.h"
-#include "game/shell/session.h"
+#include "game/shell/state_topics.h"
 #include "game/shell/text.h"
-#include "game/shell/utilities.h"
-#include "game/sim/level_tables.h"
-#include "game/sim/sim_state.h"
-#include "game/ui/advisor.h"
-#include "game/ui/confirm_box.h"
-#include "game/ui/fax.h"
-#include "game/ui/menus.h"
-#include "game/ui/town_map.h"
-#include "game/ui/tutorial.h"
-#include "game/ui/windows.h"
-#include "game/view/world_view.h"
-#include "game/world/room_edit.h"
-#include "game/world/rooms.h"
-#include "game/world/routing.h"
 #include "game/world/tile_tables.h"
 #include "library/mouse.h"
 #include "net/network.h"
@@ -61,41 +38,8 @@ void select_high_resolution_set()
 
 void init_game_state()
 {
-    // Every block of game state back to zero, then the defaults.
-    interaction_block_reset();
-    command_state_reset();
-    player_details_reset();
-    shell_options_reset();
-    install_settings_reset();
-    session_state_reset();
-    random_state_reset();
-    game_clock_reset();
-    calendar_steps_reset();
-    main_loop_state_reset();
-    startup_state_reset();
-    text_reader_state_reset();
-    front_end_state_reset();
-    net_pause_state_reset();
-    cursor_state_reset();
-    interface_colours_reset();
-    sim_state_reset();
-    level_tables_reset();
-    view_state_reset();
-    window_state_reset();
-    menu_state_reset();
-    advisor_state_reset();
-    tutorial_state_reset();
-    routing_state_reset();
-    room_types_reset();
-    room_menu_state_reset();
-    tile_table_state_reset();
-    replay_state_reset();
-    screen_message_reset();
-    resync_state_reset();
-    room_edit_state_reset();
-    confirm_box_state_reset();
-    fax_state_reset();
-    town_map_state_reset();
+    // Every topic of game state back to its defaults, then the start-up values.
+    reset_game_topics();
 
     select_high_resolution_set();
     startup_state().world_view_height = 480 - CONTROL_PANEL_HEIGHT;
@@ -105,10 +49,9 @@ void init_game_state()
 
 int init_game()
 {
-    // Seam until start-up is built: the screen is set, the world's memory
-    // areas are taken (zeroed), the keyboard driver and the mouse are
-    // installed and the replay file is opened; no data is loaded and no
-    // other device installed.
+    // The screen is set, the world's memory areas are taken (zeroed), the
+    // keyboard driver and the mouse are installed and the replay file is
+    // opened; no data is loaded and no other device is installed.
     StartupState& s = startup_state();
     s.exit_reason = 0;
     s.reason_code = 0;
@@ -157,9 +100,9 @@ const char* exit_reason_message(int reason)
 
 void shutdown_game()
 {
-    // Seam until shut-down is built: the network session, the mouse, the
-    // keyboard driver, the screen, the exit reason, the replay file and the
-    // memory areas; the rest is not yet taken.
+    // What start-up takes is given back: the network session, the mouse,
+    // the keyboard driver, the screen, the exit reason, the replay file and
+    // the memory areas.
     GaNetwork_Stop();
     GaMouseReset();
     remove_game_keyboard();
@@ -198,16 +141,15 @@ bool set_video_mode(const uint8_t* palette, int mode)
     return true;
 }
 
-// Seam until start-up loads the pointer sheets: no pointer shape yet.
+// No pointer sheet is loaded, so no kind has a shape.
 const GaSprite* pointer_kind_sprite(int) { return nullptr; }
 
-// Seam until the drive rating is built: the movie choice keeps its default.
+// Rates nothing: the movie choice keeps its default.
 void rate_drive_speed() {}
 
 void prepare_direct_start_screen()
 {
-    // Seam until start-up is built: the view height and the interface set;
-    // the face bank, the views and the menu bar come with their owners.
+    // The view height and the interface set; nothing else is prepared.
     startup_state().world_view_height = static_cast<uint16_t>(display_height() - CONTROL_PANEL_HEIGHT);
     select_high_resolution_set();
 }

@@ -13,13 +13,13 @@ InterfaceColours& interface_colours()
 
 void interface_colours_reset() { interface_colours() = InterfaceColours{}; }
 
-// Seam until the palette search is built: the colours are not searched.
+// The colours are not searched: they keep their values.
 void pick_interface_colours() {}
 
-// Seam until fades are built: the display goes straight to the target.
+// No fade: the display goes straight to the target.
 void fade_palette(const uint8_t* palette, int, int) { display_write_palette(palette); }
 
-// Seam until screenshots are built: nothing is written.
+// Writes nothing.
 void take_screenshot() {}
 
 void update_screen_free_flag()
@@ -28,7 +28,7 @@ void update_screen_free_flag()
         count_windows() == 0 && main_loop_state().mode == MODE_GAME && view_state().busy == 0 ? 1 : 0;
 }
 
-// Seams until the window sprite banks are built: the window opens at once.
+// No sprite bank is loaded: the window opens at once.
 void load_window_sprites(int kind, int open)
 {
     if (open)

@@ -1,11 +1,11 @@
 #include "game/sim/calendar.h"
 
-#include "game/sim/rodadezi.h"
+#include "game/core/rodadezi.h"
 #include "game/sim/sim_state.h"
 
-// Seams until the simulation is built: each keeps only the date moving as the
-// real step does, so the clock's schedule runs; the periodic work of the
-// hospitals (arrivals, emergencies, wages, statistics) is not done here.
+// Each step only moves the date as the full step would, so the clock's
+// schedule runs; the hospitals' periodic work (arrivals, emergencies, wages,
+// statistics) is not done.
 
 namespace {
 

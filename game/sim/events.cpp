@@ -1,6 +1,6 @@
 #include "game/sim/events.h"
 
-// Seams until emergencies, reputation and research are built.
+// Do nothing: there are no emergencies, reputation events or research yet.
 void accept_emergency(uint16_t, int) {}
 void apply_reputation_event(int, int, int, int, int32_t) {}
 void set_research_share(int, int, int) {}

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "game/shell/commands.h"
+#include "game/core/interface_calls.h"
+#include "game/core/players.h"
 #include "game/sim/level_tables.h"
-#include "game/ui/advisor.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ Rodadezi* book_transaction(uint8_t category, int32_t amount, uint16_t argument, 
     if (!r)
         return nullptr;
     ControlBlock* c = control_block();
-    if (player == command_state().local_player && c) {
+    if (is_local_player(player) && c) {
         add_statement_row(*c, category, amount, argument);
         if (category == MONEY_WAGES || category == MONEY_HIRE_FEE)
             c->staff_costs = static_cast<int32_t>(static_cast<uint32_t>(c->staff_costs) - static_cast<uint32_t>(amount));
@@ -70,7 +70,7 @@ Rodadezi* book_transaction(uint8_t category, int32_t amount, uint16_t argument, 
         const int32_t start = level_tables().start_cash;
         const uint32_t distance = 8u * (static_cast<uint32_t>(start) - static_cast<uint32_t>(r->balance));
         if (distance > static_cast<uint32_t>(start))
-            advisor_state().saved_flags |= ADVISOR_FLAG_LOW_BALANCE;
+            advise_low_balance();
     } else {
         r->balance = wrap_add(r->balance, amount);
     }
@@ -79,5 +79,5 @@ Rodadezi* book_transaction(uint8_t category, int32_t amount, uint16_t argument, 
     return r;
 }
 
-// Seam until charges are built: every disease is worth nothing yet.
+// Every disease is worth nothing while there are no charges.
 int32_t disease_value(int, int) { return 0; }

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/sim/rodadezi.h"
+#include "game/core/rodadezi.h"
 
 constexpr int32_t MAX_BALANCE = 9999999;
 
@@ -38,9 +38,6 @@ enum MoneyCategory : uint8_t {
     MONEY_TROPHY = 35,
     MONEY_REPLACEMENT = 36,
 };
-
-// The advisor's flag for a balance far from the starting cash.
-constexpr uint32_t ADVISOR_FLAG_LOW_BALANCE = 0x20;
 
 // Books a signed amount for a player and returns the player's record (null
 // when the records are not loaded or the player is not 0-3). The balance is

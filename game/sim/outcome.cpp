@@ -1,6 +1,6 @@
 #include "game/sim/outcome.h"
 
-// Seams until the goals are built: no level is won or lost here.
+// No level is won or lost here: there are no goals yet.
 void check_level_won() {}
 void check_level_outcome() {}
 void count_net_criterion(int, int) {}

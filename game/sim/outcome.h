@@ -5,6 +5,7 @@
 void check_level_won();
 // In the end-of-level sequence: the level's outcome.
 void check_level_outcome();
-// In a network game, for the local player: notes that the event (3: a
-// parcel was bought) happened when it is the game's current criterion.
+// In a network game, for the local player: notes that the event happened
+// when it is the game's current criterion.
+constexpr int NET_CRITERION_PARCEL = 3; // a parcel was bought
 void count_net_criterion(int event, int player);

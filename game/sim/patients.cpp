@@ -1,6 +1,6 @@
 #include "game/sim/patients.h"
 
-// Seams until patients are built: there are none.
+// Do nothing: there are no patients yet.
 void send_patient_home(uint16_t) {}
 void mark_sent_home(uint16_t) {}
 void transfer_patient(uint16_t, int) {}

@@ -1,6 +1,6 @@
 #include "game/sim/staff.h"
 
-// Seams until the staff model is built: there are no staff.
+// Do nothing: there are no staff yet.
 int drop_person(uint16_t, uint16_t, int, int) { return 0; }
 void hire_applicant(uint16_t) {}
 void return_to_hire_list(uint16_t) {}

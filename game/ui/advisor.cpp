@@ -1,5 +1,7 @@
 #include "game/ui/advisor.h"
 
+#include "game/core/interface_calls.h"
+
 AdvisorState& advisor_state()
 {
     static AdvisorState state;
@@ -8,6 +10,8 @@ AdvisorState& advisor_state()
 
 void advisor_state_reset() { advisor_state() = AdvisorState{}; }
 
-// Seams until the advisor is built: nothing is queued or shown.
+void advise_low_balance() { advisor_state().saved_flags |= ADVISOR_FLAG_LOW_BALANCE; }
+
+// Nothing is queued or shown: the advisor is silent.
 void run_advisor() {}
 void post_advisor_event(int, int) {}

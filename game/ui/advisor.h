@@ -2,6 +2,9 @@
 #pragma once
 #include <cstdint>
 
+// The advisor's flag for a balance far from the starting cash.
+constexpr uint32_t ADVISOR_FLAG_LOW_BALANCE = 0x20;
+
 struct AdvisorState {
     uint32_t saved_flags; // saved with the game; the books set the low-balance bit
 };
@@ -11,5 +14,6 @@ void advisor_state_reset();
 
 // Once a frame in the world-view modes.
 void run_advisor();
-// Queues an advisor event (12: another player's level countdown ended).
+// Queues an advisor event.
+constexpr int ADVISOR_COUNTDOWN_ENDED = 12; // another player's opening countdown ended
 void post_advisor_event(int event, int player);

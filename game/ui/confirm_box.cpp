@@ -10,7 +10,8 @@ ConfirmBoxState& confirm_box_state()
 
 void confirm_box_state_reset() { confirm_box_state() = ConfirmBoxState{}; }
 
-// Seams until the confirmation box is built.
+// The confirmation box takes no keys; closing it gives back what opening
+// it took.
 void confirm_box_keys() {}
 
 void close_confirm_box(int)

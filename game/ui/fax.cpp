@@ -8,7 +8,7 @@ FaxState& fax_state()
 
 void fax_state_reset() { fax_state() = FaxState{}; }
 
-// Seams until the fax is built: no fax is shown.
+// No fax is shown: these do nothing.
 void fax_screen_step() {}
 void open_fax(int, int, uint16_t, uint16_t) {}
 void return_from_fax() {}

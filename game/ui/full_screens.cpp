@@ -1,6 +1,6 @@
 #include "game/ui/full_screens.h"
 
-// Seams until the full screens are built.
+// Draw and do nothing: the full screens have no pages yet.
 void bank_statement_screen() {}
 void draw_casebook() {}
 void policy_screen_step() {}

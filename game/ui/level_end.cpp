@@ -1,6 +1,6 @@
 #include "game/ui/level_end.h"
 
-// Seams until the end-of-level screens are built.
+// Do nothing: there are no end-of-level screens yet.
 void update_high_scores() {}
 void hall_of_fame_screen() {}
 void end_of_level_letter_step() {}

@@ -8,6 +8,6 @@ MenuState& menu_state()
 
 void menu_state_reset() { menu_state() = MenuState{}; }
 
-// Seam until the menus are built.
+// The menu bar takes no clicks; a menu is open only when one is set.
 void menu_bar_mouse() {}
 bool menu_is_open() { return menu_state().open_menu != 0; }

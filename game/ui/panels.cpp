@@ -1,6 +1,6 @@
 #include "game/ui/panels.h"
 
-// Seams until the panel screens are built.
+// No panel screen is ever shown: these do nothing.
 void restore_ui_mode() {}
 void fade_out_palette() {}
 bool panel_screen_shown() { return false; }

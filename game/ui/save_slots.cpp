@@ -1,6 +1,6 @@
 #include "game/ui/save_slots.h"
 
-// Seams until the save screens are built: every slot is empty.
+// Every slot is empty: these do nothing.
 void scan_save_slots() {}
 bool slot_holds_game(int) { return false; }
 void mark_slot_used(int) {}

@@ -1,5 +1,5 @@
 #include "game/ui/tooltips.h"
 
-// Seams until tooltips are built.
+// No tooltip is shown: these do nothing.
 void draw_tooltip() {}
 void clear_tooltip() {}

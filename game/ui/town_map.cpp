@@ -8,7 +8,7 @@ TownMapState& town_map_state()
 
 void town_map_state_reset() { town_map_state() = TownMapState{}; }
 
-// Seams until the town map is built.
+// Do nothing: the town map has no screen yet.
 void town_map_screen() {}
 void town_map_keys() {}
 void town_map_click() {}

@@ -8,7 +8,7 @@ WindowState& window_state()
 
 void window_state_reset() { window_state() = WindowState{WINDOW_NONE, 0, 0, 0, 0, 0, 0}; }
 
-// Seams until the window system is built: no window ever opens.
+// No window ever opens: these do nothing.
 void window_mouse() {}
 void draw_windows() {}
 int count_windows() { return 0; }
@@ -16,7 +16,8 @@ void close_game_windows() { window_state().open_kind = WINDOW_NONE; }
 void close_open_window() { window_state().open_kind = WINDOW_NONE; }
 void request_window_redraw() { window_state().redraw_requested = 1; }
 
-// Seams until the build, hire, queue and person windows are built.
+// The build, hire, queue and person windows show nothing: these do
+// nothing.
 void select_hire_window() {}
 uint16_t find_next_applicant(int, uint16_t, int) { return 0; }
 void open_edit_window() {}

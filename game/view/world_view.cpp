@@ -1,5 +1,7 @@
 #include "game/view/world_view.h"
 
+#include "game/core/interface_calls.h"
+
 ViewState& view_state()
 {
     static ViewState state;
@@ -8,7 +10,7 @@ ViewState& view_state()
 
 void view_state_reset() { view_state() = ViewState{}; }
 
-// Seams until the world view is built: nothing is drawn or shown.
+// Nothing is drawn or shown: these do nothing.
 void redraw_game_screen() {}
 void refresh_inactive_views() {}
 void flip_dirty_cells() {}
@@ -17,5 +19,6 @@ void game_view_mouse() {}
 void earthquake_shake(int, int) {}
 void centre_view_on_tile(int, int, int) {}
 void open_second_view(int, int, int, int, int, uint16_t) {}
-// Seam until the tile renderer is built: it keeps no table yet.
+// The renderer's 2,805-byte per-view tile table; the view keeps none yet,
+// so there is nothing to clear.
 void clear_view_tile_table() {}

@@ -30,8 +30,6 @@ void mark_screen_dirty(int x1, int y1, int x2, int y2, int count);
 void game_view_mouse();
 // Shakes the view while a quake runs.
 void earthquake_shake(int amplitude, int state);
-// Clears the renderer's 2,805-byte per-view tile table.
-void clear_view_tile_table();
 // Centres the view on tile (x, y); nothing when x or y lies outside 0..127.
 void centre_view_on_tile(int view, int x, int y);
 // Opens the second view (kind 32 to 34) over a rectangle, following a thing.

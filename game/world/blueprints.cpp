@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "game/sim/rodadezi.h"
+#include "game/core/rodadezi.h"
 
 uint16_t blueprint_room(int player)
 {
@@ -20,7 +20,7 @@ void set_blueprint_room(int player, uint16_t room)
         std::memcpy(hospital->blueprint + BLUEPRINT_ROOM, &room, sizeof room);
 }
 
-// Seams until blueprints are built: nobody marks out a room.
+// Nobody marks out a room: these do nothing.
 void finish_pending_blueprints() {}
 void start_blueprint(int, int) {}
 void drag_blueprint(int, int, uint16_t) {}

@@ -1,6 +1,7 @@
 #include "game/world/furnishing.h"
 
-// Seams until furnishing is built: nothing is ordered or placed.
+// Nothing is ordered or placed: these do nothing until rooms can be
+// furnished.
 void set_required_objects(int) {}
 void list_room_objects(int) {}
 void add_object_to_place(int, int) {}

@@ -1,8 +1,7 @@
 #include "game/world/map.h"
 
-#include "game/shell/commands.h"
-#include "game/shell/memory_areas.h"
-#include "game/sim/rodadezi.h"
+#include "game/core/memory_areas.h"
+#include "game/core/rodadezi.h"
 #include "game/world/things.h"
 #include "game/world/tile_tables.h"
 

@@ -1,5 +1,5 @@
 // Objects: the object-kind table, placement and creation, removing and
-// replacing them. Object kinds run below OBJECT_KIND_COUNT (sim/rodadezi.h).
+// replacing them. Object kinds run below OBJECT_KIND_COUNT (core/rodadezi.h).
 #pragma once
 #include <cstdint>
 

@@ -1,4 +1,4 @@
 #include "game/world/parcels.h"
 
-// Seam until parcels are built: no land changes hands.
+// No land changes hands.
 void buy_parcel(int) {}

@@ -1,6 +1,6 @@
 #include "game/world/player_calls.h"
 
-// Seams until player calls are built: there are none.
+// There are no player calls: these find and change nothing.
 uint16_t remove_player_call(int, uint16_t, int) { return 0; }
 int count_player_calls(int, uint16_t, int) { return 0; }
 void archive_player_call(int) {}

@@ -1,6 +1,6 @@
 #include "game/world/queues.h"
 
-// Seams until queues are built: no queue exists.
+// No queue exists: these do nothing.
 int send_person_to_room(uint16_t, uint16_t) { return 0; }
 void move_queue_entry_to_front(uint16_t, int) {}
 void move_queue_entry_to_back(uint16_t, int) {}

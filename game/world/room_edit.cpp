@@ -8,7 +8,7 @@ RoomEditState& room_edit_state()
 
 void room_edit_state_reset() { room_edit_state() = RoomEditState{}; }
 
-// Seams until rooms can be edited: no room is ever waiting.
+// No room is ever waiting: these do nothing until rooms can be edited.
 void clear_area_highlight() {}
 uint16_t room_waiting_for_clear_door(int) { return 0; }
 int room_door_clear(uint16_t) { return 1; }

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "game/shell/commands.h"
-#include "game/shell/game_clock.h"
-#include "game/shell/memory_areas.h"
-#include "game/sim/rodadezi.h"
+#include "game/core/memory_areas.h"
+#include "game/core/players.h"
+#include "game/core/rodadezi.h"
+#include "game/core/ticks.h"
 #include "game/world/blueprints.h"
 #include "game/world/map.h"
 #include "game/world/objects.h"
@@ -98,24 +98,10 @@ void fill_room_types(RoomType* rows)
     }
 }
 
-struct RoomTypeTable {
-    RoomType rows[ROOM_KINDS];
-};
-
-RoomTypeTable& room_type_table()
-{
-    static RoomTypeTable table = [] {
-        RoomTypeTable t;
-        fill_room_types(t.rows);
-        return t;
-    }();
-    return table;
-}
-
 bool rect_holds(const Room& r, int column, int row)
 {
-    const int left = r.top_left_cell % MAP_SIZE;
-    const int top = r.top_left_cell / MAP_SIZE;
+    const int left = cell_column(r.top_left_cell);
+    const int top = cell_row(r.top_left_cell);
     return column >= left && column <= left + r.width - 1 && row >= top && row <= top + r.height - 1;
 }
 
@@ -128,6 +114,16 @@ RoomMenuState& room_menu_state()
 }
 
 void room_menu_state_reset() { room_menu_state() = RoomMenuState{}; }
+
+RoomTypeTable& room_type_table()
+{
+    static RoomTypeTable table = [] {
+        RoomTypeTable t;
+        fill_room_types(t.rows);
+        return t;
+    }();
+    return table;
+}
 
 RoomType* room_types() { return room_type_table().rows; }
 
@@ -244,7 +240,7 @@ int room_kind_available(int kind)
     const RoomType* type = room_type(kind);
     if (!type)
         return 0;
-    const Rodadezi* hospital = rodadezi_record(command_state().local_player);
+    const Rodadezi* hospital = rodadezi_record(local_player());
     const int count = type->required_count < 10 ? type->required_count : 10;
     for (int i = 0; i < count; ++i) {
         const int object = type->required[i];

@@ -118,6 +118,10 @@ RoomMenuState& room_menu_state();
 void room_menu_state_reset();
 
 // The room-kind table; the level settings override Cost.
+struct RoomTypeTable {
+    RoomType rows[ROOM_KINDS];
+};
+RoomTypeTable& room_type_table();
 RoomType* room_types();
 const RoomType* room_type(int kind); // null for a kind past the table
 // Puts the program's own values back.

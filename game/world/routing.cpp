@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "game/shell/random.h"
+#include "game/core/random.h"
 #include "game/world/map.h"
 #include "game/world/things.h"
 

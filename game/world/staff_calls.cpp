@@ -1,4 +1,4 @@
 #include "game/world/staff_calls.h"
 
-// Seam until the treatable-disease list is built: nothing is noted.
+// Notes nothing: there is no treatable-disease list yet.
 void note_diseases_for_room(uint16_t) {}

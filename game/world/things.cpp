@@ -3,9 +3,9 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "game/shell/memory_areas.h"
-#include "game/shell/random.h"
-#include "game/sim/rodadezi.h"
+#include "game/core/memory_areas.h"
+#include "game/core/random.h"
+#include "game/core/rodadezi.h"
 #include "game/world/map.h"
 #include "game/world/rooms.h"
 
@@ -291,9 +291,8 @@ void clear_status_icon(int thing, int icon)
     t->icon_frame = 0;
 }
 
-// Seams until the thing loop, the action scripts and the walkers' effects
-// are built: no thing moves, no icon is shown, no script is touched and no
-// number rises.
+// No thing moves, no icon is shown, no script is touched and no number
+// rises: these do nothing.
 void update_things(int, int) {}
 void set_status_icon(int, int) {}
 void reset_person_script(int) {}

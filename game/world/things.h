@@ -41,6 +41,26 @@ constexpr int RESERVE_PATIENT = 50; // patients, death figures, rats, effects, f
 
 constexpr int NO_DISTANCE = 9999; // nearest-thing searches: nothing found
 
+// Thing states that code outside the state handlers sets or tests.
+constexpr uint8_t STATE_CHOOSE_ROOM = 38; // a patient plans its way to its next room
+constexpr uint8_t STATE_CARRIED = 68;     // a person in the player's hand
+
+// A patient's first flag byte (PatientFields::flags_116): its care.
+constexpr uint8_t CARE_WAITS_FOR_PLAYER = 0x10; // a call asks the player what to do with it
+constexpr uint8_t CARE_CONTAGIOUS = 0x20;
+constexpr uint8_t CARE_WAITING = 0x80;          // told to wait
+// Its third flag byte (PatientFields::flags_118): the outcome.
+constexpr uint8_t OUTCOME_SENT_HOME_UNDIAGNOSED = 0x08;
+constexpr uint8_t OUTCOME_SENT_HOME = 0x10;
+// PatientFields::diagnosis_step of a patient sent to the autopsy.
+constexpr uint8_t STEP_AUTOPSY = 44;
+
+// Status icons (set_status_icon) that code outside the simulation shows.
+constexpr int ICON_PAY_CLAIM = 9;
+constexpr int ICON_EPIDEMIC = 13;
+constexpr int ICON_WAITING_FOR_PLAYER = 27;
+constexpr int ICON_REPAIR = 28;
+
 #pragma pack(push, 1)
 
 // Patients (kind 2), bytes 108..174.

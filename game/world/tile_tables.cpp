@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "game/shell/commands.h"
-#include "game/view/world_view.h"
+#include "game/core/interface_calls.h"
+#include "game/core/players.h"
 #include "game/world/map.h"
 #include "library/screen.h"
 
@@ -244,7 +244,7 @@ void build_tile_tables()
 {
     clear_tile_table_buffers();
     const MapCell* cells = map_cells();
-    const int local = command_state().local_player;
+    const int local = local_player();
     if (cells && local >= 0 && local < MAX_PLAYERS) {
         for (int i = 0; i < MAP_CELLS; ++i) {
             const MapCell& c = cells[i];

@@ -1,5 +1,5 @@
 #include "game/world/walls.h"
 
-// Seams until walls are built: no door is placed.
+// No door is placed: these do nothing.
 void find_blueprint_door_position(uint16_t, int) {}
 void place_blueprint_door(int, int) {}

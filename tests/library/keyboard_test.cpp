@@ -67,7 +67,7 @@ TEST_F(KeyboardTest, ExtendedKeysAndTheFakeShift)
     EXPECT_EQ(keys().keys[200], 1) << "cursor up is key 0x48 + 128";
     EXPECT_EQ(keys().keys[0x48], 0);
     EXPECT_EQ(keys().first_press, 0x48);
-    EXPECT_EQ(ga_keyboard_state().extended, 1);
+    EXPECT_EQ(ga_keyboard_state().decoder.extended, 1);
     feed({0xE0, 0xC8});
     EXPECT_EQ(keys().keys[200], 0);
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "library/sound_internal.h"
+#include "platform/byte_order.h"
 #include "tests/library/sound_fixture.h"
 
 namespace {
@@ -33,17 +34,9 @@ SoundBankPart songs(std::initializer_list<uint32_t> lengths)
     return p;
 }
 
-uint32_t u32(const Bytes& b, size_t at)
-{
-    uint32_t v;
-    std::memcpy(&v, b.data() + at, 4);
-    return v;
-}
-void set_u32(Bytes& b, size_t at, uint32_t v) { std::memcpy(b.data() + at, &v, 4); }
-void set_u16(Bytes& b, size_t at, uint16_t v) { std::memcpy(b.data() + at, &v, 2); }
 
 // Where things are in a SOUND.DAT.
-size_t directory(const Bytes& b) { return u32(b, b.size() - 4); }
+size_t directory(const Bytes& b) { return read_le32(b.data() + b.size() - 4); }
 size_t sound_entry(const Bytes& b, int bank, int format) { return directory(b) + 18 + bank * 144 + format * 16; }
 size_t sound_trailer(const Bytes& b, int format) { return b.size() - 76 + format * 8; }
 
@@ -154,7 +147,7 @@ TEST_F(BankTest, AFormatThatCannotBeAllocatedFallsToTheNext)
     row[F1622] = samples({50});
     row[F1620] = samples({40});
     Bytes file = datakit::write_sound_dat({row});
-    set_u32(file, sound_trailer(file, F1622), 100000000); // more than the heap
+    write_le32(file.data() + sound_trailer(file, F1622), 100000000); // more than the heap
     put("Sound/SOUND.DAT", file);
     put_default_music();
     const Lines log = start();
@@ -214,7 +207,7 @@ TEST_F(BankTest, PackedAndPlainPartsLoadAlike)
     c[F1622] = half;
     const Bytes file = datakit::write_sound_dat({a, b, c});
     // The packed parts really are packed.
-    ASSERT_EQ(std::memcmp(file.data() + u32(file, sound_entry(file, 1, F1622) + 4), "RNC", 3), 0);
+    ASSERT_EQ(std::memcmp(file.data() + read_le32(file.data() + sound_entry(file, 1, F1622) + 4), "RNC", 3), 0);
     put("Sound/SOUND.DAT", file);
     put_default_music();
     start();
@@ -282,37 +275,37 @@ struct Corruption {
 };
 
 const Corruption CORRUPTIONS[] = {
-    {"directory past the end", [](Bytes& f) { set_u32(f, f.size() - 4, uint32_t(f.size()) + 100); }, 0,
+    {"directory past the end", [](Bytes& f) { write_le32(f.data() + f.size() - 4, uint32_t(f.size()) + 100); }, 0,
      "GW43 - load sound bank - failed - bank not found"},
-    {"directory at the very end", [](Bytes& f) { set_u32(f, f.size() - 4, uint32_t(f.size()) - 10); }, 0,
+    {"directory at the very end", [](Bytes& f) { write_le32(f.data() + f.size() - 4, uint32_t(f.size()) - 10); }, 0,
      "GW43 - load sound bank - failed - bank not found"},
-    {"count beyond the rows", [](Bytes& f) { set_u16(f, directory(f) + F1622 * 2, 60000); }, 200,
+    {"count beyond the rows", [](Bytes& f) { write_le16(f.data() + directory(f) + F1622 * 2, 60000); }, 200,
      "GW43 - load sound bank - failed - bank not found"},
-    {"data part past the end", [](Bytes& f) { set_u32(f, sound_entry(f, 0, F1622) + 4, uint32_t(f.size()) + 8); }, 0,
+    {"data part past the end", [](Bytes& f) { write_le32(f.data() + sound_entry(f, 0, F1622) + 4, uint32_t(f.size()) + 8); }, 0,
      "GW44 - load sound bank - failed - cannot allocate"},
-    {"table part past the end", [](Bytes& f) { set_u32(f, sound_entry(f, 0, F1622), 0x7FFFFFF0); }, 0,
+    {"table part past the end", [](Bytes& f) { write_le32(f.data() + sound_entry(f, 0, F1622), 0x7FFFFFF0); }, 0,
      "GW44 - load sound bank - failed - cannot allocate"},
-    {"data larger than the buffer", [](Bytes& f) { set_u32(f, sound_entry(f, 0, F1622) + 12, 5000000); }, 0,
+    {"data larger than the buffer", [](Bytes& f) { write_le32(f.data() + sound_entry(f, 0, F1622) + 12, 5000000); }, 0,
      "GW44 - load sound bank - failed - cannot allocate"},
-    {"data running off the file", [](Bytes& f) { set_u32(f, sound_entry(f, 0, F1622) + 4, uint32_t(f.size()) - 20); },
+    {"data running off the file", [](Bytes& f) { write_le32(f.data() + sound_entry(f, 0, F1622) + 4, uint32_t(f.size()) - 20); },
      0, "GW44 - load sound bank - failed - cannot allocate"},
-    {"table larger than the buffer", [](Bytes& f) { set_u32(f, sound_entry(f, 0, F1622) + 8, 1u << 20); }, 0,
+    {"table larger than the buffer", [](Bytes& f) { write_le32(f.data() + sound_entry(f, 0, F1622) + 8, 1u << 20); }, 0,
      "GW44 - load sound bank - failed - cannot allocate"},
     {"packed part larger than the buffer",
      [](Bytes& f) {
-         const size_t at = u32(f, sound_entry(f, 1, F1622) + 4);
+         const size_t at = read_le32(f.data() + sound_entry(f, 1, F1622) + 4);
          f[at + 4] = 0x00, f[at + 5] = 0x10, f[at + 6] = 0, f[at + 7] = 0; // unpacked size, big-endian
      },
      1, "GW44 - load sound bank - failed - cannot allocate"},
     {"packed stream past the end",
      [](Bytes& f) {
-         const size_t at = u32(f, sound_entry(f, 1, F1622) + 4);
+         const size_t at = read_le32(f.data() + sound_entry(f, 1, F1622) + 4);
          f[at + 8] = 0x00, f[at + 9] = 0x7F; // packed size
      },
      1, "GW44 - load sound bank - failed - cannot allocate"},
     {"packed stream corrupt",
      [](Bytes& f) {
-         const size_t at = u32(f, sound_entry(f, 1, F1622) + 4);
+         const size_t at = read_le32(f.data() + sound_entry(f, 1, F1622) + 4);
          for (size_t i = at + 18; i < at + 40; ++i)
              f[i] = 0xFF;
      },
@@ -358,9 +351,9 @@ TEST_F(BankTest, ARowPointingOutsideItsDataGivesNoImage)
     SoundBankRow row;
     row[F1622] = samples({50, 60});
     Bytes file = datakit::write_sound_dat({row});
-    const size_t table = u32(file, sound_entry(file, 0, F1622));
-    const uint32_t data_size = u32(file, sound_entry(file, 0, F1622) + 12);
-    set_u32(file, table + 2 * 32 + 18, data_size); // sample 2 starts at the data's end
+    const size_t table = read_le32(file.data() + sound_entry(file, 0, F1622));
+    const uint32_t data_size = read_le32(file.data() + sound_entry(file, 0, F1622) + 12);
+    write_le32(file.data() + table + 2 * 32 + 18, data_size); // sample 2 starts at the data's end
     put("Sound/SOUND.DAT", file);
     put_default_music();
     start();
@@ -384,7 +377,7 @@ TEST_F(BankTest, EveryRowThatStartsInsideTheTableIsASample)
         SoundBankRow row;
         row[F1622] = samples({50, 60});
         Bytes file = datakit::write_sound_dat({row});
-        set_u32(file, sound_entry(file, 0, F1622) + 8, c.table_size);
+        write_le32(file.data() + sound_entry(file, 0, F1622) + 8, c.table_size);
         put("Sound/SOUND.DAT", file);
         put_default_music();
         start();
@@ -492,7 +485,7 @@ TEST_F(BankTest, AWPartMissingFromTheTrailerIsNotPresent)
     row[G] = songs({120});
     row[W] = songs({120});
     Bytes file = datakit::write_music_dat({row});
-    set_u32(file, file.size() - 36 + 3 * 8, 0); // W's pair
+    write_le32(file.data() + file.size() - 36 + 3 * 8, 0); // W's pair
     put("Sound/MUSIC.DAT", file);
     start();
     ASSERT_EQ(GaSoundIsMusicInstalled(), 1);

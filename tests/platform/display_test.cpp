@@ -8,6 +8,7 @@
 #include <vector>
 #include <unistd.h>
 
+#include "platform/byte_order.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/dosmem.h"
@@ -16,8 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-uint16_t get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t get32(const uint8_t* p) { return get16(p) | uint32_t{get16(p + 2)} << 16; }
 
 struct DisplayTest : ::testing::Test {
     void SetUp() override
@@ -86,10 +85,10 @@ TEST_F(DisplayTest, ControllerInformationHoldsTheModeList)
     EXPECT_EQ(d.vesa_controller_info(block->segment), platform::VESA_OK);
     const uint8_t* info = platform::dos_address(block->segment);
     EXPECT_EQ(0, std::memcmp(info, "VESA", 4));
-    const uint8_t* list = platform::dos_address(0) + get16(info + 16) * 16 + get16(info + 14);
-    EXPECT_EQ(get16(list), 0x101);
-    EXPECT_EQ(get16(list + 2), 0x103);
-    EXPECT_EQ(get16(list + 4), 0xFFFF);
+    const uint8_t* list = platform::dos_address(0) + read_le16(info + 16) * 16 + read_le16(info + 14);
+    EXPECT_EQ(read_le16(list), 0x101);
+    EXPECT_EQ(read_le16(list + 2), 0x103);
+    EXPECT_EQ(read_le16(list + 4), 0xFFFF);
 }
 
 TEST_F(DisplayTest, ModeInformationGivesTheGranularityAndSize)
@@ -101,10 +100,10 @@ TEST_F(DisplayTest, ModeInformationGivesTheGranularityAndSize)
     ASSERT_TRUE(block);
     const uint8_t* info = platform::dos_address(block->segment);
     EXPECT_EQ(d.vesa_mode_info(0x101, block->segment), platform::VESA_OK);
-    EXPECT_EQ(get16(info + 4), 16);
-    EXPECT_EQ(get16(info + 16), 640);
-    EXPECT_EQ(get16(info + 18), 640);
-    EXPECT_EQ(get16(info + 20), 480);
+    EXPECT_EQ(read_le16(info + 4), 16);
+    EXPECT_EQ(read_le16(info + 16), 640);
+    EXPECT_EQ(read_le16(info + 18), 640);
+    EXPECT_EQ(read_le16(info + 20), 480);
     EXPECT_EQ(info[25], 8);
     EXPECT_EQ(d.vesa_mode_info(0x111, block->segment), platform::VESA_FAILED);
     EXPECT_EQ(d.vesa_set_mode(0x111), platform::VESA_FAILED);
@@ -187,11 +186,11 @@ bool read_bmp(const std::string& path, int& w, int& h, std::vector<uint8_t>& pix
 {
     std::ifstream f(path, std::ios::binary);
     std::vector<uint8_t> b(std::istreambuf_iterator<char>(f), {});
-    if (b.size() < 54 + 1024 || b[0] != 'B' || b[1] != 'M' || get16(&b[28]) != 8 || get32(&b[2]) != b.size())
+    if (b.size() < 54 + 1024 || b[0] != 'B' || b[1] != 'M' || read_le16(&b[28]) != 8 || read_le32(&b[2]) != b.size())
         return false;
-    w = static_cast<int>(get32(&b[18]));
-    h = static_cast<int>(get32(&b[22]));
-    const uint32_t offset = get32(&b[10]);
+    w = static_cast<int>(read_le32(&b[18]));
+    h = static_cast<int>(read_le32(&b[22]));
+    const uint32_t offset = read_le32(&b[10]);
     const uint32_t stride = (static_cast<uint32_t>(w) + 3) & ~3u;
     if (offset + stride * static_cast<uint32_t>(h) != b.size())
         return false;

@@ -24,6 +24,7 @@ protected:
         platform::sound_kit_reset();
         platform::set_clock(platform::make_real_clock());
         platform::set_audio_backend(platform::AudioBackend::real);
+        platform::use_real_audio();
         AIL_startup();
     }
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "commands_fixture.h"
-#include "game/shell/random.h"
+#include "game/core/random.h"
 #include "game/sim/level_tables.h"
 #include "game/ui/fax.h"
 
@@ -232,7 +232,7 @@ TEST_F(HandlersTest, CountdownResetStopsItInSinglePlayerOnly)
 
 TEST_F(HandlersTest, GameDecidedByAnotherPlayer)
 {
-    command_state().local_player = 1;
+    player_state().local_player = 1;
     run(0, CMD_GAME_DECIDED);
     EXPECT_EQ(sim_state().game_decided, 1);
     run(1, CMD_GAME_DECIDED);
@@ -267,7 +267,7 @@ TEST_F(HandlersTest, SpeedCommand)
 
 TEST_F(HandlersTest, DialogsOpenLocallyAndCloseForAnyone)
 {
-    command_state().local_player = 1;
+    player_state().local_player = 1;
     main_loop_state().mode = MODE_GAME;
     run(0, CMD_OPEN_DIALOG, 3);
     EXPECT_EQ(main_loop_state().mode, MODE_GAME);
@@ -308,7 +308,7 @@ TEST_F(HandlersTest, ModeChangesWaitWhileAPlayerIsPaused)
 
 TEST_F(HandlersTest, WindowsOpenOnlyOnTheSendersMachine)
 {
-    command_state().local_player = 1;
+    player_state().local_player = 1;
     run(0, CMD_OPEN_BUILD_WINDOW);
     EXPECT_EQ(window_state().open_kind, WINDOW_NONE);
     EXPECT_EQ(menu_state().bar_locked, 0);
@@ -339,7 +339,7 @@ TEST_F(HandlersTest, WindowsOpenOnlyOnTheSendersMachine)
 
 TEST_F(HandlersTest, ParcelAuctionConcernsEveryMachine)
 {
-    command_state().local_player = 1;
+    player_state().local_player = 1;
     run(3, CMD_BID_FOR_PARCEL, 0x0107);
     EXPECT_EQ(main_loop_state().mode, MODE_BID);
     EXPECT_EQ(town_map_state().step, 11);
@@ -377,8 +377,8 @@ TEST_F(HandlersTest, QuitEndsANetworkGameForEveryone)
     hospital(1).in_game = 0; // a player who already left may still quit
     process_commands();
     EXPECT_EQ(main_loop_state().quit, QUIT_TO_FRONT_END);
-    EXPECT_EQ(session_state().player_count, 1);
-    EXPECT_EQ(command_state().local_player, 0);
+    EXPECT_EQ(player_state().player_count, 1);
+    EXPECT_EQ(player_state().local_player, 0);
     EXPECT_EQ(network_seam().stops, 1u);
 }
 
@@ -393,7 +393,7 @@ TEST_F(HandlersTest, PlayerQuitsLeavesTheGame)
     EXPECT_EQ(+last(1).sync, 0u);
     EXPECT_EQ(session_state().host_index, 0);
     EXPECT_EQ(main_loop_state().quit, QUIT_NONE); // another player's quit
-    EXPECT_EQ(session_state().player_count, 3);
+    EXPECT_EQ(player_state().player_count, 3);
 
     // Only with argument 1 and while the hospital takes part.
     compose(1, CMD_NONE);
@@ -406,8 +406,8 @@ TEST_F(HandlersTest, PlayerQuitsLeavesTheGame)
     process_commands();
     EXPECT_EQ(hospital(2).in_game, 0);
     EXPECT_EQ(main_loop_state().quit, QUIT_TO_FRONT_END);
-    EXPECT_EQ(session_state().player_count, 1);
-    EXPECT_EQ(command_state().local_player, 0);
+    EXPECT_EQ(player_state().player_count, 1);
+    EXPECT_EQ(player_state().local_player, 0);
 }
 
 TEST_F(HandlersTest, OutOfRangeRecordsFromAPeerChangeNothing)

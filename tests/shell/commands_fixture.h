@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "game/core/rodadezi.h"
+#include "game/core/state_hash.h"
 #include "game/shell/commands.h"
 #include "game/shell/cursor.h"
 #include "game/shell/game_clock.h"
@@ -12,8 +14,7 @@
 #include "game/shell/net_pause.h"
 #include "game/shell/player_details.h"
 #include "game/shell/session.h"
-#include "game/shell/state_hash.h"
-#include "game/sim/rodadezi.h"
+#include "game/shell/state_topics.h"
 #include "game/sim/sim_state.h"
 #include "game/ui/confirm_box.h"
 #include "game/ui/menus.h"
@@ -47,6 +48,7 @@ inline uint32_t state_hash_for_test()
     add(room_edit_state());
     add(net_pause_state());
     add(session_state());
+    add(player_state());
     return h;
 }
 
@@ -59,7 +61,7 @@ struct CommandsTest : ShellTest {
         network_seam_reset();
         std::memset(composite, 0, sizeof composite);
         for (int p = 0; p < MAX_PLAYERS; ++p) {
-            hospital(p).in_game = 2;
+            hospital(p).in_game = IN_GAME;
             hospital(p).balance = 50000;
             for (RodadeziDisease& d : hospital(p).diseases)
                 d.price_factor = 10000;
@@ -87,12 +89,12 @@ struct CommandsTest : ShellTest {
     // hands over `composite` as the library would.
     static void go_network(int players, int local)
     {
+        player_state().player_count = static_cast<uint8_t>(players);
         SessionState& s = session_state();
-        s.player_count = static_cast<uint8_t>(players);
         for (int p = 0; p < MAX_PLAYERS; ++p)
             s.slot_active[p] = p < players ? 1 : 0;
         s.host_index = 0;
-        command_state().local_player = local;
+        player_state().local_player = local;
         network_seam().exchange = [](void* buffer, int size, const void*) {
             std::memcpy(buffer, composite, static_cast<size_t>(size) * MAX_PLAYERS);
         };

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "commands_fixture.h"
+#include "game/core/random.h"
 #include "game/shell/game_clock.h"
 #include "game/shell/main_loop.h"
 #include "game/shell/net_pause.h"
 #include "game/shell/player_details.h"
-#include "game/shell/random.h"
 #include "game/view/world_view.h"
 
 namespace {
@@ -53,7 +53,7 @@ TEST_F(ProcessCommandsTest, PlayersRunInOrderAsTheExecutingPlayer)
 {
     // Each player's loan goes to its own hospital, and the local player is
     // the executing player again afterwards.
-    command_state().local_player = 2;
+    player_state().local_player = 2;
     hospital(3).loan = 10000;
     for (int p = 0; p < MAX_PLAYERS; ++p)
         post(p, CMD_TAKE_LOAN);
@@ -127,7 +127,7 @@ TEST_F(ProcessCommandsTest, LocalFlagsScrollOrCentreTheViewAndGoToTheLastRecord)
     for (const FlagCase& c : cases) {
         view_state_reset();
         main_loop_state().new_frame = 0;
-        command_state().local_player = 1;
+        player_state().local_player = 1;
         record(1).flags = c.flags;
         record(0).flags = FLAG_SCROLL_UP; // not the local player's: ignored
         process_commands();

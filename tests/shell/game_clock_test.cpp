@@ -2,16 +2,16 @@
 
 #include <vector>
 
+#include "game/core/random.h"
+#include "game/core/rodadezi.h"
 #include "game/shell/commands.h"
 #include "game/shell/cursor.h"
 #include "game/shell/game_clock.h"
 #include "game/shell/main_loop.h"
 #include "game/shell/player_details.h"
-#include "game/shell/random.h"
 #include "game/shell/session.h"
 #include "game/sim/calendar.h"
 #include "game/sim/level_tables.h"
-#include "game/sim/rodadezi.h"
 #include "game/sim/sim_state.h"
 #include "game/ui/menus.h"
 #include "game/view/world_view.h"
@@ -99,7 +99,7 @@ TEST_F(GameClockTest, SingleExtraTickFiresRegardlessOfTimeForOneFrame)
 
 TEST_F(GameClockTest, NetworkGameTicksEverySimulatingFrame)
 {
-    session_state().player_count = 2;
+    player_state().player_count = 2;
     session_state().slot_active[0] = session_state().slot_active[1] = 1;
     player_details().game_speed = 1;
     run_frames(8);
@@ -285,7 +285,7 @@ TEST_F(GameClockTest, PlayerCountersMoveOnAndTheOpeningCountdownOpensTheHospital
 
 TEST_F(GameClockTest, DecidedNetworkGameWritesTheLocalCommand)
 {
-    session_state().player_count = 2;
+    player_state().player_count = 2;
     sim_state().game_decided = 1;
     game_tick();
     EXPECT_EQ(local_command().code, CMD_PLAYER_QUITS);

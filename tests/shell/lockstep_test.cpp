@@ -9,74 +9,18 @@
 #include <vector>
 
 #include "commands_fixture.h"
+#include "game/core/random.h"
 #include "game/shell/diagnostics.h"
-#include "game/shell/interaction.h"
-#include "game/shell/options.h"
-#include "game/shell/random.h"
-#include "game/shell/replay.h"
-#include "game/shell/resync.h"
-#include "game/shell/utilities.h"
-#include "game/sim/level_tables.h"
-#include "game/ui/fax.h"
 
 namespace {
 
-// Every block of state that a frame of the game clock and the commands
-// reads or writes, and the memory areas (by their pointers).
+// A machine: its own copy of every topic of game state, and memory areas of
+// its own (swapped by their pointers). The resources (the display, the
+// keyboard driver, the language file) are the process's and stay shared.
 struct Machine {
     std::vector<std::vector<uint8_t>> areas;
     uint8_t* area_pointers[AREA_COUNT];
-    CommandState commands;
-    InteractionBlock interaction;
-    PlayerDetails details;
-    ShellOptions options;
-    SessionState session;
-    RandomState random;
-    GameClock clock;
-    MainLoopState loop;
-    NetPauseState pause;
-    CursorState cursor;
-    InterfaceColours colours;
-    SimState sim;
-    LevelTables tables;
-    ViewState view;
-    WindowState windows;
-    MenuState menu;
-    ConfirmBoxState confirm;
-    FaxState fax;
-    TownMapState town_map;
-    RoomEditState room_edit;
-    ResyncState resync;
-    ScreenMessage message;
-    ReplayState replay;
-
-    template <typename F>
-    void each_block(F f)
-    {
-        f(commands, command_state());
-        f(interaction, interaction_block());
-        f(details, player_details());
-        f(options, shell_options());
-        f(session, session_state());
-        f(random, random_state());
-        f(clock, game_clock());
-        f(loop, main_loop_state());
-        f(pause, net_pause_state());
-        f(cursor, cursor_state());
-        f(colours, interface_colours());
-        f(sim, sim_state());
-        f(tables, level_tables());
-        f(view, view_state());
-        f(windows, window_state());
-        f(menu, menu_state());
-        f(confirm, confirm_box_state());
-        f(fax, fax_state());
-        f(town_map, town_map_state());
-        f(room_edit, room_edit_state());
-        f(resync, resync_state());
-        f(message, screen_message());
-        f(replay, replay_state());
-    }
+    std::vector<std::vector<uint8_t>> topics; // in the list's order; empty for a resource
 
     // Takes the running state as this machine's, with areas of its own.
     void take()
@@ -87,17 +31,38 @@ struct Machine {
             areas.emplace_back(a.data, a.data + a.size);
             area_pointers[i] = areas.back().data();
         }
+        topics.clear();
+        for (const StateTopic& t : game_state_topics())
+            topics.emplace_back(t.kind == TOPIC_GAME ? t.size : 0);
         save();
     }
     void save()
     {
-        each_block([](auto& mine, auto& live) { std::memcpy(&mine, &live, sizeof mine); });
+        const auto list = game_state_topics();
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].kind == TOPIC_GAME)
+                std::memcpy(topics[i].data(), list[i].record(), list[i].size);
     }
     void load()
     {
-        each_block([](auto& mine, auto& live) { std::memcpy(&live, &mine, sizeof mine); });
+        const auto list = game_state_topics();
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].kind == TOPIC_GAME)
+                std::memcpy(list[i].record(), topics[i].data(), list[i].size);
         for (int i = 0; i < AREA_COUNT; ++i)
             memory_areas().areas[i].data = area_pointers[i];
+    }
+
+    // This machine's copy of the topic whose live record is `live`.
+    template <typename T>
+    T of(T& live) const
+    {
+        const auto list = game_state_topics();
+        T copy{};
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].record() == &live && list[i].kind == TOPIC_GAME)
+                std::memcpy(&copy, topics[i].data(), sizeof copy);
+        return copy;
     }
 };
 
@@ -210,12 +175,12 @@ struct LockStepTest : CommandsTest, ::testing::WithParamInterface<int> {
         main_loop_state().mode = MODE_GAME;
         view_state().anim_tables_loaded = 1;
         for (int p = 0; p < MAX_PLAYERS; ++p) {
-            hospital(p).in_game = p < players ? 2 : 0;
+            hospital(p).in_game = p < players ? IN_GAME : 0;
             hospital(p).policy_guess_threshold = 90;
         }
         machines.resize(static_cast<size_t>(players));
         for (int k = 0; k < players; ++k) {
-            command_state().local_player = k;
+            player_state().local_player = k;
             machines[static_cast<size_t>(k)].take();
         }
     }
@@ -257,8 +222,8 @@ TEST_P(LockStepTest, MachinesFedTheSameRecordsStayIdentical)
     uint32_t waiting_frames = 0;
     for (int f = 0; f < 1000; ++f) {
         frame(rng);
-        paused_frames += machines[0].clock.paused;
-        waiting_frames += machines[0].loop.mode == MODE_NETWORK_WAIT;
+        paused_frames += machines[0].of(game_clock()).paused;
+        waiting_frames += machines[0].of(main_loop_state()).mode == MODE_NETWORK_WAIT;
     }
 
     // The synchronised regions and the hospitals, byte for byte; the clock,
@@ -266,23 +231,27 @@ TEST_P(LockStepTest, MachinesFedTheSameRecordsStayIdentical)
     static const MemoryAreaId SHARED[] = {AREA_MAP,      AREA_THING,    AREA_ROOMS,     AREA_PAGERS,
                                           AREA_LISTHEAD, AREA_RODADEZI, AREA_PLAYERCALL};
     const Machine& first = machines[0];
+    const GameClock first_clock = first.of(game_clock());
     for (size_t k = 1; k < machines.size(); ++k) {
         const Machine& m = machines[k];
         for (MemoryAreaId id : SHARED)
             EXPECT_EQ(m.areas[id], first.areas[id]) << "machine " << k << " area " << id;
-        EXPECT_EQ(m.random.main_seed, first.random.main_seed) << k;
-        EXPECT_EQ(m.clock.tick, first.clock.tick) << k;
-        EXPECT_EQ(m.clock.call_count, first.clock.call_count) << k;
-        EXPECT_EQ(m.clock.paused, first.clock.paused) << k;
-        EXPECT_EQ(m.details.game_speed, first.details.game_speed) << k;
-        EXPECT_EQ(m.loop.mode, first.loop.mode) << k;
-        EXPECT_EQ(0, std::memcmp(m.pause.flags, first.pause.flags, sizeof first.pause.flags)) << k;
+        EXPECT_EQ(m.of(random_state()).main_seed, first.of(random_state()).main_seed) << k;
+        const GameClock clock = m.of(game_clock());
+        EXPECT_EQ(clock.tick, first_clock.tick) << k;
+        EXPECT_EQ(clock.call_count, first_clock.call_count) << k;
+        EXPECT_EQ(clock.paused, first_clock.paused) << k;
+        EXPECT_EQ(m.of(player_details()).game_speed, first.of(player_details()).game_speed) << k;
+        EXPECT_EQ(m.of(main_loop_state()).mode, first.of(main_loop_state()).mode) << k;
+        const NetPauseState pause = m.of(net_pause_state());
+        const NetPauseState first_pause = first.of(net_pause_state());
+        EXPECT_EQ(0, std::memcmp(pause.flags, first_pause.flags, sizeof first_pause.flags)) << k;
         const auto* control = reinterpret_cast<const ControlBlock*>(m.areas[AREA_CONTROL].data());
         const auto* first_control = reinterpret_cast<const ControlBlock*>(first.areas[AREA_CONTROL].data());
         EXPECT_EQ(control->day, first_control->day) << k;
         EXPECT_EQ(control->month, first_control->month) << k;
         // Each machine is still its own player's.
-        EXPECT_EQ(m.commands.local_player, static_cast<int32_t>(k));
+        EXPECT_EQ(m.of(player_state()).local_player, static_cast<int32_t>(k));
     }
 
     // The run did what it was meant to: commands of every player changed
@@ -297,10 +266,10 @@ TEST_P(LockStepTest, MachinesFedTheSameRecordsStayIdentical)
         loans += hospitals[p].loan != 0;
     }
     EXPECT_GT(loans, 0);
-    EXPECT_GT(first.clock.tick, 200u);
+    EXPECT_GT(first_clock.tick, 200u);
     EXPECT_GT(paused_frames, 0u);
     EXPECT_GT(waiting_frames, 0u);
-    EXPECT_EQ(first.message.frames, 0);
+    EXPECT_EQ(first.of(screen_message()).frames, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, LockStepTest, ::testing::Values(2, 3, 4));

@@ -55,7 +55,7 @@ struct MainLoopTest : ShellTest {
     }
     void go_network(int players)
     {
-        session_state().player_count = static_cast<uint8_t>(players);
+        player_state().player_count = static_cast<uint8_t>(players);
         for (int p = 0; p < players; ++p)
             session_state().slot_active[p] = 1;
     }

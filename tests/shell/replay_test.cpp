@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "commands_fixture.h"
+#include "game/core/interaction.h"
+#include "game/core/random.h"
 #include "game/shell/diagnostics.h"
-#include "game/shell/interaction.h"
+#include "game/shell/display.h"
 #include "game/shell/options.h"
-#include "game/shell/random.h"
 #include "game/shell/replay.h"
 #include "library/files.h"
 #include "library/keyboard.h"
@@ -32,8 +33,7 @@ struct ReplayTest : CommandsTest {
     {
         close_replay_file();
         free_memory_areas();
-        memory_areas_reset();
-        display_layer_reset();
+        reset_every_state_topic();
         GaKeyboardStateReset();
         GaMemoryStateReset();
         ASSERT_EQ(GaMemorySetup(), 1);
@@ -47,7 +47,7 @@ struct ReplayTest : CommandsTest {
         ASSERT_EQ(init_game(), 0);
         // The level as its start would leave it.
         for (int p = 0; p < MAX_PLAYERS; ++p) {
-            hospital(p).in_game = 2;
+            hospital(p).in_game = IN_GAME;
             hospital(p).balance = 50000;
             hospital(p).policy_guess_threshold = 90;
         }

@@ -1,14 +1,13 @@
-// A fresh game state on the null platform for every test: a new heap, the
-// defaults of init_game_state, the world's memory areas, a virtual clock, an
-// input where nothing arrives and an empty temporary DOS root.
+// A fresh game state on the null platform for every test: a new heap, every
+// state topic reset and then the defaults of init_game_state, the world's
+// memory areas, a virtual clock, an input where nothing arrives and an empty
+// temporary DOS root.
 #pragma once
 #include <gtest/gtest.h>
 
-#include "game/shell/display.h"
-#include "game/shell/game_keyboard.h"
-#include "game/shell/language.h"
-#include "game/shell/memory_areas.h"
+#include "game/core/memory_areas.h"
 #include "game/shell/startup.h"
+#include "game/shell/state_topics.h"
 #include "library/keyboard.h"
 #include "library/memory.h"
 #include "library/mouse.h"
@@ -27,13 +26,10 @@ struct ShellTest : ::testing::Test {
         platform::set_files(platform::make_temp_files());
         GaMemoryStateReset();
         ASSERT_EQ(GaMemorySetup(), 1);
-        memory_areas_reset();
-        display_layer_reset();
         platform::set_input(platform::make_null_input());
         GaKeyboardStateReset();
-        game_keyboard_state_reset();
         GaMouseStateReset();
-        language_state_reset();
+        reset_every_state_topic();
         init_game_state();
         ASSERT_EQ(init_game(), 0);
     }
@@ -41,9 +37,7 @@ struct ShellTest : ::testing::Test {
     void TearDown() override
     {
         free_memory_areas();
-        memory_areas_reset();
-        display_layer_reset();
-        game_keyboard_state_reset();
+        reset_every_state_topic();
         GaMouseStateReset();
         platform::set_input(nullptr);
         GaMemoryStateReset();

@@ -2,15 +2,15 @@
 
 #include <string>
 
+#include "game/core/memory_areas.h"
+#include "game/core/random.h"
+#include "game/core/rodadezi.h"
 #include "game/shell/display.h"
 #include "game/shell/game_clock.h"
 #include "game/shell/headless.h"
-#include "game/shell/memory_areas.h"
 #include "game/shell/player_details.h"
-#include "game/shell/random.h"
 #include "game/shell/startup.h"
-#include "game/shell/state_hash.h"
-#include "game/sim/rodadezi.h"
+#include "game/shell/state_topics.h"
 #include "shell_fixture.h"
 
 namespace {

@@ -86,7 +86,7 @@ TEST_F(BookTransactionTest, OtherPlayersKeepNoBooks)
     EXPECT_EQ(advisor_state().saved_flags, 0u);
 
     // The local player need not be player 0.
-    command_state().local_player = 2;
+    player_state().local_player = 2;
     book_transaction(MONEY_LAND, -5000, 0, 2);
     EXPECT_EQ(c->statement_rows, 1);
     EXPECT_EQ(+rodadezi_record(2)->balance, -10000);

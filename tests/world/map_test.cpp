@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/shell/state_hash.h"
+#include "game/shell/state_topics.h"
 #include "tests/world/world_fixture.h"
 
 namespace {

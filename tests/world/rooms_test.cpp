@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/shell/state_hash.h"
+#include "game/shell/state_topics.h"
 #include "game/world/blueprints.h"
 #include "tests/world/world_fixture.h"
 
@@ -100,7 +100,7 @@ TEST_F(RoomsTest, SpecialRoomIsAReceptionPseudoRoom)
 
 TEST_F(RoomsTest, BuildMenuOffersKindsWhoseObjectsAreAvailable)
 {
-    command_state().local_player = 1;
+    player_state().local_player = 1;
     Rodadezi* h = rodadezi_record(1);
     // Every object kind available but 13 (needed by kind 12) and 22 (kind 14).
     for (int k = 0; k < OBJECT_KIND_COUNT; ++k)

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/shell/state_hash.h"
+#include "game/shell/state_topics.h"
 #include "tests/world/world_fixture.h"
 
 namespace {

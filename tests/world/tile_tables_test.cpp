@@ -105,7 +105,7 @@ struct TileTablesTest : WorldTest {
         resolve_block_sprites();
         set_block_sheet(first, static_cast<int>(files.tab.size() / sizeof(GaSprite)));
         init_tile_table_buffers();
-        command_state().local_player = 1;
+        player_state().local_player = 1;
     }
 
     void TearDown() override

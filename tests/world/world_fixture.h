@@ -1,16 +1,17 @@
 // A fresh world for every test: a new heap with the world's memory areas
-// taken (all zero), the world tables at their defaults, and helpers to put
+// taken (all zero), every state topic at its defaults, and helpers to put
 // walls, objects, things and rooms on the map.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "game/shell/commands.h"
-#include "game/shell/game_clock.h"
-#include "game/shell/memory_areas.h"
-#include "game/shell/random.h"
-#include "game/sim/rodadezi.h"
+#include "game/core/memory_areas.h"
+#include "game/core/players.h"
+#include "game/core/random.h"
+#include "game/core/rodadezi.h"
+#include "game/core/ticks.h"
+#include "game/shell/state_topics.h"
 #include "game/world/map.h"
 #include "game/world/rooms.h"
 #include "game/world/routing.h"
@@ -27,21 +28,14 @@ struct WorldTest : ::testing::Test {
     {
         GaMemoryStateReset();
         ASSERT_EQ(GaMemorySetup(), 1);
-        memory_areas_reset();
+        reset_every_state_topic();
         ASSERT_TRUE(allocate_memory_areas());
-        random_state_reset();
-        game_clock_reset();
-        command_state_reset();
-        routing_state_reset();
-        room_types_reset();
-        room_menu_state_reset();
-        tile_table_state_reset();
     }
 
     void TearDown() override
     {
         free_memory_areas();
-        memory_areas_reset();
+        reset_every_state_topic();
         GaMemoryStateReset();
     }
 

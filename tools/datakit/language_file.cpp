@@ -3,18 +3,13 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "platform/byte_order.h"
 #include "tools/datakit/binary_file.h"
 #include "tools/datakit/rnc_pack.h"
 
 namespace datakit {
 
 namespace {
-
-void put16(std::vector<uint8_t>& out, size_t v)
-{
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
 
 int hex_digit(char c)
 {
@@ -94,11 +89,11 @@ std::vector<uint8_t> make_language_file(const LanguageSections& sections)
     if (sections.size() > 65535)
         throw std::invalid_argument("language file: more than 65535 sections");
     std::vector<uint8_t> out;
-    put16(out, sections.size());
+    append_le16(out, static_cast<uint16_t>(sections.size()));
     for (const auto& section : sections) {
         if (section.size() > 65535)
             throw std::invalid_argument("language file: more than 65535 strings in a section");
-        put16(out, section.size());
+        append_le16(out, static_cast<uint16_t>(section.size()));
     }
     for (const auto& section : sections)
         for (const std::string& s : section) {

@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "library/rnc.h"
+#include "platform/byte_order.h"
 
 namespace datakit {
 
@@ -78,7 +79,7 @@ public:
 private:
     static constexpr uint32_t NONE = UINT32_MAX;
 
-    uint32_t key_at(uint32_t pos) const { return data_[pos] | (uint32_t(data_[pos + 1]) << 8); }
+    uint32_t key_at(uint32_t pos) const { return read_le16(data_.data() + pos); }
 
     // A reference is taken when it saves a few bits over its literals, by a
     // rough count: a literal-run code for the command it starts, a distance
@@ -295,18 +296,6 @@ void put_value(StreamWriter& w, const Code& c, uint32_t value)
         w.bits(value - (1u << (s - 1)), s - 1);
 }
 
-void put_big32(std::vector<uint8_t>& out, uint32_t v)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<uint8_t>(v >> shift));
-}
-
-void put_big16(std::vector<uint8_t>& out, uint16_t v)
-{
-    out.push_back(static_cast<uint8_t>(v >> 8));
-    out.push_back(static_cast<uint8_t>(v));
-}
-
 bool fail(std::string* error, const char* why)
 {
     if (error)
@@ -393,10 +382,10 @@ std::optional<std::vector<uint8_t>> rnc_pack(std::span<const uint8_t> data, std:
     std::vector<uint8_t> out;
     out.reserve(RNC_HEADER_SIZE + stream.size());
     out.insert(out.end(), {'R', 'N', 'C', 1});
-    put_big32(out, size);
-    put_big32(out, static_cast<uint32_t>(packed));
-    put_big16(out, GaRncCheckValue(data.data(), size));
-    put_big16(out, GaRncCheckValue(stream.data(), static_cast<uint32_t>(packed)));
+    append_be32(out, size);
+    append_be32(out, static_cast<uint32_t>(packed));
+    append_be16(out, GaRncCheckValue(data.data(), size));
+    append_be16(out, GaRncCheckValue(stream.data(), static_cast<uint32_t>(packed)));
     out.push_back(static_cast<uint8_t>(leeway));
     out.push_back(static_cast<uint8_t>(chunks.size()));
     out.insert(out.end(), stream.begin(), stream.end());

@@ -12,6 +12,7 @@
 #include "library/sprite_fill_runs.h"
 #include "library/sprite_plain_runs.h"
 #include "library/spritesheet.h"
+#include "platform/byte_order.h"
 #include "tools/datakit/binary_file.h"
 
 namespace datakit {
@@ -19,17 +20,6 @@ namespace datakit {
 namespace {
 
 namespace fs = std::filesystem;
-
-void put32(std::vector<uint8_t>& out, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-void put16(std::vector<uint8_t>& out, uint16_t v)
-{
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
 
 // A file as the game loads it (unpacked when packed); empty when missing.
 std::vector<uint8_t> load(const std::string& path)
@@ -57,20 +47,20 @@ std::vector<uint8_t> make_bmp(const IndexedImage& image, const uint8_t* palette)
     std::vector<uint8_t> out;
     out.push_back('B');
     out.push_back('M');
-    put32(out, data_offset + stride * static_cast<uint32_t>(image.height));
-    put32(out, 0);
-    put32(out, data_offset);
-    put32(out, 40);
-    put32(out, static_cast<uint32_t>(image.width));
-    put32(out, static_cast<uint32_t>(image.height));
-    put16(out, 1);
-    put16(out, 8);
-    put32(out, 0);
-    put32(out, stride * static_cast<uint32_t>(image.height));
-    put32(out, 2835);
-    put32(out, 2835);
-    put32(out, 256);
-    put32(out, 0);
+    append_le32(out, data_offset + stride * static_cast<uint32_t>(image.height));
+    append_le32(out, 0);
+    append_le32(out, data_offset);
+    append_le32(out, 40);
+    append_le32(out, static_cast<uint32_t>(image.width));
+    append_le32(out, static_cast<uint32_t>(image.height));
+    append_le16(out, 1);
+    append_le16(out, 8);
+    append_le32(out, 0);
+    append_le32(out, stride * static_cast<uint32_t>(image.height));
+    append_le32(out, 2835);
+    append_le32(out, 2835);
+    append_le32(out, 256);
+    append_le32(out, 0);
     for (int i = 0; i < 256; ++i) {
         // 6-bit components widened to 8 bits (63 becomes 255).
         out.push_back(static_cast<uint8_t>(palette[3 * i + 2] << 2 | palette[3 * i + 2] >> 4));

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/byte_order.h"
 #include "tools/datakit/rnc_pack.h"
 
 namespace datakit {
@@ -10,18 +11,6 @@ namespace {
 
 constexpr uint32_t ROW = 32;
 constexpr uint32_t ABSENT = 0xFFFFFFFF;
-
-void put32(std::vector<uint8_t>& out, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-void put16(std::vector<uint8_t>& out, uint16_t v)
-{
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
 
 void set32(uint8_t* p, uint32_t v)
 {
@@ -84,20 +73,20 @@ std::vector<uint8_t> write_banks(const std::vector<std::array<std::optional<Soun
         }
     const uint32_t directory = static_cast<uint32_t>(out.size());
     for (size_t k = 0; k < N; ++k)
-        put16(out, present[k] ? static_cast<uint16_t>(banks.size()) : 0);
+        append_le16(out, present[k] ? static_cast<uint16_t>(banks.size()) : 0);
     for (size_t b = 0; b < banks.size(); ++b)
         for (size_t k = 0; k < N; ++k) {
-            put32(out, stored[b][k].table_offset);
-            put32(out, stored[b][k].data_offset);
-            put32(out, stored[b][k].table_size);
-            put32(out, stored[b][k].data_size);
+            append_le32(out, stored[b][k].table_offset);
+            append_le32(out, stored[b][k].data_offset);
+            append_le32(out, stored[b][k].table_size);
+            append_le32(out, stored[b][k].data_size);
         }
     for (size_t t = 0; t < N; ++t) {
         const int k = trailer_order[t];
-        put32(out, largest_data[k]);
-        put32(out, largest_table[k]);
+        append_le32(out, largest_data[k]);
+        append_le32(out, largest_table[k]);
     }
-    put32(out, directory);
+    append_le32(out, directory);
     return out;
 }
 

@@ -1,20 +1,10 @@
 #include "tools/datakit/wave_writer.h"
 
+#include "platform/byte_order.h"
+
 namespace datakit {
 
 namespace {
-
-void put32(std::vector<uint8_t>& out, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-void put16(std::vector<uint8_t>& out, uint16_t v)
-{
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
 
 void put_tag(std::vector<uint8_t>& out, const char* tag)
 {
@@ -28,18 +18,18 @@ std::vector<uint8_t> wave(const uint8_t* pcm, uint32_t bytes, int channels, int 
     const uint16_t block = static_cast<uint16_t>(channels * bits / 8);
     out.reserve(44 + bytes + 1);
     put_tag(out, "RIFF");
-    put32(out, 4 + 8 + 16 + 8 + bytes + (bytes & 1));
+    append_le32(out, 4 + 8 + 16 + 8 + bytes + (bytes & 1));
     put_tag(out, "WAVE");
     put_tag(out, "fmt ");
-    put32(out, 16);
-    put16(out, 1); // plain PCM
-    put16(out, static_cast<uint16_t>(channels));
-    put32(out, rate);
-    put32(out, rate * block);
-    put16(out, block);
-    put16(out, static_cast<uint16_t>(bits));
+    append_le32(out, 16);
+    append_le16(out, 1); // plain PCM
+    append_le16(out, static_cast<uint16_t>(channels));
+    append_le32(out, rate);
+    append_le32(out, rate * block);
+    append_le16(out, block);
+    append_le16(out, static_cast<uint16_t>(bits));
     put_tag(out, "data");
-    put32(out, bytes);
+    append_le32(out, bytes);
     out.insert(out.end(), pcm, pcm + bytes);
     if (bytes & 1)
         out.push_back(0);
@@ -53,7 +43,7 @@ std::vector<uint8_t> write_wave16(const std::vector<int16_t>& samples, int chann
     std::vector<uint8_t> pcm;
     pcm.reserve(samples.size() * 2);
     for (int16_t s : samples)
-        put16(pcm, static_cast<uint16_t>(s));
+        append_le16(pcm, static_cast<uint16_t>(s));
     return wave(pcm.data(), static_cast<uint32_t>(pcm.size()), channels, 16, rate);
 }
 

@@ -3,17 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/byte_order.h"
+
 namespace datakit {
 
 namespace {
-
-void put_be32(std::vector<uint8_t>& out, uint32_t v)
-{
-    out.push_back(static_cast<uint8_t>(v >> 24));
-    out.push_back(static_cast<uint8_t>(v >> 16));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-    out.push_back(static_cast<uint8_t>(v));
-}
 
 void put_id(std::vector<uint8_t>& out, const char* id)
 {
@@ -46,7 +40,7 @@ void put_interval(std::vector<uint8_t>& out, uint32_t ticks)
 void put_chunk(std::vector<uint8_t>& out, const char* id, const std::vector<uint8_t>& body)
 {
     put_id(out, id);
-    put_be32(out, static_cast<uint32_t>(body.size()));
+    append_be32(out, static_cast<uint32_t>(body.size()));
     out.insert(out.end(), body.begin(), body.end());
     if (body.size() & 1)
         out.push_back(0);
@@ -89,8 +83,7 @@ std::vector<uint8_t> form_body(const XmidiSong& song)
     if (!song.timbres.empty()) {
         std::vector<uint8_t> timb;
         const uint16_t count = static_cast<uint16_t>(song.timbres.size() / 2);
-        timb.push_back(static_cast<uint8_t>(count));
-        timb.push_back(static_cast<uint8_t>(count >> 8));
+        append_le16(timb, count);
         timb.insert(timb.end(), song.timbres.begin(), song.timbres.begin() + 2 * count);
         put_chunk(body, "TIMB", timb);
     }
@@ -113,7 +106,9 @@ std::vector<uint8_t> write_xmidi(const std::vector<XmidiSong>& songs)
     std::vector<uint8_t> dir;
     put_id(dir, "XDIR");
     const uint16_t count = static_cast<uint16_t>(songs.size());
-    put_chunk(dir, "INFO", {static_cast<uint8_t>(count), static_cast<uint8_t>(count >> 8)});
+    std::vector<uint8_t> info;
+    append_le16(info, count);
+    put_chunk(dir, "INFO", info);
     put_chunk(out, "FORM", dir);
 
     std::vector<uint8_t> cat;

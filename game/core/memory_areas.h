@@ -39,3 +39,8 @@ uint8_t* area_data(MemoryAreaId id);
 // when one could not be had (those taken stay).
 bool allocate_memory_areas();
 void free_memory_areas();
+
+// The state hash's part: the areas that are taken, in the order a saved
+// game holds them (*MAP, *THING, *ROOMS, *PAGERS, *CONTROL, *LISTHEAD,
+// *RODADEZI, *PLAYERCALL).
+uint32_t hash_saved_areas(uint32_t hash);

@@ -1,7 +1,8 @@
-#include "game/shell/memory_areas.h"
+#include "game/core/memory_areas.h"
 
 #include <cstring>
 
+#include "game/core/state_hash.h"
 #include "library/memory.h"
 
 namespace {
@@ -50,4 +51,16 @@ void free_memory_areas()
             GaMemoryFree(m.areas[i].data);
         m.areas[i].data = nullptr;
     }
+}
+
+uint32_t hash_saved_areas(uint32_t hash)
+{
+    static const MemoryAreaId SAVED_ORDER[] = {AREA_MAP,     AREA_THING,    AREA_ROOMS,    AREA_PAGERS,
+                                               AREA_CONTROL, AREA_LISTHEAD, AREA_RODADEZI, AREA_PLAYERCALL};
+    for (MemoryAreaId id : SAVED_ORDER) {
+        const MemoryArea& a = memory_areas().areas[id];
+        if (a.data)
+            hash = hash_bytes(hash, a.data, a.size);
+    }
+    return hash;
 }

@@ -15,6 +15,9 @@ struct RandomState {
 
 RandomState& random_state();
 void random_state_reset();
+// The state hash's part: the main seed. The third stream's seed is hashed
+// with the interaction block; the second stream's is the local machine's.
+uint32_t hash_main_seed(uint32_t hash);
 
 // One step of the shared rule.
 uint32_t random_step(uint32_t& seed);

@@ -1,7 +1,6 @@
 // The interaction block: 376 bytes of local interaction state that are saved
 // with the game and written into every replay frame. Its first four bytes are
-// the third random stream's seed; the owners of the other bytes name them as
-// they are built.
+// the third random stream's seed; no code names the other bytes yet.
 #pragma once
 #include <cstdint>
 
@@ -15,3 +14,5 @@ static_assert(sizeof(InteractionBlock) == 376);
 
 InteractionBlock& interaction_block();
 void interaction_block_reset();
+// The state hash's part: the whole block.
+uint32_t hash_interaction_block(uint32_t hash);

@@ -1,7 +1,7 @@
-#include "game/sim/rodadezi.h"
+#include "game/core/rodadezi.h"
 
-#include "game/shell/commands.h"
-#include "game/shell/memory_areas.h"
+#include "game/core/memory_areas.h"
+#include "game/core/players.h"
 
 Rodadezi* rodadezi_record(int player)
 {

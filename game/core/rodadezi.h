@@ -11,6 +11,13 @@ constexpr int OBJECT_KIND_COUNT = 62;
 constexpr int STATEMENT_ROWS = 50;
 constexpr int RAT_HOLES = 40;
 
+// Rodadezi.in_game while the hospital takes part.
+constexpr uint8_t IN_GAME = 2;
+// Rodadezi.emergency_state once the player has accepted an emergency.
+constexpr int8_t EMERGENCY_ACCEPTED = 10;
+// Rodadezi.visitor_state once the player has accepted a VIP's visit.
+constexpr uint8_t VIP_ACCEPTED = 2;
+
 #pragma pack(push, 1)
 struct RodadeziDisease {
     int32_t reputation;       // 0..1000

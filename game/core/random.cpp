@@ -1,6 +1,7 @@
-#include "game/shell/random.h"
+#include "game/core/random.h"
 
-#include "game/shell/interaction.h"
+#include "game/core/interaction.h"
+#include "game/core/state_hash.h"
 
 RandomState& random_state()
 {
@@ -9,6 +10,8 @@ RandomState& random_state()
 }
 
 void random_state_reset() { random_state() = RandomState{}; }
+
+uint32_t hash_main_seed(uint32_t hash) { return hash_word(hash, random_state().main_seed); }
 
 uint32_t random_step(uint32_t& seed)
 {

@@ -3,8 +3,8 @@
 #include <array>
 #include <map>
 
-#include "game/shell/interaction.h"
-#include "game/shell/random.h"
+#include "game/core/interaction.h"
+#include "game/core/random.h"
 
 namespace {
 

@@ -1,0 +1,101 @@
+#include "game/shell/state_topics.h"
+
+#include "game/core/interaction.h"
+#include "game/core/memory_areas.h"
+#include "game/core/players.h"
+#include "game/core/random.h"
+#include "game/core/ticks.h"
+#include "game/shell/commands.h"
+#include "game/shell/cursor.h"
+#include "game/shell/diagnostics.h"
+#include "game/shell/display.h"
+#include "game/shell/front_end.h"
+#include "game/shell/game_clock.h"
+#include "game/shell/game_keyboard.h"
+#include "game/shell/install_settings.h"
+#include "game/shell/language.h"
+#include "game/shell/main_loop.h"
+#include "game/shell/net_pause.h"
+#include "game/shell/options.h"
+#include "game/shell/player_details.h"
+#include "game/shell/replay.h"
+#include "game/shell/resync.h"
+#include "game/shell/session.h"
+#include "game/shell/startup.h"
+#include "game/shell/text.h"
+#include "game/shell/utilities.h"
+#include "game/sim/level_tables.h"
+#include "game/sim/sim_state.h"
+#include "game/ui/advisor.h"
+#include "game/ui/confirm_box.h"
+#include "game/ui/fax.h"
+#include "game/ui/menus.h"
+#include "game/ui/town_map.h"
+#include "game/ui/tutorial.h"
+#include "game/ui/windows.h"
+#include "game/view/world_view.h"
+#include "game/world/room_edit.h"
+#include "game/world/rooms.h"
+#include "game/world/routing.h"
+#include "game/world/tile_tables.h"
+
+namespace {
+
+// Layer by layer from the core up. The topics with a part in the state hash
+// come first, in the order the hash takes them.
+constexpr StateTopic TOPICS[] = {
+    state_topic<memory_areas>("memory areas", memory_areas_reset, TOPIC_RESOURCE, hash_saved_areas),
+    state_topic<game_clock>("game clock", game_clock_reset, TOPIC_GAME, hash_tick_counts),
+    state_topic<random_state>("random streams", random_state_reset, TOPIC_GAME, hash_main_seed),
+    state_topic<interaction_block>("interaction block", interaction_block_reset, TOPIC_GAME, hash_interaction_block),
+    state_topic<player_state>("players", player_state_reset),
+
+    state_topic<routing_state>("routing", routing_state_reset),
+    state_topic<room_type_table>("room types", room_types_reset),
+    state_topic<room_menu_state>("room menu", room_menu_state_reset),
+    state_topic<tile_table_state>("tile tables", tile_table_state_reset),
+    state_topic<room_edit_state>("room editing", room_edit_state_reset),
+
+    state_topic<sim_state>("simulation", sim_state_reset),
+    state_topic<level_tables>("level tables", level_tables_reset),
+
+    state_topic<view_state>("world view", view_state_reset),
+
+    state_topic<window_state>("windows", window_state_reset),
+    state_topic<menu_state>("menus", menu_state_reset),
+    state_topic<advisor_state>("advisor", advisor_state_reset),
+    state_topic<tutorial_state>("tutorial", tutorial_state_reset),
+    state_topic<confirm_box_state>("confirm box", confirm_box_state_reset),
+    state_topic<fax_state>("fax", fax_state_reset),
+    state_topic<town_map_state>("town map", town_map_state_reset),
+
+    state_topic<command_state>("commands", command_state_reset),
+    state_topic<session_state>("network session", session_state_reset),
+    state_topic<player_details>("player details", player_details_reset),
+    state_topic<shell_options>("options", shell_options_reset),
+    state_topic<install_settings>("install settings", install_settings_reset),
+    state_topic<calendar_steps>("calendar steps", calendar_steps_reset),
+    state_topic<main_loop_state>("main loop", main_loop_state_reset),
+    state_topic<startup_state>("start-up", startup_state_reset),
+    state_topic<text_reader_state>("text reader", text_reader_state_reset),
+    state_topic<front_end_state>("front end", front_end_state_reset),
+    state_topic<net_pause_state>("network pause", net_pause_state_reset),
+    state_topic<cursor_state>("cursor", cursor_state_reset),
+    state_topic<interface_colours>("interface colours", interface_colours_reset),
+    state_topic<replay_state>("replay", replay_state_reset),
+    state_topic<screen_message>("screen message", screen_message_reset),
+    state_topic<resync_state>("resync", resync_state_reset),
+    state_topic<display_layer>("display", display_layer_reset, TOPIC_RESOURCE),
+    state_topic<game_keyboard_state>("game keyboard", game_keyboard_state_reset, TOPIC_RESOURCE),
+    state_topic<language_state>("language", language_state_reset, TOPIC_RESOURCE),
+};
+
+} // namespace
+
+std::span<const StateTopic> game_state_topics() { return TOPICS; }
+
+void reset_game_topics() { reset_state_topics(TOPICS, false); }
+
+void reset_every_state_topic() { reset_state_topics(TOPICS, true); }
+
+uint32_t state_hash() { return hash_state_topics(TOPICS); }

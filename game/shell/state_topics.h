@@ -1,0 +1,22 @@
+// The game's one list of state topics (game/core/state_topics.h), from the
+// core up to the shell. A record of global state joins it here, and from
+// then on the game start, the tests' fixtures, the state hash and the tests
+// that run several machines in one process all take it into account.
+#pragma once
+#include <cstdint>
+#include <span>
+
+#include "game/core/state_topics.h"
+
+std::span<const StateTopic> game_state_topics();
+
+// Every topic of kind TOPIC_GAME to its defaults (the start of
+// init_game_state).
+void reset_game_topics();
+// Every topic, resources included: a fresh run, as tests start one. The
+// heap blocks and drivers the resources held must have been given back.
+void reset_every_state_topic();
+
+// The state hash of the whole game, printed by HOSPITAL_STATE_HASH=1 and
+// compared between runs, replays and machines.
+uint32_t state_hash();
