@@ -88,6 +88,18 @@ void split_cell_offset(int offset, int8_t& dx, int8_t& dy)
     dy = static_cast<int8_t>(y);
 }
 
+int cell_at_offset(int cell, int offset)
+{
+    if (!cell_on_map(cell))
+        return -1;
+    int8_t dx = 0;
+    int8_t dy = 0;
+    split_cell_offset(offset, dx, dy);
+    const int column = cell_column(cell) + dx;
+    const int row = cell_row(cell) + dy;
+    return on_map(column, row) ? cell_index(column, row) : -1;
+}
+
 bool anim_object_on_cell_facing(int cell, int parity)
 {
     const Thing* t = thing_record(find_thing_of_kind_on_cell(cell, THING_ANIMATED_OBJECT));
