@@ -260,10 +260,12 @@ TEST_F(Wear, WarningSmokeAndTheCertainExplosionStartAtTheirUseCounts)
         EXPECT_EQ(puffs(), c.puffs_after);
         EXPECT_EQ(exploded, c.uses >= 18 ? 1 : 0);
         EXPECT_EQ(+t.object.damage_frame, c.uses >= 9 && !(c.uses == 10 && c.showing.size() == 2) ? smoke_frame : 0);
-        if (c.uses == 10 && c.showing == std::vector<int>{1})
+        if (c.uses == 10 && c.showing == std::vector<int>{1}) {
             EXPECT_TRUE(t.object.smoke[(1 + 1 + (values[0] & 1)) % 3]) << "the next puff along";
-        if (c.uses == 9)
+        }
+        if (c.uses == 9) {
             EXPECT_TRUE(t.object.smoke[values[0] % 3]);
+        }
     }
 }
 
