@@ -27,7 +27,8 @@ void set_blueprint_room(int player, uint16_t room)
 int blueprint_keeps_access(int player)
 {
     const Rodadezi* hospital = rodadezi_record(player);
-    const Room* entrance = hospital && room_index_ok(hospital->entrance_rooms[0]) ? room_record(hospital->entrance_rooms[0]) : nullptr;
+    const Room* entrance =
+        hospital && room_index_ok(hospital->entrance_rooms[0]) ? room_record(hospital->entrance_rooms[0]) : nullptr;
     int start = entrance ? entrance->door_cell : 0;
     for (int i = 1; i < MAX_ROOMS; ++i) {
         const Room* r = room_record(i);

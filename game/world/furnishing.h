@@ -16,7 +16,7 @@ struct PlacementState {
     int8_t extent_max_y;
     int8_t extent_min_x;
     int8_t extent_min_y;
-    uint16_t place_room;       // 0 corridor
+    uint16_t place_room; // 0 corridor
     uint16_t place_cell;
     uint8_t to_place[OBJECT_KIND_COUNT];
     uint8_t kinds_to_place;

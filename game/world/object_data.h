@@ -50,7 +50,8 @@ constexpr Delta turned(Delta d) { return {-d.dy, d.dx}; } // a quarter clockwise
 
 constexpr uint8_t swap_edge_bits(uint8_t e)
 {
-    return static_cast<uint8_t>(((e & EDGE_NORTH_OPEN) ? EDGE_WEST_OPEN : 0) | ((e & EDGE_WEST_OPEN) ? EDGE_NORTH_OPEN : 0));
+    return static_cast<uint8_t>(((e & EDGE_NORTH_OPEN) ? EDGE_WEST_OPEN : 0) |
+                                ((e & EDGE_WEST_OPEN) ? EDGE_NORTH_OPEN : 0));
 }
 
 constexpr Shape mirror(Shape s)
@@ -178,9 +179,9 @@ constexpr Shape machine(const Delta (&cells)[N], Delta staff, Delta patient, Del
 }
 
 constexpr Delta ONE[] = {{0, 0}};
-constexpr Delta WIDE[] = {{0, 0}, {1, 0}};      // two cells side by side
-constexpr Delta LONG[] = {{0, 0}, {0, 1}};      // two cells, the second towards the user
-constexpr Delta DEEP[] = {{0, 0}, {0, -1}};     // two cells, the second away from the user
+constexpr Delta WIDE[] = {{0, 0}, {1, 0}};  // two cells side by side
+constexpr Delta LONG[] = {{0, 0}, {0, 1}};  // two cells, the second towards the user
+constexpr Delta DEEP[] = {{0, 0}, {0, -1}}; // two cells, the second away from the user
 constexpr Delta SQUARE[] = {{0, 0}, {1, 0}, {0, -1}, {1, -1}};
 
 // A door: the cells on the two sides of its wall, both walkable; the
@@ -239,6 +240,7 @@ struct FootprintTable {
 constexpr FootprintTable make_footprints()
 {
     FootprintTable t{};
+    // clang-format off
     // Row 0 stays empty; rows 43, 54..57, 64 and 78..81 belong to no kind.
     t.put_four(1, machine(WIDE, {0, 1}, {0, -1}, {1, 1}, {0, 1}));           // desk
     t.put_four(5, front_use());                                                // one cell against a wall
@@ -287,6 +289,7 @@ constexpr FootprintTable make_footprints()
     t.put_pair(94, 95, front_use());                                           // microscope
     t.put_pair(96, 97, machine(WIDE, {2, 0}, {0, 1}, {1, 1}, {0, 1}));        // tickle machine
     t.put_four(98, front_use());                                               // filing cabinet
+    // clang-format on
     return t;
 }
 
@@ -365,6 +368,7 @@ struct KindRow {
 
 constexpr uint8_t X = TABLE_NONE;
 
+// clang-format off
 inline constexpr KindRow KIND_ROWS[OBJECT_KIND_COUNT - 1] = {
     // kind, footprints, cost, avail, when, anim, class, use, uppos, partner, mode, select, init, group, text
     {1, {1, 2, 3, 4}, 2000, 1, 0, 24, 2, 1, X, X, X, 0, 2, -1, 1},
@@ -429,6 +433,7 @@ inline constexpr KindRow KIND_ROWS[OBJECT_KIND_COUNT - 1] = {
     {60, {8, 5, 0, 0}, 1000, 1, 0, 1201, 2, 1, 3, X, X, 0, 2, 2, 60},
     {61, {5, 8, 0, 0}, 1000, 1, 0, 1262, 2, 1, X, X, X, 0, 2, 2, 61},
 };
+// clang-format on
 
 constexpr int machine_number_of(int kind)
 {

@@ -16,7 +16,10 @@ bool is_use_offset(const Footprint& f, int16_t offset)
     return false;
 }
 
-int footprint_cells(const Footprint& f) { return f.cell_count < 0 ? 0 : (f.cell_count > FOOTPRINT_MAX_CELLS ? FOOTPRINT_MAX_CELLS : f.cell_count); }
+int footprint_cells(const Footprint& f)
+{
+    return f.cell_count < 0 ? 0 : (f.cell_count > FOOTPRINT_MAX_CELLS ? FOOTPRINT_MAX_CELLS : f.cell_count);
+}
 
 } // namespace
 

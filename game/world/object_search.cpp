@@ -140,8 +140,7 @@ uint16_t find_object_in_room(uint16_t cell, int kind, int pick_random, int only_
     if (const Room* r = room_at_tile(cell)) {
         return choose(
             r->first_object, next_in_room,
-            [&](uint16_t, const Thing& t) { return t.sub_kind == kind && !(free_only && t.object.busy); },
-            pick_random);
+            [&](uint16_t, const Thing& t) { return t.sub_kind == kind && !(free_only && t.object.busy); }, pick_random);
     }
     const int column = cell_column(cell);
     const int row = cell_row(cell);
@@ -160,7 +159,8 @@ uint16_t random_object_of_kind(int kind, int pick_random, uint16_t after, int pl
     if (kind < 0 || kind >= OBJECT_KIND_COUNT)
         return 0;
     if (pick_random)
-        return choose(first_of_kind(kind, player), next_of_kind, [](uint16_t, const Thing&) { return true; }, 1);
+        return choose(
+            first_of_kind(kind, player), next_of_kind, [](uint16_t, const Thing&) { return true; }, 1);
     bool passed = after == 0;
     uint16_t found = 0;
     walk_objects(first_of_kind(kind, player), next_of_kind, [&](uint16_t index, const Thing&) {

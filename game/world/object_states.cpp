@@ -95,15 +95,24 @@ ObjectHandler object_state_handler(int kind, int state)
     if (kind != THING_OBJECT)
         return nullptr;
     switch (state) {
-    case STATE_OBJECT_IDLE: return object_idle_state;
-    case STATE_OBJECT_PLAY_ONCE: return object_play_once_state;
-    case STATE_DOOR_SWING: return door_swing_state;
-    case STATE_AUTO_DOOR_CLOSED: return auto_door_closed_state;
-    case STATE_AUTO_DOOR_OPENING: return auto_door_opening_state;
-    case STATE_AUTO_DOOR_OPEN: return auto_door_open_state;
-    case STATE_AUTO_DOOR_CLOSING: return auto_door_closing_state;
-    case STATE_BURNING: return burning_state;
-    default: return nullptr;
+    case STATE_OBJECT_IDLE:
+        return object_idle_state;
+    case STATE_OBJECT_PLAY_ONCE:
+        return object_play_once_state;
+    case STATE_DOOR_SWING:
+        return door_swing_state;
+    case STATE_AUTO_DOOR_CLOSED:
+        return auto_door_closed_state;
+    case STATE_AUTO_DOOR_OPENING:
+        return auto_door_opening_state;
+    case STATE_AUTO_DOOR_OPEN:
+        return auto_door_open_state;
+    case STATE_AUTO_DOOR_CLOSING:
+        return auto_door_closing_state;
+    case STATE_BURNING:
+        return burning_state;
+    default:
+        return nullptr;
     }
 }
 

@@ -24,16 +24,16 @@ constexpr uint8_t TABLE_NONE = 255; // no use positions, partner or placement mo
 
 // Object kinds with a part of their own in the world.
 enum ObjectKind : uint8_t {
-    OBJECT_DOOR = 3,          // the door of a single-door room
-    OBJECT_BENCH = 4,         // the local player's benches are counted
+    OBJECT_DOOR = 3,  // the door of a single-door room
+    OBJECT_BENCH = 4, // the local player's benches are counted
     OBJECT_RECEPTION_DESK = 11,
-    OBJECT_BURNER = 17,       // takes the owner of its cell and burns down in stages
+    OBJECT_BURNER = 17, // takes the owner of its cell and burns down in stages
     OBJECT_PLANT = 45,
-    OBJECT_TEMPORARY = 48,    // placed without the placement test
-    OBJECT_DOUBLE_DOOR = 52,  // the two halves of a double door
+    OBJECT_TEMPORARY = 48,   // placed without the placement test
+    OBJECT_DOUBLE_DOOR = 52, // the two halves of a double door
     OBJECT_DOUBLE_DOOR_2 = 53,
-    OBJECT_RESEARCH = 55,     // its presence enables research row 44
-    OBJECT_AUTO_DOOR = 58,    // the two automatic doors
+    OBJECT_RESEARCH = 55,  // its presence enables research row 44
+    OBJECT_AUTO_DOOR = 58, // the two automatic doors
     OBJECT_AUTO_DOOR_2 = 59,
 };
 
@@ -42,10 +42,10 @@ enum ObjectClass : uint8_t {
     CLASS_NONE = 0,
     CLASS_EQUIPMENT_1 = 1, // 1 and 2 count as equipment and add to the hospital's value
     CLASS_EQUIPMENT_2 = 2,
-    CLASS_FURNITURE = 3,   // adds to the value, counted apart
-    CLASS_SMALL = 4,       // 4, 5 and 6 are counted without value
+    CLASS_FURNITURE = 3, // adds to the value, counted apart
+    CLASS_SMALL = 4,     // 4, 5 and 6 are counted without value
     CLASS_SAFETY = 5,
-    CLASS_HEATER = 6,      // also counted in the room's heater_count
+    CLASS_HEATER = 6, // also counted in the room's heater_count
     CLASS_RECEPTION = 7,
 };
 
@@ -67,29 +67,29 @@ constexpr uint8_t SELECT_INSIDE = 0x08;      // picked for editing inside rooms
 #pragma pack(push, 1)
 
 struct ObjectType {
-    uint16_t kind;            // the row's own kind
+    uint16_t kind;                          // the row's own kind
     uint8_t footprint[OBJECT_ORIENTATIONS]; // Footprint row; 0: cannot take the orientation
-    int8_t script_group;      // the action scripts' facing row; -1 none
-    uint8_t StartAvail;       // level key: available at level start
-    int32_t StartCost;        // level key: list price
-    uint16_t WhenAvail;       // level key: month from which it is available
-    uint16_t anim;            // start row for orientation o is anim + o
-    uint16_t icon;            // picture in the build and furnishing windows
-    uint16_t machine_number;  // 1..14 for the machines that break down; the repair sequence row
-    uint8_t stat_class;       // ObjectClass
-    uint8_t use_type;         // copied into the object
-    uint8_t use_positions;    // UsePositionSet row; TABLE_NONE
-    uint8_t partner;          // PartnerObject row; TABLE_NONE
-    uint8_t placement_mode;   // wall-placement mode of the furnishing code; TABLE_NONE
-    uint8_t text;             // the kind's name in the object-names texts
-    uint8_t AvailableForLevel; // level key
-    uint8_t StartStrength;    // level key: uses before wear begins to count
-    uint16_t damage_anim;     // shown while worn; 0: never wears
-    uint16_t machine_text;    // the machine's name for the interface; 0 none
+    int8_t script_group;                    // the action scripts' facing row; -1 none
+    uint8_t StartAvail;                     // level key: available at level start
+    int32_t StartCost;                      // level key: list price
+    uint16_t WhenAvail;                     // level key: month from which it is available
+    uint16_t anim;                          // start row for orientation o is anim + o
+    uint16_t icon;                          // picture in the build and furnishing windows
+    uint16_t machine_number;                // 1..14 for the machines that break down; the repair sequence row
+    uint8_t stat_class;                     // ObjectClass
+    uint8_t use_type;                       // copied into the object
+    uint8_t use_positions;                  // UsePositionSet row; TABLE_NONE
+    uint8_t partner;                        // PartnerObject row; TABLE_NONE
+    uint8_t placement_mode;                 // wall-placement mode of the furnishing code; TABLE_NONE
+    uint8_t text;                           // the kind's name in the object-names texts
+    uint8_t AvailableForLevel;              // level key
+    uint8_t StartStrength;                  // level key: uses before wear begins to count
+    uint16_t damage_anim;                   // shown while worn; 0: never wears
+    uint16_t machine_text;                  // the machine's name for the interface; 0 none
     uint8_t select_flags;
-    uint8_t initial_state;    // the state a new object thing starts in
-    uint8_t machine_flag;     // 1: a breakable machine
-    uint8_t covers_user;      // in use, the object shows variant 8 over its user and keeps its own
+    uint8_t initial_state; // the state a new object thing starts in
+    uint8_t machine_flag;  // 1: a breakable machine
+    uint8_t covers_user;   // in use, the object shows variant 8 over its user and keeps its own
     uint8_t unused;
 };
 static_assert(sizeof(ObjectType) == 37);
@@ -120,14 +120,14 @@ static_assert(offsetof(ObjectType, covers_user) == 35);
 // The cells an object covers in one orientation, as offsets from its own
 // cell, and where its users stand.
 struct Footprint {
-    int8_t cell_count;                    // 0..9
+    int8_t cell_count; // 0..9
     int16_t cells[FOOTPRINT_MAX_CELLS];
-    int16_t use_cells[USE_CELLS];         // UseCell order
-    int8_t use_dx;                        // where a user is put, in cells from the object's
+    int16_t use_cells[USE_CELLS]; // UseCell order
+    int8_t use_dx;                // where a user is put, in cells from the object's
     int8_t use_dy;
-    uint8_t draw_variant;                 // the thing's draw layer: 0, 8 or 248 (-8)
+    uint8_t draw_variant;                    // the thing's draw layer: 0, 8 or 248 (-8)
     uint8_t cell_edges[FOOTPRINT_MAX_CELLS]; // per cell: EDGE_NORTH_OPEN, EDGE_WEST_OPEN
-    uint8_t use_edges;                    // the same for the first three use cells
+    uint8_t use_edges;                       // the same for the first three use cells
 };
 static_assert(sizeof(Footprint) == 44);
 static_assert(offsetof(Footprint, cell_count) == 0);
@@ -144,9 +144,9 @@ constexpr uint8_t EDGE_WEST_OPEN = 0x02;  // its west_edge must be open
 
 // The edges beside an object that get a use mark, per orientation.
 struct UsePositions {
-    uint8_t count;                        // 0..4
-    int16_t cells[USE_POSITIONS_MAX];     // offsets from the object's cell
-    uint8_t sides[USE_POSITIONS_MAX];     // SIDE_NORTH or SIDE_WEST of that cell
+    uint8_t count;                    // 0..4
+    int16_t cells[USE_POSITIONS_MAX]; // offsets from the object's cell
+    uint8_t sides[USE_POSITIONS_MAX]; // SIDE_NORTH or SIDE_WEST of that cell
 };
 static_assert(sizeof(UsePositions) == 13);
 struct UsePositionSet {
@@ -160,7 +160,7 @@ constexpr uint8_t SIDE_WEST = 1;
 // An object placed with another: its orientation and cell per orientation
 // of the main one.
 struct PartnerPlace {
-    uint8_t orientation;   // TABLE_NONE: no partner in this orientation
+    uint8_t orientation; // TABLE_NONE: no partner in this orientation
     int16_t offset;
     uint8_t unused[3];
 };
@@ -175,7 +175,7 @@ static_assert(offsetof(PartnerObject, places) == 1);
 // An automatic door: its two animations and, per orientation, the offset
 // of the cell whose use cells it watches.
 struct AutoDoorType {
-    uint16_t open_anim;  // its first frame shows the door shut
+    uint16_t open_anim; // its first frame shows the door shut
     uint16_t close_anim;
     int16_t front[OBJECT_ORIENTATIONS];
 };

@@ -85,7 +85,8 @@ int held_object(const Rodadezi& h, int kind, int player)
 {
     for (int i = 0; i < HELD_ENTRIES; ++i) {
         const Thing* t = thing_record(held_entry(h, i));
-        if (t && t->kind == THING_OBJECT && t->sub_kind == kind && t->owner == player && t->state == STATE_OBJECT_OFF_MAP)
+        if (t && t->kind == THING_OBJECT && t->sub_kind == kind && t->owner == player &&
+            t->state == STATE_OBJECT_OFF_MAP)
             return i;
     }
     return -1;

@@ -96,8 +96,8 @@ struct ObjectTest : WorldTest {
         }
         void install()
         {
-            set_anim_tables(reinterpret_cast<const uint8_t*>(frames.data()), frames.size() * sizeof(AnimFrame),
-                            nullptr, 0, nullptr, 0, reinterpret_cast<const uint8_t*>(starts.data()),
+            set_anim_tables(reinterpret_cast<const uint8_t*>(frames.data()), frames.size() * sizeof(AnimFrame), nullptr,
+                            0, nullptr, 0, reinterpret_cast<const uint8_t*>(starts.data()),
                             starts.size() * sizeof(AnimStart));
         }
     };

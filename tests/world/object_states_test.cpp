@@ -240,9 +240,8 @@ TEST_F(Wear, WarningSmokeAndTheCertainExplosionStartAtTheirUseCounts)
         int draws;
         int puffs_after;
     } cases[] = {
-        {8, {}, 0, 0},     {9, {}, 1, 1},      {10, {}, 1, 1},      {10, {1}, 1, 2},
-        {10, {0, 2}, 0, 2}, {11, {1}, 0, 3},   {11, {}, 1, 1},      {18, {0, 1, 2}, 0, 3},
-        {30, {0, 1, 2}, 0, 3},
+        {8, {}, 0, 0},   {9, {}, 1, 1},  {10, {}, 1, 1},        {10, {1}, 1, 2},       {10, {0, 2}, 0, 2},
+        {11, {1}, 0, 3}, {11, {}, 1, 1}, {18, {0, 1, 2}, 0, 3}, {30, {0, 1, 2}, 0, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.uses << " uses, " << c.showing.size() << " puffs");

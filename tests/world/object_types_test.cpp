@@ -146,9 +146,8 @@ TEST(ObjectKinds, AKindTakesTheOrientationsItHasAFootprintForOrThoseOfAPartnerOn
         int kind, orientation;
         bool ok;
     } cases[] = {
-        {9, 0, true},  {9, 1, true},  {9, 2, false}, {9, 3, false}, {16, 1, false}, {1, 3, true},
-        {38, 0, true}, {38, 3, true}, {5, 2, true},  {7, 4, false}, {7, -1, false}, {62, 0, false},
-        {255, 0, false},
+        {9, 0, true},  {9, 1, true}, {9, 2, false}, {9, 3, false},  {16, 1, false}, {1, 3, true},    {38, 0, true},
+        {38, 3, true}, {5, 2, true}, {7, 4, false}, {7, -1, false}, {62, 0, false}, {255, 0, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(object_orientation_ok(c.kind, c.orientation), c.ok) << c.kind << " " << c.orientation;
