@@ -72,22 +72,6 @@ void remove_litter(int cell, int player)
     hospital->litter_level = static_cast<uint16_t>(hospital->litter_level - 1);
 }
 
-void split_cell_offset(int offset, int8_t& dx, int8_t& dy)
-{
-    const int v = static_cast<int16_t>(offset);
-    int x = v % MAP_SIZE; // both truncate toward zero
-    int y = v / MAP_SIZE;
-    if (x < -64) {
-        x += MAP_SIZE;
-        y -= 1;
-    } else if (x > 64) {
-        x -= MAP_SIZE;
-        y += 1;
-    }
-    dx = static_cast<int8_t>(x);
-    dy = static_cast<int8_t>(y);
-}
-
 int cell_at_offset(int cell, int offset)
 {
     if (!cell_on_map(cell))
