@@ -1,10 +1,7 @@
 #include "game/world/jobs.h"
 
 #include "game/world/anim_tables.h"
-
-namespace {
-constexpr uint32_t PLANT_ANIM = 975;
-} // namespace
+#include "game/world/object_types.h"
 
 // Lists nothing, so nothing is taken off a list: handymen have no jobs
 // yet. A plant shows its first frame whatever its water.
@@ -13,6 +10,6 @@ int remove_job(uint8_t*, uint16_t) { return 0; }
 
 uint16_t plant_frame_for_water(uint16_t)
 {
-    const AnimStart* start = anim_start(PLANT_ANIM);
+    const AnimStart* start = anim_start(ANIM_PLANT);
     return start ? start->frame : 0;
 }

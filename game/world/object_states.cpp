@@ -15,13 +15,8 @@
 
 namespace {
 
-constexpr int DOOR_REST_ANIM = 998;
-constexpr int DOOR_2_REST_ANIM = 1003;
-constexpr int BURNING_STAGE_ANIM = 2495;
-constexpr int BURNING_STAGES = 8;
 constexpr uint32_t BURN_PERIOD = 16;
 constexpr uint8_t BURN_PERIODS_A_STAGE = 3;
-constexpr int DEBRIS_ANIM = 151;
 constexpr int LITTER_KINDS = 3;
 // Animation chains are walked at most this far.
 constexpr int LONGEST_ANIMATION = 1024;
@@ -54,6 +49,16 @@ bool last_frame(uint16_t frame)
     return !f || (f->flags & ANIM_FRAME_LAST);
 }
 
+// At a frame step the frame moves on; true when the new frame ends its
+// animation.
+bool step_to_last_frame(Thing& t)
+{
+    if (!frame_due(t))
+        return false;
+    t.frame = next_frame(t.frame);
+    return last_frame(t.frame);
+}
+
 void show_row(Thing& t, int row, bool with_mirror)
 {
     if (row < 0)
@@ -73,17 +78,7 @@ uint16_t first_frame(int row)
 
 bool person_on_cell(int cell)
 {
-    const MapCell* c = map_cell(cell);
-    int index = c ? c->first_thing : 0;
-    for (int guard = 0; guard < MAX_THINGS && index > 0; ++guard) {
-        const Thing* t = thing_record(index);
-        if (!t)
-            break;
-        if (is_person(*t))
-            return true;
-        index = t->next_in_cell;
-    }
-    return false;
+    return search_cell(cell, [](const Thing& t) { return is_person(t); }) != 0;
 }
 
 } // namespace
@@ -129,10 +124,7 @@ void object_idle_state(uint16_t thing)
 void object_play_once_state(uint16_t thing)
 {
     Thing* t = object_thing(thing);
-    if (!t || !frame_due(*t))
-        return;
-    t->frame = next_frame(t->frame);
-    if (!last_frame(t->frame))
+    if (!t || !step_to_last_frame(*t))
         return;
     if (t->object.after_frame != 0) {
         t->frame = t->object.after_frame;
@@ -147,14 +139,12 @@ void object_play_once_state(uint16_t thing)
 void door_swing_state(uint16_t thing)
 {
     Thing* t = object_thing(thing);
-    if (!t || !frame_due(*t))
-        return;
-    t->frame = next_frame(t->frame);
-    if (!last_frame(t->frame))
+    if (!t || !step_to_last_frame(*t))
         return;
     t->object.busy = 0;
     t->state = STATE_OBJECT_IDLE;
-    const int rest = check_anim_frame(t->sub_kind == OBJECT_DOUBLE_DOOR_2 ? DOOR_2_REST_ANIM : DOOR_REST_ANIM, thing);
+    const int rest =
+        check_anim_frame(t->sub_kind == OBJECT_DOUBLE_DOOR_2 ? ANIM_DOUBLE_DOOR_REST : ANIM_DOOR_REST, thing);
     show_row(*t, rest + t->facing, false);
 }
 
@@ -248,13 +238,13 @@ void burning_state(uint16_t thing)
         if (++t->object.burn_stage >= BURNING_STAGES) {
             const int cell = thing_cell(*t);
             if (cell >= 0) {
-                spawn_explosion_debris(static_cast<uint16_t>(cell), DEBRIS_ANIM);
+                spawn_explosion_debris(static_cast<uint16_t>(cell), ANIM_DEBRIS);
                 scatter_litter(static_cast<uint16_t>(cell), t->owner);
             }
             remove_object(thing, t->owner);
             return;
         }
-        const int anim = check_anim_frame(BURNING_STAGE_ANIM + t->object.burn_stage, thing);
+        const int anim = check_anim_frame(ANIM_BURNING + t->object.burn_stage, thing);
         show_row(*t, anim + t->facing, true);
     }
     if (frame_due(*t))

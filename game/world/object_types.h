@@ -60,6 +60,18 @@ enum UseCell : uint8_t {
     USE_CELLS = 6,
 };
 
+// Animation rows the object code shows besides each kind's own (a row for
+// facing or orientation o is the row + o).
+constexpr int ANIM_DEBRIS = 151;            // debris of a burnt-out object
+constexpr int ANIM_PLANT = 975;             // a plant at rest, its frames by water level
+constexpr int ANIM_PLANT_WATERED = 976;     // a plant being watered
+constexpr int ANIM_DOOR_REST = 998;         // a door at rest
+constexpr int ANIM_DOUBLE_DOOR_REST = 1003; // the second half of a double door at rest
+constexpr int ANIM_DOOR_SWING_OPEN = 1016;  // a double door swinging open for a person
+constexpr int ANIM_DOOR_SWING_SHUT = 1024;  // and shut behind them
+constexpr int ANIM_BURNING = 2495;          // + the stage: the burning object's stages
+constexpr int BURNING_STAGES = 8;
+
 // ObjectType::select_flags.
 constexpr uint8_t SELECT_NOT_OUTSIDE = 0x01; // not picked for editing outside rooms
 constexpr uint8_t SELECT_INSIDE = 0x08;      // picked for editing inside rooms

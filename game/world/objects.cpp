@@ -31,7 +31,6 @@ constexpr uint16_t WAITING_ENTRY_KEPT = 70; // a waiting patient who last queued
 constexpr uint8_t PATIENT_WAITING_FOR_TREATMENT = 68;
 constexpr uint16_t NEW_PLANT_WATER = 400;
 constexpr int32_t PLANT_TOTAL_STEP = 55;
-constexpr int BURNING_STAGE_ANIM = 2495;
 constexpr int HELD_ENTRIES = 20;
 constexpr int DOOR_FRONT[OBJECT_ORIENTATIONS] = {0, -1, -MAP_SIZE, 0};
 
@@ -161,17 +160,7 @@ bool blocks_use(const Thing& t, bool on_footprint, int facing)
 
 bool someone_blocks(int tested, bool on_footprint, int facing)
 {
-    const MapCell* c = map_cell(tested);
-    int index = c ? c->first_thing : 0;
-    for (int guard = 0; guard < MAX_THINGS && index > 0; ++guard) {
-        const Thing* t = thing_record(index);
-        if (!t)
-            break;
-        if (blocks_use(*t, on_footprint, facing))
-            return true;
-        index = t->next_in_cell;
-    }
-    return false;
+    return search_cell(tested, [&](const Thing& t) { return blocks_use(t, on_footprint, facing); }) != 0;
 }
 
 } // namespace
@@ -354,7 +343,7 @@ void init_object_thing(uint16_t thing, uint16_t cell, int orientation)
         if (is_local_player(t->owner))
             ++s.local_benches;
     } else if (kind == OBJECT_BURNER) {
-        const int anim = check_anim_frame(BURNING_STAGE_ANIM + t->object.burn_stage, thing);
+        const int anim = check_anim_frame(ANIM_BURNING + t->object.burn_stage, thing);
         show_start_row(*t, anim + orientation);
     }
 }

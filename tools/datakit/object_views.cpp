@@ -11,16 +11,6 @@ namespace datakit {
 
 namespace {
 
-// Rows the game's object code shows besides each kind's own animation.
-constexpr int DOOR_REST = 998;
-constexpr int DOUBLE_DOOR_REST = 1003;
-constexpr int DOOR_SWING_OPEN = 1016;
-constexpr int DOOR_SWING_SHUT = 1024;
-constexpr int BURNING_STAGES = 2495;
-constexpr int BURNING_STAGE_COUNT = 8;
-constexpr int PLANT_WATERED = 976;
-constexpr int DEBRIS = 151;
-
 bool is_door(int kind)
 {
     return kind == OBJECT_DOOR || kind == OBJECT_DOUBLE_DOOR || kind == OBJECT_DOUBLE_DOOR_2 ||
@@ -84,17 +74,18 @@ std::vector<int> object_animation_rows()
         if (const int smoke = object_data::OBJECT_TYPES[kind].damage_anim)
             rows.push_back(smoke);
     for (int o = 0; o < OBJECT_ORIENTATIONS; ++o) {
-        for (int base : {DOOR_REST, DOUBLE_DOOR_REST, DOOR_SWING_OPEN, DOOR_SWING_SHUT})
+        for (int base : {ANIM_DOOR_REST, ANIM_DOUBLE_DOOR_REST, ANIM_DOOR_SWING_OPEN, ANIM_DOOR_SWING_SHUT})
             rows.push_back(base + o);
         for (const AutoDoorType& door : object_data::AUTO_DOORS) {
             rows.push_back(door.open_anim + o);
             rows.push_back(door.close_anim + o);
         }
-        for (int stage = 0; stage < BURNING_STAGE_COUNT; ++stage)
-            rows.push_back(BURNING_STAGES + stage + o);
+        for (int stage = 0; stage < BURNING_STAGES; ++stage)
+            rows.push_back(ANIM_BURNING + stage + o);
     }
-    rows.push_back(PLANT_WATERED);
-    rows.push_back(DEBRIS);
+    rows.push_back(ANIM_PLANT);
+    rows.push_back(ANIM_PLANT_WATERED);
+    rows.push_back(ANIM_DEBRIS);
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
