@@ -306,8 +306,8 @@ constexpr UsePositions marks(std::initializer_list<std::pair<int16_t, uint8_t>> 
     }
     return p;
 }
-constexpr uint8_t N = SIDE_NORTH;
-constexpr uint8_t W = SIDE_WEST;
+constexpr uint8_t N = EDGE_NORTH;
+constexpr uint8_t W = EDGE_WEST;
 
 inline constexpr UsePositionSet USE_POSITIONS[USE_POSITION_SETS] = {
     {{marks({{1, W}, {128, N}, {0, W}}), marks({{128, N}, {0, W}, {0, N}}), marks({{0, W}, {0, N}, {1, W}}),

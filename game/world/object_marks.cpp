@@ -1,8 +1,8 @@
 #include "game/world/object_marks.h"
 
 #include "game/core/simulation_calls.h"
+#include "game/world/cell_markers.h"
 #include "game/world/map.h"
-#include "game/world/walls.h"
 
 namespace {
 

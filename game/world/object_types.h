@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "game/core/rodadezi.h"
+#include "game/world/cell_markers.h"
 
 constexpr int OBJECT_ORIENTATIONS = 4;
 constexpr int FOOTPRINT_MAX_CELLS = 9;
@@ -158,16 +159,13 @@ constexpr uint8_t EDGE_WEST_OPEN = 0x02;  // its west_edge must be open
 struct UsePositions {
     uint8_t count;                    // 0..4
     int16_t cells[USE_POSITIONS_MAX]; // offsets from the object's cell
-    uint8_t sides[USE_POSITIONS_MAX]; // SIDE_NORTH or SIDE_WEST of that cell
+    uint8_t sides[USE_POSITIONS_MAX]; // EDGE_NORTH or EDGE_WEST of that cell
 };
 static_assert(sizeof(UsePositions) == 13);
 struct UsePositionSet {
     UsePositions orientations[OBJECT_ORIENTATIONS];
 };
 static_assert(sizeof(UsePositionSet) == 52);
-
-constexpr uint8_t SIDE_NORTH = 0;
-constexpr uint8_t SIDE_WEST = 1;
 
 // An object placed with another: its orientation and cell per orientation
 // of the main one.

@@ -288,7 +288,7 @@ TEST(ObjectTables, UsePositionsPartnersAndAutomaticDoorsHaveTheGivenEntries)
     ASSERT_NE(bench, nullptr);
     ASSERT_EQ(bench->count, 3);
     const int16_t cells[] = {0, 0, 1};
-    const uint8_t sides[] = {SIDE_WEST, SIDE_NORTH, SIDE_WEST};
+    const uint8_t sides[] = {EDGE_WEST, EDGE_NORTH, EDGE_WEST};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(+bench->cells[i], cells[i]);
         EXPECT_EQ(+bench->sides[i], sides[i]);

@@ -6,10 +6,10 @@
 
 #include "game/core/players.h"
 #include "game/ui/advisor.h"
+#include "game/world/cell_markers.h"
 #include "game/world/furnishing.h"
 #include "game/world/object_marks.h"
 #include "game/world/object_states.h"
-#include "game/world/walls.h"
 #include "tests/world/object_fixture.h"
 
 namespace {
@@ -281,14 +281,14 @@ TEST_F(Creation, ATestPlacementPutsBackTheMarksItOverlapsExactlyAsTheyWere)
     // where the bench marks its south side: marking and unmarking would
     // clear the one and lose a mark of the other.
     cell(10, 10).flags = CELL_OBJECT_OTHER;
-    cell(10, 11).north_edge = EDGE_MARK_TWICE + SIDE_NORTH;
+    cell(10, 11).north_edge = EDGE_MARK_NORTH_TWICE;
     {
         const TrialMarks marks(here(10, 10), OBJECT_BENCH, 0);
         EXPECT_EQ(cell(10, 10).flags, CELL_OBJECT_USE | CELL_OBJECT_OTHER);
-        EXPECT_EQ(cell(10, 10).west_edge, EDGE_MARK + SIDE_WEST);
+        EXPECT_EQ(cell(10, 10).west_edge, EDGE_MARK_WEST);
     }
     EXPECT_EQ(cell(10, 10).flags, CELL_OBJECT_OTHER);
-    EXPECT_EQ(cell(10, 11).north_edge, EDGE_MARK_TWICE + SIDE_NORTH);
+    EXPECT_EQ(cell(10, 11).north_edge, EDGE_MARK_NORTH_TWICE);
     EXPECT_EQ(cell(10, 10).west_edge, 0);
 }
 
@@ -471,19 +471,19 @@ using Marks = ObjectTest;
 
 TEST_F(Marks, UsePositionsMarkTheEdgesBesideTheObjectAndUnmarkingPutsThemBack)
 {
-    cell(11, 10).west_edge = EDGE_MARK + SIDE_WEST; // marked once already
+    cell(11, 10).west_edge = EDGE_MARK_WEST; // marked once already
     const Footprint& f = object_footprint(OBJECT_BENCH, 0);
     mark_object_cells(here(10, 10), f, 0, OBJECT_BENCH, false);
     EXPECT_EQ(cell(10, 10).flags, CELL_OBJECT_USE | CELL_OBJECT_OTHER);
-    EXPECT_EQ(cell(11, 10).west_edge, EDGE_MARK_TWICE + SIDE_WEST);
-    EXPECT_EQ(cell(10, 11).north_edge, EDGE_MARK + SIDE_NORTH);
-    EXPECT_EQ(cell(10, 10).west_edge, EDGE_MARK + SIDE_WEST);
+    EXPECT_EQ(cell(11, 10).west_edge, EDGE_MARK_WEST_TWICE);
+    EXPECT_EQ(cell(10, 11).north_edge, EDGE_MARK_NORTH);
+    EXPECT_EQ(cell(10, 10).west_edge, EDGE_MARK_WEST);
     EXPECT_EQ(cell(10, 10).north_edge, 0) << "the bench is open to the north";
     EXPECT_EQ(wall_blocked(10, 10, DIR_SOUTH), 1);
     EXPECT_EQ(wall_blocked(10, 10, DIR_NORTH), 0);
     unmark_object_cells(here(10, 10), f, 0, OBJECT_BENCH);
     EXPECT_EQ(cell(10, 10).flags, 0);
-    EXPECT_EQ(cell(11, 10).west_edge, EDGE_MARK + SIDE_WEST);
+    EXPECT_EQ(cell(11, 10).west_edge, EDGE_MARK_WEST);
     EXPECT_EQ(cell(10, 11).north_edge, 0);
 }
 
