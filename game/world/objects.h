@@ -2,9 +2,9 @@
 // and creating object things with their room chain, their owner's list of
 // the kind and the hospital's statistics, doors set into walls, and taking
 // objects off the map again. Object kinds run below OBJECT_KIND_COUNT
-// (core/rodadezi.h); their table is object_types.h, the searches
-// object_search.h, what objects do once placed object_states.h and
-// object_wear.h (both included here).
+// (core/rodadezi.h). The kind table (object_types.h), the searches
+// (object_search.h) and wear (object_wear.h) come with this header; what
+// objects do in each state is object_states.h.
 #pragma once
 #include <cstdint>
 
