@@ -34,6 +34,9 @@
 #include "game/ui/tutorial.h"
 #include "game/ui/windows.h"
 #include "game/view/world_view.h"
+#include "game/world/furnishing.h"
+#include "game/world/object_types.h"
+#include "game/world/objects.h"
 #include "game/world/room_edit.h"
 #include "game/world/rooms.h"
 #include "game/world/routing.h"
@@ -55,6 +58,9 @@ constexpr StateTopic TOPICS[] = {
     state_topic<room_menu_state>("room menu", room_menu_state_reset),
     state_topic<tile_table_state>("tile tables", tile_table_state_reset),
     state_topic<room_edit_state>("room editing", room_edit_state_reset),
+    state_topic<object_type_table>("object types", object_types_reset),
+    state_topic<object_state>("objects", object_state_reset),
+    state_topic<placement_state>("furnishing", placement_state_reset),
 
     state_topic<sim_state>("simulation", sim_state_reset),
     state_topic<level_tables>("level tables", level_tables_reset),

@@ -1,8 +1,13 @@
 #include "game/sim/events.h"
 
+#include "game/core/simulation_calls.h"
+
 // Do nothing: there are no emergencies, reputation events or research yet.
 void accept_emergency(uint16_t, int) {}
 void apply_reputation_event(int, int, int, int, int32_t) {}
 void set_research_share(int, int, int) {}
 void rat_blast(uint16_t, int) {}
 void leave_shot_rat_litter(int, int) {}
+
+// Flags nothing: there is no research yet.
+void set_expertise_research_flag(int, int, bool) {}

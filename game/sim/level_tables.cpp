@@ -1,5 +1,7 @@
 #include "game/sim/level_tables.h"
 
+#include "game/core/simulation_calls.h"
+
 namespace {
 
 constexpr uint8_t CALENDAR_MONTHS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -23,3 +25,9 @@ LevelTables& level_tables()
 void level_tables_reset() { level_tables() = fresh(); }
 
 int month_length(int month) { return level_tables().month_lengths[static_cast<unsigned>(month) % 12]; }
+
+// The keys' defaults: the level settings do not fill these values yet, and
+// no expertise row names a machine.
+int level_queue_points() { return 5; }
+int level_distance_points() { return 1; }
+int expertise_object_kind(int) { return 0; }

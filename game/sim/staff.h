@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "game/core/simulation_calls.h"
+
 // Puts a carried person on a cell of the player's hospital; non-zero when
 // the person was put down, 0 when refused.
 int drop_person(uint16_t cell, uint16_t thing, int mode, int player);
@@ -12,7 +14,6 @@ void return_to_hire_list(uint16_t thing);
 void put_back_carried_person(int player);
 void pick_up_staff(uint16_t staff);
 bool staff_can_be_dropped(uint16_t staff);
-void detach_staff_from_work(uint16_t staff);
 void dismiss_staff(uint16_t staff, int resigning);
 void transfer_staff(uint16_t staff, int player);
 // Staff 0 means all of the player's staff. With pay 0 only the total cost.

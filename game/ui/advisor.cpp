@@ -10,6 +10,8 @@ AdvisorState& advisor_state()
 
 void advisor_state_reset() { advisor_state() = AdvisorState{}; }
 
+void set_advisor_message(int message) { advisor_state().pending_message = static_cast<uint16_t>(message); }
+
 void advise_low_balance() { advisor_state().saved_flags |= ADVISOR_FLAG_LOW_BALANCE; }
 
 // Nothing is queued or shown: the advisor is silent.

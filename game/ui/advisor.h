@@ -7,6 +7,7 @@ constexpr uint32_t ADVISOR_FLAG_LOW_BALANCE = 0x20;
 
 struct AdvisorState {
     uint32_t saved_flags; // saved with the game; the books set the low-balance bit
+    uint16_t pending_message; // the message to show next; the world writes some (interface_calls.h)
 };
 
 AdvisorState& advisor_state();

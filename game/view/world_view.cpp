@@ -22,3 +22,5 @@ void open_second_view(int, int, int, int, int, uint16_t) {}
 // The renderer's 2,805-byte per-view tile table; the view keeps none yet,
 // so there is nothing to clear.
 void clear_view_tile_table() {}
+// Leaves the occupied bit as it is: the view does not keep it yet.
+void update_cell_occupied_flag(uint16_t) {}

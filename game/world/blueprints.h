@@ -22,3 +22,7 @@ int confirm_blueprint(int player);
 void erase_blueprint_marks(int player);
 // Accepts the blueprint: walls, room record, furnishing starts.
 void build_room_from_blueprint(int player);
+// 1 when every room of the player (from its first entrance room on) and
+// both first use cells of each of its reception desks can be reached with
+// the edges as they stand.
+int blueprint_keeps_access(int player);

@@ -1,5 +1,19 @@
 #include "game/world/furnishing.h"
 
+PlacementState& placement_state()
+{
+    static PlacementState state;
+    return state;
+}
+
+void placement_state_reset()
+{
+    placement_state() = PlacementState{};
+    placement_state().place_wall_mode = 255;
+    placement_state().highlight_rect[0] = 255;
+    placement_state().highlight_rect[1] = 255;
+}
+
 // Nothing is ordered or placed: these do nothing until rooms can be
 // furnished.
 void set_required_objects(int) {}

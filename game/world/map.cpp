@@ -72,20 +72,16 @@ void remove_litter(int cell, int player)
     hospital->litter_level = static_cast<uint16_t>(hospital->litter_level - 1);
 }
 
-void split_cell_offset(int offset, int8_t& dx, int8_t& dy)
+int cell_at_offset(int cell, int offset)
 {
-    const int v = static_cast<int16_t>(offset);
-    int x = v % MAP_SIZE; // both truncate toward zero
-    int y = v / MAP_SIZE;
-    if (x < -64) {
-        x += MAP_SIZE;
-        y -= 1;
-    } else if (x > 64) {
-        x -= MAP_SIZE;
-        y += 1;
-    }
-    dx = static_cast<int8_t>(x);
-    dy = static_cast<int8_t>(y);
+    if (!cell_on_map(cell))
+        return -1;
+    int8_t dx = 0;
+    int8_t dy = 0;
+    split_cell_offset(offset, dx, dy);
+    const int column = cell_column(cell) + dx;
+    const int row = cell_row(cell) + dy;
+    return on_map(column, row) ? cell_index(column, row) : -1;
 }
 
 bool anim_object_on_cell_facing(int cell, int parity)

@@ -79,7 +79,24 @@ void remove_litter(int cell, int player);
 
 // A signed cell offset (taken as 16 bits) as a column and a row delta, each
 // in -64..64.
-void split_cell_offset(int offset, int8_t& dx, int8_t& dy);
+constexpr void split_cell_offset(int offset, int8_t& dx, int8_t& dy)
+{
+    const int v = static_cast<int16_t>(offset);
+    int x = v % MAP_SIZE; // both truncate toward zero
+    int y = v / MAP_SIZE;
+    if (x < -64) {
+        x += MAP_SIZE;
+        y -= 1;
+    } else if (x > 64) {
+        x -= MAP_SIZE;
+        y += 1;
+    }
+    dx = static_cast<int8_t>(x);
+    dy = static_cast<int8_t>(y);
+}
+// The cell at a signed offset (split as above) from a cell: -1 when either
+// lies off the map, so an offset never wraps round to the next row.
+int cell_at_offset(int cell, int offset);
 
 // The first animated object on the cell faces with bit 0 equal to parity (a
 // door in a west edge faces east or west).

@@ -1,4 +1,35 @@
 #include "game/world/staff_calls.h"
 
+#include <cstring>
+
+#include "game/core/memory_areas.h"
+#include "game/core/players.h"
+
+namespace {
+
+uint8_t* entry_bytes(int player, int entry)
+{
+    uint8_t* heads = area_data(AREA_LISTHEAD);
+    if (!heads || player < 0 || player >= MAX_PLAYERS || entry < 0 || entry >= LIST_HEADS)
+        return nullptr;
+    return heads + (player * LIST_HEADS + entry) * sizeof(uint16_t);
+}
+
+} // namespace
+
+uint16_t list_head(int player, int entry)
+{
+    uint16_t value = 0;
+    if (const uint8_t* bytes = entry_bytes(player, entry))
+        std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
+void set_list_head(int player, int entry, uint16_t value)
+{
+    if (uint8_t* bytes = entry_bytes(player, entry))
+        std::memcpy(bytes, &value, sizeof value);
+}
+
 // Notes nothing: there is no treatable-disease list yet.
 void note_diseases_for_room(uint16_t) {}

@@ -2,5 +2,13 @@
 #pragma once
 #include <cstdint>
 
+// The per-player list heads in *LISTHEAD: 117 16-bit entries a player.
+constexpr int LIST_HEADS = 117;
+constexpr int LIST_FIRST_OBJECT = 0; // + object kind: the first object of the kind
+constexpr int LIST_FIRST_ROOM = 78;  // + room kind: the first room of the kind
+// An entry, 0 for a player or entry past the table.
+uint16_t list_head(int player, int entry);
+void set_list_head(int player, int entry, uint16_t value);
+
 // A room was added: the diseases its kind treats may become treatable.
 void note_diseases_for_room(uint16_t room);

@@ -103,26 +103,6 @@ int move_thing(int thing, uint16_t x, uint16_t y)
 
 namespace {
 
-// Walks a cell's list, at most once round the table, stopping at the end, a
-// marker or an index that is no thing.
-template <typename Match>
-uint16_t search_cell(int cell, Match match)
-{
-    const MapCell* c = map_cell(cell);
-    if (!c)
-        return 0;
-    int index = c->first_thing;
-    for (int guard = 0; guard < MAX_THINGS && index > 0; ++guard) {
-        const Thing* t = thing_record(index);
-        if (!t)
-            return 0;
-        if (match(*t))
-            return static_cast<uint16_t>(index);
-        index = t->next_in_cell;
-    }
-    return 0;
-}
-
 bool room_state_usable(uint8_t state) { return !(state & 0x80); }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/world/map.h"
 #include "game/world/routing.h"
 
 constexpr int THING_COUNT = 1500;
@@ -413,6 +414,12 @@ void unlink_thing_from_tile(int thing);
 // is refused).
 int move_thing(int thing, uint16_t x, uint16_t y);
 
+// The first thing of a cell's list that matches, or 0: the walk goes at
+// most once round the table and stops at the end, a marker or an index
+// that is no thing.
+template <typename Match>
+uint16_t search_cell(int cell, Match match);
+
 // Searches; 0 when nothing is found.
 uint16_t find_thing_of_kind_on_cell(int cell, int kind);
 uint16_t find_anim_thing_on_cell(int cell, int room);
@@ -438,3 +445,21 @@ void clear_status_icon(int thing, int icon);
 void reset_person_script(int person);
 // The rising number shown over a cell.
 void spawn_floating_number(uint16_t cell, int32_t amount, int player);
+
+template <typename Match>
+uint16_t search_cell(int cell, Match match)
+{
+    const MapCell* c = map_cell(cell);
+    if (!c)
+        return 0;
+    int index = c->first_thing;
+    for (int guard = 0; guard < MAX_THINGS && index > 0; ++guard) {
+        const Thing* t = thing_record(index);
+        if (!t)
+            return 0;
+        if (match(*t))
+            return static_cast<uint16_t>(index);
+        index = t->next_in_cell;
+    }
+    return 0;
+}
