@@ -86,6 +86,7 @@ bool choose_platform(const HeadlessSettings& run)
         shown = true;
         platform::set_display(std::move(window));
         platform::use_real_audio();
+        platform::use_real_movies();
     }
     platform::set_pump_hook(pump_platform);
     return choose_input(run, shown);

@@ -41,7 +41,13 @@ public:
     virtual bool rewind() = 0;
 };
 
+// The real back end, FFmpeg, lives beside the other real back ends; a
+// program that plays movies hands it over with use_real_movies() before the
+// first movie. Without it the real back end opens no movie.
 std::unique_ptr<MovieDecoder> make_ffmpeg_movie_decoder();
+void use_real_movies();
+using MovieDecoderFactory = std::unique_ptr<MovieDecoder> (*)();
+void set_real_movie_decoder(MovieDecoderFactory factory);
 
 // The fake decoder's movies. A frame without a palette keeps the last one;
 // its pixels are cut or padded with 0 to the movie's size, its audio given
@@ -61,6 +67,7 @@ enum class MovieBackend { real, null };
 // Takes effect at the next MovieOpen.
 void set_movie_backend(MovieBackend backend);
 MovieBackend movie_backend();
+// A decoder of the back end in use; null when the real one was not handed over.
 std::unique_ptr<MovieDecoder> make_movie_decoder();
 
 } // namespace platform

@@ -11,6 +11,7 @@ struct FakeMovies {
     std::map<std::string, FakeMovie> movies;
     int open = 0;
     MovieBackend backend = MovieBackend::real;
+    MovieDecoderFactory real = nullptr;
 };
 
 FakeMovies& fakes()
@@ -88,9 +89,13 @@ void set_movie_backend(MovieBackend backend) { fakes().backend = backend; }
 
 MovieBackend movie_backend() { return fakes().backend; }
 
+void set_real_movie_decoder(MovieDecoderFactory factory) { fakes().real = factory; }
+
 std::unique_ptr<MovieDecoder> make_movie_decoder()
 {
-    return movie_backend() == MovieBackend::null ? make_fake_movie_decoder() : make_ffmpeg_movie_decoder();
+    if (movie_backend() == MovieBackend::null)
+        return make_fake_movie_decoder();
+    return fakes().real ? fakes().real() : nullptr;
 }
 
 } // namespace platform

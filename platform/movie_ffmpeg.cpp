@@ -309,4 +309,6 @@ private:
 
 std::unique_ptr<MovieDecoder> make_ffmpeg_movie_decoder() { return std::make_unique<FfmpegMovieDecoder>(); }
 
+void use_real_movies() { set_real_movie_decoder(make_ffmpeg_movie_decoder); }
+
 } // namespace platform

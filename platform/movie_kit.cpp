@@ -135,7 +135,7 @@ Movie* MovieOpen(const char* name, uint32_t track_flags, int32_t)
         m.stream = AIL_allocate_stream_handle(k.driver);
     m.decoder = make_movie_decoder();
     std::string error;
-    if (!m.decoder->open(name, m.stream ? AIL_stream_rate(m.stream) : 0, m.info, error)) {
+    if (!m.decoder || !m.decoder->open(name, m.stream ? AIL_stream_rate(m.stream) : 0, m.info, error)) {
         AIL_release_stream_handle(m.stream);
         m = OpenMovie{};
         return nullptr;

@@ -327,6 +327,7 @@ TEST_F(MovieTest, TheRealBackEndPlaysNothingForAMissingFileOrOneThatIsNotAMovie)
 {
     screen_640();
     platform::set_movie_backend(platform::MovieBackend::real);
+    platform::use_real_movies();
     const std::filesystem::path text = platform::files().root() + "/INTRO/INTRO.SM2";
     std::filesystem::create_directories(text.parent_path());
     ASSERT_TRUE(datakit::write_binary_file(text.string(), std::vector<uint8_t>(5000, 'z')));

@@ -48,6 +48,7 @@ protected:
         platform::set_files(platform::make_temp_files());
         platform::set_clock(std::make_unique<platform::VirtualClock>(platform::virtual_clock_start()));
         platform::set_movie_backend(platform::MovieBackend::real);
+        platform::use_real_movies();
     }
 
     void TearDown() override
