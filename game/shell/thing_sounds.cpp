@@ -25,8 +25,6 @@ const Thing* sounding_thing(int32_t id)
 
 void update_thing_sounds()
 {
-    const int width = display_width();
-    const int height = display_height();
     const StartupState& layout = startup_state();
     for (GaSampleSlot* slot = GaSoundGetSampleSlots(); slot <= GaSoundGetSampleSlotsEnd(); ++slot) {
         if (slot->sound_id <= SOUND_LAST_CHANNEL || !GaSoundIsSamplePlaying(0, 0, slot->voice))
@@ -38,18 +36,21 @@ void update_thing_sounds()
         }
         // The middle of the thing's tile.
         const ScreenPoint p = tile_to_view_pixel(view_state().active_view, t->x >> 8, t->y >> 8);
-        const int x = p.x + layout.tile_width / 2;
-        const int y = p.y + layout.tile_height / 2;
-        if (x <= 0 || x >= width || y <= 0 || y >= height) {
-            GaSoundStopSample(slot->sound_id, slot->sample_number);
-            continue;
-        }
-        const int full = player_details().second_volume;
-        const int pan = sound_pan_at(x, width);
-        const int volume = sound_volume_at(x, width, full);
-        if (pan != slot->pan)
-            GaSoundSetSamplePan(slot->sound_id, slot->sample_number, static_cast<uint16_t>(pan), slot->voice);
-        if (volume != slot->volume)
-            GaSoundSetSampleVolume(slot->sound_id, slot->sample_number, static_cast<int16_t>(volume), slot->voice);
+        place_thing_sound(*slot, p.x + layout.tile_width / 2, p.y + layout.tile_height / 2);
     }
+}
+
+void place_thing_sound(GaSampleSlot& slot, int x, int y)
+{
+    const int width = display_width();
+    if (x <= 0 || x >= width || y <= 0 || y >= display_height()) {
+        GaSoundStopSample(slot.sound_id, slot.sample_number);
+        return;
+    }
+    const int pan = sound_pan_at(x, width);
+    const int volume = sound_volume_at(x, width, player_details().second_volume);
+    if (pan != slot.pan)
+        GaSoundSetSamplePan(slot.sound_id, slot.sample_number, static_cast<uint16_t>(pan), slot.voice);
+    if (volume != slot.volume)
+        GaSoundSetSampleVolume(slot.sound_id, slot.sample_number, static_cast<int16_t>(volume), slot.voice);
 }

@@ -3,5 +3,11 @@
 // screen or the thing table.
 #pragma once
 
+struct GaSampleSlot;
+
 // Once a frame in most modes.
 void update_thing_sounds();
+// Moves a thing's playing sample to the screen point (x, y): its pan and
+// volume from x, or stopped when the point is not strictly inside the
+// screen.
+void place_thing_sound(GaSampleSlot& slot, int x, int y);
