@@ -193,18 +193,12 @@ GaSampleSlot* play_sound_effect(int32_t owner, int effect, int x, int y)
     case EFFECT_STOP:
         GaSoundStopSample(owner, e.sample);
         return nullptr;
-    case EFFECT_PITCH_SET: {
-        const SoundSet& set = pitch_set(e.set);
-        if (set.count == 0)
-            return nullptr;
-        pitch = set.values[secondary_random() % set.count];
-        break;
-    }
+    case EFFECT_PITCH_SET:
     case EFFECT_SAMPLE_SET: {
-        const SoundSet& set = sample_set(e.set);
+        const SoundSet& set = e.kind == EFFECT_PITCH_SET ? pitch_set(e.set) : sample_set(e.set);
         if (set.count == 0)
             return nullptr;
-        sample = set.values[secondary_random() % set.count];
+        (e.kind == EFFECT_PITCH_SET ? pitch : sample) = set.values[secondary_random() % set.count];
         break;
     }
     case EFFECT_PITCH_RANGE: {

@@ -8,21 +8,12 @@
 #include <set>
 #include <sys/wait.h>
 
-#include "game/shell/ambient_sound.h"
-#include "game/shell/announcer.h"
-#include "game/shell/block_pool.h"
-#include "game/shell/music.h"
-#include "game/shell/player_details.h"
-#include "game/shell/sound.h"
 #include "game/shell/sound_effects.h"
-#include "library/memory.h"
-#include "platform/clock.h"
-#include "platform/files.h"
-#include "platform/soundkit.h"
 #include "platform/wave.h"
 #include "platform/xmidi.h"
 #include "tools/datakit/game_music.h"
 #include "tools/datakit/game_sounds.h"
+#include "tests/shell/sound_fixture.h"
 
 namespace {
 
@@ -134,27 +125,16 @@ TEST(GameMusic, TunesAreXmidiThatFitsTheMusicBuffer)
 }
 
 // makedata's data set, as the game starts its sound on it.
-TEST(GameSounds, TheGeneratedDataSetStartsTheGamesSound)
+using GeneratedSoundTest = game_sound_test::GameSoundTest;
+
+TEST_F(GeneratedSoundTest, TheGeneratedDataSetStartsTheGamesSound)
 {
-    const fs::path dir = fs::temp_directory_path() / ("game-sounds-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const std::string command = std::string(HOSPITAL_BUILD_DIR) + "/makedata all " + (dir / "data").string() + " " +
+    const fs::path dir = fs::path(platform::files().root()) / "generated";
+    const std::string command = std::string(HOSPITAL_BUILD_DIR) + "/makedata all " + dir.string() + " " +
                                 HOSPITAL_SOURCE_DIR + "/data-src >/dev/null";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    platform::set_files(std::make_unique<platform::Files>((dir / "data").string(), "", false));
-    platform::set_clock(std::make_unique<platform::VirtualClock>(platform::virtual_clock_start()));
-    platform::sound_kit_reset();
-    platform::set_audio_backend(platform::AudioBackend::null);
-    GaMemoryStateReset();
-    ASSERT_EQ(GaMemorySetup(), 1);
-    GaSoundStateReset();
-    sound_state_reset();
-    sample_bank_reset();
-    shared_pool_reset();
-    music_state_reset();
-    player_details_reset();
-    default_player_details();
+    ASSERT_TRUE(platform::files().change_dir("generated"));
 
     ASSERT_EQ(init_sound(), 0);
     EXPECT_EQ(sample_bank().ready, 1);
@@ -183,14 +163,7 @@ TEST(GameSounds, TheGeneratedDataSetStartsTheGamesSound)
     EXPECT_EQ(music_state().track_count, datakit::game_music().size());
     play_music_track(0);
     EXPECT_EQ(AIL_sequence_status(GaSoundGetSequence()), AIL_SEQUENCE_PLAYING);
-
     shutdown_sound();
-    platform::sound_kit_reset();
-    GaSoundStateReset();
-    GaMemoryStateReset();
-    platform::set_clock(nullptr);
-    platform::set_files(nullptr);
-    fs::remove_all(dir);
 }
 
 } // namespace

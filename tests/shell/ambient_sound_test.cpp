@@ -14,7 +14,7 @@ struct AmbientTest : GameSoundTest {
     void SetUp() override
     {
         GameSoundTest::SetUp();
-        ASSERT_EQ(start(numbered(299, 500)), 0);
+        ASSERT_EQ(start_sound(numbered(299, 500)), 0);
         player_details().second_volume = 100;
     }
 };

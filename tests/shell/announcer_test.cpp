@@ -17,7 +17,7 @@ struct AnnouncerTest : GameSoundTest {
         Images images = numbered(744, 5);
         for (int n = 501; n <= 744; ++n)
             images[static_cast<size_t>(n - 1)] = tone(200, static_cast<int16_t>(n));
-        ASSERT_EQ(start(images), 0);
+        ASSERT_EQ(start_sound(images), 0);
         local_hospital().staff_per_kind[3] = 1; // a receptionist
     }
 

@@ -84,11 +84,8 @@ struct SampleBankTest : GameSoundTest {
     void start_layer()
     {
         put_drivers();
-        GaSoundSettings s;
-        GaSoundDefaultSettings(&s);
-        s.no_sound_bank = s.no_music_bank = s.no_sound_font = 1;
-        s.sound_data_directory = s.driver_directory = "Sound";
-        sound_test::SoundLayerTest::output_of([&s] { GaSoundStartup(&s); });
+        settings.driver_directory = "Sound";
+        start();
         ASSERT_EQ(GaSoundIsSoundInstalled(), 1);
     }
 

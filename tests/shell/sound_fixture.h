@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,14 +26,8 @@
 #include "game/view/world_view.h"
 #include "library/memory.h"
 #include "library/sound.h"
-#include "platform/clock.h"
-#include "platform/files.h"
-#include "platform/soundkit.h"
 #include "tests/library/sound_fixture.h"
-#include "tools/datakit/binary_file.h"
-#include "tools/datakit/driver_ini_writer.h"
 #include "tools/datakit/sound_bank_writer.h"
-#include "tools/datakit/wave_writer.h"
 
 namespace game_sound_test {
 
@@ -53,22 +46,13 @@ inline Images numbered(int count, uint32_t ms = 30)
     return images;
 }
 
-struct GameSoundTest : ::testing::Test {
-    platform::VirtualClock* clock = nullptr;
-
+// The sound layer's fixture (tests/library/sound_fixture.h) without its
+// debug log, and the game's own state.
+struct GameSoundTest : sound_test::SoundLayerTest {
     void SetUp() override
     {
-        for (const char* name : sound_test::SETTINGS)
-            unsetenv(name);
-        platform::sound_kit_reset();
-        auto c = std::make_unique<platform::VirtualClock>(platform::virtual_clock_start());
-        clock = c.get();
-        platform::set_clock(std::move(c));
-        platform::set_files(platform::make_temp_files());
-        platform::set_audio_backend(platform::AudioBackend::null);
-        GaMemoryStateReset();
-        ASSERT_EQ(GaMemorySetup(), 1);
-        GaSoundStateReset();
+        SoundLayerTest::SetUp();
+        unsetenv("GW_DEBUG_AUDIO");
         sound_state_reset();
         sample_bank_reset();
         shared_pool_reset();
@@ -91,39 +75,15 @@ struct GameSoundTest : ::testing::Test {
     void TearDown() override
     {
         close_sample_bank();
-        platform::sound_kit_reset();
-        GaSoundStateReset();
         sample_bank_reset();
         shared_pool_reset();
         sound_state_reset();
         free_memory_areas();
         memory_areas_reset();
-        GaMemoryStateReset();
-        platform::set_files(nullptr);
-        platform::set_clock(nullptr);
-    }
-
-    static std::string host(const std::string& dos_name) { return platform::files().host_path(dos_name); }
-
-    void put(const std::string& name, const Bytes& bytes)
-    {
-        const std::filesystem::path path = platform::files().root() + "/" + name;
-        std::filesystem::create_directories(path.parent_path());
-        ASSERT_TRUE(datakit::write_binary_file(path.string(), bytes));
+        SoundLayerTest::TearDown();
     }
 
     void put_text(const std::string& name, const std::string& text) { put(name, Bytes(text.begin(), text.end())); }
-
-    void put_drivers(const char* digital = "MIXER.DIG", const char* music = "GMSYNTH.MDI")
-    {
-        for (const auto& [file, driver] : {std::pair{"DIG.INI", digital}, std::pair{"MDI.INI", music}}) {
-            if (!driver)
-                continue;
-            const std::filesystem::path path = platform::files().root() + "/Sound/" + file;
-            std::filesystem::create_directories(path.parent_path());
-            ASSERT_TRUE(datakit::write_driver_ini(path.string(), {"a device", driver}));
-        }
-    }
 
     void put_bank(const Images& images, const std::string& name = "Sound/data/sound-0.dat")
     {
@@ -131,23 +91,12 @@ struct GameSoundTest : ::testing::Test {
     }
 
     // Drivers, the language bank and the fallback bank, then the start-up.
-    int start(const Images& images = numbered(10))
+    int start_sound(const Images& images = numbered(10))
     {
         put_drivers();
         put_bank(images);
         put_bank({}, "Sound/data/minheap.dat");
         return init_sound();
-    }
-
-    // Moves the clock on in frame-sized waits and lets the kit deliver.
-    void wait_ms(uint32_t ms, uint32_t step = 10)
-    {
-        while (ms) {
-            const uint32_t n = ms < step ? ms : step;
-            clock->advance_ms(n);
-            platform::audio_pump();
-            ms -= n;
-        }
     }
 
     // The first slot in use holding this id and sample, or null.

@@ -20,7 +20,7 @@ using SoundStartTest = GameSoundTest;
 TEST_F(SoundStartTest, WithBothDriversTheLanguageBankIsReadyAndEverySwitchIsOn)
 {
     player_details().language = 0;
-    ASSERT_EQ(start(), 0);
+    ASSERT_EQ(start_sound(), 0);
     EXPECT_EQ(sample_bank().ready, 1);
     EXPECT_EQ(sample_bank().count, 11u);
     EXPECT_EQ(sound_state().music_available, 1);
@@ -112,7 +112,7 @@ TEST_F(SoundStartTest, NoHeapAtAllIsReasonFiveWithCodeOne)
 TEST_F(SoundStartTest, ShutDownGivesTheHeapBack)
 {
     const uint32_t before = ga_memory_state().heap.allocated_count;
-    ASSERT_EQ(start(), 0);
+    ASSERT_EQ(start_sound(), 0);
     EXPECT_GT(ga_memory_state().heap.allocated_count, before);
     shutdown_sound();
     EXPECT_EQ(ga_memory_state().heap.allocated_count, before);
@@ -128,7 +128,7 @@ struct SoundEffectTest : GameSoundTest {
     {
         GameSoundTest::SetUp();
         // Every sample the table names, 300 ms long.
-        ASSERT_EQ(start(numbered(241, 300)), 0);
+        ASSERT_EQ(start_sound(numbered(241, 300)), 0);
     }
 };
 

@@ -49,17 +49,25 @@ struct Note {
     double decay = 0;   // 1/s of the exponential fall after the attack; 0 holds
 };
 
+// Adds f(t) to each frame of `length` seconds from `start`, t counting
+// seconds from there; the sound grows to hold them.
+template <typename F>
+void mix_in(Pcm& pcm, double start, double length, F f)
+{
+    const size_t first = frames(start);
+    const size_t count = frames(length);
+    if (pcm.size() < first + count)
+        pcm.resize(first + count, 0);
+    for (size_t i = 0; i < count; ++i)
+        pcm[first + i] += f(static_cast<double>(i) / RATE);
+}
+
 // Adds a note: an attack, a hold or an exponential fall, a short release.
 void add(Pcm& pcm, const Note& n)
 {
-    const size_t first = frames(n.start);
-    const size_t count = frames(n.length);
-    if (pcm.size() < first + count)
-        pcm.resize(first + count, 0);
     double phase = 0;
     const double release = std::min(0.01, n.length / 4);
-    for (size_t i = 0; i < count; ++i) {
-        const double t = static_cast<double>(i) / RATE;
+    mix_in(pcm, n.start, n.length, [&](double t) {
         const double hz = n.from_hz + (n.to_hz - n.from_hz) * t / n.length;
         phase += hz / RATE;
         double env = t < n.attack ? t / n.attack : std::exp(-n.decay * (t - n.attack));
@@ -70,8 +78,8 @@ void add(Pcm& pcm, const Note& n)
             v = (v + 0.4 * std::sin(2 * PI * phase * 2.76) * std::exp(-6 * t) +
                  0.25 * std::sin(2 * PI * phase * 5.4) * std::exp(-10 * t)) /
                 1.65;
-        pcm[first + i] += n.volume * env * v;
-    }
+        return n.volume * env * v;
+    });
 }
 
 // Deterministic noise: a linear congruential generator.
@@ -92,19 +100,14 @@ private:
 // shaped by an attack and an exponential fall.
 void add_noise(Pcm& pcm, double start, double length, double volume, double smoothing, double decay, uint32_t seed)
 {
-    const size_t first = frames(start);
-    const size_t count = frames(length);
-    if (pcm.size() < first + count)
-        pcm.resize(first + count, 0);
     Noise noise(seed);
     double y = 0;
     const double gain = 1 / (1 - smoothing + 0.02);
-    for (size_t i = 0; i < count; ++i) {
-        const double t = static_cast<double>(i) / RATE;
+    mix_in(pcm, start, length, [&](double t) {
         y = smoothing * y + (1 - smoothing) * noise.next();
         const double env = std::min(1.0, t / 0.003) * std::exp(-decay * t);
-        pcm[first + i] += volume * env * std::clamp(y * gain * 0.5, -1.0, 1.0);
-    }
+        return volume * env * std::clamp(y * gain * 0.5, -1.0, 1.0);
+    });
 }
 
 // Makes the end run into the start: the last `overlap` seconds are faded
@@ -231,12 +234,21 @@ Pcm siren()
     return p;
 }
 
-Pcm rumble()
+// Noise that swells and fades `sway_hz` times a second, by `depth` of its
+// volume; as long as the loop it makes plus `overlap` seconds.
+Pcm swaying_noise(double loop, double overlap, double volume, double smoothing, double sway_hz, double depth,
+                  uint32_t seed)
 {
     Pcm p;
-    add_noise(p, 0, 1.2, 1.2, 0.985, 0, 72);
+    add_noise(p, 0, loop + overlap, volume, smoothing, 0, seed);
     for (size_t i = 0; i < p.size(); ++i)
-        p[i] *= 0.75 + 0.25 * std::sin(2 * PI * 3 * static_cast<double>(i) / RATE);
+        p[i] *= 1 - depth + depth * std::sin(2 * PI * sway_hz * static_cast<double>(i) / RATE);
+    return p;
+}
+
+Pcm rumble()
+{
+    Pcm p = swaying_noise(1.0, 0.2, 1.2, 0.985, 3, 0.25, 72);
     close_loop(p, 0.2);
     return p;
 }
@@ -245,12 +257,7 @@ Pcm rumble()
 // resonances.
 void syllable(Pcm& p, double start, double length, double hz, double f1, double f2, double volume)
 {
-    const size_t first = frames(start);
-    const size_t count = frames(length);
-    if (p.size() < first + count)
-        p.resize(first + count, 0);
-    for (size_t i = 0; i < count; ++i) {
-        const double t = static_cast<double>(i) / RATE;
+    mix_in(p, start, length, [&](double t) {
         const double pitch = hz * (1 + 0.08 * std::sin(PI * t / length));
         double v = 0;
         for (int k = 1; k * pitch < 3500; ++k) {
@@ -258,9 +265,8 @@ void syllable(Pcm& p, double start, double length, double hz, double f1, double 
             const double a = std::exp(-std::pow((f - f1) / 160, 2)) + 0.6 * std::exp(-std::pow((f - f2) / 260, 2));
             v += a * std::sin(2 * PI * f * t + k);
         }
-        const double env = std::sin(PI * t / length);
-        p[first + i] += volume * env * v * 0.35;
-    }
+        return volume * std::sin(PI * t / length) * v * 0.35;
+    });
 }
 
 constexpr double VOWELS[5][2] = {{730, 1090}, {530, 1840}, {270, 2290}, {570, 840}, {300, 870}};
@@ -282,10 +288,7 @@ Pcm remark(int n)
 
 Pcm crowd()
 {
-    Pcm p;
-    add_noise(p, 0, 2.3, 0.5, 0.93, 0, 200);
-    for (size_t i = 0; i < p.size(); ++i)
-        p[i] *= 0.7 + 0.3 * std::sin(2 * PI * 0.5 * static_cast<double>(i) / RATE);
+    Pcm p = swaying_noise(2.0, 0.3, 0.5, 0.93, 0.5, 0.3, 200);
     for (int k = 0; k < 8; ++k) {
         const auto& v = VOWELS[(k * 2) % 5];
         syllable(p, 0.1 + k * 0.26, 0.12, 130 + (k * 37) % 90, v[0], v[1], 0.12);
