@@ -1,5 +1,6 @@
 #include "library/movie.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "library/keyboard.h"
@@ -86,26 +87,32 @@ Movie* open_movie(const char* name, uint32_t& flags)
 // corner (and is cut).
 uint32_t centred(int64_t room, int64_t size) { return room > size ? static_cast<uint32_t>((room - size) / 2) : 0; }
 
-// One movie row onto one screen row at column `x`, each pixel `repeat`
-// times across, cut to the destination.
-void put_row(const Destination& d, int32_t y, int32_t x, const uint8_t* row, int32_t pixels, int repeat)
+// One movie row onto one screen row at column `x`, each pixel once or
+// twice across, cut to the destination.
+void put_row(const Destination& d, int32_t y, int32_t x, const uint8_t* row, int32_t pixels, bool twice)
 {
     if (y < 0 || y >= d.height || !d.pixels)
         return;
     uint8_t* out = d.pixels + static_cast<int64_t>(y) * d.pitch;
-    if (repeat == 1) {
+    if (!twice) {
         const int32_t from = x < 0 ? -x : 0;
         const int32_t to = x + pixels > d.pitch ? d.pitch - x : pixels;
         if (to > from)
             std::memcpy(out + x + from, row + from, static_cast<size_t>(to - from));
         return;
     }
-    for (int32_t i = 0; i < pixels; ++i) {
-        for (int k = 0; k < repeat; ++k) {
-            const int32_t at = x + i * repeat + k;
+    // The pixels whose both copies fall inside, then the two at the edges
+    // that may be half inside.
+    const int32_t lo = x < 0 ? (1 - x) / 2 : 0;
+    const int32_t hi = std::min<int32_t>(pixels, x < d.pitch ? (d.pitch - x) / 2 : 0);
+    for (int32_t i = lo; i < hi; ++i)
+        out[x + 2 * i] = out[x + 2 * i + 1] = row[i];
+    for (const int32_t i : {lo - 1, hi}) {
+        if (i < 0 || i >= pixels || (i >= lo && i < hi))
+            continue;
+        for (int32_t at = x + 2 * i; at < x + 2 * i + 2; ++at)
             if (at >= 0 && at < d.pitch)
                 out[at] = row[i];
-        }
     }
 }
 
@@ -230,9 +237,9 @@ void GaMovieBlitFrame(const uint8_t* frame, int32_t w, int32_t h, uint32_t flags
     for (int32_t r = 0; r < h; ++r) {
         const uint8_t* row = frame + static_cast<int64_t>(r) * w;
         const int32_t y = top + (two_rows ? 2 * r : r);
-        put_row(d, y, left, row, pixels, wide ? 2 : 1);
+        put_row(d, y, left, row, pixels, wide);
         if (flags & MOVIE_DOUBLE)
-            put_row(d, y + 1, left, row, pixels, wide ? 2 : 1);
+            put_row(d, y + 1, left, row, pixels, wide);
     }
     if (!to_vga) {
         if (hook)
