@@ -30,7 +30,6 @@ constexpr int PITCH_NORMAL = 100;
 constexpr int EXIT_NO_FALLBACK_HEAP = 5;
 constexpr int EXIT_LANGUAGE_BANK = 6;
 constexpr int EXIT_FALLBACK_BANK = 7;
-constexpr int CONTROL_PANEL_HEIGHT = 48;
 
 // The sound heap's rows, by memory level.
 struct HeapRow {
@@ -91,8 +90,7 @@ void settings_for_the_game(GaSoundSettings& settings)
 // sounds of things are placed in it.
 void place_sound_view()
 {
-    const int bottom = display_height() - CONTROL_PANEL_HEIGHT;
-    set_view_rectangle(0, 0, 0, display_width(), bottom);
+    set_view_rectangle(0, 0, 0, display_width(), startup_state().world_view_height);
     view_state().active_view = 0;
 }
 
