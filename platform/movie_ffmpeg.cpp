@@ -12,6 +12,7 @@ extern "C" {
 
 #include <cstring>
 
+#include "platform/byte_order.h"
 #include "platform/files.h"
 #include "platform/movie_decoder.h"
 
@@ -176,8 +177,7 @@ private:
         if (files().read(handle_, header, sizeof header) != HEADER_BYTES || files().seek(handle_, 0, 0) != 0 ||
             std::memcmp(header, "SMK", 3) != 0)
             return false;
-        int32_t field;
-        std::memcpy(&field, header + RATE_OFFSET, sizeof field);
+        const int32_t field = static_cast<int32_t>(read_le32(header + RATE_OFFSET));
         const int64_t us = field > 0 ? int64_t{field} * 1000 : field < 0 ? -int64_t{field} * 10 : 100000;
         info_.frame_us = us < SHORTEST_FRAME_US   ? SHORTEST_FRAME_US
                          : us > LONGEST_FRAME_US ? LONGEST_FRAME_US

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "game/shell/commands.h"
+#include "game/core/players.h"
+#include "game/core/random.h"
+#include "game/core/rodadezi.h"
 #include "game/shell/game_clock.h"
 #include "game/shell/player_details.h"
-#include "game/shell/random.h"
 #include "game/shell/sound.h"
-#include "game/sim/rodadezi.h"
 #include "game/sim/sim_state.h"
 #include "game/view/world_view.h"
 
@@ -53,7 +53,7 @@ void update_ambient_sounds()
                            PITCH_NORMAL, 0, NOT_WHILE_PLAYING);
         a.remark_frames = 0;
     }
-    const Rodadezi* h = rodadezi_record(command_state().local_player);
+    const Rodadezi* h = rodadezi_record(local_player());
     if (h && h->emergency_time_left != 0) {
         const int time = h->emergency_time_left;
         int volume = full / 2;

@@ -2,12 +2,12 @@
 
 #include <array>
 
-#include "game/shell/commands.h"
+#include "game/core/players.h"
+#include "game/core/random.h"
+#include "game/core/rodadezi.h"
 #include "game/shell/game_clock.h"
 #include "game/shell/player_details.h"
-#include "game/shell/random.h"
 #include "game/shell/sound.h"
-#include "game/sim/rodadezi.h"
 #include "game/sim/sim_state.h"
 
 AnnouncerState& announcer_state()
@@ -65,7 +65,7 @@ constexpr std::array<AnnouncementSlot, ANNOUNCEMENT_COUNT + 1> TABLE = make_tabl
 
 bool local_receptionist()
 {
-    const Rodadezi* h = rodadezi_record(command_state().local_player);
+    const Rodadezi* h = rodadezi_record(local_player());
     return h && h->staff_per_kind[RECEPTIONIST] != 0;
 }
 

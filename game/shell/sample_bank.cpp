@@ -5,6 +5,7 @@
 #include "game/shell/block_pool.h"
 #include "game/shell/player_details.h"
 #include "library/files.h"
+#include "platform/byte_order.h"
 
 SampleBank& sample_bank()
 {
@@ -22,11 +23,6 @@ constexpr uint32_t ROW_SAMPLE_OFFSET = 18;
 constexpr uint32_t ROW_SAMPLE_SIZE = 26;
 constexpr uint32_t ROW_PRIORITY = 30;
 constexpr int GA_FILE_READ_ONLY = 2;
-
-uint32_t le32(const uint8_t* p)
-{
-    return p[0] | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
 
 bool read_at(int file, uint32_t offset, void* buffer, uint32_t n)
 {
@@ -46,14 +42,14 @@ bool read_sample_directory(SampleBank& bank, uint8_t* heap, uint32_t heap_size, 
     if (index == FORMAT_COUNT || length < 4 || !read_at(bank.file, static_cast<uint32_t>(length) - 4, word, 4))
         return false;
     const uint64_t file_size = static_cast<uint64_t>(length);
-    const uint32_t directory = le32(word);
+    const uint32_t directory = read_le32(word);
     uint8_t rows[BANK_DIRECTORY_SKIP + FORMAT_COUNT * BANK_PART_ROW];
     if (uint64_t{directory} + sizeof rows > file_size || !read_at(bank.file, directory, rows, sizeof rows))
         return false;
     const uint8_t* part = rows + BANK_DIRECTORY_SKIP + index * BANK_PART_ROW;
-    const uint32_t table = le32(part);
-    const uint32_t data = le32(part + 4);
-    const uint32_t table_size = le32(part + 8);
+    const uint32_t table = read_le32(part);
+    const uint32_t data = read_le32(part + 4);
+    const uint32_t table_size = read_le32(part + 8);
     if (table == 0 || table_size == 0)
         return false;
     const uint32_t count = table_size / BANK_TABLE_ROW;
@@ -67,8 +63,8 @@ bool read_sample_directory(SampleBank& bank, uint8_t* heap, uint32_t heap_size, 
         uint8_t row[BANK_TABLE_ROW];
         if (GaFileRead(bank.file, row, sizeof row) != static_cast<int>(sizeof row))
             return false;
-        const uint64_t offset = uint64_t{le32(row + ROW_SAMPLE_OFFSET)} + data;
-        const uint32_t size = le32(row + ROW_SAMPLE_SIZE);
+        const uint64_t offset = uint64_t{read_le32(row + ROW_SAMPLE_OFFSET)} + data;
+        const uint32_t size = read_le32(row + ROW_SAMPLE_SIZE);
         if (offset + size > file_size)
             return false;
         entries[n] = SampleEntry{static_cast<uint32_t>(offset), size, row[ROW_PRIORITY], POOL_NONE, 0};

@@ -1,9 +1,7 @@
 // The movie player over the fake decoder: where each mode puts the frames,
 // the palette, pacing, the skip keys and clicks, looping, the post-frame
-// hook, memory, sound; and the real FFmpeg back end's refusals.
+// hook, memory and sound.
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 #include "library/keyboard.h"
 #include "library/memory.h"
@@ -15,7 +13,6 @@
 #include "platform/movie_kit.h"
 #include "platform/soundkit.h"
 #include "tests/library/screen_fixture.h"
-#include "tools/datakit/binary_file.h"
 
 namespace {
 
@@ -320,21 +317,6 @@ TEST_F(MovieTest, AMissingMovieOrNoRoomForTheFrameBufferPlaysNothing)
     // 4000 x 4000 bytes: more than the whole heap.
     platform::add_fake_movie("HUGE.SMK", make_movie(4000, 4000, 1));
     EXPECT_EQ(GaMoviePlay("HUGE.SMK", MOVIE_DOUBLE), GA_MOVIE_NOT_PLAYED);
-    EXPECT_EQ(std::count(work.begin(), work.end(), MARK), 640 * 480);
-}
-
-TEST_F(MovieTest, TheRealBackEndPlaysNothingForAMissingFileOrOneThatIsNotAMovie)
-{
-    screen_640();
-    platform::set_movie_backend(platform::MovieBackend::real);
-    platform::use_real_movies();
-    const std::filesystem::path text = platform::files().root() + "/INTRO/INTRO.SM2";
-    std::filesystem::create_directories(text.parent_path());
-    ASSERT_TRUE(datakit::write_binary_file(text.string(), std::vector<uint8_t>(5000, 'z')));
-    for (uint32_t flags : {0u, uint32_t{MOVIE_DOUBLE}}) {
-        EXPECT_EQ(GaMoviePlay("intro\\intro.sm2", flags), GA_MOVIE_NOT_PLAYED);
-        EXPECT_EQ(GaMoviePlay("intro\\intro.sm4", flags), GA_MOVIE_NOT_PLAYED);
-    }
     EXPECT_EQ(std::count(work.begin(), work.end(), MARK), 640 * 480);
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "library/movie.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/movie_decoder.h"
@@ -240,6 +241,16 @@ TEST_F(FfmpegMovieTest, TheKitOpensRealMoviesAndRefusesOthers)
     MovieClose(movie);
     EXPECT_EQ(MovieOpen("intro\\text.sm4", 0, -1), nullptr);
     EXPECT_EQ(MovieOpen("intro\\none.sm4", 0, -1), nullptr);
+    EXPECT_EQ(platform::movies_open(), 0);
+}
+
+TEST_F(FfmpegMovieTest, ThePlayerPlaysNothingForAMissingFileOrOneThatIsNotAMovie)
+{
+    put("INTRO/INTRO.SM2", Bytes(5000, 'z'));
+    for (uint32_t flags : {0u, uint32_t{MOVIE_DOUBLE}}) {
+        EXPECT_EQ(GaMoviePlay("intro\\intro.sm2", flags), GA_MOVIE_NOT_PLAYED) << flags;
+        EXPECT_EQ(GaMoviePlay("intro\\intro.sm4", flags), GA_MOVIE_NOT_PLAYED) << flags;
+    }
     EXPECT_EQ(platform::movies_open(), 0);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "platform/byte_order.h"
 #include "tests/shell/sound_fixture.h"
 
 namespace {
@@ -15,8 +16,7 @@ void put32(Bytes& b, size_t at, uint32_t v)
 {
     if (b.size() < at + 4)
         b.resize(at + 4, 0);
-    for (int i = 0; i < 4; ++i)
-        b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
+    write_le32(b.data() + at, v);
 }
 
 // A bank laid out as our writer never does: junk first, the directory
@@ -57,14 +57,9 @@ Bytes hand_bank(const Images& samples, int format_index = 2)
 }
 
 // The part row of format 1622 in a bank the writer made: where its fields lie.
-size_t writer_part_row(const Bytes& bank)
-{
-    const size_t directory = bank[bank.size() - 4] | (bank[bank.size() - 3] << 8) | (bank[bank.size() - 2] << 16) |
-                             (size_t{bank[bank.size() - 1]} << 24);
-    return directory + 18 + 2 * 16;
-}
+size_t writer_part_row(const Bytes& bank) { return read_le32(bank.data() + bank.size() - 4) + 18 + 2 * 16; }
 
-uint32_t get32(const Bytes& b, size_t at) { return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (uint32_t{b[at + 3]} << 24); }
+uint32_t get32(const Bytes& b, size_t at) { return read_le32(b.data() + at); }
 
 struct SampleBankTest : GameSoundTest {
     std::vector<uint8_t> heap = std::vector<uint8_t>(100000, 0x5A);

@@ -9,19 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "game/core/memory_areas.h"
+#include "game/core/players.h"
+#include "game/core/random.h"
+#include "game/core/rodadezi.h"
 #include "game/shell/ambient_sound.h"
 #include "game/shell/announcer.h"
 #include "game/shell/block_pool.h"
-#include "game/shell/commands.h"
-#include "game/shell/display.h"
 #include "game/shell/game_clock.h"
-#include "game/shell/memory_areas.h"
 #include "game/shell/music.h"
 #include "game/shell/player_details.h"
-#include "game/shell/random.h"
 #include "game/shell/sound.h"
 #include "game/shell/startup.h"
-#include "game/sim/rodadezi.h"
+#include "game/shell/state_topics.h"
 #include "game/sim/sim_state.h"
 #include "game/view/world_view.h"
 #include "library/memory.h"
@@ -53,33 +53,18 @@ struct GameSoundTest : sound_test::SoundLayerTest {
     {
         SoundLayerTest::SetUp();
         unsetenv("GW_DEBUG_AUDIO");
-        sound_state_reset();
-        sample_bank_reset();
+        reset_every_state_topic();
         shared_pool_reset();
-        announcer_state_reset();
-        ambient_state_reset();
-        music_state_reset();
-        random_state_reset();
-        game_clock_reset();
-        sim_state_reset();
-        view_state_reset();
-        display_layer_reset();
-        startup_state_reset();
-        command_state_reset();
-        player_details_reset();
         default_player_details();
-        memory_areas_reset();
         ASSERT_TRUE(allocate_memory_areas());
     }
 
     void TearDown() override
     {
         close_sample_bank();
-        sample_bank_reset();
-        shared_pool_reset();
-        sound_state_reset();
         free_memory_areas();
-        memory_areas_reset();
+        reset_every_state_topic();
+        shared_pool_reset();
         SoundLayerTest::TearDown();
     }
 
@@ -116,7 +101,7 @@ struct GameSoundTest : sound_test::SoundLayerTest {
         return n;
     }
 
-    static Rodadezi& local_hospital() { return *rodadezi_record(command_state().local_player); }
+    static Rodadezi& local_hospital() { return *rodadezi_record(local_player()); }
 };
 
 } // namespace game_sound_test

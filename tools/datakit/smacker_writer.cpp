@@ -1,5 +1,7 @@
 #include "tools/datakit/smacker_writer.h"
 
+#include "platform/byte_order.h"
+
 namespace datakit {
 
 namespace {
@@ -49,12 +51,6 @@ private:
     std::vector<uint8_t> bytes_;
     size_t used_ = 0;
 };
-
-void put32(std::vector<uint8_t>& out, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
 
 // A complete tree of 2^depth leaves (node 1, its 0 branch, its 1 branch;
 // leaf 0 and what `leaf` writes), in the order its codes count up.
@@ -112,7 +108,7 @@ std::vector<uint8_t> frame_bytes(const SmackerMovie& movie, const SmackerFrame& 
         out.resize(length, 0);
     }
     if (movie.audio_rate && !f.audio.empty()) {
-        put32(out, static_cast<uint32_t>(f.audio.size() + 4));
+        append_le32(out, static_cast<uint32_t>(f.audio.size() + 4));
         out.insert(out.end(), f.audio.begin(), f.audio.end());
     }
     BitWriter bits;
@@ -139,18 +135,18 @@ std::vector<uint8_t> write_smacker(const SmackerMovie& movie)
     }
     const std::vector<uint8_t> tree_bytes = trees(movie);
     std::vector<uint8_t> out = {'S', 'M', 'K', '2'};
-    put32(out, movie.width);
-    put32(out, movie.height);
-    put32(out, static_cast<uint32_t>(movie.frames.size()));
-    put32(out, static_cast<uint32_t>(movie.frame_rate));
-    put32(out, 0); // flags
+    append_le32(out, movie.width);
+    append_le32(out, movie.height);
+    append_le32(out, static_cast<uint32_t>(movie.frames.size()));
+    append_le32(out, static_cast<uint32_t>(movie.frame_rate));
+    append_le32(out, 0); // flags
     for (int t = 0; t < 7; ++t)
-        put32(out, t == 0 && movie.audio_rate ? largest_audio : 0);
-    put32(out, static_cast<uint32_t>(tree_bytes.size()));
-    put32(out, 0); // block map, mono colours, full blocks
-    put32(out, 0);
-    put32(out, 0);
-    put32(out, TYPE_TREE_SIZE);
+        append_le32(out, t == 0 && movie.audio_rate ? largest_audio : 0);
+    append_le32(out, static_cast<uint32_t>(tree_bytes.size()));
+    append_le32(out, 0); // block map, mono colours, full blocks
+    append_le32(out, 0);
+    append_le32(out, 0);
+    append_le32(out, TYPE_TREE_SIZE);
     for (int t = 0; t < 7; ++t) {
         uint32_t rate = 0;
         if (t == 0 && movie.audio_rate) {
@@ -158,11 +154,11 @@ std::vector<uint8_t> write_smacker(const SmackerMovie& movie)
                                                        (movie.audio_stereo ? AUDIO_STEREO : 0));
             rate = (movie.audio_rate & 0xFFFFFF) | (uint32_t{flags} << 24);
         }
-        put32(out, rate);
+        append_le32(out, rate);
     }
-    put32(out, 0);
+    append_le32(out, 0);
     for (const auto& f : frames)
-        put32(out, static_cast<uint32_t>(f.size()));
+        append_le32(out, static_cast<uint32_t>(f.size()));
     for (const SmackerFrame& f : movie.frames)
         out.push_back(static_cast<uint8_t>((f.palette ? FRAME_PALETTE : 0) |
                                            (movie.audio_rate && !f.audio.empty() ? FRAME_TRACK_0 : 0)));
