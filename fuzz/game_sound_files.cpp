@@ -5,13 +5,13 @@
 // file, and the list's tracks inside their fields.
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 #include "game/shell/block_pool.h"
 #include "game/shell/music.h"
 #include "game/shell/sample_bank.h"
 #include "game/shell/sound.h"
+#include "fuzz_files.h"
 #include "library/memory.h"
 #include "platform/files.h"
 #include "tools/datakit/sound_bank_writer.h"
@@ -31,12 +31,6 @@ Bytes make_base()
     return datakit::write_game_sample_bank(images);
 }
 
-void put(const char* name, const Bytes& bytes)
-{
-    std::ofstream(platform::files().host_path(name), std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 bool ready()
 {
     platform::set_files(platform::make_temp_files());
@@ -44,23 +38,9 @@ bool ready()
     platform::files().make_dir("Sound");
     platform::files().make_dir("Sound\\midi");
     // Names a list may give.
-    put("Sound\\midi\\a", Bytes(10, 1));
-    put("Sound\\midi\\b.xmi", Bytes(10, 2));
+    fuzz::put_file("Sound\\midi\\a", Bytes(10, 1));
+    fuzz::put_file("Sound\\midi\\b.xmi", Bytes(10, 2));
     return GaMemorySetup() == 1;
-}
-
-// The input's first byte chooses: even, the input is the file; odd, the
-// rest is a list of {u16 offset, byte} changes to a well-formed bank.
-Bytes file_from(const Bytes& base, const uint8_t* data, size_t size)
-{
-    if (size == 0 || !(data[0] & 1))
-        return Bytes(data, data + size);
-    Bytes file = base;
-    for (size_t i = 1; i + 2 < size; i += 3) {
-        const size_t at = (size_t(data[i]) | size_t(data[i + 1]) << 8) % file.size();
-        file[at] = data[i + 2];
-    }
-    return file;
 }
 
 void check_bank(uint64_t file_size)
@@ -99,14 +79,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static std::vector<uint8_t> heap(HEAP);
     if (!ok || size > (1u << 20))
         return 0;
-    const Bytes file = file_from(base, data, size);
-    put("BANK.DAT", file);
+    const Bytes file = fuzz::file_from(base, data, size);
+    fuzz::put_file("BANK.DAT", file);
     shared_pool_reset();
     if (init_sample_bank(heap.data(), HEAP, "BANK.DAT", SAMPLE_FORMAT) == 1)
         check_bank(file.size());
     close_sample_bank();
 
-    put("Sound\\midi\\midi.txt", Bytes(data, data + size));
+    fuzz::put_file("Sound\\midi\\midi.txt", Bytes(data, data + size));
     music_state_reset();
     read_music_list();
     check_list();
