@@ -7,11 +7,11 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz_files.h"
 #include "game/shell/block_pool.h"
 #include "game/shell/music.h"
 #include "game/shell/sample_bank.h"
 #include "game/shell/sound.h"
-#include "fuzz_files.h"
 #include "library/memory.h"
 #include "platform/files.h"
 #include "tools/datakit/sound_bank_writer.h"

@@ -192,8 +192,8 @@ int GaMoviePlayBuffered(const char* name, uint32_t flags)
     const uint32_t w = movie->width;
     const uint32_t h = movie->height;
     const uint64_t bytes = uint64_t{w} * h;
-    auto* frame = bytes && bytes < UINT32_MAX ? static_cast<uint8_t*>(GaMemoryAlloc(static_cast<uint32_t>(bytes)))
-                                              : nullptr;
+    auto* frame =
+        bytes && bytes < UINT32_MAX ? static_cast<uint8_t*>(GaMemoryAlloc(static_cast<uint32_t>(bytes))) : nullptr;
     if (!frame) {
         MovieClose(movie);
         return GA_MOVIE_NOT_PLAYED;

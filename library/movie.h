@@ -9,13 +9,13 @@
 #include <cstdint>
 
 enum GaMovieFlags : uint32_t {
-    MOVIE_SILENT = 0x1,       // no sound (also set when no digital driver is installed)
-    MOVIE_NO_SKIP = 0x2,      // keys and clicks do not end the movie
-    MOVIE_DOUBLE = 0x4,       // every movie row on two screen rows
-    MOVIE_INTERLACE = 0x8,    // movie rows on every second screen row; the others kept
+    MOVIE_SILENT = 0x1,        // no sound (also set when no digital driver is installed)
+    MOVIE_NO_SKIP = 0x2,       // keys and clicks do not end the movie
+    MOVIE_DOUBLE = 0x4,        // every movie row on two screen rows
+    MOVIE_INTERLACE = 0x8,     // movie rows on every second screen row; the others kept
     MOVIE_DOUBLE_WIDTH = 0x80, // every pixel twice across
-    MOVIE_TO_SCREEN = 0x100,  // straight into VGA memory: the 320 x 200 mode's direct path only
-    MOVIE_LOOP = 0x400,       // play on past the last frame until skipped
+    MOVIE_TO_SCREEN = 0x100,   // straight into VGA memory: the 320 x 200 mode's direct path only
+    MOVIE_LOOP = 0x400,        // play on past the last frame until skipped
 };
 
 // Called after each frame of the buffered path has been drawn into the work

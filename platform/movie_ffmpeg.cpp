@@ -179,7 +179,7 @@ private:
             return false;
         const int32_t field = static_cast<int32_t>(read_le32(header + RATE_OFFSET));
         const int64_t us = field > 0 ? int64_t{field} * 1000 : field < 0 ? -int64_t{field} * 10 : 100000;
-        info_.frame_us = us < SHORTEST_FRAME_US   ? SHORTEST_FRAME_US
+        info_.frame_us = us < SHORTEST_FRAME_US  ? SHORTEST_FRAME_US
                          : us > LONGEST_FRAME_US ? LONGEST_FRAME_US
                                                  : static_cast<uint32_t>(us);
         return true;

@@ -16,7 +16,7 @@ struct OpenMovie {
     Movie* record = nullptr;
     std::unique_ptr<MovieDecoder> decoder;
     MovieInfo info;
-    MovieFrame frame;     // the current frame
+    MovieFrame frame; // the current frame
     AilStream* stream = nullptr;
     uint8_t* buffer = nullptr;
     uint32_t left = 0;
@@ -25,7 +25,7 @@ struct OpenMovie {
     uint32_t height = 0;
     bool started = false;
     uint64_t start_ms = 0;
-    uint64_t shown = 0;   // frames shown since the clock started
+    uint64_t shown = 0; // frames shown since the clock started
 };
 
 struct MovieKitState {

@@ -38,9 +38,9 @@ struct AilSample {
 
 struct AilStream {
     AilDigitalDriver* owner;
-    int16_t* ring;     // capacity stereo frames
+    int16_t* ring; // capacity stereo frames
     uint32_t capacity;
-    uint32_t read;     // next frame to play
+    uint32_t read; // next frame to play
     uint32_t queued;
     int32_t volume;
     int32_t gain_left;

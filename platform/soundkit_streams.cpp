@@ -135,7 +135,8 @@ uint32_t AIL_write_stream(AilStream* st, const int16_t* stereo, uint32_t frames)
     // At most two pieces: up to the ring's end, then from its start.
     const uint32_t first = n < st->capacity - at ? n : st->capacity - at;
     std::memcpy(st->ring + 2 * static_cast<size_t>(at), stereo, static_cast<size_t>(first) * 2 * sizeof(int16_t));
-    std::memcpy(st->ring, stereo + 2 * static_cast<size_t>(first), static_cast<size_t>(n - first) * 2 * sizeof(int16_t));
+    std::memcpy(st->ring, stereo + 2 * static_cast<size_t>(first),
+                static_cast<size_t>(n - first) * 2 * sizeof(int16_t));
     st->queued += n;
     return n;
 }

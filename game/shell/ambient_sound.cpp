@@ -25,7 +25,7 @@ constexpr int PAN_CENTRE = 64;
 constexpr int PITCH_NORMAL = 100;
 constexpr int LOOP = -1;
 constexpr int NOT_WHILE_PLAYING = 2; // the sound layer's slot rule
-constexpr int EMERGENCY_RISE = 33;    // half-days from which the loop grows louder
+constexpr int EMERGENCY_RISE = 33;   // half-days from which the loop grows louder
 
 // A loop that keeps playing (the slot rule leaves a running one alone) at a
 // volume that is changed only when it differs from the last one set.

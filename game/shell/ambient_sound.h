@@ -5,7 +5,7 @@
 #include <cstdint>
 
 constexpr int CROWD_LOOP_SAMPLE = 200;
-constexpr int CROWD_FULL_PEOPLE = 20;  // as many people or more: full volume
+constexpr int CROWD_FULL_PEOPLE = 20; // as many people or more: full volume
 constexpr int CROWD_REMARK_FRAMES = 400;
 constexpr int CROWD_REMARK_FIRST = 270; // samples 270 to 299
 constexpr int CROWD_REMARKS = 30;

@@ -28,9 +28,18 @@ constexpr int REMARK_LAST_OFFSET = 244;
 
 constexpr bool is_empty_row(int n)
 {
-    constexpr std::array<std::array<int, 2>, 12> ranges = {{{0, 6}, {25, 26}, {29, 29}, {31, 32}, {67, 83},
-                                                            {85, 87}, {89, 96}, {99, 99}, {103, 116}, {118, 120},
-                                                            {123, 128}, {130, 137}}};
+    constexpr std::array<std::array<int, 2>, 12> ranges = {{{0, 6},
+                                                            {25, 26},
+                                                            {29, 29},
+                                                            {31, 32},
+                                                            {67, 83},
+                                                            {85, 87},
+                                                            {89, 96},
+                                                            {99, 99},
+                                                            {103, 116},
+                                                            {118, 120},
+                                                            {123, 128},
+                                                            {130, 137}}};
     for (const auto& r : ranges)
         if (n >= r[0] && n <= r[1])
             return true;

@@ -7,7 +7,7 @@
 
 struct GaSampleSlot;
 
-constexpr int ANNOUNCEMENT_COUNT = 219;   // numbers 0 to 218
+constexpr int ANNOUNCEMENT_COUNT = 219; // numbers 0 to 218
 constexpr int ANNOUNCEMENT_QUEUE = 4;
 constexpr int ANNOUNCEMENT_SAMPLE_BASE = 500; // a row's sample is its offset plus this
 constexpr int ANNOUNCER_QUIET_FRAMES = 2000;  // a remark follows a longer silence
@@ -15,14 +15,14 @@ constexpr int FIRST_REMARK = 137;             // remarks are rows 137 to 170
 constexpr int REMARK_ROWS = 34;
 
 struct AnnouncementSlot {
-    uint8_t offset;   // the sample is offset + 500; 0 empty
+    uint8_t offset; // the sample is offset + 500; 0 empty
     uint8_t priority;
 };
 
 struct AnnouncerState {
     AnnouncementSlot queue[ANNOUNCEMENT_QUEUE]; // slot 0 is spoken next
-    uint8_t speaking;      // offset being spoken; 0 none
-    GaSampleSlot* voice;   // the slot that speaks it
+    uint8_t speaking;                           // offset being spoken; 0 none
+    GaSampleSlot* voice;                        // the slot that speaks it
     uint16_t quiet_frames;
 };
 

@@ -31,7 +31,7 @@ struct MusicState {
     uint8_t enabled[MUSIC_TRACKS]; // in the playlist (the jukebox's switches)
     uint8_t music_repeat;          // the current track plays again
     uint8_t music_wanted;
-    uint8_t music_playing;         // a track has been started; cleared by stop
+    uint8_t music_playing; // a track has been started; cleared by stop
 };
 
 MusicState& music_state();

@@ -20,20 +20,20 @@
 
 struct PoolBlock;
 
-constexpr uint32_t SAMPLE_FORMAT = 1622;          // the part the game asks for
-constexpr uint32_t SAMPLE_SIZE_LIMIT = 307200;    // samples must be smaller
+constexpr uint32_t SAMPLE_FORMAT = 1622;       // the part the game asks for
+constexpr uint32_t SAMPLE_SIZE_LIMIT = 307200; // samples must be smaller
 constexpr uint32_t BANK_DIRECTORY_SKIP = 18;
 constexpr uint32_t BANK_PART_ROW = 16;
 constexpr uint32_t BANK_TABLE_ROW = 32;
-constexpr uint8_t SLOT_CACHED_SAMPLE = 0x1;       // a slot's user flag: it plays a cached sample
+constexpr uint8_t SLOT_CACHED_SAMPLE = 0x1; // a slot's user flag: it plays a cached sample
 
 // Why a bank was refused (the reason code of the exit message).
 enum BankReason : uint8_t {
     BANK_OK = 0,
-    BANK_NO_HEAP = 1,          // no fallback heap
+    BANK_NO_HEAP = 1, // no fallback heap
     BANK_NOT_OPENED = 2,
-    BANK_DIRECTORY = 3,        // the directory is unusable
-    BANK_NO_ROOM = 4,          // nothing left after the directory
+    BANK_DIRECTORY = 3, // the directory is unusable
+    BANK_NO_ROOM = 4,   // nothing left after the directory
     BANK_NO_POOL = 5,
     BANK_SAMPLE_TOO_LARGE = 6,
 };
@@ -41,10 +41,10 @@ enum BankReason : uint8_t {
 #pragma pack(push, 1)
 // A sample of the directory.
 struct SampleEntry {
-    uint32_t offset;   // absolute, in the bank file
+    uint32_t offset; // absolute, in the bank file
     uint32_t size;
     int32_t priority;
-    uint32_t block;    // the cached block's offset from the pool's base; POOL_NONE when not cached
+    uint32_t block; // the cached block's offset from the pool's base; POOL_NONE when not cached
     uint32_t unused;
 };
 #pragma pack(pop)
@@ -54,11 +54,11 @@ static_assert(offsetof(SampleEntry, priority) == 8);
 static_assert(offsetof(SampleEntry, block) == 12);
 
 struct SampleBank {
-    int file;              // the open bank file, -1 none
-    uint32_t count;        // rows of the directory
-    SampleEntry* entries;  // at the front of the heap
-    uint8_t reason;        // BankReason of the last refusal
-    uint8_t ready;         // set by the sound start-up when samples can be heard
+    int file;             // the open bank file, -1 none
+    uint32_t count;       // rows of the directory
+    SampleEntry* entries; // at the front of the heap
+    uint8_t reason;       // BankReason of the last refusal
+    uint8_t ready;        // set by the sound start-up when samples can be heard
 };
 
 SampleBank& sample_bank();

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/core/random.h"
 #include "game/core/sound_calls.h"
 #include "game/shell/block_pool.h"
 #include "game/shell/display.h"
 #include "game/shell/player_details.h"
-#include "game/core/random.h"
 #include "game/shell/sound_effects.h"
 #include "game/shell/startup.h"
 #include "game/view/world_view.h"

@@ -11,7 +11,7 @@
 #include "game/shell/sample_bank.h"
 #include "library/sound.h"
 
-constexpr int32_t SOUND_GENERAL = 10;   // general effects
+constexpr int32_t SOUND_GENERAL = 10; // general effects
 constexpr int32_t SOUND_ANNOUNCER = 11;
 constexpr int32_t SOUND_CROWD = 12;     // the crowd loop and the earthquake loop
 constexpr int32_t SOUND_EMERGENCY = 13; // the emergency loop
@@ -42,11 +42,11 @@ constexpr uint32_t SOUND_HEAP_FALLBACK = 204800;
 constexpr uint32_t MUSIC_BUFFER_SIZE = 49152;
 
 struct SoundState {
-    char directory[8];        // every sound path begins with it
-    uint8_t music_available;  // a music driver is installed and music allowed
-    uint8_t* heap;            // the sound heap: the bank's directory and the pool
+    char directory[8];       // every sound path begins with it
+    uint8_t music_available; // a music driver is installed and music allowed
+    uint8_t* heap;           // the sound heap: the bank's directory and the pool
     uint32_t heap_size;
-    uint8_t* music_buffer;    // *MIDIBUFFER, where a track is loaded
+    uint8_t* music_buffer; // *MIDIBUFFER, where a track is loaded
 };
 
 SoundState& sound_state();

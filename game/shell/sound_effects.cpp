@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 
 namespace {
 
@@ -17,6 +18,20 @@ constexpr SoundSet SAMPLE_SETS[SAMPLE_SET_COUNT] = {
     {5, {85, 86, 138, 139, 140}},
     {5, {99, 100, 181, 182, 183}},
     {4, {176, 177, 178, 179}},
+};
+
+// The rows that do not play the sample of their own number.
+struct SpecialRow {
+    int n;
+    uint8_t kind;
+    uint8_t sample;
+    uint8_t set;
+};
+constexpr SpecialRow SPECIAL_ROWS[] = {
+    {176, EFFECT_SAMPLE_SET, 0, 6},   {232, EFFECT_STOP, 216, 0},      {233, EFFECT_SAMPLE_SET, 0, 5},
+    {234, EFFECT_PITCH_RANGE, 35, 4}, {235, EFFECT_SAMPLE_SET, 0, 4},  {236, EFFECT_STOP, 88, 0},
+    {237, EFFECT_STOP, 94, 0},        {238, EFFECT_PITCH_RANGE, 9, 3}, {239, EFFECT_SAMPLE_SET, 0, 3},
+    {240, EFFECT_SAMPLE_SET, 0, 2},
 };
 
 constexpr bool listed(int n, std::initializer_list<int> rows)
@@ -42,25 +57,15 @@ constexpr SoundEffect row(int n)
         e.slot_rule = 2;
     else if (listed(n, {1, 8, 12, 16, 24, 30, 34, 100, 101, 216}) || (n >= 63 && n <= 71))
         e.slot_rule = 3;
-    const auto set = [&e](uint8_t kind, uint8_t sample, uint8_t number) {
-        e.kind = kind;
-        e.sample = sample;
-        e.set = number;
-    };
-    switch (n) {
-    case 176: set(EFFECT_SAMPLE_SET, 0, 6); break;
-    case 232: set(EFFECT_STOP, 216, 0); break;
-    case 233: set(EFFECT_SAMPLE_SET, 0, 5); break;
-    case 234: set(EFFECT_PITCH_RANGE, 35, 4); break;
-    case 235: set(EFFECT_SAMPLE_SET, 0, 4); break;
-    case 236: set(EFFECT_STOP, 88, 0); break;
-    case 237: set(EFFECT_STOP, 94, 0); break;
-    case 238: set(EFFECT_PITCH_RANGE, 9, 3); break;
-    case 239: set(EFFECT_SAMPLE_SET, 0, 3); break;
-    case 240: set(EFFECT_SAMPLE_SET, 0, 2); break;
-    case 241: e = SoundEffect{-1, 0, EFFECT_NONE, 0, 0, 0, 0}; break;
-    default: break;
+    for (const SpecialRow& r : SPECIAL_ROWS) {
+        if (r.n == n) {
+            e.kind = r.kind;
+            e.sample = r.sample;
+            e.set = r.set;
+        }
     }
+    if (n == SOUND_EFFECT_COUNT - 1) // the closing row
+        e = SoundEffect{-1, 0, EFFECT_NONE, 0, 0, 0, 0};
     return e;
 }
 

@@ -17,9 +17,9 @@ enum SoundEffectKind : uint8_t {
 };
 
 struct SoundEffect {
-    int32_t weight;        // not read by the sound layer
-    int32_t loop;          // 0 once, -1 until stopped; its low byte is passed on
-    uint8_t kind;          // SoundEffectKind
+    int32_t weight; // not read by the sound layer
+    int32_t loop;   // 0 once, -1 until stopped; its low byte is passed on
+    uint8_t kind;   // SoundEffectKind
     uint8_t sample;
     uint8_t set;           // the pitch or sample set
     uint8_t slot_rule;     // the sound layer's rule: 1 any free slot, 2 not while playing, 3 the same slot again

@@ -11,9 +11,9 @@
 #include "game/shell/sound_effects.h"
 #include "platform/wave.h"
 #include "platform/xmidi.h"
+#include "tests/shell/sound_fixture.h"
 #include "tools/datakit/game_music.h"
 #include "tools/datakit/game_sounds.h"
-#include "tests/shell/sound_fixture.h"
 
 namespace {
 
@@ -142,8 +142,8 @@ TEST_F(GeneratedSoundTest, TheGeneratedDataSetStartsTheGamesSound)
     EXPECT_EQ(player_details().music_on, 1);
     for (int n = 0; n < SOUND_EFFECT_COUNT; ++n) {
         const SoundEffect& e = sound_effect(n);
-        const bool plays = (e.kind == EFFECT_PLAY && e.sample != 0) || e.kind == EFFECT_SAMPLE_SET ||
-                           e.kind == EFFECT_PITCH_RANGE;
+        const bool plays =
+            (e.kind == EFFECT_PLAY && e.sample != 0) || e.kind == EFFECT_SAMPLE_SET || e.kind == EFFECT_PITCH_RANGE;
         // As between frames: what has stopped gives its block up.
         GaSoundStopAllSamples();
         relock_pool_blocks();
@@ -154,9 +154,9 @@ TEST_F(GeneratedSoundTest, TheGeneratedDataSetStartsTheGamesSound)
             continue;
         GaSoundStopAllSamples();
         relock_pool_blocks();
-        EXPECT_NE(play_cached_sample(SOUND_ANNOUNCER, announcement(n).offset + ANNOUNCEMENT_SAMPLE_BASE, 100, 64, 100,
-                                     0, 2),
-                  nullptr)
+        EXPECT_NE(
+            play_cached_sample(SOUND_ANNOUNCER, announcement(n).offset + ANNOUNCEMENT_SAMPLE_BASE, 100, 64, 100, 0, 2),
+            nullptr)
             << n;
     }
     init_music();

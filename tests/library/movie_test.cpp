@@ -132,8 +132,8 @@ TEST_F(MovieTest, EachModePutsTheMovieWhereItBelongs)
         const int out_h = static_cast<int>(c.h) * c.sy;
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 640; ++x) {
-                const bool inside = x >= c.left && x < c.left + out_w && y >= c.top && y < c.top + out_h &&
-                                    (y - c.top) % c.step == 0;
+                const bool inside =
+                    x >= c.left && x < c.left + out_w && y >= c.top && y < c.top + out_h && (y - c.top) % c.step == 0;
                 const uint8_t want = inside ? movie_pixel(static_cast<uint32_t>((x - c.left) / c.sx),
                                                           static_cast<uint32_t>((y - c.top) / c.sy), 0)
                                             : MARK;
@@ -258,7 +258,10 @@ TEST_F(MovieTest, EscEnterOrSpaceHeldDownSkipsOtherKeysDoNot)
     const struct {
         uint8_t scan;
         int result;
-    } cases[] = {{1, GA_MOVIE_SKIPPED}, {28, GA_MOVIE_SKIPPED}, {57, GA_MOVIE_SKIPPED}, {30, GA_MOVIE_ENDED},
+    } cases[] = {{1, GA_MOVIE_SKIPPED},
+                 {28, GA_MOVIE_SKIPPED},
+                 {57, GA_MOVIE_SKIPPED},
+                 {30, GA_MOVIE_ENDED},
                  {72, GA_MOVIE_ENDED}};
     for (uint32_t flags : {0u, uint32_t{MOVIE_DOUBLE}}) {
         for (const auto& c : cases) {

@@ -98,7 +98,8 @@ TEST_F(FfmpegMovieTest, GivesEachFramesBlocksAndThePalettesTheyBring)
         for (int b = 0; b < 16; ++b)
             for (int y = 0; y < 4; ++y)
                 for (int x = 0; x < 4; ++x)
-                    ASSERT_EQ(frame.pixels[static_cast<size_t>((b / 8 * 4 + y) * 32 + b % 8 * 4 + x)], 100 + (b + f) % 16)
+                    ASSERT_EQ(frame.pixels[static_cast<size_t>((b / 8 * 4 + y) * 32 + b % 8 * 4 + x)],
+                              100 + (b + f) % 16)
                         << "frame " << f << " block " << b;
         EXPECT_EQ(frame.has_palette, palette_expected[f]) << f;
         // 6-bit values come back as 8-bit ones whose top six bits they are.

@@ -96,8 +96,8 @@ TEST_F(AmbientTest, NothingWhilePausedOrSwitchedOff)
 {
     local_hospital().emergency_time_left = 10;
     sim_state().quake_running = 1;
-    for (auto quiet : {+[] { game_clock().paused = 1; }, +[] { player_details().sound_on = 0; },
-                       +[] { sample_bank().ready = 0; }}) {
+    for (auto quiet :
+         {+[] { game_clock().paused = 1; }, +[] { player_details().sound_on = 0; }, +[] { sample_bank().ready = 0; }}) {
         quiet();
         for (int i = 0; i < 500; ++i)
             update_ambient_sounds();
@@ -143,9 +143,9 @@ TEST_F(AmbientTest, SoundsOfIdsThatNameNoThingStopWhileChannelsPlayOn)
     ASSERT_NE(thing, 0);
     ASSERT_NE(play_sound_effect(SOUND_GENERAL, 20, -1, -1), nullptr);
     ASSERT_NE(play_sound_effect(SOUND_LAST_CHANNEL, 21, -1, -1), nullptr);
-    ASSERT_NE(play_sound_effect(thing_sound_id(MAX_THINGS), 22, -1, -1), nullptr);  // beyond the table
-    ASSERT_NE(play_sound_effect(thing_sound_id(thing), 23, -1, -1), nullptr);       // a free record
-    ASSERT_NE(play_sound_effect(SOUND_LAST_CHANNEL + 1, 24, -1, -1), nullptr);      // below the things
+    ASSERT_NE(play_sound_effect(thing_sound_id(MAX_THINGS), 22, -1, -1), nullptr); // beyond the table
+    ASSERT_NE(play_sound_effect(thing_sound_id(thing), 23, -1, -1), nullptr);      // a free record
+    ASSERT_NE(play_sound_effect(SOUND_LAST_CHANNEL + 1, 24, -1, -1), nullptr);     // below the things
     update_thing_sounds();
     EXPECT_NE(slot_of(SOUND_GENERAL, 20), nullptr);
     EXPECT_NE(slot_of(SOUND_LAST_CHANNEL, 21), nullptr);

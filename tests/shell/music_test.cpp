@@ -38,10 +38,7 @@ struct MusicTest : GameSoundTest {
         put_text("Sound/midi/midi.txt", list);
     }
 
-    static uint32_t status()
-    {
-        return GaSoundGetSequence() ? AIL_sequence_status(GaSoundGetSequence()) : 0;
-    }
+    static uint32_t status() { return GaSoundGetSequence() ? AIL_sequence_status(GaSoundGetSequence()) : 0; }
 
     // Lets the current track run out.
     void finish() { wait_ms(1000, 40); }

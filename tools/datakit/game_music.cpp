@@ -14,10 +14,10 @@ constexpr uint8_t HAT = 42;
 struct Tune {
     const char* file;
     const char* title;
-    int beat_ticks;              // 120 Hz ticks a beat
-    uint8_t key;                 // MIDI note of the key's root
+    int beat_ticks; // 120 Hz ticks a beat
+    uint8_t key;    // MIDI note of the key's root
     bool minor;
-    int progression[8];          // scale degrees (0 to 6), one a bar, played twice
+    int progression[8]; // scale degrees (0 to 6), one a bar, played twice
     uint8_t melody_program;
     uint8_t chord_program;
     uint8_t bass_program;
@@ -67,8 +67,9 @@ std::vector<uint8_t> compose(const Tune& t)
                 xmidi_note(at, 1, static_cast<uint8_t>(scale_note(t, degree + 2 * k)), 60, bar - beat / 4));
         // Bass: root and fifth on the beats.
         for (int q = 0; q < 4; ++q)
-            song.events.push_back(xmidi_note(at + q * beat, 2, static_cast<uint8_t>(scale_note(t, degree + (q % 2 ? 4 : 0)) - 24),
-                                             90, beat - beat / 8));
+            song.events.push_back(xmidi_note(at + q * beat, 2,
+                                             static_cast<uint8_t>(scale_note(t, degree + (q % 2 ? 4 : 0)) - 24), 90,
+                                             beat - beat / 8));
         // Melody: steps towards a chord tone, in eighths and quarters.
         uint32_t pos = 0;
         while (pos < bar) {

@@ -10,7 +10,7 @@
 namespace datakit {
 
 struct MusicFile {
-    std::string file;  // in the midi folder
+    std::string file; // in the midi folder
     std::string title;
     std::vector<uint8_t> image;
 };

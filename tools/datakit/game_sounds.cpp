@@ -39,14 +39,14 @@ double wave(Shape shape, double phase)
 }
 
 struct Note {
-    double start;       // seconds
-    double length;      // seconds
+    double start;  // seconds
+    double length; // seconds
     double from_hz;
-    double to_hz;       // a glide from the first to this
-    double volume;      // 0 to 1
+    double to_hz;  // a glide from the first to this
+    double volume; // 0 to 1
     Shape shape = Shape::sine;
     double attack = 0.005;
-    double decay = 0;   // 1/s of the exponential fall after the attack; 0 holds
+    double decay = 0; // 1/s of the exponential fall after the attack; 0 holds
 };
 
 // Adds f(t) to each frame of `length` seconds from `start`, t counting
@@ -350,33 +350,65 @@ Pcm blip(int n)
 Pcm effect(int n)
 {
     switch (n) {
-    case 7: return thud(90, 0.7);                        // something put down
-    case 8: return refused();
-    case 10: return tick(1800, 0.05);                    // a status icon
-    case 63: return shot(63, 110);
-    case 64: return thud(180, 0.6);                      // a hit
-    case 65: return chord_up(523.25, {0, 4, 7}, 0.06, Shape::bell); // accepted
-    case 66: return tick(700, 0.07);                     // closed
-    case 67: return tick(1200, 0.05);
-    case 68: return tick(2400, 0.025);
-    case 70: return thud(130, 0.6);                      // placed
-    case 72: return rumble();
-    case 91: return chord_up(392, {0, 4, 7, 12}, 0.05, Shape::triangle);
-    case 92: return chord_up(392, {12, 7, 4, 0}, 0.05, Shape::triangle);
-    case 169: return siren();
-    case 170: return swoosh(false, 170);                 // dismissed
-    case 175: return chord_up(880, {0, 7}, 0.1, Shape::sine); // a message
-    case 186: return swoosh(true, 186);                  // picked up
-    case 200: return crowd();
-    case 205: return chord_up(196, {3, 0}, 0.14, Shape::organ);
-    case 206: return chord_up(330, {0, 5, 9}, 0.1, Shape::organ);
-    case 211: return shot(211, 140);
-    case 212: return shot(212, 80);
-    case 217: return fanfare();                          // the hospital opens
-    case 222: return spray(true);
-    case 223: return spray(false);
-    case 80: case 88: case 94: case 117: case 216: case 219: return hum(n);
-    default: return blip(n);
+    case 7:
+        return thud(90, 0.7); // something put down
+    case 8:
+        return refused();
+    case 10:
+        return tick(1800, 0.05); // a status icon
+    case 63:
+        return shot(63, 110);
+    case 64:
+        return thud(180, 0.6); // a hit
+    case 65:
+        return chord_up(523.25, {0, 4, 7}, 0.06, Shape::bell); // accepted
+    case 66:
+        return tick(700, 0.07); // closed
+    case 67:
+        return tick(1200, 0.05);
+    case 68:
+        return tick(2400, 0.025);
+    case 70:
+        return thud(130, 0.6); // placed
+    case 72:
+        return rumble();
+    case 91:
+        return chord_up(392, {0, 4, 7, 12}, 0.05, Shape::triangle);
+    case 92:
+        return chord_up(392, {12, 7, 4, 0}, 0.05, Shape::triangle);
+    case 169:
+        return siren();
+    case 170:
+        return swoosh(false, 170); // dismissed
+    case 175:
+        return chord_up(880, {0, 7}, 0.1, Shape::sine); // a message
+    case 186:
+        return swoosh(true, 186); // picked up
+    case 200:
+        return crowd();
+    case 205:
+        return chord_up(196, {3, 0}, 0.14, Shape::organ);
+    case 206:
+        return chord_up(330, {0, 5, 9}, 0.1, Shape::organ);
+    case 211:
+        return shot(211, 140);
+    case 212:
+        return shot(212, 80);
+    case 217:
+        return fanfare(); // the hospital opens
+    case 222:
+        return spray(true);
+    case 223:
+        return spray(false);
+    case 80:
+    case 88:
+    case 94:
+    case 117:
+    case 216:
+    case 219:
+        return hum(n);
+    default:
+        return blip(n);
     }
 }
 

@@ -21,7 +21,7 @@ struct SmackerFrame {
 };
 
 struct SmackerMovie {
-    uint32_t width = 0;  // multiples of 4
+    uint32_t width = 0; // multiples of 4
     uint32_t height = 0;
     // As the header keeps it: above 0 milliseconds a frame, below 0 in units
     // of 10 microseconds, 0 ten frames a second.

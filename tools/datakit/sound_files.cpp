@@ -18,7 +18,8 @@ void write_sound_files(const DataSet& set)
     for (const MusicFile& m : music)
         set.write("SOUND/midi/" + m.file, m.image);
     const std::string list = music_list_text(music);
-    set.write("SOUND/midi/midi.txt", std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(list.data()), list.size()));
+    set.write("SOUND/midi/midi.txt",
+              std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(list.data()), list.size()));
 }
 
 } // namespace datakit
