@@ -4,9 +4,9 @@
 // its data part.
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
+#include "fuzz_files.h"
 #include "library/memory.h"
 #include "library/sound.h"
 #include "platform/files.h"
@@ -51,26 +51,6 @@ bool ready()
     return GaMemorySetup() == 1;
 }
 
-void put(const char* name, const Bytes& bytes)
-{
-    std::ofstream(platform::files().host_path(name), std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-// The input's first byte chooses: even, the input is the file; odd, the
-// rest is a list of {u16 offset, byte} changes to a well-formed file.
-Bytes file_from(const Bytes& base, const uint8_t* data, size_t size)
-{
-    if (size == 0 || !(data[0] & 1))
-        return Bytes(data, data + size);
-    Bytes file = base;
-    for (size_t i = 1; i + 2 < size; i += 3) {
-        const size_t at = (size_t(data[i]) | size_t(data[i + 1]) << 8) % file.size();
-        file[at] = data[i + 2];
-    }
-    return file;
-}
-
 void check_images(const GaSoundBank& bank, const uint8_t* (*image)(int, uint32_t*))
 {
     for (int n = 0; n <= bank.count + 1; ++n) {
@@ -92,8 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const Base base = make_base();
     if (!ok || size > (1u << 20))
         return 0;
-    put("SOUND.DAT", file_from(base.sound, data, size));
-    put("MUSIC.DAT", file_from(base.music, data, size));
+    fuzz::put_file("SOUND.DAT", fuzz::file_from(base.sound, data, size));
+    fuzz::put_file("MUSIC.DAT", fuzz::file_from(base.music, data, size));
 
     GaSoundStateReset();
     GaSoundState& s = ga_sound_state();

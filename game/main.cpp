@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/input.h"
+#include "platform/movie_decoder.h"
 #include "platform/soundkit.h"
 
 #include <cstdio>
@@ -59,8 +60,9 @@ bool choose_input(const HeadlessSettings& run, bool window)
 }
 
 // The platform's back ends: the null ones for a headless run (the virtual
-// clock, so a run repeats exactly, a display in memory and silent audio on
-// that clock), the real ones otherwise (a window, the sound device).
+// clock, so a run repeats exactly, a display in memory, silent audio on
+// that clock and no movies), the real ones otherwise (a window, the sound
+// device, FFmpeg's movies).
 bool choose_platform(const HeadlessSettings& run)
 {
     bool shown = false;
@@ -68,6 +70,7 @@ bool choose_platform(const HeadlessSettings& run)
         platform::set_clock(std::make_unique<platform::VirtualClock>(platform::virtual_clock_start()));
         platform::set_display(platform::make_null_display());
         platform::set_audio_backend(platform::AudioBackend::null);
+        platform::set_movie_backend(platform::MovieBackend::null);
     } else {
         std::string error;
         std::unique_ptr<platform::Display> window = platform::make_sdl_display(&error);
@@ -83,6 +86,7 @@ bool choose_platform(const HeadlessSettings& run)
         shown = true;
         platform::set_display(std::move(window));
         platform::use_real_audio();
+        platform::use_real_movies();
     }
     platform::set_pump_hook(pump_platform);
     return choose_input(run, shown);

@@ -330,6 +330,7 @@ void kit_render(void*, int16_t* out, int frames)
                     kit_queue_eos(v);
                 }
             }
+            kit_mix_streams(acc, n);
         }
         if (music) {
             float* m = s.music_mix.data();
@@ -600,6 +601,7 @@ void AIL_uninstall_DIG_driver(AilDigitalDriver* driver)
     {
         KitLock lock;
         kit_free_samples();
+        kit_free_streams();
         s.eos_count = 0;
         s.digital = nullptr;
     }
@@ -639,6 +641,7 @@ void AIL_set_digital_master_volume(AilDigitalDriver* driver, int32_t volume)
     s.digital->master = clamp(volume, 0, 127);
     for (int i = 0; i < s.sample_count; ++i)
         kit_update_voice(s.samples[i]);
+    kit_update_streams();
 }
 
 void AIL_set_XMIDI_master_volume(AilMidiDriver* driver, int32_t volume)

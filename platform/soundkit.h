@@ -37,6 +37,7 @@
 
 struct AilSample;
 struct AilSequence;
+struct AilStream;
 struct AilDriver; // a low-level driver, as AIL_call_driver reaches it
 
 struct AilIoParameters {
@@ -189,6 +190,29 @@ uint32_t AIL_sample_status(AilSample* sample);
 AilEosCallback AIL_register_EOS_callback(AilSample* sample, AilEosCallback callback);
 void AIL_set_sample_user_data(AilSample* sample, uint32_t index, int32_t value);
 int32_t AIL_sample_user_data(AilSample* sample, uint32_t index);
+
+// --- streams -----------------------------------------------------------------
+
+// A stream voice plays PCM that its owner hands in piece by piece (a movie's
+// sound): 16-bit stereo frames at the driver's output rate, queued in a ring
+// of AIL_STREAM_SECONDS and mixed with the sample voices. When the ring runs
+// dry the stream is silent until more comes.
+constexpr int AIL_MAX_STREAMS = 2;
+constexpr int AIL_STREAM_SECONDS = 2;
+
+// A stream voice of the digital driver, or null when none is left.
+AilStream* AIL_allocate_stream_handle(AilDigitalDriver* driver);
+void AIL_release_stream_handle(AilStream* stream);
+// Frames a second the stream plays at (the output rate); 0 for no stream.
+int32_t AIL_stream_rate(AilStream* stream);
+// Queues up to `frames` interleaved left, right frames; returns how many
+// were taken (fewer when the ring is full).
+uint32_t AIL_write_stream(AilStream* stream, const int16_t* stereo, uint32_t frames);
+// Frames queued and not yet played.
+uint32_t AIL_stream_queued(AilStream* stream);
+void AIL_set_stream_volume(AilStream* stream, int32_t volume); // 0 to 127
+// Drops what is queued.
+void AIL_clear_stream(AilStream* stream);
 
 // --- XMIDI sequences -----------------------------------------------------------
 

@@ -36,6 +36,17 @@ struct AilSample {
     int32_t user[AIL_SAMPLE_USER_WORDS];
 };
 
+struct AilStream {
+    AilDigitalDriver* owner;
+    int16_t* ring; // capacity stereo frames
+    uint32_t capacity;
+    uint32_t read; // next frame to play
+    uint32_t queued;
+    int32_t volume;
+    int32_t gain_left;
+    int32_t gain_right;
+};
+
 struct AilSequence {
     AilMidiDriver* owner;
     platform::Sequencer player;
@@ -92,6 +103,8 @@ struct SoundKitState {
     KitMidiDriver* music = nullptr;
     AilSample* samples[AIL_MAX_SAMPLES] = {};
     int sample_count = 0;
+    AilStream* streams[AIL_MAX_STREAMS] = {};
+    int stream_count = 0;
     AilSequence* sequences[AIL_MAX_SEQUENCES] = {};
     int sequence_count = 0;
 
@@ -132,6 +145,11 @@ void kit_queue_eos(AilSample* s);
 // Frees every voice / sequence (under the lock).
 void kit_free_samples();
 void kit_free_sequences();
+void kit_free_streams();
+// Adds what the streams have queued into the accumulator (under the lock).
+void kit_mix_streams(int32_t* acc, int frames);
+// Recomputes every stream's gains (master volume or stereo changed).
+void kit_update_streams();
 // Renders the output: the device's render function.
 void kit_render(void* user, int16_t* out, int frames);
 

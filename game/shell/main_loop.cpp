@@ -1,5 +1,7 @@
 #include "game/shell/main_loop.h"
 
+#include "game/shell/ambient_sound.h"
+#include "game/shell/announcer.h"
 #include "game/shell/commands.h"
 #include "game/shell/cursor.h"
 #include "game/shell/display.h"
@@ -18,6 +20,7 @@
 #include "game/shell/session.h"
 #include "game/shell/sound.h"
 #include "game/shell/startup.h"
+#include "game/shell/thing_sounds.h"
 #include "game/shell/utilities.h"
 #include "game/sim/outcome.h"
 #include "game/sim/sim_state.h"

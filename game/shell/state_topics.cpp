@@ -5,6 +5,8 @@
 #include "game/core/players.h"
 #include "game/core/random.h"
 #include "game/core/ticks.h"
+#include "game/shell/ambient_sound.h"
+#include "game/shell/announcer.h"
 #include "game/shell/commands.h"
 #include "game/shell/cursor.h"
 #include "game/shell/diagnostics.h"
@@ -15,12 +17,15 @@
 #include "game/shell/install_settings.h"
 #include "game/shell/language.h"
 #include "game/shell/main_loop.h"
+#include "game/shell/music.h"
 #include "game/shell/net_pause.h"
 #include "game/shell/options.h"
 #include "game/shell/player_details.h"
 #include "game/shell/replay.h"
 #include "game/shell/resync.h"
+#include "game/shell/sample_bank.h"
 #include "game/shell/session.h"
+#include "game/shell/sound.h"
 #include "game/shell/startup.h"
 #include "game/shell/text.h"
 #include "game/shell/utilities.h"
@@ -91,9 +96,14 @@ constexpr StateTopic TOPICS[] = {
     state_topic<replay_state>("replay", replay_state_reset),
     state_topic<screen_message>("screen message", screen_message_reset),
     state_topic<resync_state>("resync", resync_state_reset),
+    state_topic<announcer_state>("announcer", announcer_state_reset),
+    state_topic<ambient_state>("ambient sound", ambient_state_reset),
+    state_topic<music_state>("music", music_state_reset),
     state_topic<display_layer>("display", display_layer_reset, TOPIC_RESOURCE),
     state_topic<game_keyboard_state>("game keyboard", game_keyboard_state_reset, TOPIC_RESOURCE),
     state_topic<language_state>("language", language_state_reset, TOPIC_RESOURCE),
+    state_topic<sound_state>("sound", sound_state_reset, TOPIC_RESOURCE),
+    state_topic<sample_bank>("sample bank", sample_bank_reset, TOPIC_RESOURCE),
 };
 
 } // namespace

@@ -18,6 +18,7 @@ void mark_screen_dirty(int, int, int, int, int) {}
 void game_view_mouse() {}
 void earthquake_shake(int, int) {}
 void centre_view_on_tile(int, int, int) {}
+void set_view_rectangle(int, int, int, int, int) {}
 void open_second_view(int, int, int, int, int, uint16_t) {}
 // The renderer's 2,805-byte per-view tile table; the view keeps none yet,
 // so there is nothing to clear.

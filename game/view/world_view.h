@@ -30,6 +30,9 @@ void mark_screen_dirty(int x1, int y1, int x2, int y2, int count);
 void game_view_mouse();
 // Shakes the view while a quake runs.
 void earthquake_shake(int amplitude, int state);
+// A view's rectangle on the screen (x2 and y2 exclusive); its centre
+// becomes the rectangle's midpoint.
+void set_view_rectangle(int view, int x1, int y1, int x2, int y2);
 // Centres the view on tile (x, y); nothing when x or y lies outside 0..127.
 void centre_view_on_tile(int view, int x, int y);
 // Opens the second view (kind 32 to 34) over a rectangle, following a thing.

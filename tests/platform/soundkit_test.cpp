@@ -471,6 +471,100 @@ TEST_F(SoundKitTest, HandlesAreDeadAfterShutdown)
     wait_ms(100);
 }
 
+// --- streams ---------------------------------------------------------------------
+
+TEST_F(SoundKitTest, AStreamPlaysWhatIsQueuedInOrderThenFallsSilent)
+{
+    AilDigitalDriver* d = install_digital();
+    AilStream* st = AIL_allocate_stream_handle(d);
+    ASSERT_NE(st, nullptr);
+    ASSERT_EQ(AIL_stream_rate(st), static_cast<int32_t>(RATE));
+    const uint32_t capacity = RATE * AIL_STREAM_SECONDS;
+    // Nearly fill the ring, play most of it, then queue past its end so the
+    // writing wraps round.
+    std::vector<int16_t> first(2 * (capacity - 100));
+    for (size_t i = 0; i < first.size(); i += 2) {
+        first[i] = 1000;
+        first[i + 1] = -1000;
+    }
+    EXPECT_EQ(AIL_write_stream(st, first.data(), capacity - 100), capacity - 100);
+    wait_ms(1000);
+    const uint32_t left = AIL_stream_queued(st);
+    EXPECT_NEAR(static_cast<double>(left), capacity - 100 - RATE, 1024);
+    std::vector<int16_t> second(2 * 300);
+    for (size_t i = 0; i < second.size(); i += 2) {
+        second[i] = static_cast<int16_t>(i / 2);
+        second[i + 1] = 7;
+    }
+    EXPECT_EQ(AIL_write_stream(st, second.data(), 300), 300u);
+    EXPECT_EQ(AIL_stream_queued(st), left + 300);
+    platform::null_audio_device()->capture(left + 400);
+    wait_ms(2000);
+    EXPECT_EQ(AIL_stream_queued(st), 0u);
+    const auto& out = platform::null_audio_device()->captured();
+    ASSERT_EQ(out.size(), 2u * (left + 400));
+    for (uint32_t f = 0; f < left + 400; ++f) {
+        int16_t l = 0, r = 0;
+        if (f < left) {
+            l = 1000;
+            r = -1000;
+        } else if (f < left + 300) {
+            l = static_cast<int16_t>(f - left);
+            r = 7;
+        }
+        ASSERT_EQ(out[2 * f], l) << "frame " << f;
+        ASSERT_EQ(out[2 * f + 1], r) << "frame " << f;
+    }
+}
+
+TEST_F(SoundKitTest, AStreamTakesWhatFitsAndFollowsItsVolumeAndTheMaster)
+{
+    AilDigitalDriver* d = install_digital();
+    AilStream* st = AIL_allocate_stream_handle(d);
+    ASSERT_NE(st, nullptr);
+    const uint32_t capacity = RATE * AIL_STREAM_SECONDS;
+    std::vector<int16_t> loud(2 * (capacity + 50), 12000);
+    EXPECT_EQ(AIL_write_stream(st, loud.data(), capacity + 50), capacity);
+    EXPECT_EQ(AIL_write_stream(st, loud.data(), 1), 0u);
+    AIL_clear_stream(st);
+    EXPECT_EQ(AIL_stream_queued(st), 0u);
+    const struct {
+        int volume, master, out;
+    } cases[] = {{127, 127, 12000}, {0, 127, 0}, {127, 0, 0}};
+    for (const auto& c : cases) {
+        AIL_set_stream_volume(st, c.volume);
+        AIL_set_digital_master_volume(d, c.master);
+        AIL_write_stream(st, loud.data(), 100);
+        platform::null_audio_device()->capture(100);
+        wait_ms(10);
+        const auto& out = platform::null_audio_device()->captured();
+        ASSERT_EQ(out.size(), 200u);
+        EXPECT_EQ(out[0], c.out) << c.volume << " " << c.master;
+        EXPECT_EQ(out[199], c.out) << c.volume << " " << c.master;
+        AIL_clear_stream(st);
+    }
+}
+
+TEST_F(SoundKitTest, StreamsAreLimitedAndDeadWithTheirDriver)
+{
+    AilDigitalDriver* d = install_digital();
+    AilStream* streams[AIL_MAX_STREAMS];
+    for (auto& st : streams) {
+        st = AIL_allocate_stream_handle(d);
+        ASSERT_NE(st, nullptr);
+    }
+    EXPECT_EQ(AIL_allocate_stream_handle(d), nullptr);
+    AIL_release_stream_handle(streams[0]);
+    AilStream* again = AIL_allocate_stream_handle(d);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(AIL_allocate_stream_handle(nullptr), nullptr);
+    AIL_shutdown();
+    const int16_t frame[2] = {1, 1};
+    EXPECT_EQ(AIL_write_stream(again, frame, 1), 0u);
+    EXPECT_EQ(AIL_stream_rate(again), 0);
+    AIL_release_stream_handle(again);
+}
+
 // --- timers ----------------------------------------------------------------------
 
 TEST_F(SoundKitTest, ATimerAt20HzFires20TimesASecond)

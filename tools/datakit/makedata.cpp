@@ -23,6 +23,7 @@
 #include "tools/datakit/pointer_art.h"
 #include "tools/datakit/rnc_pack.h"
 #include "tools/datakit/sheet_preview.h"
+#include "tools/datakit/sound_files.h"
 
 namespace {
 
@@ -70,11 +71,6 @@ bool write_driver_records(const fs::path& out)
     return true;
 }
 
-// The sample bank and "minheap.dat" of the game's sound layer belong to the
-// game sound's writer; they are made here, between the sound drivers and
-// the pictures, once it exists.
-void write_sample_banks(const datakit::DataSet&) {}
-
 // The generators in the order they run; later ones may use what earlier
 // ones made (the fonts, for the pictures that carry text).
 const struct {
@@ -85,7 +81,7 @@ const struct {
     {"translucency tables", [](datakit::DataSet& s) { datakit::write_translucency_tables(s); }},
     {"fonts", datakit::write_font_files},
     {"language files", [](datakit::DataSet& s) { datakit::write_language_files(s); }},
-    {"sample banks", [](datakit::DataSet& s) { write_sample_banks(s); }},
+    {"sample banks and music", [](datakit::DataSet& s) { datakit::write_sound_files(s); }},
     {"pointers", [](datakit::DataSet& s) { datakit::write_pointer_sheets(s); }},
     {"face banks", [](datakit::DataSet& s) { datakit::write_face_banks(s); }},
     {"front-end screens", [](datakit::DataSet& s) { datakit::write_front_end_screens(s); }},

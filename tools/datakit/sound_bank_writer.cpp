@@ -134,6 +134,15 @@ std::vector<uint8_t> write_sound_dat(const std::vector<SoundBankRow>& banks)
     return write_banks(banks, "SOUND BANKS v1\0\0", order);
 }
 
+std::vector<uint8_t> write_game_sample_bank(const std::vector<std::vector<uint8_t>>& images)
+{
+    SoundBankRow bank;
+    SoundBankPart part;
+    part.images = images;
+    bank[static_cast<size_t>(sound_bank_format_index(1622))] = part;
+    return write_sound_dat({bank});
+}
+
 std::vector<uint8_t> write_music_dat(const std::vector<MusicBankRow>& banks)
 {
     // Directory order G, R, F, W; the trailer's F, R, G, W.

@@ -43,4 +43,9 @@ std::vector<uint8_t> sound_bank_data(const SoundBankPart& part);
 std::vector<uint8_t> write_sound_dat(const std::vector<SoundBankRow>& banks);
 std::vector<uint8_t> write_music_dat(const std::vector<MusicBankRow>& banks);
 
+// The game's own sample bank ("sound-N.dat", "minheap.dat"): this layout
+// with one bank holding only the part of format 1622, plain; image n - 1 is
+// sample n.
+std::vector<uint8_t> write_game_sample_bank(const std::vector<std::vector<uint8_t>>& images);
+
 } // namespace datakit
