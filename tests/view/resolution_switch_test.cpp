@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "game/shell/display.h"
@@ -23,16 +24,24 @@
 #include "game/view/screen_layout.h"
 #include "game/view/world_view.h"
 #include "library/screen.h"
+#include "platform/files.h"
 #include "tools/datakit/language_file.h"
 #include "tools/datakit/sprite_runs.h"
 #include "tools/datakit/sprite_sheet.h"
 
 namespace {
 
-struct ResolutionSwitchTest : ShellTest {
+// The pointer banks written by the data kit for the test, or the generated
+// sample data set (read in place).
+struct ResolutionSwitchTest : ShellTest, ::testing::WithParamInterface<bool> {
     void SetUp() override
     {
         ShellTest::SetUp();
+        init_world_view();
+        if (GetParam()) {
+            platform::set_files(std::make_unique<platform::Files>(std::string(HOSPITAL_BUILD_DIR) + "/data", "", false));
+            return;
+        }
         for (const char* folder : {"data", "datam"}) {
             const std::filesystem::path dir = std::filesystem::path(platform::files().root()) / folder;
             std::filesystem::create_directories(dir);
@@ -41,7 +50,6 @@ struct ResolutionSwitchTest : ShellTest {
             ASSERT_TRUE(
                 datakit::write_sprite_sheet((dir / "mpointer.tab").string(), (dir / "mpointer.dat").string(), sprites));
         }
-        init_world_view();
     }
     void TearDown() override
     {
@@ -57,7 +65,7 @@ struct ResolutionSwitchTest : ShellTest {
     }
 };
 
-TEST_F(ResolutionSwitchTest, TheTileAtTheCentreStaysThereBothWays)
+TEST_P(ResolutionSwitchTest, TheTileAtTheCentreStaysThereBothWays)
 {
     const struct {
         int x, y;
@@ -71,13 +79,14 @@ TEST_F(ResolutionSwitchTest, TheTileAtTheCentreStaysThereBothWays)
         switch_resolution(RESOLUTION_LOW);
         EXPECT_EQ(display_width(), 320);
         EXPECT_EQ(centre_tile().cell, before.cell) << t.x << "," << t.y;
+        ASSERT_NE(pointer_bank_sprite(0), nullptr);
         switch_resolution(RESOLUTION_HIGH);
         EXPECT_EQ(display_width(), 640);
         EXPECT_EQ(centre_tile().cell, before.cell) << t.x << "," << t.y;
     }
 }
 
-TEST_F(ResolutionSwitchTest, TheNewLayoutHoldsAtOnceWithTheScreenRedrawnWhole)
+TEST_P(ResolutionSwitchTest, TheNewLayoutHoldsAtOnceWithTheScreenRedrawnWhole)
 {
     const struct {
         int resolution, width, height, tile, edge_right, icon_gap;
@@ -102,7 +111,7 @@ TEST_F(ResolutionSwitchTest, TheNewLayoutHoldsAtOnceWithTheScreenRedrawnWhole)
     }
 }
 
-TEST_F(ResolutionSwitchTest, ADisplayThatRefusesTheModeEndsTheProgram)
+TEST_P(ResolutionSwitchTest, ADisplayThatRefusesTheModeEndsTheProgram)
 {
     display_layer().refuse_modes = 1;
     EXPECT_EXIT(
@@ -115,11 +124,17 @@ TEST_F(ResolutionSwitchTest, ADisplayThatRefusesTheModeEndsTheProgram)
         ::testing::ExitedWithCode(1), "Error couldn't change res\n\\(Reason code: 13\\)\n");
 }
 
-TEST_F(ResolutionSwitchTest, TheRestartQuestionIsAskedInASinglePlayerGameOnly)
+INSTANTIATE_TEST_SUITE_P(PointerBanks, ResolutionSwitchTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "SampleSet" : "Fixture"; });
+
+using RestartQuestionTest = ShellTest;
+
+TEST_F(RestartQuestionTest, TheRestartQuestionIsAskedInASinglePlayerGameOnly)
 {
     datakit::LanguageSections sections(35);
     sections[34] = {"Quit?", "Start this level again?"};
     const std::filesystem::path data = std::filesystem::path(platform::files().root()) / "data";
+    std::filesystem::create_directories(data);
     ASSERT_TRUE(datakit::write_language_file((data / "lang-0.dat").string(), sections));
     ASSERT_EQ(load_language_file(), 1);
 
