@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/screen640.h"
-#include "game/shell/memory_areas.h"
+#include "game/core/memory_areas.h"
 #include "game/view/dirty_cells.h"
 #include "game/view/pixel_buffer.h"
 #include "game/view/wave.h"

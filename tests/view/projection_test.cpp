@@ -157,6 +157,19 @@ TEST_F(ClipTest, ClipAndUnionRecordTheCurrentRectangleAndWhetherItIsEmpty)
 
 using ViewsTest = ViewTest;
 
+// A view just opened: over its rectangle, drawn whole at its first drawing.
+void expect_fresh_view(const WorldView& v, const ViewRect& rect, int32_t scroll_x, int32_t scroll_y)
+{
+    EXPECT_EQ(v.rect, rect);
+    EXPECT_EQ(v.previous_rect, (ViewRect{0, 0, 0, 0}));
+    EXPECT_EQ(v.centre_x, (rect.x1 + rect.x2) / 2);
+    EXPECT_EQ(v.centre_y, (rect.y1 + rect.y2) / 2);
+    EXPECT_EQ(v.scroll_x, scroll_x);
+    EXPECT_EQ(v.scroll_y, scroll_y);
+    EXPECT_EQ(v.velocity_x, 0);
+    EXPECT_EQ(v.velocity_y, 0);
+}
+
 TEST_F(ViewsTest, ANewLevelHasOneViewOverTheScreenAboveThePanel)
 {
     mark_screen_dirty(0, 0, 32, 32, 1);
@@ -165,14 +178,8 @@ TEST_F(ViewsTest, ANewLevelHasOneViewOverTheScreenAboveThePanel)
     const ViewState& s = view_state();
     EXPECT_EQ(s.view_count, 1);
     EXPECT_EQ(s.active_view, 0);
-    const WorldView& v = world_view(0);
-    EXPECT_EQ(v.rect, (ViewRect{0, 0, 640, 432}));
-    EXPECT_EQ(v.previous_rect, (ViewRect{0, 0, 0, 0}));
-    EXPECT_EQ(v.centre_x, 320);
-    EXPECT_EQ(v.centre_y, 216);
-    EXPECT_EQ(v.scroll_x, 0);
-    EXPECT_EQ(v.scroll_y, 1000);
-    EXPECT_EQ(v.previous_scroll_y, 1000);
+    expect_fresh_view(world_view(0), ViewRect{0, 0, 640, 432}, 0, 1000);
+    EXPECT_EQ(world_view(0).previous_scroll_y, 1000);
     for (int c = 0; c < 20; ++c)
         for (int r = 0; r < 15; ++r)
             EXPECT_EQ(dirty_count(c, r), 3);
@@ -185,13 +192,7 @@ TEST_F(ViewsTest, ASecondViewTakesTheCurrentScrollAndAThirdChangesNothing)
     const ViewState& s = view_state();
     ASSERT_EQ(s.view_count, 2);
     EXPECT_EQ(s.active_view, 1);
-    const WorldView& v = world_view(1);
-    EXPECT_EQ(v.rect, (ViewRect{400, 50, 600, 200}));
-    EXPECT_EQ(v.previous_rect, (ViewRect{0, 0, 0, 0}));
-    EXPECT_EQ(v.centre_x, 500);
-    EXPECT_EQ(v.centre_y, 125);
-    EXPECT_EQ(v.scroll_x, 300);
-    EXPECT_EQ(v.scroll_y, 1700);
+    expect_fresh_view(world_view(1), ViewRect{400, 50, 600, 200}, 300, 1700);
 
     ViewState before;
     std::memcpy(&before, &s, sizeof before);

@@ -12,7 +12,7 @@
 #include "game/shell/display.h"
 #include "game/shell/language.h"
 #include "game/shell/main_loop.h"
-#include "game/shell/session.h"
+#include "game/core/players.h"
 #include "game/shell/view_seams.h"
 #include "game/ui/confirm_box.h"
 #include "game/view/layout_entries.h"
@@ -138,11 +138,11 @@ TEST_F(RestartQuestionTest, TheRestartQuestionIsAskedInASinglePlayerGameOnly)
     ASSERT_TRUE(datakit::write_language_file((data / "lang-0.dat").string(), sections));
     ASSERT_EQ(load_language_file(), 1);
 
-    session_state().player_count = 2;
+    player_state().player_count = 2;
     confirm_restart_level();
     EXPECT_STREQ(confirm_box_state().text, "");
 
-    session_state().player_count = 1;
+    player_state().player_count = 1;
     confirm_restart_level();
     EXPECT_STREQ(confirm_box_state().text, "Start this level again?");
     free_language_file();

@@ -1,6 +1,6 @@
-// A fresh world view for every test: a new heap with the memory areas taken
-// (the map, the things, the pixel buffer and the background screen among
-// them), the null display in the 640 x 480 VESA mode with a work buffer of
+// A fresh world view for every test: a new heap, every state topic at its
+// defaults, the memory areas taken (the map, the things, the pixel buffer and
+// the background screen among them), the null display in the 640 x 480 VESA mode with a work buffer of
 // the screen's size, the 640 x 480 layout, no view hooks, and a translucency
 // table whose entries tell their order apart ([a][b] = a + 2b mod 256).
 #pragma once
@@ -10,8 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "game/shell/memory_areas.h"
-#include "game/shell/random.h"
+#include "game/core/memory_areas.h"
+#include "game/shell/state_topics.h"
+#include "game/core/random.h"
 #include "game/sim/sim_state.h"
 #include "game/view/dirty_cells.h"
 #include "game/view/pixel_buffer.h"
@@ -42,7 +43,8 @@ struct ViewTest : ::testing::Test {
         GaMouseStateReset();
         GaMemoryStateReset();
         ASSERT_EQ(GaMemorySetup(), 1);
-        memory_areas_reset();
+        reset_every_state_topic();
+        view_hooks_reset();
         ASSERT_TRUE(allocate_memory_areas());
         auto block = platform::dos_allocate(512 / 16);
         ASSERT_TRUE(block.has_value());
@@ -52,15 +54,6 @@ struct ViewTest : ::testing::Test {
             for (int b = 0; b < 256; ++b)
                 table[static_cast<size_t>(a * 256 + b)] = static_cast<uint8_t>(a + 2 * b);
         ga_screen().translucency_table = table.data();
-
-        view_state_reset();
-        view_hooks_reset();
-        screen_layout_reset();
-        dirty_grid_reset();
-        pixel_buffer_reset();
-        wave_state_reset();
-        random_state_reset();
-        sim_state_reset();
     }
 
     void TearDown() override
@@ -69,7 +62,7 @@ struct ViewTest : ::testing::Test {
         GaScreenStateReset();
         GaMouseStateReset();
         free_memory_areas();
-        memory_areas_reset();
+        reset_every_state_topic();
         GaMemoryStateReset();
         platform::set_display(nullptr);
         platform::set_clock(nullptr);
