@@ -2,7 +2,7 @@
 // bank by bank, and a translucent fill of the whole work buffer.
 #include <benchmark/benchmark.h>
 
-#include "bench/screen640.h"
+#include "screen640.h"
 #include "library/boxes.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // people walking), and the wave copy of a patient out of the pixel buffer.
 #include <benchmark/benchmark.h>
 
-#include "bench/screen640.h"
+#include "screen640.h"
 #include "game/core/memory_areas.h"
 #include "game/view/dirty_cells.h"
 #include "game/view/pixel_buffer.h"
