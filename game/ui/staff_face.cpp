@@ -1,4 +1,4 @@
 #include "game/ui/staff_face.h"
 
-// Nothing is kept to forget until faces are drawn.
+// No face parts are kept, so there is nothing to forget.
 void forget_face_parts() {}
