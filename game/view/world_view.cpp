@@ -80,7 +80,10 @@ void open_second_view(int x1, int y1, int x2, int y2)
     ++s.view_count;
 }
 
-void set_view_rectangle(int view, int x1, int y1, int x2, int y2) { set_rect(world_view(view), ViewRect{x1, y1, x2, y2}); }
+void set_view_rectangle(int view, int x1, int y1, int x2, int y2)
+{
+    set_rect(world_view(view), ViewRect{x1, y1, x2, y2});
+}
 
 void close_view(int view)
 {
