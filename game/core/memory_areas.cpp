@@ -12,6 +12,7 @@ const MemoryArea AREA_TABLE[AREA_COUNT] = {
     {"*PAGERS", 330, nullptr},      {"*CONTROL", 1617, nullptr},   {"*LISTHEAD", 936, nullptr},
     {"*RODADEZI", 18788, nullptr},  {"*PLAYERCALL", 600, nullptr}, {"*PIXBUFF", 32400, nullptr},
     {"*COMPUTERBUCKETS", 19200, nullptr}, {"*FACEBUFFER", 4875, nullptr},
+    {"*B_SCREEN", 307200, nullptr},
 };
 
 } // namespace

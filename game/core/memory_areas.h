@@ -16,6 +16,7 @@ enum MemoryAreaId {
     AREA_PIXBUFF,
     AREA_COMPUTERBUCKETS,
     AREA_FACEBUFFER,
+    AREA_B_SCREEN,
     AREA_COUNT
 };
 

@@ -11,6 +11,8 @@
 #include "game/sim/sim_state.h"
 #include "game/view/world_view.h"
 
+static_assert(SOUND_CROWD == QUAKE_SOUND_CHANNEL, "the quake's rumble loops on the crowd's channel");
+
 AmbientState& ambient_state()
 {
     static AmbientState state;
@@ -61,6 +63,6 @@ void update_ambient_sounds()
             volume += (EMERGENCY_RISE - time) * full / (2 * EMERGENCY_RISE);
         keep_loop(SOUND_EMERGENCY, EMERGENCY_LOOP_SAMPLE, std::clamp(volume, 0, full), a.emergency_volume);
     }
-    if (sim_state().quake_running)
+    if (sim_state().quake_strength)
         play_cached_sample(SOUND_CROWD, QUAKE_LOOP_SAMPLE, full, PAN_CENTRE, PITCH_NORMAL, LOOP, NOT_WHILE_PLAYING);
 }

@@ -4,13 +4,16 @@
 #pragma once
 #include <cstdint>
 
+#include "game/view/earthquake.h"
+
 constexpr int CROWD_LOOP_SAMPLE = 200;
 constexpr int CROWD_FULL_PEOPLE = 20; // as many people or more: full volume
 constexpr int CROWD_REMARK_FRAMES = 400;
 constexpr int CROWD_REMARK_FIRST = 270; // samples 270 to 299
 constexpr int CROWD_REMARKS = 30;
 constexpr int EMERGENCY_LOOP_SAMPLE = 169;
-constexpr int QUAKE_LOOP_SAMPLE = 72;
+// The rumble the view's shake lets end when the quake is over.
+constexpr int QUAKE_LOOP_SAMPLE = QUAKE_SOUND;
 
 struct AmbientState {
     int32_t crowd_volume;     // last given to the crowd loop

@@ -15,6 +15,7 @@
 #include "game/ui/advisor.h"
 #include "game/ui/menus.h"
 #include "game/ui/tutorial.h"
+#include "game/view/earthquake.h"
 #include "game/view/world_view.h"
 #include "game/world/room_edit.h"
 #include "library/clock.h"
@@ -137,8 +138,8 @@ void game_tick()
     step_players();
 
     update_screen_free_flag();
-    if (sim.quake_running)
-        earthquake_shake(sim.quake_amplitude, sim.quake_running);
+    if (sim.quake_strength)
+        earthquake_shake(sim.quake_strength, sim.quake_divisor);
 
     post_automatic_commands();
 }

@@ -39,22 +39,23 @@ void open_window_kind(int kind)
 }
 
 // The person or object window of a thing, on the local machine, for a
-// thing the local player owns: the kind chooses the slot and the second view.
+// thing the local player owns: the kind chooses the slot; people get a
+// second view.
 void open_thing_window(uint16_t thing)
 {
     const Thing* t = thing_record(thing);
     if (!t || t->owner != local_player())
         return;
     int slot = 0;
-    int view = 0;
+    bool second_view = false;
     switch (t->kind) {
     case THING_PATIENT:
         slot = 1;
-        view = 34;
+        second_view = true;
         break;
     case THING_STAFF:
         slot = 2;
-        view = t->sub_kind == 2 ? 33 : 32;
+        second_view = true;
         break;
     case THING_OBJECT:
     case THING_ANIMATED_OBJECT:
@@ -70,8 +71,15 @@ void open_thing_window(uint16_t thing)
     int h = 0;
     open_person_window(slot, thing, x, y, w, h);
     set_cursor_for_action(1);
-    if (view)
-        open_second_view(view, x, y, w, h, thing);
+    if (!second_view)
+        return;
+    // The new view opens over the window's picture and is moved onto the
+    // thing by the slot's follow request.
+    ViewState& v = view_state();
+    const int before = v.view_count;
+    open_second_view(x, y, x + w, y + h);
+    if (v.view_count > before)
+        v.follow[slot] = static_cast<uint8_t>(v.view_count - 1);
 }
 
 } // namespace

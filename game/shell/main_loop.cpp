@@ -37,6 +37,7 @@
 #include "game/ui/town_map.h"
 #include "game/ui/tutorial.h"
 #include "game/ui/windows.h"
+#include "game/view/dirty_cells.h"
 #include "game/view/world_view.h"
 #include "game/world/blueprints.h"
 #include "game/world/room_edit.h"

@@ -3,7 +3,7 @@
 #include "game/shell/cursor.h"
 #include "game/shell/display.h"
 #include "game/shell/main_loop.h"
-#include "game/view/world_view.h"
+#include "game/view/dirty_cells.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "game/shell/startup.h"
 
+#include <cstdlib>
+
 #include "game/core/memory_areas.h"
 #include "game/shell/cursor.h"
 #include "game/shell/diagnostics.h"
@@ -10,7 +12,10 @@
 #include "game/shell/replay.h"
 #include "game/shell/state_topics.h"
 #include "game/shell/text.h"
+#include "game/shell/view_seams.h"
+#include "game/view/screen_layout.h"
 #include "game/world/tile_tables.h"
+#include "library/memory.h"
 #include "library/mouse.h"
 #include "net/network.h"
 
@@ -26,13 +31,7 @@ namespace {
 
 constexpr int CONTROL_PANEL_HEIGHT = 48;
 
-void select_high_resolution_set()
-{
-    StartupState& s = startup_state();
-    s.resolution = 13;
-    s.tile_width = 64;
-    s.tile_height = 32;
-}
+void select_high_resolution_set() { select_layout(RESOLUTION_HIGH); }
 
 } // namespace
 
@@ -40,6 +39,7 @@ void init_game_state()
 {
     // Every topic of game state back to its defaults, then the start-up values.
     reset_game_topics();
+    install_view_hooks();
 
     select_high_resolution_set();
     startup_state().world_view_height = 480 - CONTROL_PANEL_HEIGHT;
@@ -126,6 +126,16 @@ void shutdown_game()
     free_memory_areas();
 }
 
+void end_program_after_fatal_error(int reason, int reason_code)
+{
+    StartupState& s = startup_state();
+    s.exit_reason = static_cast<uint8_t>(reason);
+    s.reason_code = static_cast<uint8_t>(reason_code);
+    shutdown_game();
+    GaMemoryReset();
+    std::exit(1);
+}
+
 bool set_video_mode(const uint8_t* palette, int mode)
 {
     StartupState& s = startup_state();
@@ -140,6 +150,10 @@ bool set_video_mode(const uint8_t* palette, int mode)
     s.video_mode = static_cast<uint8_t>(mode);
     return true;
 }
+
+// No sprite set of a resolution is loaded, so there is none to free.
+void load_resolution_sprites() {}
+void free_resolution_sprites() {}
 
 // No pointer sheet is loaded, so no kind has a shape.
 const GaSprite* pointer_kind_sprite(int) { return nullptr; }

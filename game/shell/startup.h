@@ -8,10 +8,7 @@ struct GaSprite;
 struct StartupState {
     uint8_t exit_reason;  // 1..10; 0 while all is well
     uint8_t reason_code;
-    uint8_t resolution;   // the interface set: 13 (640 x 480) or 1 (320 x 200)
     uint8_t video_mode;   // the screen mode set: 13, 1, or 0 for none
-    uint8_t tile_width;
-    uint8_t tile_height;
     uint16_t world_view_height;
 };
 
@@ -24,10 +21,17 @@ void init_game_state();
 int init_game();
 // Shut-down; safe after any failed start-up step and during the run.
 void shutdown_game();
+// A fatal error during the run: the exit reason and its code are set, the
+// program shuts down and ends with exit code 1.
+[[noreturn]] void end_program_after_fatal_error(int reason, int reason_code);
 
 // Enters screen mode 13 or 1 (true when it is, already or now, set); on
 // failure the exit reason becomes 4 for mode 13, 3 for any other.
 bool set_video_mode(const uint8_t* palette, int mode);
+// The sprite sets and animation tables of the layout resolution in force,
+// loaded (loading twice does nothing) or freed.
+void load_resolution_sprites();
+void free_resolution_sprites();
 // The pointer sprite of a pointer kind from the pointer sheet of the current
 // resolution; null while the sheet is not loaded.
 const GaSprite* pointer_kind_sprite(int kind);

@@ -38,6 +38,10 @@
 #include "game/ui/town_map.h"
 #include "game/ui/tutorial.h"
 #include "game/ui/windows.h"
+#include "game/view/dirty_cells.h"
+#include "game/view/pixel_buffer.h"
+#include "game/view/screen_layout.h"
+#include "game/view/wave.h"
 #include "game/view/world_view.h"
 #include "game/world/furnishing.h"
 #include "game/world/object_types.h"
@@ -71,6 +75,11 @@ constexpr StateTopic TOPICS[] = {
     state_topic<level_tables>("level tables", level_tables_reset),
 
     state_topic<view_state>("world view", view_state_reset),
+    state_topic<dirty_grid>("dirty cells", dirty_grid_reset),
+    state_topic<pixel_buffer>("pixel buffer", pixel_buffer_reset),
+    state_topic<wave_state>("wave", wave_state_reset),
+    // Holds the loaded pointer banks; start-up puts the 640 x 480 set in force.
+    state_topic<screen_layout_state>("screen layout", screen_layout_reset, TOPIC_RESOURCE),
 
     state_topic<window_state>("windows", window_state_reset),
     state_topic<menu_state>("menus", menu_state_reset),

@@ -3,8 +3,8 @@
 #include "game/shell/display.h"
 #include "game/shell/player_details.h"
 #include "game/shell/sound.h"
-#include "game/shell/startup.h"
 #include "game/view/projection.h"
+#include "game/view/screen_layout.h"
 #include "game/view/world_view.h"
 #include "game/world/things.h"
 
@@ -25,7 +25,7 @@ const Thing* sounding_thing(int32_t id)
 
 void update_thing_sounds()
 {
-    const StartupState& layout = startup_state();
+    const ScreenLayout& layout = screen_layout();
     for (GaSampleSlot* slot = GaSoundGetSampleSlots(); slot <= GaSoundGetSampleSlotsEnd(); ++slot) {
         if (slot->sound_id <= SOUND_LAST_CHANNEL || !GaSoundIsSamplePlaying(0, 0, slot->voice))
             continue;

@@ -2,10 +2,20 @@
 #pragma once
 #include <cstdint>
 
+// Directions of an earthquake's shake.
+constexpr uint8_t QUAKE_GROWING = 1;
+constexpr uint8_t QUAKE_DYING = 0xFF;
+
 struct SimState {
     uint16_t receptionist_countdown; // lowered once a tick while above 0
-    uint8_t quake_running;
-    uint8_t quake_amplitude;
+    // The earthquake's shake: the simulation starts it (strength, divisor,
+    // amplitude 0, growing); the view's shake runs it down to its end.
+    uint8_t quake_strength;      // 0: no quake
+    uint8_t quake_divisor;       // a tick shakes unless game_random % divisor is 0
+    int8_t quake_amplitude;
+    uint8_t quake_phase;         // 0..15, the shake offset used last
+    uint8_t quake_direction = QUAKE_GROWING;
+    uint8_t last_quake_strength; // the strength of the quake that ended last
     uint8_t rat_hunt;                // a rat-shooting level is running
     uint8_t game_decided;            // network games: 1 lost for the local player, 2 decided
     uint16_t month_index;            // year x 12 + month

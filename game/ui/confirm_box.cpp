@@ -10,9 +10,10 @@ ConfirmBoxState& confirm_box_state()
 
 void confirm_box_state_reset() { confirm_box_state() = ConfirmBoxState{}; }
 
-// The confirmation box takes no keys; closing it gives back what opening
-// it took.
+// The confirmation box takes no keys and never opens; closing it gives
+// back what opening it took.
 void confirm_box_keys() {}
+void open_confirm_box(int, int, int, int, int, int) {}
 
 void close_confirm_box(int)
 {

@@ -8,6 +8,8 @@ MenuState& menu_state()
 
 void menu_state_reset() { menu_state() = MenuState{}; }
 
-// The menu bar takes no clicks; a menu is open only when one is set.
+// The menu bar takes no clicks and has nothing to lay out; a menu is open
+// only when one is set.
 void menu_bar_mouse() {}
+void build_menu_bar() {}
 bool menu_is_open() { return menu_state().open_menu != 0; }

@@ -12,5 +12,7 @@ MenuState& menu_state();
 void menu_state_reset();
 
 void menu_bar_mouse();
+// Lays the menu bar and its menus out for the resolution in force.
+void build_menu_bar();
 // Whether a drop-down menu is open.
 bool menu_is_open();

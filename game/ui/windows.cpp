@@ -33,6 +33,8 @@ void open_person_window(int, uint16_t, int& x, int& y, int& w, int& h)
     w = 0;
     h = 0;
 }
+// No slot shows a thing: the person windows keep none.
+uint16_t window_slot_thing(int) { return 0; }
 void open_queue_window(uint16_t, uint16_t) {}
 void set_handyman_priority(uint16_t, int) {}
 void clear_build_lists() {}

@@ -59,6 +59,9 @@ void close_person_window(int slot);
 // Fills the slot with the thing and opens its window kind; returns the
 // slot's view rectangle for the second view.
 void open_person_window(int slot, uint16_t thing, int& view_x, int& view_y, int& view_width, int& view_height);
+// The thing shown in a thing-window slot (1 patient, 2 staff, 3 object), 0
+// when the slot shows none.
+uint16_t window_slot_thing(int slot);
 // The queue window for a room.
 void open_queue_window(uint16_t room, uint16_t value);
 // Raises one of a handyman's three priorities (button 0..2).

@@ -84,7 +84,7 @@ TEST_F(AmbientTest, TheEmergencyLoopGrowsLouderAsItsTimeRunsOut)
 
 TEST_F(AmbientTest, AnEarthquakeRumblesBesideTheCrowd)
 {
-    sim_state().quake_running = 1;
+    sim_state().quake_strength = 4;
     update_ambient_sounds();
     GaSampleSlot* rumble = slot_of(SOUND_CROWD, QUAKE_LOOP_SAMPLE);
     ASSERT_NE(rumble, nullptr);
@@ -95,7 +95,7 @@ TEST_F(AmbientTest, AnEarthquakeRumblesBesideTheCrowd)
 TEST_F(AmbientTest, NothingWhilePausedOrSwitchedOff)
 {
     local_hospital().emergency_time_left = 10;
-    sim_state().quake_running = 1;
+    sim_state().quake_strength = 4;
     for (auto quiet :
          {+[] { game_clock().paused = 1; }, +[] { player_details().sound_on = 0; }, +[] { sample_bank().ready = 0; }}) {
         quiet();

@@ -11,6 +11,7 @@
 #include "game/shell/player_details.h"
 #include "game/shell/startup.h"
 #include "game/shell/state_topics.h"
+#include "game/view/screen_layout.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -22,9 +23,9 @@ TEST_F(StartupTest, DefaultsOfTheGameState)
     EXPECT_EQ(+player_details().game_speed, 25);
     EXPECT_EQ(player_details().music_volume, 127);
     EXPECT_EQ(player_details().advisor_on, 1);
-    EXPECT_EQ(startup_state().resolution, 13);
-    EXPECT_EQ(startup_state().tile_width, 64);
-    EXPECT_EQ(startup_state().tile_height, 32);
+    EXPECT_EQ(screen_layout().resolution, 13);
+    EXPECT_EQ(screen_layout().tile_width, 64);
+    EXPECT_EQ(screen_layout().tile_height, 32);
     EXPECT_EQ(startup_state().world_view_height, 432);
     EXPECT_EQ(startup_state().video_mode, 13);
     for (int i = 0; i < AREA_COUNT; ++i)

@@ -1,0 +1,15 @@
+// The earthquake's shaking of the main view: every tick of a quake the
+// shake grows toward its strength and then dies down, each step drawing on
+// the main random stream, and each shake nudges view 0's camera by one of
+// sixteen offsets times the amplitude (a random walk that stays on the
+// map). The shake state lives with the simulation, which starts quakes.
+#pragma once
+#include <cstdint>
+
+constexpr int QUAKE_SOUND_CHANNEL = 12;
+constexpr int QUAKE_SOUND = 72;
+
+// One tick of the quake in progress.
+void earthquake_shake(int strength, int divisor);
+// Moves view 0's scroll by (dx, dy) unless that leaves the map.
+void nudge_main_view(int dx, int dy);
