@@ -333,16 +333,9 @@ int blueprint_cell_ok(int cell, int player)
         blueprint_state().problems |= BP_BAD_CELL;
         return 0;
     }
-    int index = c->first_thing;
-    for (int guard = 0; guard < MAX_THINGS && index > 0; ++guard) {
-        const Thing* t = thing_record(index);
-        if (!t)
-            break;
-        if (t->kind != THING_PATIENT && t->kind != THING_STAFF) {
-            blueprint_state().problems |= BP_BAD_CELL;
-            return 0;
-        }
-        index = t->next_in_cell;
+    if (search_cell(cell, [](const Thing& t) { return t.kind != THING_PATIENT && t.kind != THING_STAFF; })) {
+        blueprint_state().problems |= BP_BAD_CELL;
+        return 0;
     }
     if (c->flags & (CELL_OBJECT_FOOTPRINT | CELL_OBJECT_USE | CELL_OBJECT_OTHER))
         return 0;

@@ -173,16 +173,11 @@ template <typename Match>
 std::vector<uint16_t> things_on_cell(int cell, Match match)
 {
     std::vector<uint16_t> out;
-    const MapCell* c = map_cell(cell);
-    int index = c ? c->first_thing : 0;
-    for (int guard = 0; guard < MAX_THINGS && index > 0; ++guard) {
-        const Thing* t = thing_record(index);
-        if (!t)
-            break;
-        if (match(*t))
-            out.push_back(static_cast<uint16_t>(index));
-        index = t->next_in_cell;
-    }
+    search_cell(cell, [&](const Thing& t) {
+        if (match(t))
+            out.push_back(static_cast<uint16_t>(&t - thing_table()));
+        return false;
+    });
     return out;
 }
 
@@ -252,8 +247,8 @@ void remove_room_walls(uint16_t room)
     const int h = r->height;
     for (int y = y1; y < y1 + h; ++y)
         for (int x = x1; x < x1 + w; ++x)
-            for (uint16_t thing : things_on_cell(cell_at(x, y), [](const Thing& t) { return t.kind == THING_OBJECT; }))
-                remove_object(thing, player);
+            if (const int cell = cell_at(x, y); cell >= 0)
+                clear_cell_objects(static_cast<uint16_t>(cell), player);
     for (int y = y1; y <= y1 + h; ++y)
         for (int x = x1; x <= x1 + w; ++x) {
             const int cell = cell_at(x, y);

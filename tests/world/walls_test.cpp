@@ -219,6 +219,28 @@ TEST_F(RemoveWallsTest, TheRoomsOwnWallsGoAndSharedOnesStay)
     EXPECT_EQ(advisor_state().finished_rooms, 4);
 }
 
+TEST_F(RemoveWallsTest, TheRoomsObjectsAndDoorsGo)
+{
+    auto put = [](int kind, int x, int y, int facing) {
+        const uint16_t t = put_thing(kind, x, y);
+        thing_record(t)->facing = static_cast<uint8_t>(facing);
+        thing_record(t)->sub_kind = 3;
+        return t;
+    };
+    const uint16_t inside = put(THING_OBJECT, 31, 31, 0);
+    const uint16_t top_door = put(THING_ANIMATED_OBJECT, 32, 30, 0);   // in the north wall
+    const uint16_t west_door = put(THING_ANIMATED_OBJECT, 30, 32, 3);  // in the west wall
+    const uint16_t south_door = put(THING_ANIMATED_OBJECT, 31, 34, 2); // in the south wall
+    const uint16_t east_door = put(THING_ANIMATED_OBJECT, 34, 31, 1);  // in the east wall
+    const uint16_t beside = put(THING_ANIMATED_OBJECT, 34, 31, 0);     // facing along the ward's wall
+    const uint16_t corridor = put(THING_OBJECT, 31, 35, 0);            // outside the room
+    remove_room_walls(2);
+    for (uint16_t gone : {inside, top_door, west_door, south_door, east_door})
+        EXPECT_EQ(thing_record(gone)->kind, THING_FREE) << gone;
+    for (uint16_t kept : {beside, corridor})
+        EXPECT_NE(thing_record(kept)->kind, THING_FREE) << kept;
+}
+
 TEST_F(RemoveWallsTest, ARoomAboveKeepsTheNorthWall)
 {
     make_room(4, GP_OFFICE, 0, 30, 26, 4, 4);
