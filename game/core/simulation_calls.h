@@ -12,6 +12,8 @@ void spawn_explosion_debris(uint16_t cell, int animation);
 // The player's rat holes in columns x..x + width - 1, rows y..y + height - 1
 // are removed, and the litter on those of the cells the player alone owns.
 void clear_rat_holes_in_area(int player, int x, int y, int width, int height);
+// The player's rat hole at the cell, if any, is removed.
+void remove_rat_holes_at(int player, int cell);
 // Takes a staff member off his current work (job lists, calls, his room's
 // repair state, the patient he dealt with).
 void detach_staff_from_work(uint16_t staff);

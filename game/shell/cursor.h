@@ -15,6 +15,10 @@ struct CursorState {
 CursorState& cursor_state();
 void cursor_state_reset();
 
+// Tool actions of building a room.
+constexpr int ACTION_MARK_OUT = 1;   // marking out a blueprint
+constexpr int ACTION_PLACE_DOOR = 2; // placing the door and windows
+
 // Tool mode = action; the pointer kind of the action is shown.
 void set_cursor_for_action(int action);
 // The pointer sprite of a kind; the current kind becomes the previous one.

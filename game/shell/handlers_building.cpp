@@ -2,6 +2,7 @@
 // the parcels of land and the furnishing steps of a room.
 #include "game/shell/handlers.h"
 
+#include "game/core/interface_calls.h"
 #include "game/core/rodadezi.h"
 #include "game/shell/cursor.h"
 #include "game/shell/main_loop.h"
@@ -14,11 +15,11 @@
 #include "game/ui/town_map.h"
 #include "game/ui/windows.h"
 #include "game/world/blueprints.h"
+#include "game/world/doors.h"
 #include "game/world/furnishing.h"
 #include "game/world/parcels.h"
 #include "game/world/room_edit.h"
 #include "game/world/rooms.h"
-#include "game/world/walls.h"
 
 bool cmd_finish_room(int p, CommandRecord&)
 {
@@ -34,7 +35,31 @@ bool cmd_blueprint_press(int p, CommandRecord& r)
 
 bool cmd_place_door(int p, CommandRecord& r)
 {
-    place_blueprint_door(p, r.arg1 & 0xFF);
+    const int outcome = place_blueprint_door(p, r.arg1 & 0xFF);
+    if (!is_local_player(p))
+        return false;
+    switch (outcome) {
+    case DOOR_CUTS_OFF:
+        set_advisor_message(ADVISOR_DOOR_CUTS_OFF);
+        local_sound(SOUND_REFUSED);
+        break;
+    case DOOR_REFUSED:
+    case WINDOW_ALREADY_THERE:
+        local_sound(SOUND_REFUSED);
+        break;
+    case DOOR_PLACED:
+        local_sound(SOUND_DOOR_PLACED);
+        set_build_mode(BUILD_MODE_WINDOWS);
+        break;
+    case WINDOW_PLACED:
+        local_sound(SOUND_DOOR_PLACED);
+        break;
+    case WINDOW_REMOVED:
+        local_sound(SOUND_WINDOW_REMOVED);
+        break;
+    default:
+        break;
+    }
     return false;
 }
 
@@ -48,15 +73,26 @@ bool cmd_build_walls(int p, CommandRecord&)
 
 bool cmd_blueprint_drag(int p, CommandRecord& r)
 {
-    drag_blueprint(p, 0, r.arg1);
+    // With no drag running the pointer shows what a press would grab.
+    const int pointer = drag_blueprint(p, 0, r.arg1);
+    if (pointer && is_local_player(p))
+        select_cursor_sprite(pointer);
     return false;
 }
 
 bool cmd_confirm_blueprint(int p, CommandRecord&)
 {
     const int accepted = confirm_blueprint(p);
-    if (is_local_player(p))
-        local_sound(accepted ? SOUND_ACCEPTED : SOUND_REFUSED);
+    if (!is_local_player(p))
+        return false;
+    if (accepted) {
+        set_build_mode(BUILD_MODE_DOOR);
+        set_cursor_for_action(ACTION_PLACE_DOOR);
+    } else {
+        set_advisor_message(blueprint_state().refusal);
+        set_cursor_for_action(ACTION_MARK_OUT);
+    }
+    local_sound(accepted ? SOUND_ACCEPTED : SOUND_REFUSED);
     return false;
 }
 

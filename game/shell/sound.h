@@ -22,11 +22,13 @@ constexpr int32_t SOUND_THING_BASE = 0x10000;
 // Effect numbers that the shell plays.
 constexpr int SOUND_DROP = 7;
 constexpr int SOUND_REFUSED = 8;
+constexpr int SOUND_DOOR_PLACED = 30;
 constexpr int SOUND_SHOT = 63;
 constexpr int SOUND_HIT = 64;
 constexpr int SOUND_ACCEPTED = 65;
 constexpr int SOUND_CLOSE = 66;
 constexpr int SOUND_PLACE = 70;
+constexpr int SOUND_WINDOW_REMOVED = 151;
 constexpr int SOUND_DISMISS = 170;
 constexpr int SOUND_NET_MESSAGE = 175;
 constexpr int SOUND_PICK_UP = 186;

@@ -43,6 +43,8 @@
 #include "game/view/screen_layout.h"
 #include "game/view/wave.h"
 #include "game/view/world_view.h"
+#include "game/world/blueprints.h"
+#include "game/world/doors.h"
 #include "game/world/furnishing.h"
 #include "game/world/object_types.h"
 #include "game/world/objects.h"
@@ -70,6 +72,9 @@ constexpr StateTopic TOPICS[] = {
     state_topic<object_type_table>("object types", object_types_reset),
     state_topic<object_state>("objects", object_state_reset),
     state_topic<placement_state>("furnishing", placement_state_reset),
+    state_topic<blueprint_state>("blueprints", blueprint_state_reset),
+    state_topic<door_state>("doors", door_state_reset),
+    state_topic<door_preview>("door preview", door_preview_reset),
 
     state_topic<sim_state>("simulation", sim_state_reset),
     state_topic<level_tables>("level tables", level_tables_reset),

@@ -6,3 +6,4 @@
 void explode_machine(uint16_t) {}
 void spawn_explosion_debris(uint16_t, int) {}
 void clear_rat_holes_in_area(int, int, int, int, int) {}
+void remove_rat_holes_at(int, int) {}

@@ -14,6 +14,12 @@ void set_advisor_message(int message) { advisor_state().pending_message = static
 
 void advise_low_balance() { advisor_state().saved_flags |= ADVISOR_FLAG_LOW_BALANCE; }
 
+void count_finished_rooms(int delta)
+{
+    const int count = advisor_state().finished_rooms + delta;
+    advisor_state().finished_rooms = static_cast<uint8_t>(count < 0 ? 0 : count > 255 ? 255 : count);
+}
+
 // Nothing is queued or shown: the advisor is silent.
 void run_advisor() {}
 void post_advisor_event(int, int) {}

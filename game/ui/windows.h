@@ -50,6 +50,8 @@ uint16_t find_next_applicant(int direction, uint16_t current, int category);
 void open_edit_window();
 // The mode of the local player's build and furnishing window.
 void set_build_mode(int mode);
+constexpr int BUILD_MODE_DOOR = 2;
+constexpr int BUILD_MODE_WINDOWS = 4;
 void return_to_room_edit(int flag);
 // Lowers the ordered count of an object kind, not below 0.
 void reduce_order_count(int kind, int count);

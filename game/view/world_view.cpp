@@ -51,6 +51,8 @@ void game_view_mouse() {}
 void clear_view_tile_table() {}
 // Leaves the occupied bit as it is: the view does not keep it yet.
 void update_cell_occupied_flag(uint16_t) {}
+// The views are not drawn yet, so there is nothing to draw whole.
+void redraw_world_views() {}
 
 void init_world_view()
 {

@@ -54,6 +54,16 @@ static_assert(offsetof(MapCell, tile_bits) == 6);
 static_assert(offsetof(MapCell, owner_bits) == 7);
 static_assert(sizeof(MapCell) * MAP_CELLS == 131072);
 
+// A cell's north edge (west false) or west edge (west true).
+inline uint8_t cell_edge(const MapCell& c, bool west) { return west ? c.west_edge : c.north_edge; }
+inline void set_cell_edge(MapCell& c, bool west, uint8_t code)
+{
+    if (west)
+        c.west_edge = code;
+    else
+        c.north_edge = code;
+}
+
 // The cells of *MAP; null while the area is not taken.
 MapCell* map_cells();
 // One cell, or null when the index is off the map (or the area not taken):

@@ -8,7 +8,11 @@
 #include <string>
 
 #include "commands_fixture.h"
+#include "game/core/interface_calls.h"
+#include "game/shell/cursor.h"
+#include "game/ui/advisor.h"
 #include "game/world/blueprints.h"
+#include "game/world/doors.h"
 #include "game/world/map.h"
 #include "game/world/rooms.h"
 #include "game/world/things.h"
@@ -268,6 +272,74 @@ TEST_F(WorldCommandsTest, ANewBlueprintTakesARoomRecord)
     EXPECT_NE(second, first);
     EXPECT_EQ(+room_record(second)->kind, 12);
     EXPECT_EQ(blueprint_room(1), first);
+}
+
+// The blueprint commands change every machine's world alike; the pointer
+// and the advisor answer only the local player (0 here).
+TEST_F(WorldCommandsTest, BlueprintCommandsAnswerTheLocalPlayerOnly)
+{
+    for (int p = 0; p < 2; ++p) {
+        for (int y = 20; y < 60; ++y)
+            for (int x = 20 + 50 * p; x < 60 + 50 * p; ++x)
+                map_cell_at(x, y)->owner_bits = static_cast<uint8_t>(1u << p);
+        Room& entrance = *room_record(1 + p);
+        entrance.kind = ROOM_ENTRANCE;
+        entrance.owner = static_cast<uint8_t>(p);
+        entrance.top_left_cell = static_cast<uint16_t>(cell_index(20 + 50 * p, 20));
+        entrance.width = entrance.height = 1;
+        entrance.door_cell = static_cast<uint16_t>(cell_index(21 + 50 * p, 21));
+        hospital(p).entrance_rooms[0] = static_cast<uint16_t>(1 + p);
+    }
+    auto at = [](int x, int y) { return static_cast<uint16_t>(cell_index(x, y)); };
+    auto mark_out = [&](int p, int x1, int y1, int x2, int y2) {
+        run(p, CMD_BLUEPRINT_PRESS, at(x1, y1));
+        run(p, CMD_BLUEPRINT_PRESS, at(x2, y2));
+        run(p, CMD_BLUEPRINT_DRAG, at(x2, y2));
+    };
+
+    run(1, CMD_NEW_BLUEPRINT, 7);
+    mark_out(1, 80, 30, 81, 31);
+    cursor_state() = CursorState{};
+    run(1, CMD_BLUEPRINT_DRAG, at(90, 40));
+    run(1, CMD_CONFIRM_BLUEPRINT);
+    EXPECT_EQ(cursor_state().pointer_kind, 0);
+    EXPECT_EQ(cursor_state().tool_mode, 0);
+    EXPECT_EQ(advisor_state().pending_message, 0);
+    EXPECT_EQ(blueprint_state().refusal, ADVISOR_BLUEPRINT_REFUSED);
+
+    run(0, CMD_NEW_BLUEPRINT, 7);
+    EXPECT_EQ(cursor_state().tool_mode, ACTION_MARK_OUT);
+    mark_out(0, 30, 30, 31, 31);
+    run(0, CMD_BLUEPRINT_DRAG, at(40, 40));
+    EXPECT_EQ(cursor_state().pointer_kind, POINTER_OUTSIDE);
+    run(0, CMD_BLUEPRINT_DRAG, at(31, 31));
+    EXPECT_EQ(cursor_state().pointer_kind, POINTER_CORNER);
+    run(0, CMD_CONFIRM_BLUEPRINT);
+    EXPECT_EQ(advisor_state().pending_message, ADVISOR_BLUEPRINT_REFUSED);
+    EXPECT_EQ(cursor_state().tool_mode, ACTION_MARK_OUT);
+
+    mark_out(0, 30, 30, 34, 34);
+    run(0, CMD_CONFIRM_BLUEPRINT);
+    EXPECT_EQ(cursor_state().tool_mode, ACTION_PLACE_DOOR);
+    EXPECT_EQ(player_blueprint(0)->build_state, STAGE_OUTLINED);
+
+    // A door that would shut off a ready room: the advisor says so.
+    Room& shut = *room_record(5);
+    shut.kind = 7;
+    shut.owner = 0;
+    shut.top_left_cell = static_cast<uint16_t>(cell_index(50, 50));
+    shut.width = shut.height = 2;
+    shut.door_cell = static_cast<uint16_t>(cell_index(45, 45));
+    for (int x = 44; x <= 46; ++x) {
+        map_cell_at(x, 44)->north_edge = 80;
+        map_cell_at(x, 47)->north_edge = 80;
+        map_cell_at(44, x)->west_edge = 80;
+        map_cell_at(47, x)->west_edge = 80;
+    }
+    run(0, CMD_FIND_DOOR_POSITION, at(32, 25));
+    run(0, CMD_PLACE_DOOR, 0);
+    EXPECT_EQ(advisor_state().pending_message, ADVISOR_DOOR_CUTS_OFF);
+    EXPECT_EQ(player_blueprint(0)->door_stage, 1);
 }
 
 } // namespace

@@ -11,6 +11,10 @@
 #include "commands_fixture.h"
 #include "game/core/random.h"
 #include "game/shell/diagnostics.h"
+#include "game/world/blueprints.h"
+#include "game/world/map.h"
+#include "game/world/rooms.h"
+#include "game/world/things.h"
 
 namespace {
 
@@ -189,6 +193,12 @@ struct LockStepTest : CommandsTest, ::testing::WithParamInterface<int> {
     // commands with the exchange, then the world step with its extra ticks.
     void frame(std::mt19937& rng)
     {
+        frame([&rng](int) { return scripted(rng); });
+    }
+    // The same with each machine's command from the script (by player).
+    template <typename Script>
+    void frame(Script script)
+    {
         const int players = static_cast<int>(machines.size());
         std::memset(bus, 0, sizeof bus);
         for (int k = 0; k < players; ++k) {
@@ -198,7 +208,7 @@ struct LockStepTest : CommandsTest, ::testing::WithParamInterface<int> {
             loop.sim_flag = mode_simulates(loop.mode);
             if (loop.sim_flag)
                 game_tick();
-            local_command() = scripted(rng);
+            local_command() = script(k);
             local_command().sync = compute_sync_value();
             bus[k] = local_command();
             m.save();
@@ -210,6 +220,17 @@ struct LockStepTest : CommandsTest, ::testing::WithParamInterface<int> {
             world_step();
             m.save();
         }
+    }
+
+    // The synchronised regions and the hospitals are the same on every
+    // machine, byte for byte.
+    void expect_shared_areas_identical() const
+    {
+        static const MemoryAreaId SHARED[] = {AREA_MAP,      AREA_THING,    AREA_ROOMS,     AREA_PAGERS,
+                                              AREA_LISTHEAD, AREA_RODADEZI, AREA_PLAYERCALL};
+        for (size_t k = 1; k < machines.size(); ++k)
+            for (MemoryAreaId id : SHARED)
+                EXPECT_EQ(machines[k].areas[id], machines[0].areas[id]) << "machine " << k << " area " << id;
     }
 };
 
@@ -228,14 +249,11 @@ TEST_P(LockStepTest, MachinesFedTheSameRecordsStayIdentical)
 
     // The synchronised regions and the hospitals, byte for byte; the clock,
     // the main stream and what the commands set outside them.
-    static const MemoryAreaId SHARED[] = {AREA_MAP,      AREA_THING,    AREA_ROOMS,     AREA_PAGERS,
-                                          AREA_LISTHEAD, AREA_RODADEZI, AREA_PLAYERCALL};
+    expect_shared_areas_identical();
     const Machine& first = machines[0];
     const GameClock first_clock = first.of(game_clock());
     for (size_t k = 1; k < machines.size(); ++k) {
         const Machine& m = machines[k];
-        for (MemoryAreaId id : SHARED)
-            EXPECT_EQ(m.areas[id], first.areas[id]) << "machine " << k << " area " << id;
         EXPECT_EQ(m.of(random_state()).main_seed, first.of(random_state()).main_seed) << k;
         const GameClock clock = m.of(game_clock());
         EXPECT_EQ(clock.tick, first_clock.tick) << k;
@@ -270,6 +288,94 @@ TEST_P(LockStepTest, MachinesFedTheSameRecordsStayIdentical)
     EXPECT_GT(paused_frames, 0u);
     EXPECT_GT(waiting_frames, 0u);
     EXPECT_EQ(first.of(screen_message()).frames, 0);
+}
+
+// Every player builds a GP's office in its own part of the map, by the
+// commands the interface would send: marking out, moving the rectangle,
+// confirming, the door, windows placed and one taken out again, the walls.
+TEST_P(LockStepTest, MachinesBuildingRoomsStayIdentical)
+{
+    const int players = GetParam();
+    auto left = [](int p) { return 4 + 30 * p; };
+    for (int p = 0; p < players; ++p) {
+        for (int y = 10; y < 60; ++y)
+            for (int x = left(p); x < left(p) + 26; ++x)
+                map_cell_at(x, y)->owner_bits = static_cast<uint8_t>(1u << p);
+        Room& entrance = *room_record(1 + p);
+        entrance.kind = ROOM_ENTRANCE;
+        entrance.owner = static_cast<uint8_t>(p);
+        entrance.top_left_cell = static_cast<uint16_t>(cell_index(left(p), 10));
+        entrance.width = entrance.height = 1;
+        entrance.door_cell = static_cast<uint16_t>(cell_index(left(p) + 1, 11));
+        hospital(p).entrance_rooms[0] = static_cast<uint16_t>(1 + p);
+    }
+    start(players);
+    auto at = [](int x, int y) { return static_cast<uint16_t>(cell_index(x, y)); };
+    // Player p's commands, one a frame.
+    auto script = [&](int p) {
+        const int x = left(p) + 5, y = 20;
+        const int w = 4 + p; // each player's office a little wider
+        return std::vector<std::pair<uint8_t, uint16_t>>{
+            {CMD_NEW_BLUEPRINT, 7},
+            {CMD_BLUEPRINT_PRESS, at(x, y)},
+            {CMD_BLUEPRINT_PRESS, at(x + 1, y + 2)}, // too small
+            {CMD_BLUEPRINT_DRAG, at(x + 1, y + 2)},
+            {CMD_CONFIRM_BLUEPRINT, 0},              // refused
+            {CMD_BLUEPRINT_PRESS, at(x + 1, y + 2)}, // the corner again
+            {CMD_BLUEPRINT_PRESS, at(x + w - 1, y + 4)},
+            {CMD_BLUEPRINT_DRAG, at(x + w - 1, y + 4)},
+            {CMD_BLUEPRINT_PRESS, at(x + 1, y + 1)}, // grab and move it
+            {CMD_BLUEPRINT_PRESS, at(x + 3, y + 3)},
+            {CMD_BLUEPRINT_DRAG, at(x + 3, y + 3)},
+            {CMD_CONFIRM_BLUEPRINT, 0},
+            {CMD_FIND_DOOR_POSITION, at(x + 4, y - 5)},
+            {CMD_PLACE_DOOR, 0},
+            {CMD_FIND_DOOR_POSITION, at(x - 5, y + 5)},
+            {CMD_PLACE_DOOR, 0},
+            {CMD_FIND_DOOR_POSITION, at(x + w + 8, y + 5)},
+            {CMD_PLACE_DOOR, 0},
+            {CMD_PLACE_DOOR, 1},
+            {CMD_BUILD_WALLS, 0},
+        };
+    };
+    for (size_t f = 0; f < 24; ++f)
+        frame([&](int p) {
+            const auto steps = script(p);
+            CommandRecord r{};
+            if (f < steps.size()) {
+                r.code = steps[f].first;
+                r.arg1 = steps[f].second;
+            }
+            r.sync = compute_sync_value();
+            return r;
+        });
+    expect_shared_areas_identical();
+
+    // The rooms stand: each machine built every player's walls, with one
+    // window left.
+    const auto* rooms = reinterpret_cast<const Room*>(machines[0].areas[AREA_ROOMS].data());
+    const auto* map = reinterpret_cast<const MapCell*>(machines[0].areas[AREA_MAP].data());
+    for (int p = 0; p < players; ++p) {
+        const Room* built = nullptr;
+        for (int i = 1; i < MAX_ROOMS; ++i)
+            if (rooms[i].kind == 7 && rooms[i].owner == p)
+                built = &rooms[i];
+        ASSERT_NE(built, nullptr) << p;
+        EXPECT_EQ(+built->top_left_cell, cell_index(left(p) + 7, 22)) << p;
+        EXPECT_EQ(built->width, 4 + p) << p;
+        EXPECT_EQ(built->height, 5) << p;
+        EXPECT_EQ(built->window_count, 1) << p;
+        // Its door stands in the top wall, just inside the door cell.
+        EXPECT_EQ(+built->door_cell_2, +built->door_cell + MAP_SIZE) << p;
+        const auto* things = reinterpret_cast<const Thing*>(machines[0].areas[AREA_THING].data());
+        const int door = map[built->door_cell_2].first_thing;
+        ASSERT_GT(door, 0) << p;
+        EXPECT_EQ(things[door].kind, THING_ANIMATED_OBJECT) << p;
+        EXPECT_NE(map[cell_index(left(p) + 8, 22)].north_edge, 0) << p;
+        EXPECT_NE(map[cell_index(left(p) + 7, 24)].west_edge, 0) << p;
+        const auto* hospitals = reinterpret_cast<const Rodadezi*>(machines[0].areas[AREA_RODADEZI].data());
+        EXPECT_EQ(reinterpret_cast<const Blueprint*>(hospitals[p].blueprint)->build_state, STAGE_IDLE) << p;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, LockStepTest, ::testing::Values(2, 3, 4));
