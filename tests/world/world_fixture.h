@@ -15,8 +15,11 @@
 #include "game/world/map.h"
 #include "game/world/rooms.h"
 #include "game/world/routing.h"
+#include "game/world/scripts.h"
+#include "game/world/thing_loop.h"
 #include "game/world/things.h"
 #include "game/world/tile_tables.h"
+#include "game/world/world_services.h"
 #include "library/memory.h"
 
 constexpr uint8_t WALL = 80;      // a solid wall code
