@@ -18,13 +18,6 @@
 #include "tools/datakit/anim_tables.h"
 #include "tools/datakit/script_assembler.h"
 
-// Packed fields are compared by value: a reference to one may be misaligned.
-template <typename T>
-T val(T value)
-{
-    return value;
-}
-
 // What the world asked of the simulation and the interface, in order.
 struct ServiceCalls {
     std::vector<std::string> log;

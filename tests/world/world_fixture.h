@@ -22,6 +22,13 @@
 #include "game/world/world_services.h"
 #include "library/memory.h"
 
+// Packed fields are compared by value: a reference to one may be misaligned.
+template <typename T>
+T val(T value)
+{
+    return value;
+}
+
 constexpr uint8_t WALL = 80;      // a solid wall code
 constexpr uint8_t WINDOW = 96;    // a wall with a window
 constexpr uint8_t MARK_NORTH = 142;
