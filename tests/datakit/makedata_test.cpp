@@ -173,13 +173,12 @@ TEST_F(MakedataTest, TheDataSetHasTheActionScriptsWithTheirCoreEntries)
 
 TEST_F(MakedataTest, AScriptThatDoesNotAssembleStopsTheDataSetWithItsLine)
 {
-    fs::create_directories(dir / "src" / "scripts");
-    ASSERT_TRUE(datakit::write_binary_file(path("src/scripts/staff.txt"), Bytes{'e', 'n', 't', 'r', 'y', ' ', '1', '0',
-                                                                                  '\n', ' ', 'f', 'l', 'y', '\n'}));
-    ASSERT_TRUE(datakit::write_binary_file(path("src/scripts/patient.txt"), Bytes{}));
+    fs::copy(fs::path(HOSPITAL_SOURCE_DIR) / "data-src", dir / "src", fs::copy_options::recursive);
+    const std::string bad = "entry 10\n fly\n";
+    ASSERT_TRUE(datakit::write_binary_file(path("src/scripts/staff.txt"), Bytes(bad.begin(), bad.end())));
     std::string err;
     EXPECT_EQ(run("all " + path("out") + " " + path("src"), &err), 1);
-    EXPECT_NE(err.find("staff.txt: line 2: unknown operation"), std::string::npos) << err;
+    EXPECT_NE(err.find("scripts/staff.txt: line 2: unknown operation"), std::string::npos) << err;
 }
 
 TEST_F(MakedataTest, MissingFilesAndWrongArguments)
