@@ -52,12 +52,9 @@ void set_status_icon(int thing, int icon)
 
 void clear_status_icon(int thing, int icon)
 {
-    Thing* t = thing_record(thing);
-    if (!t || icon <= 0 || t->icon != icon)
-        return;
-    t->icon = 0;
-    t->icon_count = 0;
-    t->icon_frame = 0;
+    const Thing* t = thing_record(thing);
+    if (t && icon > 0 && t->icon == icon)
+        reset_status_icon(thing);
 }
 
 void restart_status_icon(int thing)
