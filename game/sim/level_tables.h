@@ -1,7 +1,6 @@
 // The values of the current level that the shell and the books read: the
 // month lengths, gbv.ModifyFreq, the local level's starting cash and the
-// level's three insurers, and the values the action scripts' effects give.
-// The level settings reader fills them.
+// level's three insurers. The level settings reader fills them.
 #pragma once
 #include <cstdint>
 
@@ -11,13 +10,6 @@ struct LevelTables {
     int32_t epidemic_fine;     // gbv.EpidemicFine, per contagious patient
     int32_t start_cash;        // towns.StartCash of the local player's level
     uint16_t insurers[3];      // the level's insurance company rows
-    // What the action scripts' effects give.
-    int16_t drink_happy;       // gbv.DrinkHappy: happiness from a drink
-    int16_t toilet_happy;      // gbv.ToiletHappy
-    int16_t bowel_full;        // gbv.BowelFull
-    uint16_t rest_sofa;        // gbv.RestSofa: tiredness a rest on a sofa takes away
-    uint16_t rest_snooker;     // gbv.RestSnooker
-    uint16_t rest_game;        // gbv.RestGame
 };
 
 LevelTables& level_tables();

@@ -2,7 +2,6 @@
 // toilet, rest and research do, and the charges they make.
 #include "game/world/scripts.h"
 
-#include "game/sim/level_tables.h"
 #include "game/sim/rodadezi.h"
 #include "game/world/status_icons.h"
 #include "game/world/things.h"
@@ -39,8 +38,8 @@ void apply_script_effect(int person, int effect)
     if (!p || !is_person(*p))
         return;
     Thing& t = *p;
-    const LevelTables& level = level_tables();
     WorldServices& services = world_services();
+    const EffectLevelValues level = services.effect_level_values();
     const uint16_t index = static_cast<uint16_t>(person);
     const bool patient = t.kind == THING_PATIENT;
     switch (effect) {

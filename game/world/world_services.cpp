@@ -9,10 +9,12 @@ void nothing_with(uint16_t, int) {}
 void nothing_with_int(int) {}
 int no_change(uint16_t, int) { return 0; }
 int nobody(uint16_t) { return 0; }
+// The values a level has when its settings name none of them.
+EffectLevelValues level_defaults() { return {2, 1, 50, 10, 260, 150}; }
 
 // Until the layers above take their places: no census, needs, debris,
 // hire list, rooms, research, tiredness, occupied cells or sound; no look
-// changes and no staff counted in rooms.
+// changes, no staff counted in rooms, and a level's default values.
 constexpr WorldServices LEAST = {
     .census_reset = nothing,
     .census_start = nothing,
@@ -36,6 +38,7 @@ constexpr WorldServices LEAST = {
     .perform_autopsy = nothing_for,
     .recover_tiredness = nothing_with,
     .count_drink_sold = nothing,
+    .effect_level_values = level_defaults,
     .update_cell_occupied_flag = nothing_for,
     .play_sound_effect = nothing_with_int,
     .set_cursor_for_action = nothing_with_int,

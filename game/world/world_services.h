@@ -6,6 +6,16 @@
 #pragma once
 #include <cstdint>
 
+// The level's values that the action scripts' effects give.
+struct EffectLevelValues {
+    int16_t drink_happy;   // gbv.DrinkHappy: happiness from a drink
+    int16_t toilet_happy;  // gbv.ToiletHappy
+    int16_t bowel_full;    // gbv.BowelFull
+    uint16_t rest_sofa;    // gbv.RestSofa: tiredness a rest takes away
+    uint16_t rest_snooker; // gbv.RestSnooker
+    uint16_t rest_game;    // gbv.RestGame
+};
+
 struct WorldServices {
     // The census of the hospital statistics, around and inside the thing
     // loop; they work only in census ticks.
@@ -40,6 +50,8 @@ struct WorldServices {
     void (*recover_tiredness)(uint16_t staff, int amount);
     // The year's count of drinks sold.
     void (*count_drink_sold)();
+    // The current level's values.
+    EffectLevelValues (*effect_level_values)();
 
     // Recomputes the cell's occupied bit (0x20 of its flags) from what
     // stands on it.

@@ -435,8 +435,7 @@ TEST_F(ObjectScriptTest, AbandoningLetsGoOfTheObjectAndSendsAStaffMembersPartner
 TEST_F(ObjectScriptTest, EffectsChangeThePersonAndChargeThePatient)
 {
     world_services().count_drink_sold = [] { ServiceCalls::note("drink"); };
-    level_tables().drink_happy = 5;
-    level_tables().bowel_full = 50;
+    world_services().effect_level_values = [] { return EffectLevelValues{5, 1, 50, 10, 260, 150}; };
     Thing& p = t(patient);
     p.happiness = 98;
     p.warmth = 75;
@@ -472,6 +471,29 @@ TEST_F(ObjectScriptTest, EffectsChangeThePersonAndChargeThePatient)
     p.happiness = -5;
     apply_script_effect(patient, 99);
     EXPECT_EQ(val(p.happiness), 0);
+}
+
+TEST_F(ObjectScriptTest, ResearchRestAndAutopsiesAreTheSimulationsWithTheLevelsValues)
+{
+    WorldServices& w = world_services();
+    w.add_research_points = [](uint16_t p, int n) { ServiceCalls::note("research " + std::to_string(p) + " " + std::to_string(n)); };
+    w.recover_tiredness = [](uint16_t p, int n) { ServiceCalls::note("rest " + std::to_string(p) + " " + std::to_string(n)); };
+    w.perform_autopsy = [](uint16_t p) { ServiceCalls::note("autopsy " + std::to_string(p)); };
+    t(staff).partner = patient;
+    const std::string s = std::to_string(staff) + " ";
+    const struct {
+        int effect;
+        std::string call;
+    } cases[] = {
+        {8, "research " + s + "200"}, {10, "research " + s + "400"}, {14, "research " + s + "50"},
+        {16, "research " + s + "100"}, {12, "autopsy " + std::to_string(patient)}, {18, "rest " + s + "10"},
+        {20, "rest " + s + "260"},     {22, "rest " + s + "150"},
+    };
+    for (const auto& c : cases) {
+        ServiceCalls::get().log.clear();
+        apply_script_effect(staff, c.effect);
+        EXPECT_EQ(ServiceCalls::get().log, std::vector<std::string>{c.call}) << c.effect;
+    }
 }
 
 // Doors.
