@@ -50,7 +50,7 @@ uint8_t byte_at(const Interpreter& in, uint32_t position) { return position < in
 
 int destination_cell(uint8_t x, uint8_t y) { return y * MAP_SIZE + x; }
 
-// Step 5 of an instruction: repeats, then the move to the next byte.
+// After an instruction: its repeats, then the move to the next byte.
 void advance(Thing& t, const ScriptInstruction& row)
 {
     if (row.repeat == 0) {
