@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/game_clock.h"
-#include "game/shell/memory_areas.h"
-#include "game/shell/random.h"
+#include "game/core/ticks.h"
+#include "game/core/memory_areas.h"
+#include "game/core/random.h"
 #include "game/world/anim_tables.h"
 #include "game/world/person_animations.h"
 #include "game/world/scripts.h"

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "game/shell/random.h"
+#include "game/core/random.h"
 #include "game/world/animation.h"
 #include "game/world/things.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "game/core/dev_log.h"
-#include "game/shell/game_clock.h"
+#include "game/core/ticks.h"
 #include "game/world/anim_tables.h"
 #include "game/world/person_animations.h"
 #include "game/world/things.h"

@@ -2,7 +2,7 @@
 // toilet, rest and research do, and the charges they make.
 #include "game/world/scripts.h"
 
-#include "game/sim/rodadezi.h"
+#include "game/core/rodadezi.h"
 #include "game/world/status_icons.h"
 #include "game/world/things.h"
 #include "game/world/world_services.h"

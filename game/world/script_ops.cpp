@@ -1,6 +1,6 @@
 #include "game/world/script_ops.h"
 
-#include "game/shell/random.h"
+#include "game/core/random.h"
 #include "game/world/animation.h"
 #include "game/world/blueprints.h"
 #include "game/world/map.h"

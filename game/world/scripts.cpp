@@ -1,7 +1,7 @@
 #include "game/world/scripts.h"
 
-#include "game/shell/random.h"
-#include "game/sim/rodadezi.h"
+#include "game/core/random.h"
+#include "game/core/rodadezi.h"
 #include "game/world/animation.h"
 #include "game/world/jobs.h"
 #include "game/world/map.h"

@@ -21,9 +21,13 @@ constexpr int8_t ICON_TIMED = 0;
 constexpr int8_t ICON_ARMED = -1;
 constexpr int STATUS_ICON_COUNT = 29;
 
-// Icons the world names.
-constexpr int ICON_THIRSTY = 12;
+// Icons the world and the commands name.
+constexpr int ICON_PAY_CLAIM = 9;
 constexpr int ICON_TOILET = 11;
+constexpr int ICON_THIRSTY = 12;
+constexpr int ICON_EPIDEMIC = 13;
+constexpr int ICON_WAITING_FOR_PLAYER = 27;
+constexpr int ICON_REPAIR = 28;
 // The sound of an armed icon that gets the pointer's attention.
 constexpr int SOUND_ICON_ATTENTION = 10;
 

@@ -1,9 +1,8 @@
 #include "game/world/thing_loop.h"
 
-#include "game/shell/commands.h"
-#include "game/shell/game_clock.h"
-#include "game/shell/session.h"
-#include "game/sim/rodadezi.h"
+#include "game/core/ticks.h"
+#include "game/core/players.h"
+#include "game/core/rodadezi.h"
 #include "game/world/action_sequences.h"
 #include "game/world/anim_tables.h"
 #include "game/world/animation.h"
@@ -14,15 +13,11 @@
 
 namespace {
 
-constexpr int KIND_SLOTS = THING_EFFECT / 2 + 1;
 constexpr int STATE_SLOTS = 256;
+static_assert(THING_HANDLER_KINDS == THING_EFFECT / 2 + 1);
 constexpr uint8_t STATE_OBJECT_IN_USE = 4;
 constexpr uint8_t STATE_DOOR_SWINGING = 16;
 constexpr uint8_t STATE_HELICOPTER_HOVERING = 4;
-
-struct ThingHandlers {
-    ThingHandler table[KIND_SLOTS][STATE_SLOTS];
-};
 
 ThingLoopState loop_state;
 
@@ -92,6 +87,8 @@ ThingHandlers own_handlers()
 }
 
 } // namespace
+
+ThingHandlers& thing_handlers() { return handlers; }
 
 ThingLoopState& thing_loop_state() { return loop_state; }
 
@@ -186,7 +183,7 @@ void hire_list_state(uint16_t applicant)
     const Thing* t = thing_record(applicant);
     if (!t || game_clock().tick <= static_cast<uint32_t>(t->staff.leave_hire_list_tick))
         return;
-    Rodadezi* local = rodadezi_record(command_state().local_player);
+    Rodadezi* local = rodadezi_record(local_player());
     const bool carried = local && local->held_thing == applicant;
     if (carried && !is_network_game())
         return; // put down first

@@ -10,6 +10,14 @@
 
 using ThingHandler = void (*)(uint16_t thing);
 
+// The table: one row per kind (kind / 2 for the even kinds 0..24), one entry
+// per state.
+constexpr int THING_HANDLER_KINDS = 13;
+struct ThingHandlers {
+    ThingHandler table[THING_HANDLER_KINDS][256];
+};
+ThingHandlers& thing_handlers();
+
 struct ThingLoopState {
     uint16_t things_updated; // in the current call
     uint16_t debris;         // debris particles in the current call

@@ -56,12 +56,6 @@ constexpr uint8_t OUTCOME_SENT_HOME = 0x10;
 // PatientFields::diagnosis_step of a patient sent to the autopsy.
 constexpr uint8_t STEP_AUTOPSY = 44;
 
-// Status icons (set_status_icon) that code outside the simulation shows.
-constexpr int ICON_PAY_CLAIM = 9;
-constexpr int ICON_EPIDEMIC = 13;
-constexpr int ICON_WAITING_FOR_PLAYER = 27;
-constexpr int ICON_REPAIR = 28;
-
 #pragma pack(push, 1)
 
 // Patients (kind 2), bytes 108..174.

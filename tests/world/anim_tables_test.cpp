@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "game/world/anim_tables.h"
 #include "game/world/animation.h"
 #include "game/world/person_animations.h"
 #include "tests/world/world_fixture.h"

@@ -12,6 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "game/core/dev_log.h"
+#include "game/world/action_sequences.h"
+#include "game/world/anim_tables.h"
 #include "game/world/person_animations.h"
 #include "game/world/status_icons.h"
 #include "tests/world/world_fixture.h"

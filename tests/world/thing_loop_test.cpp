@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/core/dev_log.h"
-#include "game/shell/session.h"
+#include "game/core/players.h"
 #include "game/world/animation.h"
 #include "tests/world/script_fixture.h"
 
@@ -19,7 +19,6 @@ struct ThingLoopTest : ScriptTest {
     {
         ScriptTest::SetUp();
         seen.clear();
-        session_state_reset();
     }
 };
 
@@ -192,7 +191,7 @@ struct HireListTest : ThingLoopTest {
         world_services().count_hire_list_arrival = [](uint16_t t) { ServiceCalls::note("arrival " + std::to_string(t)); };
         applicant = person(THING_STAFF, 1, 7, 7);
         thing_record(applicant)->state = STATE_STAFF_NEW_ARRIVAL;
-        command_state().local_player = 0;
+        player_state().local_player = 0;
     }
 };
 
@@ -223,7 +222,7 @@ TEST_F(HireListTest, AnApplicantLeavesOnlyOnceTheTickIsPastItsTime)
     };
     for (const auto& c : cases) {
         ServiceCalls::get().log.clear();
-        session_state().player_count = c.network ? 2 : 1;
+        player_state().player_count = c.network ? 2 : 1;
         Thing& t = *thing_record(applicant);
         t.state = STATE_STAFF_ON_HIRE_LIST;
         t.staff.leave_hire_list_tick = 100;
