@@ -57,7 +57,6 @@
 #include "game/world/scripts.h"
 #include "game/world/thing_loop.h"
 #include "game/world/tile_tables.h"
-#include "game/world/world_services.h"
 
 namespace {
 
@@ -87,7 +86,6 @@ constexpr StateTopic TOPICS[] = {
     state_topic<anim_tables>("animation tables", anim_tables_reset, TOPIC_RESOURCE),
     state_topic<script_files>("script files", script_files_reset, TOPIC_RESOURCE),
     state_topic<thing_handlers>("thing handlers", thing_handlers_reset, TOPIC_RESOURCE),
-    state_topic<world_services>("world services", world_services_reset, TOPIC_RESOURCE),
 
     state_topic<sim_state>("simulation", sim_state_reset),
     state_topic<level_tables>("level tables", level_tables_reset),

@@ -3,9 +3,9 @@
 #include "game/world/scripts.h"
 
 #include "game/core/rodadezi.h"
+#include "game/core/simulation_calls.h"
 #include "game/world/status_icons.h"
 #include "game/world/things.h"
-#include "game/world/world_services.h"
 
 namespace {
 
@@ -38,13 +38,12 @@ void apply_script_effect(int person, int effect)
     if (!p || !is_person(*p))
         return;
     Thing& t = *p;
-    WorldServices& services = world_services();
-    const EffectLevelValues level = services.effect_level_values();
+    const EffectLevelValues level = level_effect_values();
     const uint16_t index = static_cast<uint16_t>(person);
     const bool patient = t.kind == THING_PATIENT;
     switch (effect) {
     case 2: // a drink
-        services.count_drink_sold();
+        count_drink_sold();
         clear_status_icon(person, ICON_THIRSTY);
         t.happiness = static_cast<int16_t>(t.happiness + level.drink_happy);
         if (patient) {
@@ -71,28 +70,28 @@ void apply_script_effect(int person, int effect)
         }
         break;
     case 8:
-        services.add_research_points(index, 200);
+        add_research_points(index, 200);
         break;
     case 10:
-        services.add_research_points(index, 400);
+        add_research_points(index, 400);
         break;
     case 14:
-        services.add_research_points(index, 50);
+        add_research_points(index, 50);
         break;
     case 16:
-        services.add_research_points(index, 100);
+        add_research_points(index, 100);
         break;
     case 12:
-        services.perform_autopsy(t.partner);
+        perform_autopsy(t.partner);
         break;
     case 18:
-        services.recover_tiredness(index, level.rest_sofa);
+        recover_tiredness(index, level.rest_sofa);
         break;
     case 20:
-        services.recover_tiredness(index, level.rest_snooker);
+        recover_tiredness(index, level.rest_snooker);
         break;
     case 22:
-        services.recover_tiredness(index, level.rest_game);
+        recover_tiredness(index, level.rest_game);
         break;
     case 24:
         if (Thing* o = thing_record(t.target); o && (o->kind == THING_OBJECT || o->kind == THING_ANIMATED_OBJECT))

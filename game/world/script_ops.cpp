@@ -1,9 +1,13 @@
 #include "game/world/script_ops.h"
 
+#include "game/core/interface_calls.h"
 #include "game/core/random.h"
+#include "game/core/simulation_calls.h"
 #include "game/world/animation.h"
 #include "game/world/blueprints.h"
 #include "game/world/map.h"
+#include "game/world/object_states.h"
+#include "game/world/object_types.h"
 #include "game/world/objects.h"
 #include "game/world/person_animations.h"
 #include "game/world/rooms.h"
@@ -12,28 +16,19 @@
 #include "game/world/scripts.h"
 #include "game/world/staff_calls.h"
 #include "game/world/things.h"
-#include "game/world/world_services.h"
 
 namespace {
 
 constexpr uint8_t STAFF_KIND_HANDYMAN = 2;
-constexpr uint8_t OBJECT_SINGLE_DOOR = 3;
-constexpr uint8_t OBJECT_STATE_IDLE = 2;
-constexpr uint8_t OBJECT_STATE_IN_USE = 4;
-constexpr uint8_t OBJECT_STATE_SWINGING = 16;
-constexpr uint8_t OBJECT_STATE_OFF_MAP = 18;
 constexpr uint8_t ROOM_OPERATING_THEATRE = 10;
 constexpr uint8_t VARIANT_IN_USE = 8;
 constexpr uint8_t CELL_PERSON_PASSING = CELL_WALL_NEIGHBOUR;
 constexpr uint8_t CELL_OCCUPIED = 0x20;
-constexpr uint16_t ANIMATION_DOOR_OPENS = 1016;
-constexpr uint16_t ANIMATION_DOOR_CLOSES = 1024;
 constexpr uint16_t ANIMATION_MACHINE_ALONE_NO = 1387;
 constexpr uint16_t ANIMATION_MACHINE_PAIR_NO = 1386;
 constexpr uint16_t ANIMATION_MACHINE_YES = 1388;
 
-// Use cells of an object, by who uses it.
-enum UseCell { USE_STAFF, USE_PATIENT, USE_HANDYMAN, IN_USE_STAFF, IN_USE_PATIENT, IN_USE_HANDYMAN };
+// A door's use cells on its two sides.
 constexpr int DOOR_NEAR_SIDE = USE_STAFF;
 constexpr int DOOR_FAR_SIDE = IN_USE_STAFF;
 
@@ -113,7 +108,7 @@ bool take_operand(const ScriptStep& s, Thing& t, uint8_t& operand)
 int occupy_target(const ScriptStep& s, Thing& t)
 {
     Thing* o = thing_record(t.target);
-    if (!o || o->kind != THING_OBJECT || o->object.busy || o->state == OBJECT_STATE_OFF_MAP ||
+    if (!o || o->kind != THING_OBJECT || o->object.busy || o->state == STATE_OBJECT_OFF_MAP ||
         o->object.use_cells[use_cell_for(t, false)] != thing_cell(t))
         return fail(s, SCRIPT_BUSY);
     o->object.busy = 1;
@@ -123,7 +118,7 @@ int occupy_target(const ScriptStep& s, Thing& t)
     if (use == 1 || use == 2 || (!s.staff && use == 3)) {
         t.use_cell = o->object.use_cells[use_cell_for(t, true)];
         move_thing(s.person, o->object.use_x, o->object.use_y);
-        o->state = OBJECT_STATE_IN_USE;
+        o->state = STATE_OBJECT_IN_USE;
         t.draw_variant = o->draw_variant;
         if (object_changes_look_in_use(o->sub_kind)) {
             o->object.own_draw_variant = o->draw_variant;
@@ -149,12 +144,12 @@ void release_target(const ScriptStep& s, Thing& t)
         o->object.busy = 0;
         const uint8_t use = o->object.use_type;
         if (use == 1 || (s.staff ? use == 2 : use == 3)) {
-            world_services().update_cell_occupied_flag(static_cast<uint16_t>(thing_cell(t)));
+            update_cell_occupied_flag(static_cast<uint16_t>(thing_cell(t)));
             move_to_cell_centre(s.person, o->object.use_cells[s.staff ? use_cell_for(t, true) : USE_PATIENT]);
             t.draw_variant = 0;
             if (object_changes_look_in_use(o->sub_kind))
                 o->draw_variant = o->object.own_draw_variant;
-            o->state = OBJECT_STATE_IDLE;
+            o->state = STATE_OBJECT_IDLE;
         }
         if (s.staff && use == 2)
             if (Thing* partner = partner_of(t)) {
@@ -204,22 +199,22 @@ int pass_door(const ScriptStep& s, Thing& t)
                   (s.staff && d->object.room == blueprint_room(t.owner))))
             return fail(s, s.staff ? SCRIPT_NO_ROOM : SCRIPT_BUSY);
     }
-    const bool single = d->sub_kind == OBJECT_SINGLE_DOOR;
+    const bool single = d->sub_kind == OBJECT_DOOR;
     start_person_column(s.person, single ? (s.staff ? COLUMN_STAFF_SINGLE_DOOR : COLUMN_PATIENT_SINGLE_DOOR)
                                          : (s.staff ? COLUMN_STAFF_DOOR : COLUMN_PATIENT_DOOR));
     d->object.busy = 1;
     t.target = door;
     d->object.user = s.person;
     move_thing(s.person, d->x, d->y);
-    d->state = OBJECT_STATE_IN_USE;
+    d->state = STATE_OBJECT_IN_USE;
     if (MapCell* c = map_cell(thing_cell(*d))) {
         d->object.remove_at_end = (c->flags & CELL_PERSON_PASSING) ? 1 : 0;
         c->flags |= CELL_PERSON_PASSING;
     }
     if (!single)
         if (Thing* other = thing_record(d->object.after_frame); other && is_object(*other)) {
-            other->state = OBJECT_STATE_SWINGING;
-            show_start_row(d->object.after_frame, ANIMATION_DOOR_OPENS + t.facing);
+            other->state = STATE_DOOR_SWING;
+            show_start_row(d->object.after_frame, ANIM_DOOR_SWING_OPEN + t.facing);
             other->frame_ticks = t.frame_ticks;
         }
     return SCRIPT_RAN;
@@ -227,9 +222,8 @@ int pass_door(const ScriptStep& s, Thing& t)
 
 void finish_door(const ScriptStep& s, Thing& t)
 {
-    WorldServices& services = world_services();
     if (s.staff)
-        services.release_room_staff_slot(s.person);
+        release_room_staff_slot(s.person);
     const int cell = t.use_cell;
     if (cell_on_map(cell)) {
         t.dest_x = static_cast<uint8_t>(cell_column(cell));
@@ -243,7 +237,7 @@ void finish_door(const ScriptStep& s, Thing& t)
     if (d)
         d->object.user = 0;
     t.target = 0;
-    services.update_person_room(s.person, static_cast<uint16_t>(cell));
+    update_person_room(s.person, static_cast<uint16_t>(cell));
     if (s.staff && room_index_ok(static_cast<int>(t.room))) {
         room_record(static_cast<int>(t.room))->reserved = 0;
         find_staff_call_for(s.person);
@@ -252,12 +246,12 @@ void finish_door(const ScriptStep& s, Thing& t)
         return;
     if (MapCell* c = map_cell(thing_cell(*d)); c && !d->object.remove_at_end)
         c->flags &= static_cast<uint8_t>(~CELL_PERSON_PASSING);
-    if (d->sub_kind == OBJECT_SINGLE_DOOR) {
+    if (d->sub_kind == OBJECT_DOOR) {
         d->object.busy = 0;
-        d->state = OBJECT_STATE_IDLE;
+        d->state = STATE_OBJECT_IDLE;
     } else {
-        d->state = OBJECT_STATE_SWINGING;
-        show_start_row(door, ANIMATION_DOOR_CLOSES + t.facing);
+        d->state = STATE_DOOR_SWING;
+        show_start_row(door, ANIM_DOOR_SWING_SHUT + t.facing);
     }
 }
 
@@ -297,14 +291,14 @@ void random_paired_sequence(const ScriptStep& s)
     while (count < 5 && PAIRED_CHOICES[row][count] != 255)
         ++count;
     if (count > 0)
-        world_services().start_paired_sequence(s.person,
+        start_paired_sequence(s.person,
                                                PAIRED_CHOICES[row][game_random() % static_cast<uint32_t>(count)]);
 }
 
 void machine_animation(const ScriptStep& s, const Thing& t)
 {
     const bool alone = s.row->op == OP_ONE_STAFF_ANIMATION;
-    const int staff = world_services().count_staff_in_room(static_cast<uint16_t>(t.room));
+    const int staff = count_staff_in_room(static_cast<uint16_t>(t.room));
     const bool yes = staff == (alone ? 1 : 2);
     start_person_column(s.person, alone ? (yes ? COLUMN_ALONE_YES : COLUMN_ALONE_NO)
                                         : (yes ? COLUMN_PAIR_YES : COLUMN_PAIR_NO));
@@ -399,7 +393,7 @@ int run_script_op(const ScriptStep& s)
         if (row.op == OP_PENDING_ENTRY)
             t.pending_entry = static_cast<uint16_t>(operand * 10);
         else
-            world_services().start_paired_sequence(s.person, operand + 1);
+            start_paired_sequence(s.person, operand + 1);
         break;
     }
     case OP_JUMP_TO_NEXT:
@@ -411,7 +405,7 @@ int run_script_op(const ScriptStep& s)
         join_partner(t);
         break;
     case OP_CHANGE_MODEL:
-        if (world_services().change_person_model(s.person, row.argument))
+        if (change_person_model(s.person, row.argument))
             start_walk_animation(s.person);
         break;
     case OP_RESTORE_MODEL:

@@ -2,6 +2,7 @@
 
 #include "game/core/random.h"
 #include "game/core/rodadezi.h"
+#include "game/core/simulation_calls.h"
 #include "game/world/animation.h"
 #include "game/world/jobs.h"
 #include "game/world/map.h"
@@ -12,7 +13,6 @@
 #include "game/world/script_tables.h"
 #include "game/world/thing_loop.h"
 #include "game/world/things.h"
-#include "game/world/world_services.h"
 
 namespace {
 
@@ -356,9 +356,9 @@ void abandon_complex(int person)
         const Thing* partner = thing_record(t->partner);
         if (partner && is_person(*partner)) {
             const bool apart = t->room == 0 || t->room != partner->room;
-            world_services().leave_current_room(t->partner);
+            leave_current_room(t->partner);
             if (apart)
-                world_services().send_patient_to_waiting_area(t->partner);
+                send_patient_to_waiting_area(t->partner);
         }
     }
     t->state = t->fail_state;
@@ -371,9 +371,9 @@ void detach_person(int person)
     if (!t)
         return;
     if (t->kind == THING_PATIENT)
-        world_services().leave_current_room(static_cast<uint16_t>(person));
+        leave_current_room(static_cast<uint16_t>(person));
     else if (t->kind == THING_STAFF)
-        world_services().detach_staff_from_work(static_cast<uint16_t>(person));
+        detach_staff_from_work(static_cast<uint16_t>(person));
 }
 
 void staff_animate_then_script(uint16_t person)

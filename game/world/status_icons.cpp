@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
+#include "game/core/sound_calls.h"
 #include "game/world/anim_tables.h"
 #include "game/world/things.h"
-#include "game/world/world_services.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ void restart_status_icon(int thing)
     if (!t || dead_patient(*t))
         return;
     if (t->icon < 0) {
-        world_services().play_sound_effect(SOUND_ICON_ATTENTION);
+        play_world_sound(SOUND_ICON_ATTENTION);
         t->icon = static_cast<int8_t>(-t->icon);
     }
     const StatusIcon* row = status_icon(t->icon);

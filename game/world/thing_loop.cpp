@@ -1,22 +1,24 @@
 #include "game/world/thing_loop.h"
 
-#include "game/core/ticks.h"
+#include <initializer_list>
+
+#include "game/core/interface_calls.h"
 #include "game/core/players.h"
 #include "game/core/rodadezi.h"
+#include "game/core/simulation_calls.h"
+#include "game/core/ticks.h"
 #include "game/world/action_sequences.h"
 #include "game/world/anim_tables.h"
 #include "game/world/animation.h"
+#include "game/world/object_states.h"
 #include "game/world/scripts.h"
 #include "game/world/status_icons.h"
 #include "game/world/things.h"
-#include "game/world/world_services.h"
 
 namespace {
 
 constexpr int STATE_SLOTS = 256;
 static_assert(THING_HANDLER_KINDS == THING_EFFECT / 2 + 1);
-constexpr uint8_t STATE_OBJECT_IN_USE = 4;
-constexpr uint8_t STATE_DOOR_SWINGING = 16;
 constexpr uint8_t STATE_HELICOPTER_HOVERING = 4;
 
 ThingLoopState loop_state;
@@ -83,6 +85,11 @@ ThingHandlers own_handlers()
     };
     for (const auto& o : own)
         h.table[o.kind / 2][o.state] = o.handler;
+    // The objects' and doors' states are the objects' own.
+    for (uint8_t kind : {THING_OBJECT, THING_ANIMATED_OBJECT})
+        for (int state = 0; state < STATE_SLOTS; ++state)
+            if (ObjectHandler handler = object_state_handler(kind, state))
+                h.table[kind / 2][state] = handler;
     return h;
 }
 
@@ -111,11 +118,10 @@ void thing_handlers_reset() { handlers = own_handlers(); }
 
 void update_things(int first, int end)
 {
-    WorldServices& services = world_services();
     loop_state.things_updated = 0;
     loop_state.debris = 0;
-    services.census_reset();
-    services.census_start();
+    census_reset();
+    census_start();
     if (first < 1)
         first = 1;
     if (end > MAX_THINGS)
@@ -128,26 +134,26 @@ void update_things(int first, int end)
         switch (t->kind) {
         case THING_PATIENT:
             count_thing();
-            services.census_patient(index);
+            census_patient(index);
             step_status_icon(index);
             run_handler(index, THING_PATIENT);
             break;
         case THING_STAFF:
             count_thing();
-            services.census_staff(index);
+            census_staff(index);
             step_status_icon(index);
-            services.update_staff_needs(index);
+            update_staff_needs(index);
             run_handler(index, THING_STAFF);
             break;
         case THING_OBJECT:
             count_thing();
-            services.census_object(index);
+            census_object(index);
             step_status_icon(index);
             run_handler(index, THING_OBJECT);
             break;
         case THING_ANIMATED_OBJECT:
             count_thing();
-            if (t->state == STATE_DOOR_SWINGING)
+            if (t->state == STATE_DOOR_SWING)
                 run_handler(index, THING_ANIMATED_OBJECT);
             else
                 step_frame_by_rule(index);
@@ -165,7 +171,7 @@ void update_things(int first, int end)
             ++loop_state.debris;
             if (loop_state.debris > loop_state.debris_most)
                 loop_state.debris_most = loop_state.debris;
-            services.update_debris(index);
+            update_debris(index);
             break;
         case THING_FLOATING_NUMBER:
             count_thing();
@@ -175,7 +181,7 @@ void update_things(int first, int end)
             break;
         }
     }
-    services.census_finish();
+    census_finish();
 }
 
 void hire_list_state(uint16_t applicant)
@@ -190,9 +196,9 @@ void hire_list_state(uint16_t applicant)
     if (carried) {
         local->held_thing = 0;
         local->held_thing_cell = 0;
-        world_services().set_cursor_for_action(0);
+        set_cursor_for_action(0);
     }
-    world_services().free_hire_list_entry(applicant);
+    free_hire_list_entry(applicant);
 }
 
 void new_arrival_state(uint16_t staff)
@@ -203,5 +209,5 @@ void new_arrival_state(uint16_t staff)
     unlink_thing_from_tile(staff);
     t->state = STATE_STAFF_ON_HIRE_LIST;
     t->staff.arrival_tick = static_cast<uint16_t>(game_clock().tick);
-    world_services().count_hire_list_arrival(staff);
+    count_hire_list_arrival(staff);
 }

@@ -2,8 +2,7 @@
 // action scripts: animation tables made with the data kit's writer (every
 // animation the world names is a cycle of CYCLE frames per facing, so a
 // frame tells which animation and facing a thing shows), scripts
-// assembled from source by the data kit's assembler, and a record of what
-// the world asked of the layers above it.
+// assembled from source by the data kit's assembler.
 #pragma once
 #include <algorithm>
 #include <map>
@@ -21,17 +20,6 @@
 #include "tools/datakit/anim_tables.h"
 #include "tools/datakit/script_assembler.h"
 
-// What the world asked of the simulation and the interface, in order.
-struct ServiceCalls {
-    std::vector<std::string> log;
-    static ServiceCalls& get()
-    {
-        static ServiceCalls calls;
-        return calls;
-    }
-    static void note(std::string text) { get().log.push_back(std::move(text)); }
-};
-
 struct ScriptTest : WorldTest {
     static constexpr int CYCLE = 3;
     datakit::AnimTableFiles anims;
@@ -42,18 +30,7 @@ struct ScriptTest : WorldTest {
     void SetUp() override
     {
         WorldTest::SetUp();
-        ServiceCalls::get().log.clear();
         build_animations();
-        WorldServices& s = world_services();
-        s.play_sound_effect = [](int effect) { ServiceCalls::note("sound " + std::to_string(effect)); };
-        s.leave_current_room = [](uint16_t p) { ServiceCalls::note("leave room " + std::to_string(p)); };
-        s.update_person_room = [](uint16_t p, uint16_t c) {
-            ServiceCalls::note("person room " + std::to_string(p) + " " + std::to_string(c));
-        };
-        s.release_room_staff_slot = [](uint16_t p) { ServiceCalls::note("release slot " + std::to_string(p)); };
-        s.start_paired_sequence = [](uint16_t p, int n) {
-            ServiceCalls::note("paired " + std::to_string(p) + " " + std::to_string(n));
-        };
     }
 
     // Animation ids the world names, besides every person animation.

@@ -131,8 +131,6 @@ TEST_F(ScriptWalkTest, ThePatientsEntryOutOfARoomTakesItThroughTheDoor)
     ASSERT_GE(tick_until_state(p, 38, 10), 0);
     EXPECT_EQ(cell_of(p), cell_index(12, 14));
     EXPECT_EQ(thing_record(door)->state, 2);
-    EXPECT_EQ(ServiceCalls::get().log.back(),
-              "person room " + std::to_string(p) + " " + std::to_string(cell_index(12, 14)));
 }
 
 } // namespace

@@ -74,13 +74,11 @@ TEST_F(StatusIconTest, AnArmedIconWaitsForThePointerAndStaysWhenCleared)
 
     restart_status_icon(p);
     EXPECT_EQ(t().icon, 12);
-    EXPECT_EQ(ServiceCalls::get().log, std::vector<std::string>{"sound 10"});
     tick(2);
     EXPECT_EQ(val(t().icon_count), 118);
     EXPECT_NE(val(t().icon_frame), frame);
-    restart_status_icon(p); // counts again from its duration, silently
+    restart_status_icon(p); // counts again from its duration
     EXPECT_EQ(val(t().icon_count), 120);
-    EXPECT_EQ(ServiceCalls::get().log.size(), 1u);
     clear_status_icon(p, 12);
     EXPECT_EQ(t().icon, 0);
 }
@@ -115,7 +113,6 @@ TEST_F(StatusIconTest, ADeadPatientGetsNoIconAndNoRestart)
     t().icon = -12;
     restart_status_icon(p);
     EXPECT_EQ(t().icon, -12);
-    EXPECT_TRUE(ServiceCalls::get().log.empty());
 }
 
 TEST_F(StatusIconTest, AnIconNumberOutsideTheTableIsRefusedAndADamagedOneGivesWay)

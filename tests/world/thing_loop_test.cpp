@@ -5,7 +5,9 @@
 
 #include "game/core/dev_log.h"
 #include "game/core/players.h"
+#include "game/shell/cursor.h"
 #include "game/world/animation.h"
+#include "game/world/object_states.h"
 #include "tests/world/script_fixture.h"
 
 namespace {
@@ -46,28 +48,6 @@ TEST_F(ThingLoopTest, EveryKindGoesToItsHandlerInIndexOrderAndOnlyCountedKindsCo
     tick();
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(thing_loop_state().things_updated, counted);
-}
-
-TEST_F(ThingLoopTest, TheCensusFramesTheLoopAndSeesPeopleAndObjects)
-{
-    WorldServices& s = world_services();
-    s.census_reset = [] { ServiceCalls::note("reset"); };
-    s.census_start = [] { ServiceCalls::note("start"); };
-    s.census_patient = [](uint16_t t) { ServiceCalls::note("patient " + std::to_string(t)); };
-    s.census_staff = [](uint16_t t) { ServiceCalls::note("staff " + std::to_string(t)); };
-    s.census_object = [](uint16_t t) { ServiceCalls::note("object " + std::to_string(t)); };
-    s.update_staff_needs = [](uint16_t t) { ServiceCalls::note("needs " + std::to_string(t)); };
-    s.census_finish = [] { ServiceCalls::note("finish"); };
-    put_thing(THING_OBJECT, 1, 1);
-    put_thing(THING_STAFF, 1, 1);
-    put_thing(THING_RAT, 1, 1);
-    put_thing(THING_PATIENT, 1, 1);
-    tick();
-    EXPECT_EQ(ServiceCalls::get().log,
-              (std::vector<std::string>{"reset", "start", "object 1", "staff 2", "needs 2", "patient 4", "finish"}));
-    ServiceCalls::get().log.clear();
-    update_things(2, 3); // one thing at once: still a whole census frame
-    EXPECT_EQ(ServiceCalls::get().log, (std::vector<std::string>{"reset", "start", "staff 2", "needs 2", "finish"}));
 }
 
 // A handler that creates a thing further on and deletes the next one.
@@ -113,21 +93,22 @@ TEST_F(ThingLoopTest, AnAnimatedObjectStepsItsFrameOnTicksThatAreMultiplesOfItsF
     EXPECT_EQ(val(d->frame), first); // three steps round its three-frame cycle
 }
 
-TEST_F(ThingLoopTest, ASwingingDoorIsLeftToItsOwnHandler)
+TEST_F(ThingLoopTest, ASwingingDoorGoesToItsHandlerInsteadOfSteppingItsFrame)
 {
+    EXPECT_EQ(thing_handler(THING_ANIMATED_OBJECT, 16), door_swing_state);
+    EXPECT_EQ(thing_handler(THING_OBJECT, 2), object_idle_state);
     const uint16_t door = put_thing(THING_ANIMATED_OBJECT, 4, 4);
     thing_record(door)->state = 16;
+    start_animation(door, 1016);
     const uint16_t frame = thing_record(door)->frame;
-    tick();
-    EXPECT_EQ(val(thing_record(door)->frame), frame);
     set_thing_handler(THING_ANIMATED_OBJECT, 16, note_thing);
     tick();
     EXPECT_EQ(seen, std::vector<int>{door});
+    EXPECT_EQ(val(thing_record(door)->frame), frame);
 }
 
 TEST_F(ThingLoopTest, DebrisIsCountedWithTheLargestCountKept)
 {
-    world_services().update_debris = [](uint16_t t) { ServiceCalls::note("debris " + std::to_string(t)); };
     for (int i = 0; i < 3; ++i)
         put_thing(THING_DEBRIS, 2, 2);
     tick();
@@ -135,7 +116,6 @@ TEST_F(ThingLoopTest, DebrisIsCountedWithTheLargestCountKept)
     tick();
     EXPECT_EQ(thing_loop_state().debris, 2);
     EXPECT_EQ(thing_loop_state().debris_most, 3);
-    EXPECT_EQ(ServiceCalls::get().log.size(), 5u);
 }
 
 TEST_F(ThingLoopTest, AnObjectInUseStepsItsSecondFrameChainEveryTick)
@@ -186,9 +166,6 @@ struct HireListTest : ThingLoopTest {
     void SetUp() override
     {
         ThingLoopTest::SetUp();
-        world_services().free_hire_list_entry = [](uint16_t t) { ServiceCalls::note("free " + std::to_string(t)); };
-        world_services().set_cursor_for_action = [](int a) { ServiceCalls::note("cursor " + std::to_string(a)); };
-        world_services().count_hire_list_arrival = [](uint16_t t) { ServiceCalls::note("arrival " + std::to_string(t)); };
         applicant = person(THING_STAFF, 1, 7, 7);
         thing_record(applicant)->state = STATE_STAFF_NEW_ARRIVAL;
         player_state().local_player = 0;
@@ -204,7 +181,6 @@ TEST_F(HireListTest, ANewArrivalLeavesTheMapForTheHireList)
     EXPECT_EQ(val(t.staff.arrival_tick), 0x2345);
     EXPECT_EQ(cell(7, 7).first_thing, 0);
     EXPECT_EQ(t.kind, THING_STAFF);
-    EXPECT_EQ(ServiceCalls::get().log, std::vector<std::string>{"arrival 1"});
 }
 
 TEST_F(HireListTest, AnApplicantLeavesOnlyOnceTheTickIsPastItsTime)
@@ -212,18 +188,19 @@ TEST_F(HireListTest, AnApplicantLeavesOnlyOnceTheTickIsPastItsTime)
     const struct {
         bool network;
         bool carried;
-        std::vector<std::string> calls;
-        int held_after;
+        bool leaves;
+        uint16_t tool_after; // the pointer's tool
     } cases[] = {
-        {false, false, {"free 1"}, 0},
-        {false, true, {}, 1},                       // stays until it is put down
-        {true, false, {"free 1"}, 0},
-        {true, true, {"cursor 0", "free 1"}, 0},
+        {false, false, true, TOOL_CARRY_STAFF},
+        {false, true, false, TOOL_CARRY_STAFF}, // stays until it is put down
+        {true, false, true, TOOL_CARRY_STAFF},
+        {true, true, true, 0},                  // the pointer lets go of it
     };
     for (const auto& c : cases) {
-        ServiceCalls::get().log.clear();
         player_state().player_count = c.network ? 2 : 1;
+        cursor_state().tool_mode = TOOL_CARRY_STAFF;
         Thing& t = *thing_record(applicant);
+        t.kind = THING_STAFF; // again, after the case before cleared it
         t.state = STATE_STAFF_ON_HIRE_LIST;
         t.staff.leave_hire_list_tick = 100;
         Rodadezi& local = *rodadezi_record(0);
@@ -231,10 +208,11 @@ TEST_F(HireListTest, AnApplicantLeavesOnlyOnceTheTickIsPastItsTime)
         local.held_thing_cell = c.carried ? 300 : 0;
         game_clock().tick = 100;
         tick();
-        EXPECT_TRUE(ServiceCalls::get().log.empty()) << "not yet past";
+        EXPECT_EQ(t.kind, THING_STAFF) << "not yet past";
         tick();
-        EXPECT_EQ(ServiceCalls::get().log, c.calls) << c.network << c.carried;
-        EXPECT_EQ(val(local.held_thing), c.held_after);
+        EXPECT_EQ(t.kind, c.leaves ? THING_FREE : THING_STAFF) << c.network << c.carried;
+        EXPECT_EQ(val(local.held_thing), c.carried && !c.leaves ? applicant : 0) << c.network << c.carried;
+        EXPECT_EQ(val(cursor_state().tool_mode), c.tool_after) << c.network << c.carried;
     }
 }
 

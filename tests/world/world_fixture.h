@@ -19,7 +19,6 @@
 #include "game/world/thing_loop.h"
 #include "game/world/things.h"
 #include "game/world/tile_tables.h"
-#include "game/world/world_services.h"
 #include "library/memory.h"
 
 // Packed fields are compared by value: a reference to one may be misaligned.
