@@ -9,31 +9,25 @@
 #include <vector>
 
 #include "game/core/ticks.h"
-#include "game/core/memory_areas.h"
-#include "game/core/random.h"
 #include "game/world/anim_tables.h"
 #include "game/world/person_animations.h"
 #include "game/world/scripts.h"
 #include "game/world/thing_loop.h"
 #include "game/world/things.h"
-#include "library/memory.h"
 #include "tools/datakit/anim_tables.h"
 #include "tools/datakit/script_assembler.h"
+#include "world_areas.h"
 
 namespace {
 
 struct World {
+    WorldAreas areas;
     datakit::AnimTableFiles anims;
     std::vector<uint8_t> staff;
     std::vector<uint8_t> patient;
 
     World()
     {
-        GaMemoryStateReset();
-        GaMemorySetup();
-        memory_areas_reset();
-        allocate_memory_areas();
-        random_state_reset();
         game_clock_reset();
         thing_handlers_reset();
         datakit::AnimTableBuilder b;
@@ -76,9 +70,6 @@ struct World {
     {
         anim_tables_reset();
         script_files_reset();
-        free_memory_areas();
-        memory_areas_reset();
-        GaMemoryStateReset();
     }
 };
 
