@@ -16,6 +16,8 @@
 #include "game/ui/windows.h"
 #include "game/world/player_calls.h"
 #include "game/world/queues.h"
+#include "game/world/scripts.h"
+#include "game/world/status_icons.h"
 #include "game/world/things.h"
 
 namespace {

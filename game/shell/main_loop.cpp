@@ -41,6 +41,7 @@
 #include "game/view/world_view.h"
 #include "game/world/blueprints.h"
 #include "game/world/room_edit.h"
+#include "game/world/thing_loop.h"
 #include "game/world/things.h"
 #include "library/clock.h"
 #include "library/keyboard.h"

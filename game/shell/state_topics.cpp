@@ -1,5 +1,6 @@
 #include "game/shell/state_topics.h"
 
+#include "game/core/dev_log.h"
 #include "game/core/interaction.h"
 #include "game/core/memory_areas.h"
 #include "game/core/players.h"
@@ -43,6 +44,8 @@
 #include "game/view/screen_layout.h"
 #include "game/view/wave.h"
 #include "game/view/world_view.h"
+#include "game/world/action_sequences.h"
+#include "game/world/anim_tables.h"
 #include "game/world/blueprints.h"
 #include "game/world/doors.h"
 #include "game/world/furnishing.h"
@@ -51,6 +54,8 @@
 #include "game/world/room_edit.h"
 #include "game/world/rooms.h"
 #include "game/world/routing.h"
+#include "game/world/scripts.h"
+#include "game/world/thing_loop.h"
 #include "game/world/tile_tables.h"
 
 namespace {
@@ -63,6 +68,7 @@ constexpr StateTopic TOPICS[] = {
     state_topic<random_state>("random streams", random_state_reset, TOPIC_GAME, hash_main_seed),
     state_topic<interaction_block>("interaction block", interaction_block_reset, TOPIC_GAME, hash_interaction_block),
     state_topic<player_state>("players", player_state_reset),
+    state_topic<dev_log>("developer log", dev_log_reset),
 
     state_topic<routing_state>("routing", routing_state_reset),
     state_topic<room_type_table>("room types", room_types_reset),
@@ -75,6 +81,11 @@ constexpr StateTopic TOPICS[] = {
     state_topic<blueprint_state>("blueprints", blueprint_state_reset),
     state_topic<door_state>("doors", door_state_reset),
     state_topic<door_preview>("door preview", door_preview_reset),
+    state_topic<thing_loop_state>("thing loop", thing_loop_state_reset),
+    state_topic<action_sequence_state>("action sequences", action_sequence_state_reset),
+    state_topic<anim_tables>("animation tables", anim_tables_reset, TOPIC_RESOURCE),
+    state_topic<script_files>("script files", script_files_reset, TOPIC_RESOURCE),
+    state_topic<thing_handlers>("thing handlers", thing_handlers_reset, TOPIC_RESOURCE),
 
     state_topic<sim_state>("simulation", sim_state_reset),
     state_topic<level_tables>("level tables", level_tables_reset),

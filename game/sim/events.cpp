@@ -11,3 +11,7 @@ void leave_shot_rat_litter(int, int) {}
 
 // Flags nothing: there is no research yet.
 void set_expertise_research_flag(int, int, bool) {}
+
+// Do nothing: there is no research yet.
+void add_research_points(uint16_t, int) {}
+void perform_autopsy(uint16_t) {}

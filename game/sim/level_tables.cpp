@@ -31,3 +31,4 @@ int month_length(int month) { return level_tables().month_lengths[static_cast<un
 int level_queue_points() { return 5; }
 int level_distance_points() { return 1; }
 int expertise_object_kind(int) { return 0; }
+EffectLevelValues level_effect_values() { return {2, 1, 50, 10, 260, 150}; }

@@ -22,6 +22,7 @@
 #include "tools/datakit/palette_files.h"
 #include "tools/datakit/pointer_art.h"
 #include "tools/datakit/rnc_pack.h"
+#include "tools/datakit/script_set.h"
 #include "tools/datakit/sheet_preview.h"
 #include "tools/datakit/sound_files.h"
 
@@ -85,6 +86,7 @@ const struct {
     {"pointers", [](datakit::DataSet& s) { datakit::write_pointer_sheets(s); }},
     {"face banks", [](datakit::DataSet& s) { datakit::write_face_banks(s); }},
     {"front-end screens", [](datakit::DataSet& s) { datakit::write_front_end_screens(s); }},
+    {"action scripts", [](datakit::DataSet& s) { datakit::write_action_scripts(s); }},
 };
 
 int cmd_all(int argc, char** argv)

@@ -1,0 +1,47 @@
+// Status icons over people and objects: a thing's icon, count and icon
+// frame (Thing fields), weighed by the icons' priorities (a lower value is
+// more important). A positive icon counts down (or shows endlessly); a
+// negative one is armed: it waits, without counting or animating, until
+// the pointer rests on the thing.
+#pragma once
+#include <cstdint>
+
+#pragma pack(push, 1)
+struct StatusIcon {
+    uint8_t priority;   // lower = more important
+    uint16_t animation; // its first frame (facing 0) starts the icon
+    int16_t duration;   // ticks, when timed
+    int8_t mode;        // ICON_ENDLESS, ICON_TIMED or ICON_ARMED
+};
+#pragma pack(pop)
+static_assert(sizeof(StatusIcon) == 6);
+
+constexpr int8_t ICON_ENDLESS = 1;
+constexpr int8_t ICON_TIMED = 0;
+constexpr int8_t ICON_ARMED = -1;
+constexpr int STATUS_ICON_COUNT = 29;
+
+// Icons the world and the commands name.
+constexpr int ICON_PAY_CLAIM = 9;
+constexpr int ICON_TOILET = 11;
+constexpr int ICON_THIRSTY = 12;
+constexpr int ICON_EPIDEMIC = 13;
+constexpr int ICON_WAITING_FOR_PLAYER = 27;
+constexpr int ICON_REPAIR = 28;
+// The sound of an armed icon that gets the pointer's attention.
+constexpr int SOUND_ICON_ATTENTION = 10;
+
+// Row `icon`, or null outside 0..28.
+const StatusIcon* status_icon(int icon);
+
+// Shows the icon unless the one shown is more important; nothing for a
+// patient whose health is 0 or less.
+void set_status_icon(int thing, int icon);
+// Clears the named icon when it shows counting; an armed one stays.
+void clear_status_icon(int thing, int icon);
+// The pointer rests on the thing: an armed icon sounds and starts counting.
+void restart_status_icon(int thing);
+// Once a tick: a counting icon counts down and animates, and goes at 0.
+void step_status_icon(int thing);
+// Clears whatever icon shows.
+void reset_status_icon(int thing);
