@@ -82,14 +82,15 @@ inline bool write_anim_tables(const char* const names[4], const uint32_t sizes[4
     return true;
 }
 
-// The sprite set and pointer sprites of a resolution (13 or 1).
-inline bool write_resolution_set(int resolution)
+// The sprite set of a resolution (13 or 1), and its pointer sprites unless
+// the caller writes its own.
+inline bool write_resolution_set(int resolution, bool pointers = true)
 {
     const bool high = resolution == 13;
-    const char* const sheets_high[] = {"data/vspr-0",  "data/vblk-0",   "qdata/req11v",  "data/panel02v",
-                                       "data/pulldv",  "data/watch01v", "data/money01v", "data/mpointer"};
+    const char* const sheets_high[] = {"data/vspr-0",   "data/vblk-0",   "qdata/req11v",  "data/panel02v",
+                                       "data/pulldv",   "data/watch01v", "data/money01v"};
     const char* const sheets_low[] = {"datam/mblk-0", "datam/mspr-0",   "datam/mutton01", "datam/panel02m",
-                                      "datam/pulldm", "datam/watch01m", "datam/money01m", "datam/mpointer"};
+                                      "datam/pulldm", "datam/watch01m", "datam/money01m"};
     const char* const anim_high[4] = {"data/vfra-1.ani", "data/vlist-1.ani", "data/vele-1.ani", "data/vstart-1.ani"};
     const char* const anim_low[4] = {"datam/mfra-1.ani", "datam/mlist-1.ani", "datam/mele-1.ani",
                                      "datam/mstart-1.ani"};
@@ -99,6 +100,8 @@ inline bool write_resolution_set(int resolution)
     for (const char* stem : high ? sheets_high : sheets_low)
         if (!write_sheet(stem, 320))
             return false;
+    if (pointers && !write_sheet(high ? "data/mpointer" : "datam/mpointer", 40))
+        return false;
     return write_anim_tables(high ? anim_high : anim_low, sizes);
 }
 
