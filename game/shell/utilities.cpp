@@ -21,12 +21,19 @@ void fade_palette(const uint8_t* palette, int, int) { display_write_palette(pale
 
 // Writes nothing.
 void take_screenshot() {}
+// Keeps no screenshot number: there is none to forget.
+void forget_screenshot_counter() {}
+// Leaves the table as it was.
+void build_grey_table(const uint8_t*, uint8_t*) {}
 
 void update_screen_free_flag()
 {
     interface_colours().screen_free =
         count_windows() == 0 && main_loop_state().mode == MODE_GAME && view_state().busy == 0 ? 1 : 0;
 }
+
+// Caches no bank: there is none to forget.
+void forget_window_sprite_cache() {}
 
 // No sprite bank is loaded: the window opens at once.
 void load_window_sprites(int kind, int open)

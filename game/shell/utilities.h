@@ -9,6 +9,7 @@ struct InterfaceColours {
     uint8_t shade;       // the pause shade
     uint8_t dark;        // behind the network wait box
     uint8_t screen_free; // no window open, MODE_GAME, the view not busy
+    uint8_t grey_table[255]; // for entries 0..254 the nearest grey of the same brightness
 };
 
 InterfaceColours& interface_colours();
@@ -20,8 +21,15 @@ void pick_interface_colours();
 // network games.
 void fade_palette(const uint8_t* palette, int steps, int mode);
 void take_screenshot();
+// The screenshot number is looked for again at the next screenshot.
+void forget_screenshot_counter();
+// For palette entries 0..254 the entry nearest to the grey of the same
+// brightness.
+void build_grey_table(const uint8_t* palette, uint8_t* table);
 void update_screen_free_flag();
 
+// No window kind's sprite bank counts as loaded any more.
+void forget_window_sprite_cache();
 // Loads a window kind's sprite bank and, with open, opens that window.
 void load_window_sprites(int kind, int open);
 // Closes the window of a kind; no window kind is open then.
