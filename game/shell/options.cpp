@@ -43,6 +43,9 @@ bool is_safe_path_name(const char* name)
         return false;
     if (std::strpbrk(name, "/\\:"))
         return false;
+    for (const char* c = name; *c; ++c)
+        if (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7F)
+            return false;
     return std::strstr(name, "..") == nullptr;
 }
 

@@ -29,5 +29,6 @@ void parse_options(int argc, const char* const* argv);
 // without digits; held within the 32-bit range.
 int32_t parse_decimal(const char* text);
 
-// A name that becomes part of a path: not empty, no separator, drive or "..".
+// A name that becomes part of a path: not empty, no separator, drive, ".."
+// or control character.
 bool is_safe_path_name(const char* name);

@@ -199,8 +199,8 @@ bool hospitals_ok(const uint8_t* image)
     const uint8_t* hospitals = row(image, ROW_RODADEZI);
     for (int p = 0; p < MAX_PLAYERS; ++p) {
         const Rodadezi h = record_at<Rodadezi>(hospitals, static_cast<size_t>(p));
-        for (uint16_t room : h.entrance_rooms)
-            if (!room_ok(room))
+        for (size_t i = 0; i < sizeof h.entrance_rooms / sizeof h.entrance_rooms[0]; ++i)
+            if (!room_ok(h.entrance_rooms[i]))
                 return false;
         for (uint16_t thing : {h.visitor_thing, h.inspector_thing, h.first_vaccination, h.held_thing})
             if (!thing_ok(thing))
