@@ -26,6 +26,9 @@
 #include "game/ui/advisor.h"
 #include "game/ui/control_panel.h"
 #include "game/ui/windows.h"
+#include "game/view/dirty_cells.h"
+#include "game/view/projection.h"
+#include "game/view/screen_layout.h"
 #include "game/view/world_view.h"
 #include "game/world/blueprints.h"
 #include "game/world/parcels.h"
@@ -110,7 +113,40 @@ bool write_save_file(int slot)
     return written == static_cast<int>(SAVED_GAME_SIZE) && closed;
 }
 
-constexpr int NETWORK_ATTEMPTS = 9;
+// A saved game keeps the main view in the 640 x 480 geometry, so that it
+// shows the same part of the map whatever the resolution it is loaded at.
+constexpr int32_t SAVED_TILE_WIDTH = 64;
+constexpr int32_t SAVED_TILE_HEIGHT = 32;
+
+bool at_low_resolution() { return screen_layout().tile_width != SAVED_TILE_WIDTH; }
+
+// The main view's scroll point in the saved geometry: the top corner of the
+// tile under its centre. Returns the point to put back after the save.
+ScreenPoint view_to_saved_geometry()
+{
+    WorldView& v = world_view(MAIN_VIEW);
+    const ScreenPoint kept{v.scroll_x, v.scroll_y};
+    if (at_low_resolution()) {
+        const TileHit t = world_point_tile(v.scroll_x, v.scroll_y);
+        v.scroll_x = (t.x - t.y) * SAVED_TILE_WIDTH / 2;
+        v.scroll_y = (t.x + t.y) * SAVED_TILE_HEIGHT / 2;
+    }
+    return kept;
+}
+
+// A loaded view at 320 x 200: centred on the tile its saved point shows in
+// the saved geometry (whose pixels are twice as large each way).
+void view_from_saved_geometry()
+{
+    if (!at_low_resolution())
+        return;
+    WorldView& v = world_view(MAIN_VIEW);
+    v.scroll_x >>= 1;
+    v.scroll_y >>= 1;
+    const TileHit t = world_point_tile(v.scroll_x, v.scroll_y);
+    centre_view_on_tile(MAIN_VIEW, t.x, t.y);
+}
+
 
 bool send_regions(int target)
 {
@@ -165,6 +201,7 @@ bool load_file_state(int slot)
     if (!load_level_file(shell_options().level_number) || !fill_save_regions())
         return false;
     copy_image_to_regions(image.data());
+    view_from_saved_geometry();
     apply_parcels(1);
     after_load();
     release_level_block();
@@ -202,16 +239,20 @@ bool save_game(int slot, int target)
 {
     if (is_network_game() ? target == SAVE_FILE : !can_save_now(true))
         return false;
+    const ScreenPoint kept = view_to_saved_geometry();
     const bool filled = fill_save_regions();
-    if (target != SAVE_FILE)
-        return filled && send_regions(target);
-    if (!filled || !write_save_file(slot)) {
-        show_panel_message(MESSAGE_NOT_SAVED);
-        return false;
+    bool done;
+    if (target != SAVE_FILE) {
+        done = filled && send_regions(target);
+    } else {
+        done = filled && write_save_file(slot);
+        show_panel_message(done ? MESSAGE_SAVED : MESSAGE_NOT_SAVED);
+        if (done)
+            save_player_details();
     }
-    show_panel_message(MESSAGE_SAVED);
-    save_player_details();
-    return true;
+    world_view(MAIN_VIEW).scroll_x = kept.x;
+    world_view(MAIN_VIEW).scroll_y = kept.y;
+    return done;
 }
 
 bool load_game(int slot, int source)
@@ -285,6 +326,9 @@ void restart_level()
 void stop_earthquake()
 {
     SimState& s = sim_state();
-    s.quake_running = 0;
+    s.quake_strength = 0;
+    s.quake_divisor = 0;
     s.quake_amplitude = 0;
+    s.quake_phase = 0;
+    s.quake_direction = QUAKE_GROWING;
 }
