@@ -8,6 +8,7 @@
 #include "game/core/ticks.h"
 #include "game/shell/ambient_sound.h"
 #include "game/shell/announcer.h"
+#include "game/shell/bookmarks.h"
 #include "game/shell/commands.h"
 #include "game/shell/cursor.h"
 #include "game/shell/diagnostics.h"
@@ -28,6 +29,7 @@
 #include "game/shell/sample_bank.h"
 #include "game/shell/save_game.h"
 #include "game/shell/save_regions.h"
+#include "game/shell/screenshot.h"
 #include "game/shell/session.h"
 #include "game/shell/sound.h"
 #include "game/shell/startup.h"
@@ -128,7 +130,9 @@ constexpr StateTopic TOPICS[] = {
     state_topic<front_end_state>("front end", front_end_state_reset),
     state_topic<net_pause_state>("network pause", net_pause_state_reset),
     state_topic<cursor_state>("cursor", cursor_state_reset),
+    state_topic<camera_bookmarks>("camera bookmarks", clear_bookmarks),
     state_topic<interface_colours>("interface colours", interface_colours_reset),
+    state_topic<window_sprite_cache>("window sprites", window_sprite_cache_reset),
     state_topic<replay_state>("replay", replay_state_reset),
     state_topic<screen_message>("screen message", screen_message_reset),
     state_topic<resync_state>("resync", resync_state_reset),
@@ -138,6 +142,7 @@ constexpr StateTopic TOPICS[] = {
     state_topic<save_regions>("save regions", save_regions_reset),
     state_topic<autosave_state>("autosave", autosave_state_reset),
     state_topic<new_game_state>("new game", new_game_state_reset),
+    state_topic<screenshot_state>("screenshots", screenshot_state_reset, TOPIC_RESOURCE),
     state_topic<display_layer>("display", display_layer_reset, TOPIC_RESOURCE),
     state_topic<game_keyboard_state>("game keyboard", game_keyboard_state_reset, TOPIC_RESOURCE),
     state_topic<language_state>("language", language_state_reset, TOPIC_RESOURCE),
