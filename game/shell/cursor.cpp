@@ -70,3 +70,5 @@ void select_cursor_sprite(int kind)
     else
         pointer_set_sprite(sprite, 0, 0);
 }
+
+void menu_tool_13() { set_cursor_for_action(13); }

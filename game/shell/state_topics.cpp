@@ -77,7 +77,7 @@ constexpr StateTopic TOPICS[] = {
     state_topic<random_state>("random streams", random_state_reset, TOPIC_GAME, hash_main_seed),
     state_topic<interaction_block>("interaction block", interaction_block_reset, TOPIC_GAME, hash_interaction_block),
     state_topic<player_state>("players", player_state_reset),
-    state_topic<dev_log>("developer log", dev_log_reset),
+    state_topic<dev_log_state>("developer log", dev_log_reset),
 
     state_topic<routing_state>("routing", routing_state_reset),
     state_topic<room_type_table>("room types", room_types_reset),
