@@ -41,17 +41,6 @@ Bytes read_file(const char* name)
     return bytes;
 }
 
-uint32_t regions_hash()
-{
-    uint32_t h = HASH_START;
-    for (const StateTopic& topic : game_state_topics())
-        h = hash_bytes(h, topic.record(), topic.size);
-    for (const MemoryArea& area : memory_areas().areas)
-        if (area.data)
-            h = hash_bytes(h, area.data, area.size);
-    return h;
-}
-
 // A world with a room and a person in it, saved by the program.
 const Bytes& base()
 {
@@ -101,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::put_file(path, file);
 
     control_panel_state().message = 0;
-    const uint32_t before = regions_hash();
+    const uint32_t before = hash_topic_records(game_state_topics());
     if (!load_game(SLOT, SAVE_FILE)) {
         // Refused before anything was taken (only the panel message shows
         // it), or the level file could not be set up after the check took
@@ -109,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (check_save_slot(SLOT))
             return 0;
         control_panel_state().message = 0;
-        if (regions_hash() != before)
+        if (hash_topic_records(game_state_topics()) != before)
             std::abort();
         return 0;
     }

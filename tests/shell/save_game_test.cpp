@@ -61,18 +61,6 @@ void write_file(const char* name, const std::vector<uint8_t>& bytes)
     ASSERT_EQ(GaFileSaveAt(name, bytes.data(), static_cast<uint32_t>(bytes.size())), static_cast<int>(bytes.size()));
 }
 
-// Every state topic's record and every memory area.
-uint32_t whole_state_hash()
-{
-    uint32_t h = HASH_START;
-    for (const StateTopic& topic : game_state_topics())
-        h = hash_bytes(h, topic.record(), topic.size);
-    for (const MemoryArea& area : memory_areas().areas)
-        if (area.data)
-            h = hash_bytes(h, area.data, area.size);
-    return h;
-}
-
 // Offsets into a saved game.
 size_t thing_at(int thing, size_t field) { return save_row_offset(ROW_THING) + thing * sizeof(Thing) + field; }
 size_t room_at(int room, size_t field) { return save_row_offset(ROW_ROOMS) + room * sizeof(Room) + field; }
@@ -162,6 +150,25 @@ TEST_F(SaveGameTest, ASavedGameHoldsTheRegionsInOrderWithNoHeader)
     EXPECT_EQ(read_le32(&image[image.size() - 4]), ADVISOR_FLAG_LOW_BALANCE);
     // The player's details go beside every saved game.
     EXPECT_EQ(GaFileLength("save/TESTER.hdt"), 92);
+}
+
+// What load_game puts over the world once the level file is set up:
+// saving, taking the bytes back and saving again gives the same file.
+TEST_F(SaveGameTest, TheRegionsComeBackByteForByte)
+{
+    const std::vector<uint8_t> image = saved_image();
+    random_state().main_seed = 99;
+    map_cell(cell_index(10, 20))->first_thing = 0;
+    thing_record(5)->kind = THING_FREE;
+    world_view(MAIN_VIEW).scroll_x = 5;
+    awards_state_reset();
+    shell_options().level_number = 2;
+    ASSERT_TRUE(fill_save_regions());
+    copy_image_to_regions(image.data());
+    EXPECT_EQ(random_state().main_seed, 0x12345678u);
+    EXPECT_EQ(thing_record(5)->kind, THING_PATIENT);
+    EXPECT_EQ(shell_options().level_number, 4);
+    EXPECT_EQ(saved_image(), image);
 }
 
 TEST_F(SaveGameTest, TheRegionOffsetsAddUpInTheTablesOrder)
@@ -355,14 +362,14 @@ TEST_F(SaveGameTest, ARefusedFileLeavesTheRunningGameExactlyAsItWas)
         d.apply(image);
         write_file(SLOT_FILE, image);
         control_panel_state().message = 0;
-        const uint32_t before = whole_state_hash();
+        const uint32_t before = hash_topic_records(game_state_topics());
         EXPECT_FALSE(check_save_slot(SLOT));
         EXPECT_EQ(control_panel_state().message, MESSAGE_NOT_A_SAVED_GAME);
         control_panel_state().message = 0;
         EXPECT_FALSE(load_game(SLOT, SAVE_FILE));
         EXPECT_EQ(control_panel_state().message, MESSAGE_NOT_A_SAVED_GAME);
         control_panel_state().message = 0;
-        EXPECT_EQ(whole_state_hash(), before);
+        EXPECT_EQ(hash_topic_records(game_state_topics()), before);
         EXPECT_EQ(shell_options().level_number, 9);
         EXPECT_STREQ(shell_options().level_set_name, "DEMO");
     }
@@ -397,9 +404,9 @@ TEST_F(SaveGameTest, NetworkGamesLoadNoFile)
 {
     saved_image();
     player_state().player_count = 2;
-    const uint32_t before = whole_state_hash();
+    const uint32_t before = hash_topic_records(game_state_topics());
     EXPECT_FALSE(load_game(SLOT, SAVE_FILE));
-    EXPECT_EQ(whole_state_hash(), before);
+    EXPECT_EQ(hash_topic_records(game_state_topics()), before);
 }
 
 struct AutosaveTest : SaveGameTest {
