@@ -198,8 +198,12 @@ bool load_file_state(int slot)
     stop_earthquake();
     close_game_windows();
     close_open_window();
-    if (!load_level_file(shell_options().level_number) || !fill_save_regions())
+    if (!load_level_file(shell_options().level_number))
         return false;
+    if (!fill_save_regions()) {
+        release_level_block();
+        return false;
+    }
     copy_image_to_regions(image.data());
     view_from_saved_geometry();
     apply_parcels(1);
