@@ -4,5 +4,6 @@
 void restore_ui_mode() {}
 void fade_out_palette() {}
 bool panel_screen_shown() { return false; }
+const GaSprite* panel_pointer_sprite(int) { return nullptr; }
 void leave_panel_screen(int, int, int) {}
 void show_pause_indicator(int) {}
