@@ -25,3 +25,5 @@ constexpr int ACTION_PLACE_DOOR = 2; // placing the door and windows
 // pointer kind of the action is shown.
 // The pointer sprite of a kind; the current kind becomes the previous one.
 void select_cursor_sprite(int kind);
+// The menu item that takes tool 13.
+void menu_tool_13();

@@ -8,6 +8,7 @@
 #include "game/core/ticks.h"
 #include "game/shell/ambient_sound.h"
 #include "game/shell/announcer.h"
+#include "game/shell/bookmarks.h"
 #include "game/shell/commands.h"
 #include "game/shell/cursor.h"
 #include "game/shell/diagnostics.h"
@@ -24,19 +25,26 @@
 #include "game/shell/net_pause.h"
 #include "game/shell/options.h"
 #include "game/shell/player_details.h"
+#include "game/shell/new_game.h"
 #include "game/shell/replay.h"
 #include "game/shell/resolution_sprites.h"
 #include "game/shell/resync.h"
 #include "game/shell/sample_bank.h"
+#include "game/shell/save_game.h"
+#include "game/shell/save_regions.h"
+#include "game/shell/screenshot.h"
 #include "game/shell/session.h"
 #include "game/shell/sound.h"
 #include "game/shell/startup.h"
 #include "game/shell/text.h"
 #include "game/shell/utilities.h"
+#include "game/sim/awards.h"
+#include "game/sim/event_state.h"
 #include "game/sim/level_tables.h"
 #include "game/sim/sim_state.h"
 #include "game/ui/advisor.h"
 #include "game/ui/confirm_box.h"
+#include "game/ui/control_panel.h"
 #include "game/ui/fax.h"
 #include "game/ui/menus.h"
 #include "game/ui/town_map.h"
@@ -52,6 +60,7 @@
 #include "game/world/blueprints.h"
 #include "game/world/doors.h"
 #include "game/world/furnishing.h"
+#include "game/world/parcels.h"
 #include "game/world/object_types.h"
 #include "game/world/objects.h"
 #include "game/world/room_edit.h"
@@ -72,7 +81,7 @@ constexpr StateTopic TOPICS[] = {
     state_topic<random_state>("random streams", random_state_reset, TOPIC_GAME, hash_main_seed),
     state_topic<interaction_block>("interaction block", interaction_block_reset, TOPIC_GAME, hash_interaction_block),
     state_topic<player_state>("players", player_state_reset),
-    state_topic<dev_log>("developer log", dev_log_reset),
+    state_topic<dev_log_state>("developer log", dev_log_reset),
 
     state_topic<routing_state>("routing", routing_state_reset),
     state_topic<room_type_table>("room types", room_types_reset),
@@ -91,9 +100,12 @@ constexpr StateTopic TOPICS[] = {
     state_topic<script_files>("script files", script_files_reset, TOPIC_RESOURCE),
     state_topic<thing_handlers>("thing handlers", thing_handlers_reset, TOPIC_RESOURCE),
     state_topic<sprite_sets>("sprite sets", sprite_sets_reset, TOPIC_RESOURCE),
+    state_topic<parcel_state>("parcels", parcel_state_reset),
 
     state_topic<sim_state>("simulation", sim_state_reset),
     state_topic<level_tables>("level tables", level_tables_reset),
+    state_topic<awards_state>("awards", awards_state_reset),
+    state_topic<event_state>("game-wide events", event_state_reset),
 
     state_topic<view_state>("world view", view_state_reset),
     state_topic<dirty_grid>("dirty cells", dirty_grid_reset),
@@ -109,6 +121,7 @@ constexpr StateTopic TOPICS[] = {
     state_topic<confirm_box_state>("confirm box", confirm_box_state_reset),
     state_topic<fax_state>("fax", fax_state_reset),
     state_topic<town_map_state>("town map", town_map_state_reset),
+    state_topic<control_panel_state>("control panel", control_panel_state_reset),
 
     state_topic<command_state>("commands", command_state_reset),
     state_topic<session_state>("network session", session_state_reset),
@@ -122,14 +135,20 @@ constexpr StateTopic TOPICS[] = {
     state_topic<front_end_state>("front end", front_end_state_reset),
     state_topic<net_pause_state>("network pause", net_pause_state_reset),
     state_topic<cursor_state>("cursor", cursor_state_reset),
+    state_topic<camera_bookmarks>("camera bookmarks", clear_bookmarks),
     state_topic<interface_colours>("interface colours", interface_colours_reset),
     state_topic<shade_colours>("shade colours", shade_colours_reset),
+    state_topic<window_sprite_cache>("window sprites", window_sprite_cache_reset),
     state_topic<replay_state>("replay", replay_state_reset),
     state_topic<screen_message>("screen message", screen_message_reset),
     state_topic<resync_state>("resync", resync_state_reset),
     state_topic<announcer_state>("announcer", announcer_state_reset),
     state_topic<ambient_state>("ambient sound", ambient_state_reset),
     state_topic<music_state>("music", music_state_reset),
+    state_topic<save_regions>("save regions", save_regions_reset),
+    state_topic<autosave_state>("autosave", autosave_state_reset),
+    state_topic<new_game_state>("new game", new_game_state_reset),
+    state_topic<screenshot_state>("screenshots", screenshot_state_reset, TOPIC_RESOURCE),
     state_topic<display_layer>("display", display_layer_reset, TOPIC_RESOURCE),
     state_topic<game_keyboard_state>("game keyboard", game_keyboard_state_reset, TOPIC_RESOURCE),
     state_topic<language_state>("language", language_state_reset, TOPIC_RESOURCE),

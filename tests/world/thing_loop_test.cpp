@@ -152,11 +152,11 @@ TEST_F(ThingLoopTest, ANineThousandNineHundredNinetyNineLookupIsNotedAndShowsAni
 {
     const uint16_t p = person(THING_PATIENT, 0, 3, 3);
     EXPECT_EQ(check_anim_frame(2600, p), 2600);
-    EXPECT_EQ(dev_log().notes, 0u);
+    EXPECT_EQ(dev_log_state().notes, 0u);
     EXPECT_EQ(check_anim_frame(9999, p), 0);
-    EXPECT_STREQ(dev_log().last, "NOTE: Invalid Frame Lookup. Peep 1\n");
+    EXPECT_STREQ(dev_log_state().last, "NOTE: Invalid Frame Lookup. Peep 1\n");
     start_person_column(p, 130); // a column the table leaves empty
-    EXPECT_EQ(dev_log().notes, 2u);
+    EXPECT_EQ(dev_log_state().notes, 2u);
     EXPECT_EQ(animation_of(p), 0);
 }
 
