@@ -8,6 +8,7 @@
 #include "game/core/players.h"
 #include "game/core/rodadezi.h"
 #include "game/shell/main_loop.h"
+#include "game/shell/sample_bank.h"
 #include "game/shell/session.h"
 #include "game/view/world_view.h"
 #include "game/world/rooms.h"
@@ -105,18 +106,19 @@ TEST_F(LevelFileTest, ABlockThatTheSampleFlushTookIsNotGivenBackTwice)
 {
     write_level(1, *one_player_map());
     ASSERT_TRUE(load_level_file(1));
-    // What a flush does: everything unlocked and thrown out, the cell cleared.
-    pool_unlock_all(shared_pool().pool);
-    while (pool_evict_oldest(shared_pool().pool) != 0) {
-    }
-    shared_pool().screen_block = nullptr;
-    PoolBlock* sample = pool_alloc(shared_pool().pool, 1000, 5);
-    ASSERT_NE(sample, nullptr);
-    ASSERT_TRUE(load_level_file(1)); // not held any more: loaded again
-    EXPECT_EQ(shared_pool().pool.used_count, 2u);
+    flush_sample_cache(); // as before a panel screen takes the pool
+    EXPECT_EQ(shared_pool().screen_block, nullptr);
+    EXPECT_EQ(shared_pool().pool.used_count, 0u);
     release_level_block();
+    EXPECT_EQ(shared_pool().pool.used_count, 0u);
+    PoolBlock* other = pool_alloc(shared_pool().pool, 1000, 5);
+    ASSERT_NE(other, nullptr);
+    release_level_block(); // holds nothing: the other block stays
     EXPECT_EQ(shared_pool().pool.used_count, 1u);
-    EXPECT_EQ(val(sample->owner), 5);
+    pool_free(shared_pool().pool, other);
+    ASSERT_TRUE(load_level_file(1)); // no longer held: loaded again
+    EXPECT_EQ(rooms_of_kind(ROOM_ENTRANCE), 8);
+    EXPECT_EQ(shared_pool().pool.used_count, 1u);
 }
 
 TEST_F(LevelFileTest, ThePlayerCountIsCorrectedInTheBuffer)

@@ -333,6 +333,25 @@ TEST_F(LevelSettingsTest, AMissingFileIsReportedAndChangesNothing)
     EXPECT_EQ(val(level_tables().gbv.LandCostPerTile), 100);
 }
 
+TEST_F(LevelSettingsTest, EverySettingOfTheSampleSetIsAccepted)
+{
+    for (const char* name : {"FULL00.sam", "FULL01.sam"}) {
+        SCOPED_TRACE(name);
+        const auto bytes = datakit::read_binary_file(std::string(HOSPITAL_BUILD_DIR) + "/data/levels/" + name);
+        ASSERT_TRUE(bytes) << "makedata all writes it";
+        std::string text(bytes->begin(), bytes->end());
+        text += static_cast<char>(TEXT_END);
+        read_text_line(nullptr, 0, text.c_str());
+        char line[LEVEL_CONFIG_LINE_SIZE + 1];
+        int settings = 0;
+        while (read_text_line(line, LEVEL_CONFIG_LINE_SIZE, nullptr)) {
+            EXPECT_TRUE(read_level_config_line(line)) << line;
+            settings += std::strchr(line, '#') != nullptr;
+        }
+        EXPECT_GT(settings, 10);
+    }
+}
+
 struct LevelConfigTest : LevelSettingsTest {
     void SetUp() override
     {
