@@ -8,7 +8,6 @@
 #include "game/core/rodadezi.h"
 #include "game/world/parcels.h"
 #include "game/world/tile_tables.h"
-#include "tools/datakit/binary_file.h"
 #include "tools/datakit/rnc_pack.h"
 
 namespace datakit {
@@ -227,11 +226,7 @@ bool parse_level_source(std::string_view text, LevelMap& map, std::string* error
 
 bool write_level_file(const std::string& host_path, const LevelMap& map, bool packed)
 {
-    const std::vector<uint8_t> bytes = level_file_bytes(map);
-    if (!packed)
-        return write_binary_file(host_path, bytes);
-    const auto packed_bytes = rnc_pack(bytes);
-    return packed_bytes && write_binary_file(host_path, *packed_bytes);
+    return write_file_maybe_packed(host_path, level_file_bytes(map), packed);
 }
 
 } // namespace datakit

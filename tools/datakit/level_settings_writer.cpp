@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "tools/datakit/binary_file.h"
 #include "tools/datakit/rnc_pack.h"
 
 namespace datakit {
@@ -62,11 +61,7 @@ std::vector<std::string> parse_level_settings_source(std::string_view text)
 
 bool write_level_settings(const std::string& host_path, const std::vector<std::string>& lines, bool packed)
 {
-    const std::vector<uint8_t> bytes = make_level_settings(lines);
-    if (!packed)
-        return write_binary_file(host_path, bytes);
-    const auto packed_bytes = rnc_pack(bytes);
-    return packed_bytes && write_binary_file(host_path, *packed_bytes);
+    return write_file_maybe_packed(host_path, make_level_settings(lines), packed);
 }
 
 } // namespace datakit
