@@ -31,16 +31,9 @@ struct Harness {
 
     Harness()
     {
-        auto m = datakit::make_empty_level_map();
-        m->player_count = 1;
-        for (int e = 0; e < LEVEL_ENTRANCES; ++e)
-            m->entrances[0][e] = static_cast<uint16_t>(1000 + e);
-        m->start_cells[0] = 2000;
-        m->helipad_cells[0] = 3000;
-        for (int i = 0; i < MAP_CELLS; ++i) {
-            m->cells[i].floor = 1;
+        auto m = datakit::make_one_player_level_map();
+        for (int i = 0; i < MAP_CELLS; ++i)
             m->parcels[i] = static_cast<uint16_t>(i % 7);
-        }
         plain = datakit::level_file_bytes(*m);
         packed = datakit::rnc_pack(plain).value_or(Bytes());
         platform::set_files(platform::make_temp_files());

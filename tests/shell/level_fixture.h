@@ -59,24 +59,7 @@ struct LevelTest : ShellTest {
 
     static std::filesystem::path levels() { return std::filesystem::path(platform::files().root()) / "levels"; }
 
-    // A one-player map: entrances at cells 1000..1003, start 2000, helipad
-    // 3000, every cell floor 1 on the player's parcel.
-    static std::unique_ptr<LevelMap> one_player_map()
-    {
-        auto m = datakit::make_empty_level_map();
-        m->player_count = 1;
-        for (int e = 0; e < LEVEL_ENTRANCES; ++e)
-            m->entrances[0][e] = static_cast<uint16_t>(1000 + e);
-        m->start_cells[0] = 2000;
-        m->helipad_cells[0] = 3000;
-        m->scroll_low_cell = 129;
-        m->scroll_high_cell = 16254;
-        for (int i = 0; i < MAP_CELLS; ++i) {
-            m->cells[i].floor = 1;
-            m->parcels[i] = 1;
-        }
-        return m;
-    }
+    static std::unique_ptr<LevelMap> one_player_map() { return datakit::make_one_player_level_map(); }
 
     static void write_level(int level, const LevelMap& m, bool packed = true)
     {

@@ -204,6 +204,23 @@ std::unique_ptr<LevelMap> make_empty_level_map()
     return m;
 }
 
+std::unique_ptr<LevelMap> make_one_player_level_map()
+{
+    auto m = make_empty_level_map();
+    m->player_count = 1;
+    for (int e = 0; e < LEVEL_ENTRANCES; ++e)
+        m->entrances[0][e] = static_cast<uint16_t>(1000 + e);
+    m->start_cells[0] = 2000;
+    m->helipad_cells[0] = 3000;
+    m->scroll_low_cell = 129;
+    m->scroll_high_cell = 16254;
+    for (int i = 0; i < MAP_CELLS; ++i) {
+        m->cells[i].floor = 1;
+        m->parcels[i] = 1;
+    }
+    return m;
+}
+
 std::vector<uint8_t> level_file_bytes(const LevelMap& map)
 {
     const uint8_t* p = reinterpret_cast<const uint8_t*>(&map);

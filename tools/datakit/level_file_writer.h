@@ -35,6 +35,11 @@ namespace datakit {
 // An empty map: every cell floor 0, parcel 0, no edges.
 std::unique_ptr<LevelMap> make_empty_level_map();
 
+// A plain one-player map for fixtures: entrances at cells 1000..1003,
+// start cell 2000, helipad 3000, scroll cells 129 and 16254, every cell
+// floor 1 on parcel 1.
+std::unique_ptr<LevelMap> make_one_player_level_map();
+
 // The record's bytes as the game reads them once unpacked.
 std::vector<uint8_t> level_file_bytes(const LevelMap& map);
 
