@@ -8,6 +8,7 @@
 #include "game/core/ticks.h"
 #include "game/shell/ambient_sound.h"
 #include "game/shell/announcer.h"
+#include "game/shell/block_pool.h"
 #include "game/shell/bookmarks.h"
 #include "game/shell/commands.h"
 #include "game/shell/cursor.h"
@@ -20,12 +21,13 @@
 #include "game/shell/install_settings.h"
 #include "game/shell/interface_drawing.h"
 #include "game/shell/language.h"
+#include "game/shell/level_file.h"
 #include "game/shell/main_loop.h"
 #include "game/shell/music.h"
 #include "game/shell/net_pause.h"
+#include "game/shell/new_game.h"
 #include "game/shell/options.h"
 #include "game/shell/player_details.h"
-#include "game/shell/new_game.h"
 #include "game/shell/replay.h"
 #include "game/shell/resolution_sprites.h"
 #include "game/shell/resync.h"
@@ -59,10 +61,12 @@
 #include "game/world/anim_tables.h"
 #include "game/world/blueprints.h"
 #include "game/world/doors.h"
+#include "game/world/footprint_extents.h"
 #include "game/world/furnishing.h"
-#include "game/world/parcels.h"
+#include "game/world/level_map.h"
 #include "game/world/object_types.h"
 #include "game/world/objects.h"
+#include "game/world/parcels.h"
 #include "game/world/room_edit.h"
 #include "game/world/rooms.h"
 #include "game/world/routing.h"
@@ -101,6 +105,8 @@ constexpr StateTopic TOPICS[] = {
     state_topic<thing_handlers>("thing handlers", thing_handlers_reset, TOPIC_RESOURCE),
     state_topic<sprite_sets>("sprite sets", sprite_sets_reset, TOPIC_RESOURCE),
     state_topic<parcel_state>("parcels", parcel_state_reset),
+    state_topic<footprint_extents>("footprint extents", footprint_extents_reset),
+    state_topic<level_map_state>("level map", level_map_state_reset, TOPIC_RESOURCE),
 
     state_topic<sim_state>("simulation", sim_state_reset),
     state_topic<level_tables>("level tables", level_tables_reset),
@@ -156,6 +162,8 @@ constexpr StateTopic TOPICS[] = {
     state_topic<sample_bank>("sample bank", sample_bank_reset, TOPIC_RESOURCE),
     state_topic<font_cache>("font cache", font_cache_state_reset, TOPIC_RESOURCE),
     state_topic<resolution_sprites>("resolution sprites", resolution_sprites_reset, TOPIC_RESOURCE),
+    state_topic<shared_pool>("shared pool", shared_pool_reset, TOPIC_RESOURCE),
+    state_topic<level_file_state>("level file", level_file_state_reset, TOPIC_RESOURCE),
 };
 
 } // namespace

@@ -22,3 +22,5 @@ void update_person_room(uint16_t, uint16_t) {}
 void send_patient_to_waiting_area(uint16_t) {}
 void start_paired_sequence(uint16_t, int) {}
 int change_person_model(uint16_t, int) { return 0; }
+// No patient arrives.
+void update_arrival_rate() {}

@@ -8,6 +8,8 @@ constexpr uint8_t STAFF_KIND_FIFTH = 4; // the kind counted with the doctors
 } // namespace
 
 // Do nothing: there are no staff yet.
+void fill_hire_list() {}
+void create_level_staff(int) {}
 int drop_person(uint16_t, uint16_t, int, int) { return 0; }
 void hire_applicant(uint16_t) {}
 void return_to_hire_list(uint16_t) {}

@@ -8,3 +8,4 @@ bool panel_screen_shown() { return false; }
 const GaSprite* panel_pointer_sprite(int) { return nullptr; }
 void leave_panel_screen(int, int, int) {}
 void show_pause_indicator(int) {}
+void load_rat_panel_bank() {}

@@ -17,3 +17,5 @@ const GaSprite* panel_pointer_sprite(int kind);
 void leave_panel_screen(int panel, int flag, int no_redraw);
 // The control panel's pause indicator runs for the frames.
 void show_pause_indicator(int frames);
+// The rat-shooting level's panel sprite bank.
+void load_rat_panel_bank();

@@ -3,3 +3,4 @@
 // No tooltip is shown: these do nothing.
 void draw_tooltip() {}
 void clear_tooltip() {}
+void index_hotspot_lists() {}

@@ -3,3 +3,5 @@
 
 void draw_tooltip();
 void clear_tooltip();
+// Finds the hotspot lists in the loaded interface data.
+void index_hotspot_lists();

@@ -97,7 +97,7 @@ TEST_F(MainLoopTest, DirectStartRunsTheGameModeAndTicks)
     main_loop_state().frame_limit = 20;
     run_game();
     EXPECT_EQ(main_loop_state().mode, MODE_GAME);
-    EXPECT_EQ(game_clock().tick, 19u); // the first frame reads 0 ms
+    EXPECT_EQ(game_clock().tick, 20u); // the level starts at tick 1; the first frame reads 0 ms
     // Without a direct start the loop begins in the front end, which does not tick.
     init_game_state();
     main_loop_state().frame_limit = 20;

@@ -19,6 +19,7 @@
 #include "tools/datakit/front_end_art.h"
 #include "tools/datakit/install_settings.h"
 #include "tools/datakit/language_set.h"
+#include "tools/datakit/level_set.h"
 #include "tools/datakit/palette_files.h"
 #include "tools/datakit/pointer_art.h"
 #include "tools/datakit/rnc_pack.h"
@@ -87,6 +88,7 @@ const struct {
     {"face banks", [](datakit::DataSet& s) { datakit::write_face_banks(s); }},
     {"front-end screens", [](datakit::DataSet& s) { datakit::write_front_end_screens(s); }},
     {"action scripts", [](datakit::DataSet& s) { datakit::write_action_scripts(s); }},
+    {"levels", [](datakit::DataSet& s) { datakit::write_level_set(s); }},
 };
 
 int cmd_all(int argc, char** argv)
