@@ -12,6 +12,7 @@
 #include "library/rnc.h"
 #include "platform/driver_ini.h"
 #include "tools/datakit/binary_file.h"
+#include "tools/datakit/block_art.h"
 #include "tools/datakit/data_set.h"
 #include "tools/datakit/driver_ini_writer.h"
 #include "tools/datakit/face_art.h"
@@ -89,6 +90,7 @@ const struct {
     {"front-end screens", [](datakit::DataSet& s) { datakit::write_front_end_screens(s); }},
     {"action scripts", [](datakit::DataSet& s) { datakit::write_action_scripts(s); }},
     {"levels", [](datakit::DataSet& s) { datakit::write_level_set(s); }},
+    {"block sheets", [](datakit::DataSet& s) { datakit::write_block_sheets(s); }},
 };
 
 int cmd_all(int argc, char** argv)
