@@ -27,6 +27,7 @@
 #include "tools/datakit/script_set.h"
 #include "tools/datakit/sheet_preview.h"
 #include "tools/datakit/sound_files.h"
+#include "tools/datakit/world_set.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ const struct {
     {"action scripts", [](datakit::DataSet& s) { datakit::write_action_scripts(s); }},
     {"levels", [](datakit::DataSet& s) { datakit::write_level_set(s); }},
     {"block sheets", [](datakit::DataSet& s) { datakit::write_block_sheets(s); }},
+    {"world pictures and animations", [](datakit::DataSet& s) { datakit::write_world_art(s); }},
 };
 
 int cmd_all(int argc, char** argv)
