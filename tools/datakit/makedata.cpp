@@ -19,6 +19,7 @@
 #include "tools/datakit/font_files.h"
 #include "tools/datakit/front_end_art.h"
 #include "tools/datakit/install_settings.h"
+#include "tools/datakit/interface_sheets.h"
 #include "tools/datakit/language_set.h"
 #include "tools/datakit/level_set.h"
 #include "tools/datakit/palette_files.h"
@@ -93,6 +94,7 @@ const struct {
     {"levels", [](datakit::DataSet& s) { datakit::write_level_set(s); }},
     {"block sheets", [](datakit::DataSet& s) { datakit::write_block_sheets(s); }},
     {"world pictures and animations", [](datakit::DataSet& s) { datakit::write_world_art(s); }},
+    {"interface sheets", [](datakit::DataSet& s) { datakit::write_interface_sheets(s); }},
 };
 
 int cmd_all(int argc, char** argv)

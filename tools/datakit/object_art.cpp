@@ -561,9 +561,18 @@ void add_object_animations(WorldArt& art)
     // A plant dries out over five looks and comes back when watered.
     art.set_start(ANIM_PLANT, cycle_of(OBJECT_PLANT, 0, {0, 1, 2, 3, 4}));
     art.set_start(ANIM_PLANT_WATERED, cycle_of(OBJECT_PLANT, 0, {4, 3, 2, 1, 0, 0}));
-    // The burning bin's stages, flames growing.
-    for (int stage = 0; stage < BURNING_STAGES; ++stage)
-        art.set_start(ANIM_BURNING + stage, cycle_of(OBJECT_BURNER, 0, {stage + 1, stage + 2}));
+    // The burning bin's stages, flames growing. The bin stands one way only;
+    // the rows beyond its stages that other facings would name show the
+    // last stage, unless something else already owns them (icon 27's row
+    // lies among them).
+    int last = 0;
+    for (int stage = 0; stage < BURNING_STAGES; ++stage) {
+        last = cycle_of(OBJECT_BURNER, 0, {stage + 1, stage + 2});
+        art.set_start(ANIM_BURNING + stage, last);
+    }
+    for (int o = 1; o < OBJECT_ORIENTATIONS; ++o)
+        if (!art.has_start(ANIM_BURNING + BURNING_STAGES - 1 + o))
+            art.set_start(ANIM_BURNING + BURNING_STAGES - 1 + o, last);
 }
 
 } // namespace datakit

@@ -10,8 +10,9 @@ namespace datakit {
 void add_world_animations(WorldArt& art, const DataSet& set)
 {
     add_person_animations(art, parse_person_animations(set.source_text("anims/person_animations.txt")));
-    add_object_animations(art);
+    // The icons first: one of their rows lies among the burning bin's.
     add_status_icon_animations(art);
+    add_object_animations(art);
     add_marker_animations(art);
     add_effect_animations(art);
 }
