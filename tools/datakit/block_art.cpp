@@ -52,9 +52,9 @@ using FloorPaint = std::function<uint8_t(const FloorPoint&)>;
 FloorPaint grass(const GamePalette& p, int base, int seed)
 {
     return [&p, base, seed](const FloorPoint& f) {
-        int s = base + (grain(f.x, f.y, 16, seed, 5) == 0 ? 1 : 0) - (grain(f.x, f.y, 16, seed + 7, 6) == 0 ? 1 : 0);
-        if (grain(f.x, f.y, 32, seed + 3, 23) == 0)
-            s += 2; // a blade catching the light
+        int s = base + (grain(f.x, f.y, 16, seed, 6) == 0 ? 1 : 0) - (grain(f.x, f.y, 16, seed + 7, 5) == 0 ? 1 : 0);
+        if (grain(f.x, f.y, 32, seed + 3, 31) == 0)
+            s += 1; // a blade catching the light
         return p.shade("plant", s);
     };
 }
@@ -173,15 +173,31 @@ FloorPaint blueprint_edge(const GamePalette& p, int edge, bool window)
     };
 }
 
+// A landing pad of three by three tiles (column i, row j of it): concrete,
+// a yellow ring and a white H painted over all nine.
+FloorPaint helipad(const GamePalette& p, int i, int j)
+{
+    return [&p, i, j](const FloorPoint& f) {
+        const double u = i + f.x - 1.5, v = j + f.y - 1.5, r = std::hypot(u, v);
+        const bool bar = std::fabs(std::fabs(u) - 0.5) < 0.11 && std::fabs(v) < 0.72;
+        const bool cross = std::fabs(v) < 0.09 && std::fabs(u) < 0.5;
+        if (bar || cross)
+            return p.shade("paper", 7);
+        if (std::fabs(r - 1.28) < 0.09)
+            return p.shade("fire", 1);
+        return p.shade("grey", 8 + (grain(f.x, f.y, 16, 45, 7) == 0 ? -1 : 0));
+    };
+}
+
 FloorPaint floor_paint(int code, const GamePalette& p)
 {
     switch (code) {
     case 0:
         return grass(p, 2, 1);
     case 1:
-        return grass(p, 4, 2);
+        return grass(p, 3, 2);
     case 2:
-        return grass(p, 3, 1);
+        return grass(p, 2, 3);
     case 3:
         return paving(p, "paper", 4);
     case 4:
@@ -240,6 +256,8 @@ FloorPaint floor_paint(int code, const GamePalette& p)
         return blueprint_ring(p, 0, 0);
     case 66:
         return blueprint(p, "alert", 2);
+    case 41: case 42: case 43: case 44: case 45: case 46: case 47: case 48: case 49:
+        return helipad(p, (code - 41) % 3, (code - 41) / 3);
     case OVERLAY_HIGHLIGHT_1:
         return flat(p.shade("fire", 1));
     case OVERLAY_HIGHLIGHT_2:
@@ -485,12 +503,25 @@ void wall_overlay(Scene& s)
 
 // Decorative pieces on open land: a few props, each in a spot of its own
 // on the tile so that a field of them looks scattered.
+// Codes 182..189 are what grows on land for sale (the level start scatters
+// them); 160..171 the pieces a level map sets out (160 a tree, 161 a bush,
+// 162 a lamp post, 163 flowers, 164 shrubs, 165 a sign, 166 a bollard, 167
+// a planter); the rest take the same props in turn.
+PropKind decoration_kind(int code)
+{
+    static const PropKind WILD[] = {PropKind::BUSH, PropKind::TREE,  PropKind::ROCKS,   PropKind::FLOWERS,
+                                    PropKind::TUFT, PropKind::STUMP, PropKind::BOULDER, PropKind::SHRUBS};
+    static const PropKind SET_OUT[] = {PropKind::TREE,     PropKind::BUSH,    PropKind::LAMP,  PropKind::FLOWERS,
+                                       PropKind::SHRUBS,   PropKind::SIGNPOST, PropKind::BOLLARD, PropKind::PLANTER,
+                                       PropKind::ROCKS,    PropKind::TUFT,    PropKind::STUMP, PropKind::BOULDER};
+    if (code >= 182 && code <= 189)
+        return WILD[code - 182];
+    return SET_OUT[(code - 160 + 12 * 4) % 12];
+}
+
 void decoration(Scene& s, int code)
 {
-    static const PropKind KINDS[] = {PropKind::BUSH,  PropKind::TREE,     PropKind::ROCKS, PropKind::FLOWERS,
-                                     PropKind::TUFT,  PropKind::STUMP,    PropKind::BOULDER, PropKind::SHRUBS,
-                                     PropKind::LAMP,  PropKind::SIGNPOST, PropKind::BOLLARD, PropKind::PLANTER};
-    const PropKind kind = KINDS[code % 12];
+    const PropKind kind = decoration_kind(code);
     const double x = 0.3 + 0.4 * ((code * 7) % 5) / 4.0, y = 0.3 + 0.4 * ((code * 3) % 5) / 4.0;
     add_prop(s, kind, {x, y, 0}, code);
 }
