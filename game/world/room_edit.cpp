@@ -1,6 +1,13 @@
 #include "game/world/room_edit.h"
 
+#include <cstring>
+
+#include "game/core/players.h"
 #include "game/world/blueprints.h"
+#include "game/world/furnishing.h"
+#include "game/world/held_objects.h"
+#include "game/world/object_states.h"
+#include "game/world/objects.h"
 #include "game/world/things.h"
 
 namespace {
@@ -51,9 +58,30 @@ void end_room_door_wait(int player)
 // Wait for the blueprint record: nothing is finished, lifted or removed.
 void finish_room_build(int) {}
 void pick_up_object(uint16_t, int) {}
-void discard_held_objects(int) {}
 void clear_room_for_rebuild(int) {}
 void restore_use_marks(uint16_t) {}
 void cancel_room_edit(int) {}
 void demolish_room(int) {}
 int room_build_in_progress() { return 0; }
+
+void discard_held_objects(int player)
+{
+    const bool network = is_network_game();
+    for (int i = 0; i < HELD_ENTRIES; ++i) {
+        const uint16_t index = held_entry(player, i);
+        const Thing* t = thing_record(index);
+        if (network && t && t->sub_kind == OBJECT_BURNER)
+            continue;
+        // Only an object off the map is refunded and freed: an entry that
+        // names anything else (a damaged save) is just forgotten.
+        if (t && (t->kind == THING_OBJECT || t->kind == THING_ANIMATED_OBJECT) && t->state == STATE_OBJECT_OFF_MAP)
+            refund_held_object(index, player);
+        set_held_entry(player, i, 0);
+    }
+    if (is_local_player(player)) {
+        PlacementState& s = placement_state();
+        const uint8_t kept = network ? s.to_place[OBJECT_BURNER] : 0;
+        std::memset(s.to_place, 0, sizeof s.to_place);
+        s.to_place[OBJECT_BURNER] = kept;
+    }
+}

@@ -22,9 +22,8 @@ struct RoomEditState {
 RoomEditState& room_edit_state();
 void room_edit_state_reset();
 
-// Refund rates in percent: held objects of their kind's StartCost, a
-// demolished room of its kind's Cost when its price had been paid.
-constexpr int HELD_REFUND_PERCENT = 100;
+// A demolished room is refunded this percentage of its kind's Cost when
+// its price had been paid (held objects: held_objects.h).
 constexpr int DEMOLISH_REFUND_PERCENT = 50;
 
 // The player's room under edit that waits for its door to clear, or 0.
