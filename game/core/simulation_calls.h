@@ -74,3 +74,6 @@ struct EffectLevelValues {
     uint16_t rest_game;    // gbv.RestGame
 };
 EffectLevelValues level_effect_values();
+// The state in which the staff member works in a room of the kind (room
+// kind 0: outside rooms).
+uint16_t staff_work_cell(int room_kind, uint16_t staff);
