@@ -135,7 +135,7 @@ uint32_t compute_sync_value()
         const Rodadezi* r = rodadezi_record(p);
         if (!session_state().slot_active[p] || !r)
             continue;
-        for (int i = 0; i < HELD_ENTRIES; ++i)
+        for (int i = 0; i < HELD_OBJECTS; ++i)
             sum += held_entry(p, i);
     }
     return sum;

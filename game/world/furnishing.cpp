@@ -241,6 +241,39 @@ void place_next_object()
     }
 }
 
+void start_room_furnishing(uint16_t room)
+{
+    Room* r = room_index_ok(room) ? room_record(room) : nullptr;
+    Blueprint* b = r ? player_blueprint(r->owner) : nullptr;
+    if (!b || r->kind == 0 || r->width == 0 || r->height == 0)
+        return;
+    const int x1 = cell_column(r->top_left_cell);
+    const int y1 = cell_row(r->top_left_cell);
+    const int x2 = x1 + r->width - 1;
+    const int y2 = y1 + r->height - 1;
+    write_blueprint_marks(x1, y1, x2, y2, 0);
+    b->room_kind = r->kind;
+    b->room = room;
+    b->x1 = static_cast<uint8_t>(x1);
+    b->y1 = static_cast<uint8_t>(y1);
+    b->x2 = static_cast<uint8_t>(x2);
+    b->y2 = static_cast<uint8_t>(y2);
+    const bool local = is_local_player(r->owner);
+    if (local) {
+        show_room_kind(r->kind);
+        placement_state().place_mode = PLACE_IN_ROOM;
+    }
+    if (room_door_clear(room)) {
+        r->state = ROOM_FURNISHING;
+        if (local)
+            count_objects_to_place();
+    } else {
+        r->awaiting_clear = 1;
+        if (local)
+            set_cursor_for_action(ACTION_WAIT_FOR_DOOR);
+    }
+}
+
 void resume_furnishing()
 {
     const uint16_t room = blueprint_room(local_player());
@@ -278,6 +311,3 @@ void clear_placement()
     placement_state().place_kind = 0;
     set_single_object_move(0);
 }
-
-// Waits for the blueprint record: the room is not yet loaded into it.
-void start_room_furnishing(uint16_t) {}

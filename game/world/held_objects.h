@@ -1,12 +1,12 @@
-// The held list: up to twenty objects a player has lifted out of the room
-// it edits (or one object outside rooms it moves). They stay off the map,
-// their records kept, in the `held` entries of the player's blueprint
-// (Rodadezi::held_sync, which the network games' sync value sums), until
-// they are placed again free of charge or refunded at their list price.
+// The held list: up to HELD_OBJECTS objects a player has lifted out of the
+// room it edits (or one object outside rooms it moves). They stay off the
+// map, their records kept, in the `held` entries of the player's blueprint
+// (which the network games' sync value sums), until they are placed again
+// free of charge or refunded at their list price.
 #pragma once
 #include <cstdint>
 
-constexpr int HELD_ENTRIES = 20;
+#include "game/world/blueprint_record.h"
 // Held objects are refunded this percentage of their kind's StartCost.
 constexpr int HELD_REFUND_PERCENT = 100;
 
