@@ -193,8 +193,11 @@ bool cmd_start_parcel_purchase(int p, CommandRecord&)
 
 bool cmd_resume_furnish(int p, CommandRecord&)
 {
-    if (is_local_player(p))
+    if (is_local_player(p)) {
+        close_window_of_kind(WINDOW_ROOM_EDIT);
+        open_window_kind(WINDOW_FURNISH);
         resume_furnishing();
+    }
     return false;
 }
 
