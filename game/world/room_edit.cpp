@@ -30,12 +30,21 @@ constexpr int INFO_BOX_ROOM = 0;
 
 Room* room_of(uint16_t room) { return room_index_ok(room) ? room_record(room) : nullptr; }
 
-// The player's room under construction or edit, or null.
-Room* blueprint_room_record(int player)
+// The player's blueprint and the room it builds or edits.
+struct Editing {
+    Blueprint* blueprint;
+    Room* room; // null when there is none
+    uint16_t index;
+};
+Editing editing(int player)
 {
-    const Blueprint* b = player_blueprint(player);
-    return b ? room_of(b->room) : nullptr;
+    Blueprint* b = player_blueprint(player);
+    Room* r = b ? room_of(b->room) : nullptr;
+    return {b, r, r ? b->room : uint16_t{0}};
 }
+
+// The player's room under construction or edit, or null.
+Room* blueprint_room_record(int player) { return editing(player).room; }
 
 // Clears the markers over the blueprint's rectangle and the row and column
 // beyond it, where its outline markers lie.
@@ -114,11 +123,9 @@ void end_room_door_wait(int player)
 
 void finish_room_build(int player)
 {
-    Blueprint* b = player_blueprint(player);
-    Room* r = b ? room_of(b->room) : nullptr;
+    const auto [b, r, room] = editing(player);
     if (!r)
         return;
-    const uint16_t room = b->room;
     const bool local = is_local_player(player);
     RoomEditState& e = room_edit_state();
     r->state = ROOM_READY;
@@ -212,11 +219,9 @@ void discard_held_objects(int player)
 
 void clear_room_for_rebuild(int player)
 {
-    Blueprint* b = player_blueprint(player);
-    Room* r = b ? room_of(b->room) : nullptr;
+    const auto [b, r, room] = editing(player);
     if (!r)
         return;
-    const uint16_t room = b->room;
     const bool local = is_local_player(player);
     for (int guard = 0; guard < MAX_THINGS && r->first_object != 0; ++guard) {
         const uint16_t index = r->first_object;
@@ -283,8 +288,7 @@ void restore_use_marks(uint16_t room)
 
 void cancel_room_edit(int player)
 {
-    Blueprint* b = player_blueprint(player);
-    Room* r = b ? room_of(b->room) : nullptr;
+    const auto [b, r, room] = editing(player);
     if (!r)
         return;
     r->awaiting_clear = 0;
@@ -295,11 +299,9 @@ void cancel_room_edit(int player)
 
 void demolish_room(int player)
 {
-    Blueprint* b = player_blueprint(player);
-    Room* r = b ? room_of(b->room) : nullptr;
+    const auto [b, r, room] = editing(player);
     if (!r)
         return;
-    const uint16_t room = b->room;
     if (r->cost_paid) {
         if (const RoomType* type = room_type(r->kind))
             book_transaction(MONEY_ROOMS, type->Cost * DEMOLISH_REFUND_PERCENT / 100, 0, r->owner);
