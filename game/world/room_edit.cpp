@@ -59,8 +59,10 @@ void send_off_user(Thing& object)
     if (!object.object.busy || !person)
         return;
     if (person->kind == THING_STAFF && person->sub_kind == STAFF_RECEPTIONIST) {
+        // abandon_complex ends in the fail state: that is where the work
+        // state outside rooms takes effect.
         queue_script_entry(user, ENTRY_STAFF_LEAVE_OBJECT, 0);
-        person->state = static_cast<uint8_t>(staff_work_cell(0, user));
+        person->fail_state = static_cast<uint8_t>(staff_work_cell(0, user));
         abandon_complex(user);
         start_stand_animation(user);
     } else {

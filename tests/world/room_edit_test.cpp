@@ -267,6 +267,16 @@ TEST_F(RoomEdit, AnObjectOutsideRoomsIsMovedAloneAndItsReceptionistSentBackToWor
     EXPECT_EQ(placement_state().place_mode, PLACE_CORRIDOR);
     EXPECT_EQ(placement_state().place_room, 0);
     EXPECT_EQ(placement_state().place_kind, OBJECT_RECEPTION_DESK);
+
+    // Anybody else only breaks off and forgets its last entry.
+    const uint16_t bench = place_object(here(44, 40), OBJECT_BENCH, 0, 0);
+    const uint16_t patient = put_thing(THING_PATIENT, 44, 40);
+    thing(patient).last_entry = 470;
+    thing(bench).object.busy = 1;
+    thing(bench).object.user = patient;
+    pick_up_object(bench, 0);
+    EXPECT_EQ(thing(patient).last_entry, 0);
+    EXPECT_EQ(held(), (std::vector<uint16_t>{desk, bench}));
 }
 
 } // namespace
