@@ -41,13 +41,13 @@ TEST_F(RoomEdit, FinishingARoomTwiceChargesItsPriceOnce)
     EXPECT_EQ(balance(), before - room_type(GP_OFFICE)->Cost);
     EXPECT_EQ(room(r).state, ROOM_READY);
     EXPECT_EQ(room(r).cost_paid, 1);
-    EXPECT_EQ(blueprint(0).room, 0);
+    EXPECT_EQ(+blueprint(0).room, 0);
     EXPECT_EQ(marker(30, 30), 0) << "the outline markers go";
 
     // Taken into editing and finished again: not charged again.
     room_edit_state().edit_flag = 1;
     start_room_furnishing(r);
-    EXPECT_EQ(blueprint(0).room, r);
+    EXPECT_EQ(+blueprint(0).room, r);
     EXPECT_EQ(marker(30, 30), MARKER_CORNER_WALL);
     finish_room_build(0);
     EXPECT_EQ(balance(), before - room_type(GP_OFFICE)->Cost);
@@ -84,7 +84,7 @@ TEST_F(RoomEdit, DemolishingRefundsHalfThePriceOnlyWhenItWasPaid)
         demolish_room(0);
         EXPECT_EQ(balance(), before + c.refund);
         EXPECT_EQ(room(5).kind, 0);
-        EXPECT_EQ(blueprint(0).room, 0);
+        EXPECT_EQ(+blueprint(0).room, 0);
         EXPECT_EQ(blueprint(0).show, SHOW_HIDDEN);
     }
 }
@@ -102,7 +102,7 @@ TEST_F(RoomEdit, ThreeLiftedAndOnePlacedAgainLeaveTwoRefundedAtTheirListPrice)
     }
     EXPECT_EQ(held_count(), 3);
     EXPECT_EQ(placement_state().place_kind, CHAIR);
-    EXPECT_EQ(placement_state().place_room, blueprint(0).room);
+    EXPECT_EQ(placement_state().place_room, +blueprint(0).room);
     const int32_t before = balance();
     EXPECT_EQ(place_object(here(32, 32), CHAIR, 0, 0), chairs[0]);
     EXPECT_EQ(balance(), before) << "placed again free of charge";
@@ -148,10 +148,10 @@ TEST_F(RoomEdit, APairIsLiftedTogetherAndPlacedAgainThroughItsMainObject)
         EXPECT_EQ(placement_state().to_place[TABLE], 1);
         EXPECT_EQ(placement_state().to_place[TABLE_PARTNER], 0);
         EXPECT_EQ(place_object(here(33, 33), TABLE, 0, 0), table) << "the pair comes back from the list";
-        EXPECT_EQ(thing(table).object.partner, partner);
+        EXPECT_EQ(+thing(table).object.partner, partner);
         EXPECT_EQ(held_count(), 0);
     }
-    EXPECT_NE(room(r).first_object, 0) << "back in the room's chain";
+    EXPECT_NE(+room(r).first_object, 0) << "back in the room's chain";
 }
 
 TEST_F(RoomEdit, EmptyingARoomHoldsEveryObjectAndCountsAPairOnce)
@@ -168,10 +168,10 @@ TEST_F(RoomEdit, EmptyingARoomHoldsEveryObjectAndCountsAPairOnce)
     EXPECT_EQ(placement_state().to_place[TABLE_PARTNER], 0);
     EXPECT_EQ(placement_state().to_place[CHAIR], 1);
     EXPECT_EQ(held_count(), 3);
-    EXPECT_EQ(room(r).first_object, 0);
+    EXPECT_EQ(+room(r).first_object, 0);
     EXPECT_EQ(room(r).state, ROOM_BUILDING);
     EXPECT_EQ(room(r).width, 0);
-    EXPECT_EQ(room(r).door_cell, 0);
+    EXPECT_EQ(+room(r).door_cell, 0);
     for (int y = 30; y <= 35; ++y)
         for (int x = 30; x <= 35; ++x)
             EXPECT_EQ(cell(x, y).floor, door_floor) << x << ", " << y;
@@ -238,7 +238,7 @@ TEST_F(RoomEdit, CancellingAnEditLeavesTheRoomAsItWas)
     cancel_room_edit(0);
     EXPECT_EQ(room(r).awaiting_clear, 0);
     EXPECT_EQ(room(r).state, ROOM_READY);
-    EXPECT_EQ(blueprint(0).room, 0);
+    EXPECT_EQ(+blueprint(0).room, 0);
     EXPECT_EQ(marker(30, 30), 0);
     EXPECT_EQ(room_build_in_progress(), 0);
 }
@@ -275,7 +275,7 @@ TEST_F(RoomEdit, AnObjectOutsideRoomsIsMovedAloneAndItsReceptionistSentBackToWor
     thing(bench).object.busy = 1;
     thing(bench).object.user = patient;
     pick_up_object(bench, 0);
-    EXPECT_EQ(thing(patient).last_entry, 0);
+    EXPECT_EQ(+thing(patient).last_entry, 0);
     EXPECT_EQ(held(), (std::vector<uint16_t>{desk, bench}));
 }
 
