@@ -50,3 +50,7 @@ int pointer_grab_offset();
 // The modal information box of kind 0..3 with its value (kind 0: the room
 // kind's information, shown when the first room of the kind is finished).
 void show_info_box(int kind, int value);
+
+// The town map: the player's winning bid for the parcel being auctioned
+// (what a network game's purchase costs).
+int32_t parcel_bid(int player);

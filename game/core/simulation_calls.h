@@ -24,6 +24,8 @@ void set_expertise_research_flag(int row, int player, bool on);
 // The level's weights for choosing a reception desk: points per person in
 // the queue (gbv.QPoints) and per cell of distance (gbv.DistPoints).
 int level_queue_points();
+// The price of a cell of land (gbv.LandCostPerTile).
+int level_land_cost_per_tile();
 int level_distance_points();
 
 // The machine (object kind) a diagnosis or treatment row of the level's

@@ -132,7 +132,7 @@ bool cmd_buy_parcel(int p, CommandRecord& r)
 {
     if (is_network_game())
         town_map_state().step = 1;
-    buy_parcel(r.arg1);
+    buy_parcel(r.arg1, p);
     count_net_criterion(NET_CRITERION_PARCEL, p);
     return false;
 }
