@@ -6,6 +6,7 @@
 #include "game/core/interface_calls.h"
 #include "game/core/players.h"
 #include "game/world/blueprints.h"
+#include "game/world/footprint_extents.h"
 #include "game/world/map.h"
 #include "game/world/object_types.h"
 #include "game/world/objects.h"
@@ -209,17 +210,13 @@ int set_placement_orientation(int orientation)
     }
     s.place_orientation = static_cast<uint8_t>(next);
     s.orientation_changed = 1;
-    s.extent_min_x = s.extent_min_y = s.extent_max_x = s.extent_max_y = 0;
+    // The footprint's span together with the object's own cell.
     int16_t offsets[FOOTPRINT_MAX_CELLS];
-    const int n = object_footprint_offsets(kind, next, offsets);
-    for (int i = 0; i < n; ++i) {
-        int8_t dx = 0, dy = 0;
-        split_cell_offset(offsets[i], dx, dy);
-        s.extent_min_x = std::min(s.extent_min_x, dx);
-        s.extent_min_y = std::min(s.extent_min_y, dy);
-        s.extent_max_x = std::max(s.extent_max_x, dx);
-        s.extent_max_y = std::max(s.extent_max_y, dy);
-    }
+    const FootprintExtent e = footprint_extent_of(offsets, object_footprint_offsets(kind, next, offsets));
+    s.extent_min_x = std::min<int8_t>(e.min_x, 0);
+    s.extent_min_y = std::min<int8_t>(e.min_y, 0);
+    s.extent_max_x = std::max<int8_t>(e.max_x, 0);
+    s.extent_max_y = std::max<int8_t>(e.max_y, 0);
     return next != old ? 1 : 0;
 }
 
