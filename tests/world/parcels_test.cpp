@@ -61,6 +61,16 @@ struct ParcelTest : WorldTest {
                 level_cell(x, y).owner_bits = outside ? OWNER_OUTSIDE : 0;
             }
     }
+    // A network game of two on the common ground, with the hospitals'
+    // buildings at columns 10..19 and 30..39, rows 10..19.
+    void two_hospitals()
+    {
+        lm().player_count = 2;
+        player_state().player_count = 2;
+        land(0, 0, 0, 127, 127);
+        land(1, 10, 10, 19, 19, INSIDE_FLOOR, false);
+        land(2, 30, 10, 39, 19, INSIDE_FLOOR, false);
+    }
     void object_at(int x, int y, int kind, int orientation)
     {
         level_cell(x, y).first_thing = static_cast<int16_t>(kind << 8 | orientation);
@@ -222,11 +232,7 @@ TEST_F(ParcelTest, AnObjectsMarksSurviveTheCopyOfTheCellsAfterIt)
 
 TEST_F(ParcelTest, InANetworkGameEachStartingParcelsObjectsBelongToItsHospital)
 {
-    lm().player_count = 2;
-    player_state().player_count = 2;
-    land(0, 0, 0, 127, 127);
-    land(1, 10, 10, 19, 19, INSIDE_FLOOR, false);
-    land(2, 30, 10, 39, 19, INSIDE_FLOOR, false);
+    two_hospitals();
     object_at(12, 12, OBJECT_PLANT, 0);
     object_at(32, 12, OBJECT_PLANT, 0);
     apply_parcels(0);
@@ -287,11 +293,7 @@ TEST_F(ParcelTest, BuyingAParcelBooksItsPriceAsLand)
 
 TEST_F(ParcelTest, ABuyersOwnerBitJoinsTheCellsAndOnlyTheParcelsCellsChange)
 {
-    lm().player_count = 2;
-    player_state().player_count = 2;
-    land(0, 0, 0, 127, 127);
-    land(1, 10, 10, 14, 14, INSIDE_FLOOR, false);
-    land(2, 20, 10, 24, 14, INSIDE_FLOOR, false);
+    two_hospitals();
     land(6, 50, 50, 52, 52);
     land(7, 60, 50, 62, 52);
     apply_parcels(0);
