@@ -19,7 +19,12 @@ uint32_t whole_records(size_t size)
 
 AnimTables& anim_tables() { return tables; }
 
-void anim_tables_reset() { tables = AnimTables{}; }
+void anim_tables_reset()
+{
+    const uint32_t generation = tables.generation + 1;
+    tables = AnimTables{};
+    tables.generation = generation;
+}
 
 void set_anim_tables(const uint8_t* frames, size_t frames_size, const uint8_t* lists, size_t lists_size,
                      const uint8_t* elements, size_t elements_size, const uint8_t* starts, size_t starts_size)
@@ -32,6 +37,7 @@ void set_anim_tables(const uint8_t* frames, size_t frames_size, const uint8_t* l
     tables.element_count = elements ? whole_records<AnimElement>(elements_size) : 0;
     tables.starts = reinterpret_cast<const AnimStart*>(starts);
     tables.start_count = starts ? whole_records<AnimStart>(starts_size) : 0;
+    ++tables.generation;
 }
 
 const AnimFrame* anim_frame(uint32_t frame) { return frame < tables.frame_count ? tables.frames + frame : nullptr; }

@@ -69,6 +69,9 @@ struct AnimTables {
     uint32_t element_count;
     const AnimStart* starts;
     uint32_t start_count;
+    // Counts every change of the tables, so a reader that keeps something
+    // of them knows when to look again.
+    uint32_t generation;
 };
 
 AnimTables& anim_tables();
