@@ -20,6 +20,7 @@
 #include "tools/datakit/install_settings.h"
 #include "tools/datakit/language_set.h"
 #include "tools/datakit/level_set.h"
+#include "tools/datakit/money_art.h"
 #include "tools/datakit/palette_files.h"
 #include "tools/datakit/pointer_art.h"
 #include "tools/datakit/rnc_pack.h"
@@ -89,6 +90,7 @@ const struct {
     {"front-end screens", [](datakit::DataSet& s) { datakit::write_front_end_screens(s); }},
     {"action scripts", [](datakit::DataSet& s) { datakit::write_action_scripts(s); }},
     {"levels", [](datakit::DataSet& s) { datakit::write_level_set(s); }},
+    {"money figures", [](datakit::DataSet& s) { datakit::write_money_sheets(s); }},
 };
 
 int cmd_all(int argc, char** argv)
