@@ -9,6 +9,7 @@
 #include "game/view/wave.h"
 #include "game/view/world_view.h"
 #include "game/world/anim_tables.h"
+#include "game/world/status_icons.h"
 #include "game/world/things.h"
 #include "library/screen.h"
 #include "library/sprite_plain_runs.h"
@@ -41,7 +42,8 @@ bool shows_icon(const Thing& t)
 {
     if (t.icon <= 0)
         return false;
-    return true; // PENDING-SCRIPT: the icon row's animation
+    const StatusIcon* row = status_icon(t.icon);
+    return row && row->animation != 0;
 }
 
 bool is_head(uint16_t flags)
