@@ -40,6 +40,17 @@ void set_anim_tables(const uint8_t* frames, size_t frames_size, const uint8_t* l
     ++tables.generation;
 }
 
+void scale_anim_elements_low_res(uint8_t* elements, size_t size)
+{
+    constexpr int X_HALF_BIAS = ANIM_X_BIAS / 2; // 70
+    constexpr int Y_HALF_BIAS = ANIM_Y_BIAS / 2; // 101
+    for (size_t i = 0; elements && i < size / sizeof(AnimElement); ++i) {
+        uint8_t* e = elements + i * sizeof(AnimElement);
+        e[offsetof(AnimElement, x)] = static_cast<uint8_t>(e[offsetof(AnimElement, x)] / 2 + X_HALF_BIAS);
+        e[offsetof(AnimElement, y)] = static_cast<uint8_t>(e[offsetof(AnimElement, y)] / 2 + Y_HALF_BIAS);
+    }
+}
+
 const AnimFrame* anim_frame(uint32_t frame) { return frame < tables.frame_count ? tables.frames + frame : nullptr; }
 
 const AnimStart* anim_start(uint32_t row) { return row < tables.start_count ? tables.starts + row : nullptr; }
