@@ -109,14 +109,14 @@ TEST_F(AnimCheckTest, BadReferencesDrawNothingAndAreNotedOnce)
         install(b);
         datakit::AnimTableFiles files = b.files();
         c.spoil(files, other);
-        const uint32_t notes = dev_log().notes;
+        const uint32_t notes = dev_log_state().notes;
         install_files(files);
         EXPECT_TRUE(draws(good)) << c.what;
         EXPECT_FALSE(draws(other)) << c.what;
         EXPECT_TRUE(start_draws(10)) << c.what;
         EXPECT_EQ(start_draws(11), c.start_row_draws) << c.what;
         EXPECT_FALSE(draws(other)) << c.what;
-        EXPECT_EQ(dev_log().notes, notes + 1) << c.what;
+        EXPECT_EQ(dev_log_state().notes, notes + 1) << c.what;
     }
 }
 
