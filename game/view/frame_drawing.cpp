@@ -39,8 +39,7 @@ void play_general_frame_sound(uint32_t frame, int x, int y)
 template <class Draw>
 void draw_frame_with(uint32_t frame, int x, int y, uint16_t extra, bool mirrored, const uint8_t* layers, Draw&& draw)
 {
-    FrameDrawState& d = frame_draw_state();
-    d.last.x = d.last.y = FRAME_BOX_NONE;
+    begin_frame_box();
     bool drew = false;
     GaScreen& s = ga_screen();
     for_each_frame_element(frame, mirrored, [&](const PlacedElement& p) {
@@ -80,6 +79,12 @@ uint16_t element_draw_flags(uint16_t flags, uint16_t extra, bool mirrored)
 {
     const uint16_t f = static_cast<uint16_t>((flags & ANIM_ELEMENT_DRAW_FLAGS) | extra);
     return mirrored ? static_cast<uint16_t>(f ^ GA_DRAW_MIRROR) : f;
+}
+
+void begin_frame_box()
+{
+    FrameBox& last = frame_draw_state().last;
+    last.x = last.y = FRAME_BOX_NONE;
 }
 
 void lower_frame_minima(int left, int top)
@@ -173,8 +178,7 @@ void draw_anim_frame_one_colour(uint32_t frame, int x, int y, uint8_t colour, bo
 
 void draw_anim_frame_scaled(uint32_t frame, int x, int y, uint16_t extra_flags, bool mirrored, int32_t scale)
 {
-    FrameDrawState& d = frame_draw_state();
-    d.last.x = d.last.y = FRAME_BOX_NONE;
+    begin_frame_box();
     bool drew = false;
     GaScreen& s = ga_screen();
     auto scaled = [scale](int v) { return static_cast<int>((int64_t{v} * scale) >> 16); };

@@ -105,6 +105,8 @@ bool for_each_frame_element(uint32_t frame, bool mirrored, Fn&& fn)
 // The draw flags of an element: its own, the extra ones, the mirror bit
 // turned for a mirrored frame.
 uint16_t element_draw_flags(uint16_t flags, uint16_t extra, bool mirrored);
+// A frame begins: the last frame's x and y (its minima) go to 999.
+void begin_frame_box();
 // Lowers the last frame's x and y (the minima, relative to the origin) to
 // an element's left and top.
 void lower_frame_minima(int left, int top);

@@ -64,7 +64,7 @@ void draw_thing_look(uint16_t index, int x, int y, uint16_t extra, Look look, bo
         return;
     FrameDrawState& d = frame_draw_state();
     GaScreen& s = ga_screen();
-    d.last.x = d.last.y = FRAME_BOX_NONE;
+    begin_frame_box();
     const bool mirrored = t->mirrored != 0;
     const bool object = is_object_kind(*t);
     const uint8_t* layers = thing_layer_bytes(*t);
@@ -200,7 +200,7 @@ void draw_wavy_patient(uint16_t thing, int x, int y)
         return;
     FrameDrawState& d = frame_draw_state();
     GaScreen& s = ga_screen();
-    d.last.x = d.last.y = FRAME_BOX_NONE;
+    begin_frame_box();
     const bool mirrored = t->mirrored != 0;
     const uint8_t* layers = thing_layer_bytes(*t);
     const int width = anim_frame_width(t->frame);
@@ -285,7 +285,7 @@ void draw_patient_in_machine(uint16_t thing, int x, int y)
         draw_thing(t->target, x, y);
 
     FrameDrawState& d = frame_draw_state();
-    d.last.x = d.last.y = FRAME_BOX_NONE;
+    begin_frame_box();
     {
         WindowKeeper keep;
         const GaScreen& w = keep.saved;
@@ -331,7 +331,7 @@ void draw_dissolving_patient(uint16_t thing, int x, int y)
     PixelBuffer& pb = pixel_buffer();
     const PixelBuffer kept = pb;
     FrameDrawState& d = frame_draw_state();
-    d.last.x = d.last.y = FRAME_BOX_NONE;
+    begin_frame_box();
     setup_pixel_buffer(kept.x, kept.y, DISSOLVE_SIDE, DISSOLVE_SIDE, PIXEL_TRANSPARENT, false);
     draw_into_pixel_buffer();
     draw_frame_elements(*t, t->frame, DISSOLVE_ORIGIN_X, DISSOLVE_ORIGIN_Y, 0, false, t->mirrored != 0);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/datakit/source_lines.h"
+
 namespace datakit {
 
 namespace {
@@ -18,17 +20,13 @@ std::map<int, uint8_t> parse_block_colours(std::string_view text, const GamePale
 {
     std::map<int, uint8_t> colours;
     std::set<uint8_t> used;
-    std::istringstream in{std::string(text)};
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (const size_t hash = line.find('#'); hash != std::string::npos)
-            line.erase(hash);
-        std::istringstream fields(line);
+    for (const SourceLine& line : source_lines(text)) {
+        std::istringstream fields(line.text);
         int first = 0, last = 0;
         if (!(fields >> first))
             continue;
         const auto fail = [&](const std::string& why) {
-            return std::runtime_error("block colours, line " + std::to_string(number) + ": " + why);
+            return std::runtime_error("block colours, line " + std::to_string(line.number) + ": " + why);
         };
         std::vector<uint8_t> shades;
         std::string ramp;

@@ -6,6 +6,7 @@
 
 #include "tools/datakit/canvas.h"
 #include "tools/datakit/data_set.h"
+#include "tools/datakit/source_lines.h"
 
 namespace datakit {
 
@@ -135,19 +136,15 @@ const std::map<std::string, Painter, std::less<>>& painters()
 std::vector<ViewRow> parse_view_rows(std::string_view text)
 {
     std::vector<ViewRow> rows;
-    std::istringstream in{std::string(text)};
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (const size_t hash = line.find('#'); hash != std::string::npos)
-            line.erase(hash);
-        std::istringstream fields(line);
+    for (const SourceLine& line : source_lines(text)) {
+        std::istringstream fields(line.text);
         ViewRow r;
         if (!(fields >> r.row))
             continue;
         std::string extra;
         if (!(fields >> r.picture >> r.ramp >> r.frames >> r.sound) || (fields >> extra) || r.row < 0 ||
             r.frames < 1 || r.frames > MAX_FRAMES || r.sound < 0 || r.sound > 255 || !painters().count(r.picture))
-            throw std::runtime_error("view rows, line " + std::to_string(number) + ": " + line);
+            throw std::runtime_error("view rows, line " + std::to_string(line.number) + ": " + line.text);
         rows.push_back(r);
     }
     return rows;
