@@ -425,6 +425,31 @@ TEST_F(ContentsTest, DissolvingPatientLosesTheSamePixelsEveryTime)
     }
 }
 
+TEST_F(ContentsTest, FlashingPatientTintsItsLayeredElementsByTheTick)
+{
+    AnimFrameSpec spec;
+    spec.elements = {AnimElementSpec{add_sprite(solid(4, 4, 20)), -2, -20, 0, 0, 0},
+                     AnimElementSpec{add_sprite(solid(4, 4, 30)), -2, -10, 0, 1, 1}};
+    spec.width = 4;
+    spec.height = 20;
+    const uint16_t f = builder.add_cycle({spec});
+    install(builder);
+    const uint16_t p = put(THING_PATIENT, 4, f);
+    thing_record(p)->patient.disease = 6;
+    thing_record(p)->layers[0] = 3;
+    thing_record(p)->layers[1] = 1;
+    const ScreenPoint o = origin(128, 128);
+    for (uint32_t tick = 0; tick < 20; ++tick) {
+        game_clock().tick = tick;
+        draw_tile();
+        const int c = FLASHING_COLOURS[((3 + tick + 1) >> 1) & 7];
+        // The tint is the table's entry [pixel][colour]: 30 + 2c with the
+        // fixture's table.
+        EXPECT_EQ(pixel(o.x, o.y - 10), static_cast<uint8_t>(30 + 2 * c)) << tick;
+        EXPECT_EQ(pixel(o.x, o.y - 20), 20) << "an element of no layer draws as it is";
+    }
+}
+
 TEST_F(ContentsTest, WavyPatientReachingFarLeftAndUpStaysInsideTheBuffer)
 {
     build_wave_tables(wave_state().column_steps, wave_state().row_shifts, WAVE_ENTRIES, WAVE_ENTRIES, WAVE_PITCH,

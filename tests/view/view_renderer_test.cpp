@@ -155,6 +155,26 @@ TEST_F(RendererTest, ARowStartingOffTheMapDrawsFloorsButNoWalls)
     EXPECT_EQ(background(on.x + tw() / 2, on.y - 2 * th()), WALL_COLOUR);
 }
 
+TEST_F(RendererTest, CutAwayWallsStandShortenedWhereTheCellAsks)
+{
+    map_cell_at(20, 20)->north_edge = WALL;
+    map_cell_at(22, 20)->north_edge = WALL;
+    map_cell_at(20, 20)->tile_bits = 0x20; // a wall the display cuts
+    view_state().cut_away_walls = 1;
+    draw_view(0);
+    const ScreenPoint cut = anchor(20, 20);
+    const ScreenPoint whole = anchor(22, 20);
+    // Half a tile of the cut wall stands; the other wall keeps its height.
+    EXPECT_EQ(background(cut.x + 2, cut.y - 2), WALL_COLOUR);
+    EXPECT_NE(background(cut.x + 2, cut.y - th() / 2 - 2), WALL_COLOUR);
+    EXPECT_EQ(background(whole.x + 2, whole.y - 3 * th() + 2), WALL_COLOUR);
+    // Without the option, the same cell's wall is whole.
+    view_state().cut_away_walls = 0;
+    look_at(20, 20);
+    draw_view(0);
+    EXPECT_EQ(background(cut.x + 2, cut.y - 3 * th() + 2), WALL_COLOUR);
+}
+
 TEST_F(RendererTest, AStillPictureDrawsNoFloorOrWallAndCopiesOnlyWhatChanged)
 {
     map_cell_at(22, 18)->north_edge = WALL;
