@@ -10,6 +10,7 @@
 #include "game/core/memory_areas.h"
 #include "game/core/rodadezi.h"
 #include "game/shell/commands.h"
+#include "game/shell/display.h"
 #include "game/shell/main_loop.h"
 #include "game/shell/options.h"
 #include "game/shell/replay.h"
@@ -69,7 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         GaDirCreate("SAVE");
         GaMemorySetup();
         init_game_state();
-        return init_game() == 0;
+        // The screen and the world's areas; commands need no data files.
+        load_screen_buffers();
+        return set_video_mode(nullptr, 13) && allocate_memory_areas();
     }();
     (void)ready;
 

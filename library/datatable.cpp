@@ -1,6 +1,7 @@
 #include "library/datatable.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "library/assert.h"
 #include "library/errorlog.h"
@@ -24,6 +25,18 @@ GaDataState& ga_data_state()
 void GaDataStateReset() { ga_data_state() = GaDataState{GaDataDefaultFilename}; }
 
 const char* GaDataDefaultFilename(const GaDataTable* row) { return row->name; }
+
+GaDataTable ga_data_row(const char* name, void** buffer_cell, void** end_cell, uint32_t size, uint16_t flags)
+{
+    GaDataTable row{};
+    const size_t length = name ? std::strlen(name) : 0;
+    std::memcpy(row.name, name, length < sizeof row.name ? length : sizeof row.name - 1);
+    row.buffer_cell = buffer_cell;
+    row.end_cell = end_cell;
+    row.size = size;
+    row.flags = flags;
+    return row;
+}
 
 GaDataFilenameFunction GaDataLoadSetModifyFilenameFunction(GaDataFilenameFunction hook)
 {

@@ -27,6 +27,11 @@ void** ga_data_cell(T*& pointer)
     return reinterpret_cast<void**>(&pointer);
 }
 
+// A row: the name (cut to 27 characters), its cells, and for a memory row
+// its size and flags.
+GaDataTable ga_data_row(const char* name, void** buffer_cell, void** end_cell = nullptr, uint32_t size = 0,
+                        uint16_t flags = 0);
+
 // The file-name hook: the name to open for a row.
 using GaDataFilenameFunction = const char* (*)(const GaDataTable* row);
 

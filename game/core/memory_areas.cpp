@@ -8,12 +8,48 @@
 namespace {
 
 const MemoryArea AREA_TABLE[AREA_COUNT] = {
-    {"*MAP", 131072, nullptr},      {"*THING", 262500, nullptr},   {"*ROOMS", 3500, nullptr},
-    {"*PAGERS", 330, nullptr},      {"*CONTROL", 1617, nullptr},   {"*LISTHEAD", 936, nullptr},
-    {"*RODADEZI", 18788, nullptr},  {"*PLAYERCALL", 600, nullptr}, {"*PIXBUFF", 32400, nullptr},
-    {"*COMPUTERBUCKETS", 19200, nullptr}, {"*FACEBUFFER", 4875, nullptr},
-    {"*B_SCREEN", 307200, nullptr},
+    {"*MAP", 131072, nullptr, nullptr, true},
+    {"*THING", 262500, nullptr, nullptr, true},
+    {"*ROOMS", 3500, nullptr, nullptr, true},
+    {"*PAGERS", 330, nullptr, nullptr, true},
+    {"*CONTROL", 1617, nullptr, nullptr, false},
+    {"*LISTHEAD", 936, nullptr, nullptr, false},
+    {"*RODADEZI", 18788, nullptr, nullptr, true},
+    {"*PLAYERCALL", 600, nullptr, nullptr, true},
+    {"*PIXBUFF", 32400, nullptr, nullptr, false},
+    {"*COMPUTERBUCKETS", 19200, nullptr, nullptr, true},
+    {"*FACEBUFFER", 4875, nullptr, nullptr, false},
+    {"*B_SCREEN", 307200, nullptr, nullptr, false},
 };
+
+// The world list in its order.
+const MemoryAreaId WORLD_LIST[] = {AREA_MAP,      AREA_ROOMS,      AREA_PAGERS, AREA_RODADEZI,
+                                   AREA_CONTROL,  AREA_PIXBUFF,    AREA_LISTHEAD, AREA_PLAYERCALL,
+                                   AREA_COMPUTERBUCKETS, AREA_FACEBUFFER};
+constexpr int WORLD_ROWS = sizeof WORLD_LIST / sizeof WORLD_LIST[0];
+
+// Loads the areas as one data-table list and zeroes what it took; the rows
+// that failed.
+int load_list(const MemoryAreaId* ids, int count)
+{
+    GaDataTable list[AREA_COUNT + 1] = {};
+    for (int i = 0; i < count; ++i)
+        list[i] = memory_area_row(ids[i]);
+    const int failed = GaDataLoadAll(list);
+    for (int i = 0; i < count; ++i)
+        if (uint8_t* data = area_data(ids[i]))
+            std::memset(data, 0, memory_areas().areas[ids[i]].size);
+    return failed;
+}
+
+void free_list(const MemoryAreaId* ids, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        GaDataTable row = memory_area_row(ids[i]);
+        GaDataFree(&row);
+        memory_areas().areas[ids[i]].end = nullptr;
+    }
+}
 
 } // namespace
 
@@ -31,6 +67,28 @@ void memory_areas_reset() { std::memcpy(memory_areas().areas, AREA_TABLE, sizeof
 
 uint8_t* area_data(MemoryAreaId id) { return memory_areas().areas[id].data; }
 
+GaDataTable memory_area_row(MemoryAreaId id)
+{
+    MemoryArea& a = memory_areas().areas[id];
+    return ga_data_row(a.name, ga_data_cell(a.data), a.publishes_end ? ga_data_cell(a.end) : nullptr, a.size);
+}
+
+int load_world_areas() { return load_list(WORLD_LIST, WORLD_ROWS); }
+
+int load_thing_area()
+{
+    const MemoryAreaId things[] = {AREA_THING};
+    return load_list(things, 1);
+}
+
+void free_world_areas() { free_list(WORLD_LIST, WORLD_ROWS); }
+
+void free_thing_area()
+{
+    const MemoryAreaId things[] = {AREA_THING};
+    free_list(things, 1);
+}
+
 bool allocate_memory_areas()
 {
     for (MemoryArea& a : memory_areas().areas) {
@@ -40,6 +98,8 @@ bool allocate_memory_areas()
         if (!a.data)
             return false;
         std::memset(a.data, 0, a.size);
+        if (a.publishes_end)
+            a.end = a.data + a.size;
     }
     return true;
 }
@@ -51,6 +111,7 @@ void free_memory_areas()
         if (m.areas[i].data)
             GaMemoryFree(m.areas[i].data);
         m.areas[i].data = nullptr;
+        m.areas[i].end = nullptr;
     }
 }
 

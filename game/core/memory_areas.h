@@ -1,8 +1,12 @@
 // The named memory areas of the world and the hospitals: fixed blocks of the
 // game heap, zeroed when taken and kept for the whole run. Start-up takes
-// them; their owners read them through the cells here.
+// them as data-table lists: the world list, then *THING on its own; the
+// screens list takes *B_SCREEN beside the display's own buffers. Their
+// owners read them through the cells here.
 #pragma once
 #include <cstdint>
+
+#include "library/datatable.h"
 
 enum MemoryAreaId {
     AREA_MAP,
@@ -24,6 +28,8 @@ struct MemoryArea {
     const char* name; // as the data-table row names it
     uint32_t size;
     uint8_t* data;    // null while not taken
+    uint8_t* end;     // one past the area, for the rows that publish it; else null
+    bool publishes_end;
 };
 
 struct MemoryAreas {
@@ -36,8 +42,20 @@ void memory_areas_reset();
 
 uint8_t* area_data(MemoryAreaId id);
 
+// The data-table row of an area: a memory-only row whose buffer cell is the
+// area's data (and end) cell.
+GaDataTable memory_area_row(MemoryAreaId id);
+
+// The world list (every area but *THING and *B_SCREEN) and *THING, loaded
+// through GaDataLoadAll and zeroed: the number of rows that failed.
+int load_world_areas();
+int load_thing_area();
+void free_world_areas();
+void free_thing_area();
+
 // Takes every area that is not yet taken from the game heap, zeroed; false
-// when one could not be had (those taken stay).
+// when one could not be had (those taken stay). For tests and tools that
+// need the areas without a start-up.
 bool allocate_memory_areas();
 void free_memory_areas();
 

@@ -1,7 +1,9 @@
 #include "game/shell/display.h"
 
+#include "game/core/memory_areas.h"
+#include "game/shell/resolution_sprites.h"
 #include "library/boxes.h"
-#include "game/shell/startup.h"
+#include "library/datatable.h"
 #include "library/memory.h"
 #include "library/mouse.h"
 #include "library/palette.h"
@@ -13,6 +15,17 @@ namespace {
 
 constexpr int WORK_BUFFER_WIDTH = 640;
 constexpr int WORK_BUFFER_HEIGHT = 480;
+constexpr uint32_t VESA_BLOCK_SIZE = 512;
+
+// The screens list's rows, in order.
+void screen_rows(GaDataTable (&list)[4])
+{
+    DisplayLayer& d = display_layer();
+    list[0] = ga_data_row("*W_SCREEN", ga_data_cell(d.work_buffer), nullptr, WORK_BUFFER_WIDTH * WORK_BUFFER_HEIGHT);
+    list[1] = memory_area_row(AREA_B_SCREEN);
+    list[2] = ga_data_row("*VESA", ga_data_cell(d.vesa_buffer), nullptr, VESA_BLOCK_SIZE, GA_DATA_CONVENTIONAL);
+    list[3] = GaDataTable{};
+}
 
 // Runs a box over the whole work buffer with the given draw flags.
 void whole_box(uint8_t colour, uint16_t flags)
@@ -41,22 +54,32 @@ void display_layer_reset()
     display_layer() = DisplayLayer{};
 }
 
+int load_screen_buffers()
+{
+    GaDataTable list[4];
+    screen_rows(list);
+    return GaDataLoadAll(list);
+}
+
+void free_screen_buffers()
+{
+    DisplayLayer& d = display_layer();
+    if (ga_screen().work_buffer == d.work_buffer)
+        ga_screen().work_buffer = nullptr;
+    if (ga_vesa_state().buffer == d.vesa_buffer)
+        ga_vesa_state().buffer = nullptr;
+    // Conventional memory is not the heap's: the VESA block stays until the
+    // memory is reset at the end, and is only forgotten here.
+    GaDataTable list[4];
+    screen_rows(list);
+    GaDataFreeAll(list);
+}
+
 bool display_enter_mode(int mode)
 {
     DisplayLayer& d = display_layer();
-    if (d.refuse_modes || (mode != MODE_320_200_8 && mode != MODE_640_480_8))
+    if (d.refuse_modes || (mode != MODE_320_200_8 && mode != MODE_640_480_8) || !d.work_buffer || !d.vesa_buffer)
         return false;
-    if (!d.work_buffer) {
-        d.work_buffer = static_cast<uint8_t*>(GaMemoryAlloc(WORK_BUFFER_WIDTH * WORK_BUFFER_HEIGHT));
-        if (!d.work_buffer)
-            return false;
-    }
-    if (!d.vesa_buffer) {
-        // Conventional memory stays until the heap is reset at the end.
-        d.vesa_buffer = static_cast<uint8_t*>(GaMemoryAllocLow(512));
-        if (!d.vesa_buffer)
-            return false;
-    }
     ga_vesa_state().buffer = d.vesa_buffer;
     ga_screen().work_buffer = d.work_buffer;
     const int width = mode == MODE_320_200_8 ? 320 : WORK_BUFFER_WIDTH;
@@ -72,12 +95,6 @@ void display_leave_mode()
     DisplayLayer& d = display_layer();
     if (GaScreenIsSetUp())
         GaScreenReset();
-    if (d.work_buffer) {
-        if (ga_screen().work_buffer == d.work_buffer)
-            ga_screen().work_buffer = nullptr;
-        GaMemoryFree(d.work_buffer);
-        d.work_buffer = nullptr;
-    }
     d.mode = 0;
 }
 

@@ -15,14 +15,21 @@ struct DisplayLayer {
     int pointer_kind;        // of the pointer last installed
     const uint8_t* palette;  // the palette last written
     uint32_t whole_copies;   // whole work-buffer copies to the screen
-    uint8_t* work_buffer;    // 640 x 480, from the game heap while a mode is set
-    uint8_t* vesa_buffer;    // 512 bytes of conventional memory for the VESA calls
+    uint8_t* work_buffer;    // *W_SCREEN, 640 x 480, from the screens list
+    uint8_t* vesa_buffer;    // *VESA, 512 bytes of conventional memory for the VESA calls
 };
 
 DisplayLayer& display_layer();
 void display_layer_reset();
 
-// Enters a screen mode (1 or 13); false when it cannot be set.
+// The screens list: the work buffer, the saved background (*B_SCREEN) and
+// the VESA block, loaded through GaDataLoadAll; the number of rows that
+// failed.
+int load_screen_buffers();
+void free_screen_buffers();
+
+// Enters a screen mode (1 or 13); false when it cannot be set or the screens
+// list is not loaded.
 bool display_enter_mode(int mode);
 // Back to the text mode that was active before.
 void display_leave_mode();

@@ -24,6 +24,7 @@
 #include "game/shell/options.h"
 #include "game/shell/player_details.h"
 #include "game/shell/sample_bank.h"
+#include "game/shell/font_cache.h"
 #include "game/shell/text.h"
 #include "game/shell/utilities.h"
 #include "game/sim/events.h"

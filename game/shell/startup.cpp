@@ -1,37 +1,143 @@
 #include "game/shell/startup.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "game/core/memory_areas.h"
 #include "game/shell/cursor.h"
 #include "game/shell/diagnostics.h"
 #include "game/shell/display.h"
 #include "game/shell/game_keyboard.h"
+#include "game/shell/install_settings.h"
+#include "game/shell/language.h"
+#include "game/shell/main_loop.h"
 #include "game/shell/options.h"
 #include "game/shell/player_details.h"
 #include "game/shell/replay.h"
+#include "game/shell/resolution_sprites.h"
+#include "game/shell/sound.h"
 #include "game/shell/state_topics.h"
 #include "game/shell/text.h"
+#include "game/shell/screenshot.h"
+#include "game/shell/utilities.h"
 #include "game/shell/view_seams.h"
+#include "game/ui/menus.h"
+#include "game/ui/panels.h"
 #include "game/view/screen_layout.h"
+#include "game/view/world_view.h"
+#include "game/world/scripts.h"
 #include "game/world/tile_tables.h"
+#include "library/files.h"
 #include "library/memory.h"
 #include "library/mouse.h"
+#include "library/spritesheet.h"
+#include "library/translucency.h"
 #include "net/network.h"
 
 StartupState& startup_state()
 {
-    static StartupState state;
+    static StartupState state = [] {
+        StartupState init{};
+        init.face_bank = -1;
+        return init;
+    }();
     return state;
 }
 
-void startup_state_reset() { startup_state() = StartupState{}; }
+void startup_state_reset()
+{
+    StartupState& s = startup_state();
+    std::memset(&s, 0, sizeof s);
+    s.face_bank = -1;
+}
 
 namespace {
 
 constexpr int CONTROL_PANEL_HEIGHT = 48;
+constexpr int FADE_STEPS = 10;
+constexpr uint8_t GHOST_PERCENT = 66;
+constexpr int FACE_BANK_REASON = 9;
+constexpr int FACE_BANK_CODE_HIGH = 7;
+constexpr int FACE_BANK_CODE_LOW = 8;
+constexpr uint32_t DRIVE_TEST_BLOCK = 65536;
+constexpr int DRIVE_LEVEL_WITHOUT_MEMORY = 2;
+// The install types from which data lies in the current folder.
+constexpr uint8_t INSTALL_TYPE_LOCAL_DATA = 2;
+constexpr int OPEN_READ_ONLY = 2;
 
 void select_high_resolution_set() { select_layout(RESOLUTION_HIGH); }
+
+bool low_resolution_faces()
+{
+    return screen_layout().resolution == RESOLUTION_LOW || startup_state().low_resolution_faces;
+}
+
+void load_loading_palette()
+{
+    StartupState& s = startup_state();
+    s.loading_palette_list[0] = ga_data_row("qdata/load01v.pal", ga_data_cell(s.loading_palette));
+    s.loading_palette_list[1] = GaDataTable{};
+    GaDataLoadAll(s.loading_palette_list);
+}
+
+// The game palette from the install path when the data lies there, else
+// from the current folder. A file that is missing or not a palette leaves
+// it as it was.
+void load_game_palette()
+{
+    StartupState& s = startup_state();
+    const InstallSettings& install = install_settings();
+    char path[INSTALL_PATH_SIZE + 32];
+    std::snprintf(path, sizeof path, "%sdata/mpalette.dat",
+                  install.install_type < INSTALL_TYPE_LOCAL_DATA ? install.install_path : "");
+    // Room for unpacking a packed palette in place.
+    uint8_t loaded[GAME_PALETTE_SIZE * 2];
+    if (GaFileLoadAt(path, loaded, sizeof loaded) == GAME_PALETTE_SIZE)
+        std::memcpy(s.palette, loaded, GAME_PALETTE_SIZE);
+}
+
+// The action scripts, handed to the interpreters whole.
+void load_script_files()
+{
+    StartupState& s = startup_state();
+    s.script_list[0] = ga_data_row("data/s_comp.lex", ga_data_cell(s.staff_script));
+    s.script_list[1] = ga_data_row("data/p_comp.lex", ga_data_cell(s.patient_script));
+    s.script_list[2] = GaDataTable{};
+    GaDataLoadAll(s.script_list);
+    ScriptFiles& f = script_files();
+    f.staff = s.staff_script;
+    f.staff_size = s.staff_script ? s.script_list[0].size : 0;
+    f.patient = s.patient_script;
+    f.patient_size = s.patient_script ? s.script_list[1].size : 0;
+}
+
+void free_script_files()
+{
+    GaDataFreeAll(startup_state().script_list);
+    script_files_reset();
+}
+
+bool open_face_bank_file()
+{
+    StartupState& s = startup_state();
+    close_face_bank();
+    s.face_bank = GaFileOpen(low_resolution_faces() ? "qdatam/face01m.dat" : "qdata/face01v.dat", OPEN_READ_ONLY);
+    return s.face_bank >= 0;
+}
+
+// Whatever is still taken from the game heap; the sheets over it are
+// forgotten with it.
+void release_library_heap()
+{
+    GaHeap& heap = ga_memory_state().heap;
+    while (GaHeapBlock* block = heap.allocated) {
+        ga_sprite_sheets_forget(block->address, block->size);
+        GaMemoryFree(block->address);
+        if (heap.allocated == block)
+            break;
+    }
+}
 
 } // namespace
 
@@ -49,26 +155,54 @@ void init_game_state()
 
 int init_game()
 {
-    // The screen is set, the world's memory areas are taken (zeroed), the
-    // keyboard driver and the mouse are installed and the replay file is
-    // opened; no data is loaded and no other device is installed.
     StartupState& s = startup_state();
     s.exit_reason = 0;
     s.reason_code = 0;
-    if (!set_video_mode(nullptr, 13))
+    resolution_sprites().set_loaded = 0;
+
+    load_screen_buffers();
+    load_loading_palette();
+    if (!set_video_mode(s.loading_palette, 13))
         return 1;
-    if (!allocate_memory_areas()) {
-        console_print("Not enough memory for the game's data areas\n");
+    if (!load_language_file()) {
+        s.exit_reason = 1;
         return 1;
     }
+    load_game_palette();
+    if (shell_options().direct_start)
+        load_resolution_sprites();
+    load_pointer_sprites(RESOLUTION_HIGH);
+    select_high_resolution_set();
+    show_loading_screen();
+    if (const int reason = init_sound()) {
+        s.exit_reason = static_cast<uint8_t>(reason);
+        return 1;
+    }
+    load_world_areas();
+    load_script_files();
     install_game_keyboard();
-    if (!pointer_install(cursor_state().pointer_kind, display_width() / 2, display_height() / 2)) {
+    if (!pointer_install(1, display_width() / 2, display_height() / 2)) {
         s.exit_reason = 2;
         return 1;
     }
+    GaMouseChangeSprite(nullptr);
+    load_thing_area();
+
+    main_loop_state().pending_palette = nullptr;
     // A replay file that cannot be opened leaves the game running without
     // recording or playback.
     open_replay_file();
+    forget_screenshot_counter();
+    GaGhostTableLoad(s.palette, GHOST_PERCENT, "qdata/ghost66.dat");
+    build_grey_table(s.palette, interface_colours().grey_table);
+    fade_palette(s.palette, FADE_STEPS, 1);
+    interface_colours().current_palette = s.palette;
+    if (!open_face_bank_file()) {
+        s.exit_reason = FACE_BANK_REASON;
+        s.reason_code = FACE_BANK_CODE_HIGH;
+        return 1;
+    }
+    s.saved_game_version = SAVED_GAME_VERSION;
     return 0;
 }
 
@@ -100,14 +234,13 @@ const char* exit_reason_message(int reason)
 
 void shutdown_game()
 {
-    // What start-up takes is given back: the network session, the mouse,
-    // the keyboard driver, the screen, the exit reason, the replay file and
-    // the memory areas.
+    StartupState& s = startup_state();
+    if (display_layer().work_buffer)
+        display_unlock();
     GaNetwork_Stop();
     GaMouseReset();
     remove_game_keyboard();
     display_leave_mode();
-    StartupState& s = startup_state();
     s.video_mode = 0;
 
     // Reasons 1 to 6 make the message; 8 to 10 print their line at once, so
@@ -122,8 +255,18 @@ void shutdown_game()
     else if (message[0])
         console_print("%s", message);
 
+    free_pointer_sprites();
+    free_resolution_sprites();
     close_replay_file();
-    free_memory_areas();
+    shutdown_sound();
+    free_language_file();
+    free_thing_area();
+    free_world_areas();
+    free_script_files();
+    free_screen_buffers();
+    GaDataFreeAll(s.loading_palette_list);
+    close_face_bank();
+    release_library_heap();
 }
 
 void end_program_after_fatal_error(int reason, int reason_code)
@@ -151,21 +294,53 @@ bool set_video_mode(const uint8_t* palette, int mode)
     return true;
 }
 
-// No sprite set of a resolution is loaded, so there is none to free.
-void load_resolution_sprites() {}
-void free_resolution_sprites() {}
+bool set_low_resolution()
+{
+    select_layout(RESOLUTION_LOW);
+    return set_video_mode(nullptr, 1);
+}
 
-// No pointer sheet is loaded, so no kind has a shape.
-const GaSprite* pointer_kind_sprite(int) { return nullptr; }
-
-// Rates nothing: the movie choice keeps its default.
-void rate_drive_speed() {}
+void rate_drive_speed()
+{
+    StartupState& s = startup_state();
+    void* block = GaMemoryAlloc(DRIVE_TEST_BLOCK);
+    if (!block) {
+        s.drive_speed_level = DRIVE_LEVEL_WITHOUT_MEMORY;
+        return;
+    }
+    // The first twelfth of the intro movie, in 64 KB blocks.
+    char path[INSTALL_PATH_SIZE + 32];
+    std::snprintf(path, sizeof path, "%sintro/intro.sm2", install_settings().install_path);
+    const int length = GaFileLength(path);
+    s.drive_speed_level = GaDriveSpeedTest(path, block, DRIVE_TEST_BLOCK, length > 0 ? length / 12 : 0);
+    GaMemoryFree(block);
+}
 
 void prepare_direct_start_screen()
 {
-    // The view height and the interface set; nothing else is prepared.
     startup_state().world_view_height = static_cast<uint16_t>(display_height() - CONTROL_PANEL_HEIGHT);
     select_high_resolution_set();
+    open_face_bank();
+    set_view_rectangle(0, 0, 0, display_width(), display_height());
+    build_menu_bar();
+    const PointerBank* banks = screen_layout_state().banks;
+    if (!banks[0].sprites || banks[1].sprites)
+        load_pointer_sprites(RESOLUTION_HIGH);
+}
+
+void open_face_bank()
+{
+    if (open_face_bank_file())
+        return;
+    end_program_after_fatal_error(FACE_BANK_REASON, low_resolution_faces() ? FACE_BANK_CODE_LOW : FACE_BANK_CODE_HIGH);
+}
+
+void close_face_bank()
+{
+    StartupState& s = startup_state();
+    if (s.face_bank >= 0)
+        GaFileClose(s.face_bank);
+    s.face_bank = -1;
 }
 
 ReplayMode replay_mode_from_options()

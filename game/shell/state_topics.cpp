@@ -14,10 +14,12 @@
 #include "game/shell/cursor.h"
 #include "game/shell/diagnostics.h"
 #include "game/shell/display.h"
+#include "game/shell/font_cache.h"
 #include "game/shell/front_end.h"
 #include "game/shell/game_clock.h"
 #include "game/shell/game_keyboard.h"
 #include "game/shell/install_settings.h"
+#include "game/shell/interface_drawing.h"
 #include "game/shell/language.h"
 #include "game/shell/level_file.h"
 #include "game/shell/main_loop.h"
@@ -27,6 +29,7 @@
 #include "game/shell/options.h"
 #include "game/shell/player_details.h"
 #include "game/shell/replay.h"
+#include "game/shell/resolution_sprites.h"
 #include "game/shell/resync.h"
 #include "game/shell/sample_bank.h"
 #include "game/shell/save_game.h"
@@ -73,6 +76,7 @@
 #include "game/world/rooms.h"
 #include "game/world/routing.h"
 #include "game/world/scripts.h"
+#include "game/world/sprite_sets.h"
 #include "game/world/thing_loop.h"
 #include "game/world/sprite_sets.h"
 #include "game/world/tile_tables.h"
@@ -107,6 +111,7 @@ constexpr StateTopic TOPICS[] = {
     state_topic<anim_tables>("animation tables", anim_tables_reset, TOPIC_RESOURCE),
     state_topic<script_files>("script files", script_files_reset, TOPIC_RESOURCE),
     state_topic<thing_handlers>("thing handlers", thing_handlers_reset, TOPIC_RESOURCE),
+    state_topic<sprite_sets>("sprite sets", sprite_sets_reset, TOPIC_RESOURCE),
     state_topic<parcel_state>("parcels", parcel_state_reset),
     state_topic<footprint_extents>("footprint extents", footprint_extents_reset),
     state_topic<level_map_state>("level map", level_map_state_reset, TOPIC_RESOURCE),
@@ -151,6 +156,7 @@ constexpr StateTopic TOPICS[] = {
     state_topic<cursor_state>("cursor", cursor_state_reset),
     state_topic<camera_bookmarks>("camera bookmarks", clear_bookmarks),
     state_topic<interface_colours>("interface colours", interface_colours_reset),
+    state_topic<shade_colours>("shade colours", shade_colours_reset),
     state_topic<window_sprite_cache>("window sprites", window_sprite_cache_reset),
     state_topic<replay_state>("replay", replay_state_reset),
     state_topic<screen_message>("screen message", screen_message_reset),
@@ -167,6 +173,8 @@ constexpr StateTopic TOPICS[] = {
     state_topic<language_state>("language", language_state_reset, TOPIC_RESOURCE),
     state_topic<sound_state>("sound", sound_state_reset, TOPIC_RESOURCE),
     state_topic<sample_bank>("sample bank", sample_bank_reset, TOPIC_RESOURCE),
+    state_topic<font_cache>("font cache", font_cache_state_reset, TOPIC_RESOURCE),
+    state_topic<resolution_sprites>("resolution sprites", resolution_sprites_reset, TOPIC_RESOURCE),
     state_topic<shared_pool>("shared pool", shared_pool_reset, TOPIC_RESOURCE),
     state_topic<level_file_state>("level file", level_file_state_reset, TOPIC_RESOURCE),
 };

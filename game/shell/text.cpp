@@ -171,5 +171,3 @@ void print_banner()
     else if (o.playback_flag)
         console_print("PlayBack..%d..\n", o.replay_number);
 }
-// Text keeps the library's font: there is no font cache to choose from.
-void select_font(int) {}

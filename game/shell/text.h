@@ -40,5 +40,3 @@ void console_print(const char* format, ...) __attribute__((format(printf, 1, 2))
 void print_banner();
 
 constexpr int GAME_VERSION = 3;
-// Makes a font of the font cache the one text is drawn in.
-void select_font(int font);

@@ -2,6 +2,7 @@
 
 // No panel screen is ever shown: these do nothing.
 void restore_ui_mode() {}
+bool show_loading_screen() { return false; }
 void fade_out_palette() {}
 bool panel_screen_shown() { return false; }
 const GaSprite* panel_pointer_sprite(int) { return nullptr; }

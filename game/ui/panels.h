@@ -5,6 +5,9 @@ struct GaSprite;
 
 // Back to the interface mode saved before a panel screen.
 void restore_ui_mode();
+// Shows the loading picture while start-up runs; false when it cannot be
+// shown.
+bool show_loading_screen();
 // Fades the display to black in 10 steps.
 void fade_out_palette();
 // Whether a panel screen is shown, and leaving it.

@@ -11,24 +11,6 @@ namespace {
 constexpr int16_t SEQUENCE_START = -1;
 constexpr int16_t LIST_END = -2;
 
-constexpr int16_t SEQUENCES[] = {
-    -1, 1773, 1775, 1777, // 1
-    -1, 1767, 1769, 1771, // 2
-    -1, 1757,             // 3
-    -1, 1749,             // 4
-    -1, 1783,             // 5
-    -1, 1779, 1781,       // 6
-    -1, 1751,             // 7
-    -1, 1745,             // 8
-    -1, 1742,             // 9
-    -1, 1740,             // 10
-    -1, 445,  447,        // 11
-    -1, 282,              // 12
-    -1, 332,              // 13
-    -1, 284,              // 14
-    -1, 330,              // 15
-    -2,
-};
 
 // Zero-ended lists of sequence numbers; row 0 is empty.
 constexpr uint8_t CHOICE_ROWS[SEQUENCE_CHOICE_ROWS][10] = {
@@ -45,14 +27,14 @@ void action_sequence_state_reset() { sequence_index = ActionSequenceState{}; }
 
 int action_sequence_entry(int position)
 {
-    return position >= 0 && position < static_cast<int>(std::size(SEQUENCES)) ? SEQUENCES[position] : LIST_END;
+    return position >= 0 && position < static_cast<int>(std::size(ACTION_SEQUENCE_LIST)) ? ACTION_SEQUENCE_LIST[position] : LIST_END;
 }
 
 void index_action_sequences()
 {
     int number = 0;
-    for (int i = 0; i < static_cast<int>(std::size(SEQUENCES)) && number < ACTION_SEQUENCE_COUNT; ++i)
-        if (SEQUENCES[i] == SEQUENCE_START)
+    for (int i = 0; i < static_cast<int>(std::size(ACTION_SEQUENCE_LIST)) && number < ACTION_SEQUENCE_COUNT; ++i)
+        if (ACTION_SEQUENCE_LIST[i] == SEQUENCE_START)
             sequence_index.starts[++number] = static_cast<uint16_t>(i + 1);
 }
 

@@ -10,6 +10,27 @@ constexpr int ACTION_SEQUENCE_COUNT = 15;
 constexpr int SEQUENCE_CHOICE_ROWS = 15;
 constexpr uint8_t STATE_STAFF_SEQUENCE = 80;
 
+// The list itself: each sequence after a -1, the list ended by -2. The data
+// kit gives every animation in it frames.
+inline constexpr int16_t ACTION_SEQUENCE_LIST[] = {
+    -1, 1773, 1775, 1777, // 1
+    -1, 1767, 1769, 1771, // 2
+    -1, 1757,             // 3
+    -1, 1749,             // 4
+    -1, 1783,             // 5
+    -1, 1779, 1781,       // 6
+    -1, 1751,             // 7
+    -1, 1745,             // 8
+    -1, 1742,             // 9
+    -1, 1740,             // 10
+    -1, 445,  447,        // 11
+    -1, 282,              // 12
+    -1, 332,              // 13
+    -1, 284,              // 14
+    -1, 330,              // 15
+    -2,
+};
+
 struct ActionSequenceState {
     uint16_t starts[ACTION_SEQUENCE_COUNT + 1]; // position of sequence k (1..15) in the list
 };

@@ -8,15 +8,6 @@
 
 namespace {
 
-constexpr StatusIcon ICONS[STATUS_ICON_COUNT] = {
-    {255, 0, 0, 0},       {20, 2000, -1, 1},  {19, 2001, -1, 1},  {18, 2002, -1, 1},  {17, 2003, -1, 1},
-    {16, 2004, -1, 1},    {30, 1957, -1, 1},  {11, 2026, -1, 1},  {35, 2289, 120, 1}, {29, 2288, 120, 1},
-    {30, 1995, 120, -1},  {55, 1998, 120, -1}, {60, 1993, 120, -1}, {10, 2287, -1, 1},  {9, 2285, -1, 1},
-    {9, 2286, -1, 1},     {8, 2283, 120, 1},  {60, 1994, 120, -1}, {60, 1997, 120, -1}, {15, 2009, 120, 0},
-    {15, 2010, 120, 0},   {15, 2022, 120, 0}, {15, 2023, 120, 0}, {1, 2024, 120, 0},  {19, 2025, 120, 0},
-    {15, 2027, 120, 0},   {13, 2284, 2, 0},   {14, 2503, 120, 1}, {50, 2282, 120, 1},
-};
-
 bool dead_patient(const Thing& t) { return t.kind == THING_PATIENT && t.patient.health <= 0; }
 
 void step_icon_frame(Thing& t)
@@ -27,7 +18,7 @@ void step_icon_frame(Thing& t)
 
 } // namespace
 
-const StatusIcon* status_icon(int icon) { return icon >= 0 && icon < STATUS_ICON_COUNT ? &ICONS[icon] : nullptr; }
+const StatusIcon* status_icon(int icon) { return icon >= 0 && icon < STATUS_ICON_COUNT ? &STATUS_ICONS[icon] : nullptr; }
 
 void set_status_icon(int thing, int icon)
 {

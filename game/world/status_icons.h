@@ -21,6 +21,17 @@ constexpr int8_t ICON_TIMED = 0;
 constexpr int8_t ICON_ARMED = -1;
 constexpr int STATUS_ICON_COUNT = 29;
 
+// The program's icon table, by icon number; the data kit draws an icon for
+// each row's animation.
+inline constexpr StatusIcon STATUS_ICONS[STATUS_ICON_COUNT] = {
+    {255, 0, 0, 0},       {20, 2000, -1, 1},  {19, 2001, -1, 1},  {18, 2002, -1, 1},  {17, 2003, -1, 1},
+    {16, 2004, -1, 1},    {30, 1957, -1, 1},  {11, 2026, -1, 1},  {35, 2289, 120, 1}, {29, 2288, 120, 1},
+    {30, 1995, 120, -1},  {55, 1998, 120, -1}, {60, 1993, 120, -1}, {10, 2287, -1, 1},  {9, 2285, -1, 1},
+    {9, 2286, -1, 1},     {8, 2283, 120, 1},  {60, 1994, 120, -1}, {60, 1997, 120, -1}, {15, 2009, 120, 0},
+    {15, 2010, 120, 0},   {15, 2022, 120, 0}, {15, 2023, 120, 0}, {1, 2024, 120, 0},  {19, 2025, 120, 0},
+    {15, 2027, 120, 0},   {13, 2284, 2, 0},   {14, 2503, 120, 1}, {50, 2282, 120, 1},
+};
+
 // Icons the world and the commands name.
 constexpr int ICON_PAY_CLAIM = 9;
 constexpr int ICON_TOILET = 11;

@@ -48,7 +48,7 @@ TEST_F(WorldCommandsTest, AShotRatLeavesItsCellAndCounts)
 {
     const uint16_t object = put(THING_OBJECT, 2, 10, 12);
     const uint16_t rat = put(THING_RAT, 2, 10, 12);
-    ASSERT_EQ(map_cell_at(10, 12)->first_thing, rat);
+    ASSERT_EQ(+map_cell_at(10, 12)->first_thing, rat);
 
     run(2, CMD_SHOOT, rat, 0x0000); // a miss
     EXPECT_EQ(+thing(rat).kind, THING_RAT);

@@ -20,6 +20,11 @@
 namespace {
 
 struct GameClockTest : ShellTest {
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        count_clocks_from_now();
+    }
     // Runs frames of the main loop in MODE_GAME with the world step enabled.
     void run_frames(int n)
     {

@@ -95,6 +95,7 @@ TEST_F(MainLoopTest, DirectStartRunsTheGameModeAndTicks)
 {
     shell_options().direct_start = 1;
     main_loop_state().frame_limit = 20;
+    count_clocks_from_now();
     run_game();
     EXPECT_EQ(main_loop_state().mode, MODE_GAME);
     EXPECT_EQ(game_clock().tick, 20u); // the level starts at tick 1; the first frame reads 0 ms

@@ -1,6 +1,13 @@
+// Start-up and shut-down: the defaults, what start-up loads and takes,
+// each failure's reason and message, the sprite sets of the resolutions,
+// and a shut-down that leaves nothing behind.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "game/core/memory_areas.h"
 #include "game/core/random.h"
@@ -8,15 +15,37 @@
 #include "game/shell/display.h"
 #include "game/shell/game_clock.h"
 #include "game/shell/headless.h"
+#include "game/shell/language.h"
+#include "game/shell/options.h"
 #include "game/shell/player_details.h"
+#include "game/shell/resolution_sprites.h"
 #include "game/shell/startup.h"
 #include "game/shell/state_topics.h"
+#include "game/shell/utilities.h"
 #include "game/view/screen_layout.h"
+#include "game/view/world_view.h"
+#include "game/world/anim_tables.h"
+#include "game/world/scripts.h"
+#include "game/world/sprite_sets.h"
+#include "game/world/tile_tables.h"
+#include "library/files.h"
+#include "library/screen.h"
+#include "library/translucency.h"
+#include "platform/console.h"
 #include "shell_fixture.h"
 
 namespace {
 
 using StartupTest = ShellTest;
+
+// The size of the game-heap block at the address; 0 when there is none.
+uint32_t heap_block_size(const void* address)
+{
+    for (const GaHeapBlock* b = ga_memory_state().heap.allocated; b; b = b->next)
+        if (b->address == address)
+            return b->size;
+    return 0;
+}
 
 TEST_F(StartupTest, DefaultsOfTheGameState)
 {
@@ -32,26 +61,304 @@ TEST_F(StartupTest, DefaultsOfTheGameState)
         EXPECT_NE(memory_areas().areas[i].data, nullptr) << memory_areas().areas[i].name;
 }
 
-TEST_F(StartupTest, ShutDownFreesTheAreasAndIsSafeTwice)
+// The named memory areas and the screens list, with their sizes and the
+// rows that publish the address past their end.
+TEST_F(StartupTest, NamedMemoryAreasHaveTheirSizes)
 {
-    // The areas and the screen's work buffer are all start-up took.
-    EXPECT_EQ(ga_memory_state().heap.allocated_count, AREA_COUNT + 1);
-    shutdown_game();
-    EXPECT_EQ(ga_memory_state().heap.allocated_count, 0);
-    EXPECT_EQ(rodadezi_record(0), nullptr);
-    EXPECT_EQ(display_layer().mode, 0);
-    shutdown_game();
+    struct Case {
+        MemoryAreaId id;
+        const char* name;
+        uint32_t size;
+        bool end;
+    };
+    const Case cases[] = {
+        {AREA_MAP, "*MAP", 131072, true},          {AREA_ROOMS, "*ROOMS", 3500, true},
+        {AREA_PAGERS, "*PAGERS", 330, true},       {AREA_RODADEZI, "*RODADEZI", 18788, true},
+        {AREA_CONTROL, "*CONTROL", 1617, false},   {AREA_PIXBUFF, "*PIXBUFF", 32400, false},
+        {AREA_LISTHEAD, "*LISTHEAD", 936, false},  {AREA_PLAYERCALL, "*PLAYERCALL", 600, true},
+        {AREA_COMPUTERBUCKETS, "*COMPUTERBUCKETS", 19200, true},
+        {AREA_FACEBUFFER, "*FACEBUFFER", 4875, false}, {AREA_THING, "*THING", 262500, true},
+        {AREA_B_SCREEN, "*B_SCREEN", 307200, false},
+    };
+    for (const Case& c : cases) {
+        const MemoryArea& a = memory_areas().areas[c.id];
+        EXPECT_STREQ(a.name, c.name);
+        ASSERT_NE(a.data, nullptr) << c.name;
+        EXPECT_EQ(heap_block_size(a.data), c.size) << c.name;
+        EXPECT_EQ(a.end, c.end ? a.data + c.size : nullptr) << c.name;
+        EXPECT_TRUE(std::all_of(a.data, a.data + c.size, [](uint8_t b) { return b == 0; })) << c.name;
+    }
+    EXPECT_EQ(heap_block_size(display_layer().work_buffer), 640u * 480u);
+    EXPECT_EQ(heap_block_size(display_layer().vesa_buffer), 0u) << "the VESA block is conventional memory";
+    bool found = false;
+    for (GaPoolRecord* r = ga_memory_state().pool.used_head; r; r = r->next)
+        found = found || (r->address == display_layer().vesa_buffer && r->size == 512);
+    EXPECT_TRUE(found);
 }
 
-TEST_F(StartupTest, FailedScreenIsReported)
+TEST_F(StartupTest, StartUpLoadsWhatTheFrontEndNeeds)
+{
+    const StartupState& s = startup_state();
+    EXPECT_EQ(s.exit_reason, 0);
+    EXPECT_EQ(s.saved_game_version, 3);
+    EXPECT_GE(s.face_bank, 0);
+    EXPECT_EQ(s.palette[3 * 10], 30) << "data/mpalette.dat";
+    ASSERT_NE(s.loading_palette, nullptr);
+    EXPECT_EQ(s.loading_palette[3 * 10], 15) << "qdata/load01v.pal";
+    EXPECT_EQ(interface_colours().current_palette, s.palette);
+    EXPECT_EQ(ga_screen().translucency_table, ga_ghost_state().table);
+    EXPECT_STREQ(language_text(1, 1), "third");
+    const ScriptFiles& f = script_files();
+    ASSERT_NE(f.staff, nullptr);
+    EXPECT_EQ(f.staff_size, 30u);
+    EXPECT_EQ(f.patient_size, 50u);
+    EXPECT_EQ(f.patient[49], 2);
+    EXPECT_EQ(resolution_sprites().set_loaded, 0) << "only a direct start loads the sprite set";
+    EXPECT_EQ(view_state().anim_tables_loaded, 0);
+    // The pointer sheet is loaded, the mouse installed with its sprite 1,
+    // which is then hidden.
+    EXPECT_EQ(GaMouseIsInstalled(), 1);
+    EXPECT_EQ(display_layer().pointer_kind, 1);
+    EXPECT_EQ(ga_screen().pointer_sprite, nullptr);
+    const PointerBank& pointer = screen_layout_state().banks[0];
+    ASSERT_NE(pointer.sprites, nullptr);
+    EXPECT_EQ(screen_layout_state().banks[1].sprites, nullptr);
+    EXPECT_EQ(pointer_kind_sprite(1), pointer.sprites + 1);
+    EXPECT_EQ(pointer_kind_sprite(39), pointer.sprites + 39);
+    EXPECT_EQ(pointer_kind_sprite(40), nullptr) << "past the sheet";
+    EXPECT_EQ(pointer_kind_sprite(-1), nullptr);
+    EXPECT_NE(GaSpriteData(pointer_kind_sprite(5)), nullptr) << "the sheet is set up";
+}
+
+TEST_F(StartupTest, StartUpFailuresStopWithTheirReasonAndMessage)
+{
+    struct Case {
+        const char* what;
+        void (*change)();
+        uint8_t reason, code;
+        const char* printed;
+        bool world_taken; // the steps after the failure did not run
+    };
+    const Case cases[] = {
+        {"no 640 x 480 mode", [] { display_layer().refuse_modes = 1; }, 4, 0, "Failed to initialise VRES256 screen\n",
+         false},
+        {"no language file", [] { EXPECT_EQ(GaFileDelete("data/lang-0.dat"), 1); }, 1, 0, "Language Setup Failed.\n",
+         false},
+        {"a language file whose counts run past its end",
+         [] {
+             const uint8_t bytes[] = {1, 0, 9, 0, 'a', 0};
+             EXPECT_EQ(GaFileSaveAt("data/lang-0.dat", bytes, sizeof bytes), 6);
+         },
+         1, 0, "Language Setup Failed.\n", false},
+        {"no face bank", [] { EXPECT_EQ(GaFileDelete("qdata/face01v.dat"), 1); }, 9, 7,
+         "Error loading data file\n(Reason code: 7)\n", true},
+    };
+    for (const Case& c : cases) {
+        shutdown_game();
+        ASSERT_TRUE(startup_files::write_all());
+        display_layer().refuse_modes = 0;
+        c.change();
+        EXPECT_EQ(init_game(), 1) << c.what;
+        EXPECT_EQ(startup_state().exit_reason, c.reason) << c.what;
+        EXPECT_EQ(startup_state().reason_code, c.code) << c.what;
+        EXPECT_EQ(area_data(AREA_THING) != nullptr, c.world_taken) << c.what;
+        testing::internal::CaptureStdout();
+        shutdown_game();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.what;
+        EXPECT_EQ(ga_memory_state().heap.allocated_count, 0) << c.what;
+    }
+}
+
+// A file that a data-table list cannot load raises the library assertion;
+// whoever continues gets a start-up without it, not a crash.
+TEST_F(StartupTest, StartUpGoesOnPastFilesTheAssertionLetsThrough)
 {
     shutdown_game();
-    display_layer().refuse_modes = 1;
-    EXPECT_EQ(init_game(), 1);
-    EXPECT_EQ(startup_state().exit_reason, 4);
+    for (const char* name : {"qdata/load01v.pal", "data/mpointer.dat", "data/s_comp.lex", "data/mpalette.dat"})
+        ASSERT_EQ(GaFileDelete(name), 1) << name;
+    platform::set_console(platform::make_scripted_console("CCCCCCCC"));
+    std::memset(startup_state().palette, 0, GAME_PALETTE_SIZE);
     testing::internal::CaptureStdout();
+    EXPECT_EQ(init_game(), 0);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    platform::set_console(nullptr);
+    for (const char* name : {"qdata/load01v.pal", "data/mpointer.dat", "data/s_comp.lex"})
+        EXPECT_NE(printed.find(std::string("ERROR: File ") + name), std::string::npos) << name;
+    EXPECT_EQ(startup_state().loading_palette, nullptr);
+    EXPECT_EQ(GaSpriteData(pointer_kind_sprite(1)), nullptr) << "a pointer sheet without its pixels draws nothing";
+    EXPECT_EQ(script_files().staff, nullptr);
+    EXPECT_EQ(script_files().staff_size, 0u);
+    EXPECT_NE(script_files().patient, nullptr);
+    EXPECT_EQ(startup_state().palette[30], 0) << "no game palette: it stays as it was";
+    EXPECT_EQ(GaMouseIsInstalled(), 1);
+}
+
+TEST_F(StartupTest, ShutDownFreesEverythingAndStartUpRunsAgain)
+{
+    const int32_t started = ga_memory_state().heap.allocated_count;
     shutdown_game();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Failed to initialise VRES256 screen\n");
+    const GaHeap& heap = ga_memory_state().heap;
+    EXPECT_EQ(heap.allocated_count, 0);
+    EXPECT_EQ(heap.allocated_total, 0);
+    // Nothing refers to what was freed.
+    for (const MemoryArea& a : memory_areas().areas) {
+        EXPECT_EQ(a.data, nullptr) << a.name;
+        EXPECT_EQ(a.end, nullptr) << a.name;
+    }
+    EXPECT_EQ(display_layer().work_buffer, nullptr);
+    EXPECT_EQ(display_layer().mode, 0);
+    EXPECT_EQ(rodadezi_record(0), nullptr);
+    EXPECT_EQ(startup_state().loading_palette, nullptr);
+    EXPECT_EQ(startup_state().face_bank, -1);
+    EXPECT_EQ(script_files().staff, nullptr);
+    EXPECT_EQ(script_files().patient_size, 0u);
+    EXPECT_EQ(language_state().file, nullptr);
+    EXPECT_EQ(language_state().strings, nullptr);
+    EXPECT_EQ(screen_layout_state().banks[0].sprites, nullptr);
+    EXPECT_EQ(screen_layout_state().banks[0].sprites_end, nullptr);
+    EXPECT_EQ(GaMouseIsInstalled(), -1);
+    shutdown_game();
+    EXPECT_EQ(heap.allocated_count, 0);
+
+    ASSERT_EQ(init_game(), 0);
+    EXPECT_EQ(heap.allocated_count, started);
+    EXPECT_NE(rodadezi_record(0), nullptr);
+}
+
+TEST_F(StartupTest, ResolutionSetsLoadOnceAndSetEverySheetUp)
+{
+    for (int resolution : {13, 1}) {
+        ASSERT_TRUE(startup_files::write_resolution_set(resolution));
+        select_layout(resolution);
+        load_resolution_sprites();
+        SpriteSets& s = sprite_sets();
+        EXPECT_EQ(resolution_sprites().set_loaded, resolution);
+        EXPECT_EQ(view_state().anim_tables_loaded, 1) << resolution;
+        for (const SheetCells* c : {&s.world, &s.blocks, &s.windows, &s.panel, &s.menu, &s.watch, &s.money}) {
+            ASSERT_EQ(sheet_count(*c), 320) << resolution;
+            EXPECT_NE(GaSpriteData(sheet_sprite(*c, 7)), nullptr) << resolution;
+        }
+        // The floor and wall codes draw from the block sheet: rows from 80
+        // on skip 81 entries.
+        for (int code : {0, 79, 80, 231})
+            EXPECT_EQ(block_sprite(code), s.blocks.first + block_sheet_entry(code)) << code;
+        EXPECT_EQ(tile_table_state().block_types[80].sprite, 81u);
+        // The world reads the tables, whole records only.
+        const AnimTables& a = anim_tables();
+        EXPECT_EQ(a.frame_count, 10u);
+        EXPECT_EQ(a.list_count, 20u);
+        EXPECT_EQ(a.element_count, 10u);
+        EXPECT_EQ(a.start_count, 10u);
+        // Element 0's x and y bytes were 4 and 5, element 1's x 10: halved
+        // about their biases at 320 x 200.
+        EXPECT_EQ(a.elements[0].x, resolution == 1 ? 4 / 2 + 70 : 4);
+        EXPECT_EQ(a.elements[0].y, resolution == 1 ? 5 / 2 + 101 : 5);
+        EXPECT_EQ(a.elements[1].x, resolution == 1 ? 10 / 2 + 70 : 10);
+
+        const int32_t blocks = ga_memory_state().heap.allocated_count;
+        const GaSprite* world = s.world.first;
+        load_resolution_sprites();
+        EXPECT_EQ(ga_memory_state().heap.allocated_count, blocks) << "loading twice does nothing";
+        EXPECT_EQ(s.world.first, world);
+
+        const GaSprite* old = sheet_sprite(s.panel, 7);
+        free_resolution_sprites();
+        EXPECT_EQ(resolution_sprites().set_loaded, 0);
+        EXPECT_EQ(view_state().anim_tables_loaded, 0);
+        EXPECT_EQ(s.world.first, nullptr);
+        EXPECT_EQ(anim_tables().frames, nullptr);
+        EXPECT_EQ(anim_tables().element_count, 0u);
+        EXPECT_EQ(block_sprite(80), nullptr);
+        EXPECT_EQ(tile_table_state().block_types[80].sprite, 0u) << "back to the sprite number";
+        EXPECT_EQ(GaSpriteData(old), nullptr) << "the freed sheet is forgotten";
+        EXPECT_EQ(ga_memory_state().heap.allocated_count, blocks - 2 * 7 - 4);
+        free_resolution_sprites();
+    }
+}
+
+TEST_F(StartupTest, DirectStartLoadsTheSpriteSet)
+{
+    shutdown_game();
+    ASSERT_TRUE(startup_files::write_resolution_set(13));
+    shell_options().direct_start = 1;
+    ASSERT_EQ(init_game(), 0);
+    EXPECT_EQ(resolution_sprites().set_loaded, 13);
+    EXPECT_EQ(view_state().anim_tables_loaded, 1);
+    EXPECT_NE(block_sprite(100), nullptr);
+    shutdown_game();
+    EXPECT_EQ(ga_memory_state().heap.allocated_count, 0);
+    EXPECT_EQ(view_state().anim_tables_loaded, 0);
+}
+
+TEST_F(StartupTest, DirectStartScreenSwapsThePointersAndReopensTheFaceBank)
+{
+    ASSERT_TRUE(startup_files::write_resolution_set(1));
+    ASSERT_TRUE(set_low_resolution());
+    EXPECT_EQ(screen_layout().resolution, 1);
+    EXPECT_EQ(screen_layout().tile_width, 32);
+    EXPECT_EQ(screen_layout().tile_height, 16);
+    EXPECT_EQ(startup_state().video_mode, 1);
+    // The pointer shown from the sheet is switched off when the sheet goes.
+    ASSERT_TRUE(pointer_install(3, 10, 10));
+    EXPECT_EQ(ga_screen().pointer_sprite, pointer_kind_sprite(3));
+    load_pointer_sprites(1);
+    EXPECT_NE(screen_layout_state().banks[1].sprites, nullptr);
+    EXPECT_EQ(screen_layout_state().banks[0].sprites, nullptr) << "one resolution's pointers at a time";
+    EXPECT_EQ(ga_screen().pointer_sprite, nullptr);
+
+    ASSERT_TRUE(set_video_mode(nullptr, 13));
+    prepare_direct_start_screen();
+    EXPECT_EQ(screen_layout().resolution, 13);
+    EXPECT_EQ(screen_layout().tile_width, 64);
+    EXPECT_EQ(startup_state().world_view_height, 432);
+    EXPECT_NE(screen_layout_state().banks[0].sprites, nullptr);
+    EXPECT_EQ(screen_layout_state().banks[1].sprites, nullptr);
+    EXPECT_GE(startup_state().face_bank, 0);
+}
+
+TEST_F(StartupTest, AFaceBankThatCannotBeReopenedEndsTheProgram)
+{
+    struct Case {
+        const char* what;
+        bool low;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"640 x 480", false, "Error loading data file\n\\(Reason code: 7\\)\n"},
+        {"320 x 200", true, "Error loading data file\n\\(Reason code: 8\\)\n"},
+    };
+    ASSERT_EQ(GaFileDelete("qdata/face01v.dat"), 1);
+    for (const Case& c : cases) {
+        if (c.low) {
+            ASSERT_TRUE(set_low_resolution());
+        }
+        // Shut-down prints on standard output; the death test reads the
+        // error output, so the one goes to the other.
+        EXPECT_EXIT(
+            {
+                dup2(2, 1);
+                open_face_bank();
+            },
+            testing::ExitedWithCode(1), c.printed)
+            << c.what;
+    }
+}
+
+TEST_F(StartupTest, DriveRatingWithoutTheMovieOrWithoutMemory)
+{
+    rate_drive_speed();
+    EXPECT_EQ(startup_state().drive_speed_level, -1) << "no intro movie to read";
+
+    // A heap without 64 KB left: level 2, and the heap as it was.
+    std::vector<void*> taken;
+    while (void* p = GaMemoryAlloc(65536))
+        taken.push_back(p);
+    const int32_t count = ga_memory_state().heap.allocated_count;
+    rate_drive_speed();
+    EXPECT_EQ(startup_state().drive_speed_level, 2);
+    EXPECT_EQ(ga_memory_state().heap.allocated_count, count);
+    for (void* p : taken)
+        GaMemoryFree(p);
 }
 
 TEST_F(StartupTest, ExitReasonMessages)

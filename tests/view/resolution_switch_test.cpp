@@ -20,6 +20,7 @@
 #include "game/view/resolution_switch.h"
 #include "library/spritesheet.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/shell/startup_files.h"
 #include "game/view/dirty_cells.h"
 #include "game/view/screen_layout.h"
 #include "game/view/world_view.h"
@@ -31,8 +32,8 @@
 
 namespace {
 
-// The pointer banks written by the data kit for the test, or the generated
-// sample data set (read in place).
+// The pointer banks and the sprite sets of both resolutions written by the
+// data kit for the test, or the generated sample data set (read in place).
 struct ResolutionSwitchTest : ShellTest, ::testing::WithParamInterface<bool> {
     void SetUp() override
     {
@@ -50,6 +51,8 @@ struct ResolutionSwitchTest : ShellTest, ::testing::WithParamInterface<bool> {
             ASSERT_TRUE(
                 datakit::write_sprite_sheet((dir / "mpointer.tab").string(), (dir / "mpointer.dat").string(), sprites));
         }
+        for (int resolution : {RESOLUTION_HIGH, RESOLUTION_LOW})
+            ASSERT_TRUE(startup_files::write_resolution_set(resolution, false));
     }
     void TearDown() override
     {

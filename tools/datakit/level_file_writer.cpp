@@ -26,6 +26,8 @@ struct Legend {
     int start = -1;
     int helipad = -1;
     int16_t object = 0; // kind << 8 | orientation
+    int north = -1;     // an edge code of its own (a fence, a tree), in place of a wall
+    int west = -1;
 };
 
 struct Source {
@@ -87,7 +89,11 @@ void parse_legend(std::istringstream& in, Source& s)
             const int kind = number(in, 1, OBJECT_KIND_COUNT - 1, "object kind");
             const int orientation = number(in, 0, 3, "orientation");
             l.object = static_cast<int16_t>(kind << 8 | orientation);
-        } else
+        } else if (word == "north")
+            l.north = number(in, 0, BLOCK_TYPES - 1, "edge code");
+        else if (word == "west")
+            l.west = number(in, 0, BLOCK_TYPES - 1, "edge code");
+        else
             throw Failure{"unknown legend word \"" + word + "\""};
     }
     s.legend[static_cast<uint8_t>(symbol[0])] = l;
@@ -187,6 +193,10 @@ void build(const Source& s, LevelMap& m)
                 c.north_edge = s.wall_north;
             if (x > 0 && wall(x - 1, y))
                 c.west_edge = s.wall_west;
+            if (l.north >= 0)
+                c.north_edge = static_cast<uint8_t>(l.north);
+            if (l.west >= 0)
+                c.west_edge = static_cast<uint8_t>(l.west);
         }
     }
     for (int p = 0; p < s.players; ++p) {

@@ -12,15 +12,18 @@
 //     legend S floor 17 parcel 1 start 0
 //     legend H floor 5 parcel 1 outside helipad 0
 //     legend b floor 17 parcel 1 object 2 0
+//     legend T floor 1 parcel 1 outside north 160
 //     map
 //     ... 128 lines of 128 characters ...
 //
 // Each legend line gives a character a floor code, a parcel number and
 // optionally: `outside` (owner bit 4), `doorway` (no wall on its edges),
 // `entrance p` (one of player p's four entrances, taken in reading order),
-// `start p`, `helipad p` and `object kind orientation`. A wall (the codes
-// of `walls`) stands on every edge between an inside and an outside cell
-// unless one of the two is a doorway.
+// `start p`, `helipad p`, `object kind orientation`, and `north code` or
+// `west code` (an edge piece of the cell's own: a fence, a tree). A wall
+// (the codes of `walls`) stands on every edge between an inside and an
+// outside cell unless one of the two is a doorway; a cell's own edge
+// pieces take the place of walls.
 #pragma once
 #include <cstdint>
 #include <memory>
