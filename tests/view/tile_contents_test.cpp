@@ -17,8 +17,6 @@
 #include "game/view/wave.h"
 #include "game/world/cell_markers.h"
 #include "tests/view/render_fixture.h"
-#include "tools/datakit/game_palette.h"
-#include "tools/datakit/money_art.h"
 
 namespace {
 
@@ -501,12 +499,13 @@ TEST_F(ContentsTest, FloatingTextIsFormattedOnlyAsANumber)
 
 TEST_F(ContentsTest, MoneyFigureCarriesItsDigitsAt640Only)
 {
-    datakit::DataSet set;
-    set.src = HOSPITAL_SOURCE_DIR "/data-src";
-    datakit::GamePalette palette;
-    std::string why;
-    ASSERT_TRUE(datakit::parse_game_palette(set.source_text("palette/ramps.txt"), palette, &why)) << why;
-    const uint8_t ink = palette.shade("ink", 0);
+    // A money sheet of the money figure's layout: sprite 1 a plate 34 x 14
+    // in one colour, sprites 2 to 11 digits 3 x 5 in ink.
+    const uint8_t ink = 77;
+    std::vector<datakit::SheetSprite> money(12);
+    money[1] = datakit::plain_run_sprite(datakit::IndexedImage(34, 14, 40), 254);
+    for (int d = 2; d <= 11; ++d)
+        money[static_cast<size_t>(d)] = datakit::plain_run_sprite(datakit::IndexedImage(3, 5, ink), 254);
     const struct {
         int resolution;
         bool shown;
@@ -514,7 +513,7 @@ TEST_F(ContentsTest, MoneyFigureCarriesItsDigitsAt640Only)
     } cases[] = {{RESOLUTION_HIGH, true, true}, {RESOLUTION_HIGH, false, false}, {RESOLUTION_LOW, true, false}};
     for (const auto& c : cases) {
         select_layout(c.resolution);
-        TestSheet sheet(datakit::money_sprites(palette, c.resolution == RESOLUTION_LOW ? 2 : 1));
+        TestSheet sheet(money);
         sprite_sets().money = SheetCells{sheet.first(), sheet.tab.data() + sheet.tab.size(), sheet.dat.data(),
                                          sheet.dat.data() + sheet.dat.size()};
         static bool shown;
