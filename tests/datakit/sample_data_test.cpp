@@ -278,8 +278,9 @@ TEST_F(SampleData, PointerSheetsHaveEveryKind)
 }
 
 // The money figure of each resolution: sprite 1 the figure, 2 to 11 the
-// digits, which fit the field the layout writes them in (19 wide from x 11,
-// 5 below the figure's top).
+// digits. At 640 x 480 the view writes a charge's digits a pixel apart,
+// centred on a field 19 wide from x 11 and 5 below the figure's top: a
+// charge of four digits stays on the figure.
 TEST_F(SampleData, MoneySheetsHoldTheFigureAndItsDigits)
 {
     for (const char* stem : {"data/money01v", "datam/money01m"}) {
@@ -300,9 +301,10 @@ TEST_F(SampleData, MoneySheetsHoldTheFigureAndItsDigits)
             }
         }
         if (high) {
-            EXPECT_GE(figure.width, 11 + 19);
-            // Four digits side by side, a pixel apart, fit the field.
-            EXPECT_LE(4 * widest + 3, 19);
+            const int total = 4 * widest + 3;
+            const int left = 11 + (19 - total) / 2;
+            EXPECT_GE(left, 0);
+            EXPECT_LE(left + total, figure.width);
         }
     }
 }

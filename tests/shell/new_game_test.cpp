@@ -116,7 +116,7 @@ TEST_F(NewGameTest, TheWorldIsClearedAndTheLocalHospitalKeepsItsNameLevelTypeAnd
     write_level(2, *one_player_map());
     ASSERT_TRUE(start(2));
 
-    EXPECT_EQ(val(map_cell(500)->floor), 0);
+    EXPECT_EQ(val(map_cell(500)->floor), 1) << "the level's floor, laid on a cleared world";
     EXPECT_EQ(val(room_record(30)->kind), 0);
     EXPECT_EQ(val(thing_record(40)->kind), 0);
     EXPECT_EQ(val(interaction_block().tertiary_seed), 0u);
