@@ -3,4 +3,5 @@
 // No tooltip is shown: these do nothing.
 void draw_tooltip() {}
 void clear_tooltip() {}
+void check_hotspot_tooltip(int, int, int) {}
 void index_hotspot_lists() {}

@@ -654,3 +654,6 @@ int evict_from_blueprint(uint16_t person)
     }
     return 0;
 }
+
+// Nothing of a blueprint is drawn yet.
+void draw_blueprints() {}

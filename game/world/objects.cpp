@@ -495,9 +495,10 @@ void unplace_object(uint16_t thing)
     t->state = STATE_OBJECT_OFF_MAP;
     if (t->kind == THING_OBJECT)
         unlink_object(static_cast<uint16_t>(cell < 0 ? 0 : cell), thing);
+    unlink_thing_from_tile(thing);
+    // The cell's sort flag without the object.
     if (cell >= 0)
         update_cell_occupied_flag(static_cast<uint16_t>(cell));
-    unlink_thing_from_tile(thing);
 }
 
 int remove_object(uint16_t thing, int player)
