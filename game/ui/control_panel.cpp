@@ -1,5 +1,7 @@
 #include "game/ui/control_panel.h"
 
+#include "game/core/interface_calls.h"
+
 ControlPanelState& control_panel_state()
 {
     static ControlPanelState state;
@@ -14,3 +16,8 @@ void request_control_panel_redraw() {}
 // The panel has no buttons to lay out.
 void layout_control_panel(int) {}
 void show_panel_message(int message) { control_panel_state().message = static_cast<uint16_t>(message); }
+
+// The panel shows no call icons yet: a call takes no place and gives none
+// back.
+void add_call_icon(uint16_t) {}
+void release_call_icon(uint16_t) {}
