@@ -19,27 +19,11 @@ namespace {
 
 constexpr int ENTRY_LEAVE_ROOM = 90;
 
-// The frame steps and the timer counts down; true while the person only
-// walks on.
-bool still_walking(uint16_t person, Thing& t)
-{
-    if (frame_step_due(t))
-        step_frame(t);
-    if (--t.timer > 0) {
-        move_on(person);
-        return true;
-    }
-    return false;
-}
-
+// A cell's walk in the direction.
 void set_off(uint16_t person, Thing& t, int direction)
 {
-    const bool turned = direction != t.facing || shows_stand_frame(person);
-    t.facing = static_cast<uint8_t>(direction);
     t.timer = ticks_per_cell(t.speed);
-    if (turned)
-        start_walk_animation(person);
-    move_on(person);
+    walk_towards(person, direction);
 }
 
 // The patient has waited long enough: it goes home with icon 7.
@@ -60,7 +44,7 @@ bool goes_home(const Thing& t) { return t.kind == THING_PATIENT && (t.patient.fl
 void person_leave_blueprint_state(uint16_t person)
 {
     Thing* p = thing_record(person);
-    if (!p || !is_person(*p) || still_walking(person, *p))
+    if (!p || !is_person(*p) || walk_timer_runs(person))
         return;
     Thing& t = *p;
     const int x = t.x >> 8, y = t.y >> 8;
@@ -88,7 +72,7 @@ void person_leave_blueprint_state(uint16_t person)
 void person_boxed_in_state(uint16_t person)
 {
     Thing* p = thing_record(person);
-    if (!p || !is_person(*p) || still_walking(person, *p))
+    if (!p || !is_person(*p) || walk_timer_runs(person))
         return;
     Thing& t = *p;
     if (t.facing != FACING_NONE) {

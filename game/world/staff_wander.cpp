@@ -93,12 +93,8 @@ bool receptionist_takes_desk(uint16_t staff, Thing& t)
 // A leg: the walk step with the idle staff's own checks.
 void walk_leg(uint16_t staff, Thing& t)
 {
-    if (frame_step_due(t))
-        step_frame(t);
-    if (--t.timer > 0) {
-        move_on(staff);
+    if (walk_timer_runs(staff))
         return;
-    }
     if (receptionist_takes_desk(staff, t))
         return;
     if (on_blueprint_floor(thing_cell(t)) && evict_from_blueprint(staff))
@@ -121,11 +117,7 @@ void walk_leg(uint16_t staff, Thing& t)
         check_staff_in_new_room(staff);
         return;
     }
-    if (d != t.facing || shows_stand_frame(staff)) {
-        t.facing = static_cast<uint8_t>(d);
-        start_walk_animation(staff);
-    }
-    move_on(staff);
+    walk_towards(staff, d);
 }
 
 } // namespace

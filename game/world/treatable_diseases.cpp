@@ -66,6 +66,31 @@ void follow_ward(int player, bool ward_before)
 
 bool ward_allows(int row, bool ward) { return !expertise_needs_ward(row) || ward; }
 
+// The room or staff member a pass is about, when it belongs to a player.
+const Room* players_room(uint16_t room)
+{
+    const Room* r = room_index_ok(room) ? room_record(room) : nullptr;
+    return r && r->owner < MAX_PLAYERS ? r : nullptr;
+}
+const Thing* players_staff(uint16_t staff)
+{
+    const Thing* t = thing_record(staff);
+    return t && t->kind == THING_STAFF && t->owner < MAX_PLAYERS ? t : nullptr;
+}
+
+// A pass over the rows not yet treatable (and not waiting for a ward that
+// is not): those for which `rule` holds become treatable; then the rows
+// that wait for the ward follow it.
+template <typename Rule>
+void make_treatable_where(int player, Rule rule)
+{
+    const bool ward = row_treatable(EXPERTISE_WARD, player) != 0;
+    for (int row = FIRST_EXPERTISE_ROW; row <= LAST_EXPERTISE_ROW; ++row)
+        if (!row_treatable(row, player) && ward_allows(row, ward) && rule(row))
+            set_treatable(row, player, true);
+    follow_ward(player, ward);
+}
+
 } // namespace
 
 int row_treatable(int row, int player)
@@ -76,45 +101,36 @@ int row_treatable(int row, int player)
 
 void update_treatable_diseases(uint16_t staff)
 {
-    const Thing* t = thing_record(staff);
-    if (!t || t->kind != THING_STAFF || t->owner >= MAX_PLAYERS)
+    const Thing* t = players_staff(staff);
+    if (!t)
         return;
     const int player = t->owner;
     const uint16_t qualifications = t->staff.qualifications;
-    const bool ward = row_treatable(EXPERTISE_WARD, player) != 0;
-    for (int row = FIRST_EXPERTISE_ROW; row <= LAST_EXPERTISE_ROW; ++row) {
-        if (row_treatable(row, player) || !ward_allows(row, ward))
-            continue;
+    make_treatable_where(player, [&](int row) {
         const uint16_t mask = expertise_staff_mask(row);
         const int machine = expertise_object_kind(row);
-        if (has_room_of_kind(expertise_room_kind(row), player) && surgeons_enough(mask, player) &&
-            (qualifications & mask) != 0 && (machine == 0 || list_head(player, LIST_FIRST_OBJECT + machine) != 0))
-            set_treatable(row, player, true);
-    }
-    follow_ward(player, ward);
+        return has_room_of_kind(expertise_room_kind(row), player) && surgeons_enough(mask, player) &&
+               (qualifications & mask) != 0 && (machine == 0 || list_head(player, LIST_FIRST_OBJECT + machine) != 0);
+    });
 }
 
 void note_diseases_for_room(uint16_t room)
 {
-    const Room* r = room_index_ok(room) ? room_record(room) : nullptr;
-    if (!r || r->owner >= MAX_PLAYERS)
+    const Room* r = players_room(room);
+    if (!r)
         return;
     const int player = r->owner;
-    const bool ward = row_treatable(EXPERTISE_WARD, player) != 0;
-    for (int row = FIRST_EXPERTISE_ROW; row <= LAST_EXPERTISE_ROW; ++row) {
-        if (row_treatable(row, player) || expertise_room_kind(row) != r->kind || !ward_allows(row, ward))
-            continue;
+    make_treatable_where(player, [&](int row) {
         const uint16_t mask = expertise_staff_mask(row);
-        if (mask == 0 ? r->kind != ROOM_RESEARCH : every_bit_staffed(mask, player))
-            set_treatable(row, player, true);
-    }
-    follow_ward(player, ward);
+        return expertise_room_kind(row) == r->kind &&
+               (mask == 0 ? r->kind != ROOM_RESEARCH : every_bit_staffed(mask, player));
+    });
 }
 
 void note_diseases_for_staff(uint16_t staff)
 {
-    const Thing* t = thing_record(staff);
-    if (!t || t->kind != THING_STAFF || t->owner >= MAX_PLAYERS)
+    const Thing* t = players_staff(staff);
+    if (!t)
         return;
     const int player = t->owner;
     const uint16_t qualifications = t->staff.qualifications;
@@ -137,8 +153,8 @@ void note_diseases_for_staff(uint16_t staff)
 
 void forget_diseases_for_room(uint16_t room)
 {
-    const Room* r = room_index_ok(room) ? room_record(room) : nullptr;
-    if (!r || r->owner >= MAX_PLAYERS)
+    const Room* r = players_room(room);
+    if (!r)
         return;
     for (int i = 1; i < MAX_ROOMS; ++i) {
         const Room* other = room_record(i);

@@ -169,12 +169,8 @@ void walk(uint16_t walker, Walker w)
     Thing& t = *p;
     if ((w == Walker::patient_to_object || w == Walker::patient_to_queue) && t.patient.health <= 0)
         return;
-    if (frame_step_due(t))
-        step_frame(t);
-    if (--t.timer > 0) {
-        move_on(walker);
+    if (walk_timer_runs(walker))
         return;
-    }
     if (has_pauses(w)) {
         if (on_blueprint_floor(thing_cell(t)) && evict_from_blueprint(walker))
             return;
@@ -201,11 +197,7 @@ void walk(uint16_t walker, Walker w)
         blocked(walker, t, w, d);
         return;
     }
-    if (d != t.facing || shows_stand_frame(walker)) {
-        t.facing = static_cast<uint8_t>(d);
-        start_walk_animation(walker);
-    }
-    move_on(walker);
+    walk_towards(walker, d);
 }
 
 } // namespace
@@ -219,6 +211,32 @@ void move_on(uint16_t walker)
         return;
     move_thing(walker, static_cast<uint16_t>(t->x + t->speed * DIRECTION_DX[t->facing]),
                static_cast<uint16_t>(t->y + t->speed * DIRECTION_DY[t->facing]));
+}
+
+bool walk_timer_runs(uint16_t walker)
+{
+    Thing* t = thing_record(walker);
+    if (!t)
+        return false;
+    if (frame_step_due(*t))
+        step_frame(*t);
+    if (--t->timer > 0) {
+        move_on(walker);
+        return true;
+    }
+    return false;
+}
+
+void walk_towards(uint16_t walker, int d)
+{
+    Thing* t = thing_record(walker);
+    if (!t)
+        return;
+    if (d != t->facing || shows_stand_frame(walker)) {
+        t->facing = static_cast<uint8_t>(d);
+        start_walk_animation(walker);
+    }
+    move_on(walker);
 }
 
 bool shows_stand_frame(uint16_t walker)

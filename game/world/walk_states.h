@@ -32,6 +32,12 @@ void move_on(uint16_t walker);
 bool shows_stand_frame(uint16_t walker);
 // 1 when the cell's floor is a blueprint's.
 bool on_blueprint_floor(int cell);
+// The common start of a walking tick: the frame steps and the timer counts
+// down; true while the timer is still running (the walker has moved on).
+bool walk_timer_runs(uint16_t walker);
+// The walker heads in direction d, starting its walk animation when it
+// turned or was standing, and moves on.
+void walk_towards(uint16_t walker, int d);
 
 void patient_walk_state(uint16_t patient);           // patients 6
 void patient_walk_to_object_state(uint16_t patient); // patients 22
