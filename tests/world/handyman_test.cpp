@@ -88,6 +88,35 @@ struct HandymanTest : ScriptTest {
     }
 };
 
+// Two machines in lock-step: the same seed and the same world give the
+// same world after a spell of work.
+TEST_F(HandymanTest, TheSameSeedGivesTheSameWorkTickForTick)
+{
+    std::vector<uint8_t> runs[2];
+    for (std::vector<uint8_t>& run : runs) {
+        TearDown(); // a fresh world for each run
+        SetUp();
+        random_state().main_seed = 0x1234567;
+        game_clock().tick = 2;
+        handyman(15, 20);
+        handyman(40, 40);
+        const uint16_t p = plant(20, 20, 150);
+        cell(20, 20).west_edge = MARK_NORTH;
+        update_job_list(rodadezi_record(0)->plant_jobs, p, 4);
+        for (int i = 0; i < 12; ++i)
+            put_litter(cell_index(10 + 3 * i, 22 + i % 4), 0, 1 + i % 5);
+        for (int i = 0; i < 1500; ++i) {
+            game_clock().tick_div16 = (game_clock().tick & 15) == 0;
+            tick();
+        }
+        const uint8_t* things = reinterpret_cast<const uint8_t*>(thing_record(1));
+        run.assign(things, things + sizeof(Thing) * 40);
+        run.push_back(static_cast<uint8_t>(random_state().main_seed));
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_GT(val(thing_record(1)->staff.jobs_swept) + val(thing_record(2)->staff.jobs_swept), 0);
+}
+
 TEST_F(HandymanTest, TheFirstLookOfAPlantFollowsItsWater)
 {
     struct Case {
@@ -286,6 +315,81 @@ TEST_F(RepairTest, AMachineOutsideRoomsStaysHeldButNothingStarts)
     EXPECT_EQ(take_repair_job(h), 0);
     EXPECT_EQ(find_job_of_handyman(rodadezi_record(0)->repair_jobs, h), m);
     EXPECT_EQ(thing_record(h)->step_count, JOB_IDLE);
+}
+
+TEST_F(RepairTest, AHandymanInTheRoomWaitsForItsStaffThenRepairs)
+{
+    const uint16_t h = handyman(31, 32);
+    Thing& t = *thing_record(h);
+    t.room = 1;
+    const uint16_t m = machine(PRIORITY_USED_MACHINE);
+    Thing& mt = *thing_record(m);
+    mt.object.uses = 12;
+    mt.object.strength = 2; // too weak to lose more
+    mt.object.damage_frame = 5;
+    for (uint8_t& smoke : mt.object.smoke)
+        smoke = 9;
+    Rodadezi& hospital = *rodadezi_record(0);
+    ASSERT_EQ(take_job(hospital.repair_jobs, h, 1, 0), m);
+    t.step_count = JOB_IN_MACHINE_ROOM;
+    room_record(1)->state = ROOM_REPAIR_CALLED;
+
+    // A doctor still at work: the handyman steps aside, the room stays open.
+    const uint16_t doctor = put_thing(THING_STAFF, 33, 32);
+    thing_record(doctor)->sub_kind = 1;
+    room_record(1)->first_occupant = doctor;
+    tick(30);
+    EXPECT_EQ(room_record(1)->state, ROOM_REPAIR_CALLED);
+    EXPECT_EQ(t.step_count, JOB_IN_MACHINE_ROOM);
+
+    room_record(1)->first_occupant = 0;
+    ASSERT_GE(tick_until([&] { return t.step_count == JOB_AT_MACHINE; }, 200), 0);
+    EXPECT_EQ(room_record(1)->state, ROOM_UNDER_REPAIR);
+    EXPECT_EQ(val(t.target), m);
+    EXPECT_EQ(t.fail_state, 54);
+
+    ASSERT_GE(tick_until([&] { return t.step_count == JOB_REPAIRED; }, 200), 0);
+    EXPECT_EQ(mt.object.smoke[0] + mt.object.smoke[1] + mt.object.smoke[2], 18); // one of three cleared
+
+    ASSERT_GE(tick_until([&] { return t.step_count == JOB_IDLE; }, 200), 0);
+    EXPECT_EQ(val(t.staff.jobs_repaired), 1);
+    EXPECT_EQ(val(mt.object.uses), 0);
+    EXPECT_EQ(val(mt.object.strength), 2);
+    EXPECT_EQ(val(mt.object.damage_frame), 0);
+    EXPECT_EQ(mt.object.smoke[0] + mt.object.smoke[1] + mt.object.smoke[2], 0);
+    EXPECT_EQ(room_record(1)->state, ROOM_READY);
+    EXPECT_EQ(job_count(job_list(hospital.repair_jobs)), 0);
+    EXPECT_EQ(t.state, STATE_STAFF_WALK_TO_WORK); // out of the room
+    EXPECT_EQ(t.dest_x, 31);
+    EXPECT_EQ(t.dest_y, 33);
+}
+
+TEST_F(RepairTest, AnIdleHandymanInARoomListsAUsedMachineOrLeaves)
+{
+    const uint16_t h = handyman(31, 32);
+    thing_record(h)->room = 1;
+    const uint16_t m = put_thing(THING_OBJECT, 32, 31);
+    Thing& mt = *thing_record(m);
+    mt.object.room = 1;
+    mt.sub_kind = 0;
+    for (int kind = 1; kind < 62 && mt.sub_kind == 0; ++kind)
+        if (const ObjectType* type = object_type(kind); type && type->machine_flag)
+            mt.sub_kind = static_cast<uint8_t>(kind);
+    ASSERT_NE(mt.sub_kind, 0) << "no machine kind in the table";
+    room_record(1)->first_object = m;
+
+    handyman_state(h); // nothing used: nothing to do here
+    EXPECT_EQ(thing_record(h)->state, 54);
+
+    thing_record(h)->state = STATE_HANDYMAN;
+    mt.object.uses = 1;
+    handyman_state(h);
+    const JobList& list = job_list(rodadezi_record(0)->repair_jobs);
+    ASSERT_EQ(job_count(list), 1);
+    EXPECT_EQ(list.entries[0].priority, PRIORITY_USED_MACHINE);
+    EXPECT_EQ(val(list.entries[0].handyman), h);
+    EXPECT_EQ(thing_record(h)->step_count, JOB_IN_MACHINE_ROOM);
+    EXPECT_EQ(room_record(1)->state, ROOM_REPAIR_CALLED);
 }
 
 TEST_F(HandymanTest, AnIdleHandymanWithHugeCountsWanders)

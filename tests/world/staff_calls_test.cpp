@@ -309,4 +309,36 @@ TEST_F(TreatableTest, RemovingTheLastRoomOfAKindClearsItsRows)
     EXPECT_FALSE(row_treatable(13, 0));
 }
 
+TEST_F(TreatableTest, ThePatientsRoomIsChosenByQueueDistanceAndStaff)
+{
+    GlobalValues& g = level_tables().gbv;
+    g.QPoints = 10;
+    g.DistPoints = 1;
+    g.NoStaffPoints = 50;
+    const uint16_t p = put_thing(THING_PATIENT, 10, 20);
+    Room& near = room_with_door(1, KIND_GP, 0, 8, 18);  // door (8, 22): 4 away
+    Room& far = room_with_door(2, KIND_GP, 0, 30, 16);  // door (30, 20): 20 away
+    near.queue_limit = far.queue_limit = 5;
+    near.queue_length = 3;
+    set_list_head(0, LIST_FIRST_ROOM + KIND_GP, 1);
+    EXPECT_EQ(find_treatment_room(10, p), 0); // not treatable yet
+    rodadezi_record(0)->diseases[10].treatable = 1;
+
+    // 3 x 10 + 4 + 50 against 0 + 20 + 50.
+    EXPECT_EQ(find_treatment_room(10, p), 2);
+    occupy(1, staff(9, 19, QUALIFIED_DOCTOR)); // staff take 50 off
+    EXPECT_EQ(find_treatment_room(10, p), 1);
+    // A full queue is not scored, those on their way counted.
+    near.queue_incoming = 2;
+    EXPECT_EQ(find_treatment_room(10, p), 2);
+    // Without a room that has space: the last of the kind with a door.
+    far.queue_length = 5;
+    EXPECT_EQ(find_treatment_room(10, p), 2);
+    far.door_cell = 0;
+    EXPECT_EQ(find_treatment_room(10, p), 1);
+    // Another player's rooms are not the patient's.
+    thing_record(p)->owner = 1;
+    EXPECT_EQ(find_treatment_room(10, p), 0);
+}
+
 } // namespace

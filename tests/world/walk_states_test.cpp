@@ -10,6 +10,7 @@
 #include "game/sim/level_tables.h"
 #include "game/world/detour_states.h"
 #include "game/world/effect_things.h"
+#include "game/world/queues.h"
 #include "game/world/staff_wander.h"
 #include "game/world/status_icons.h"
 #include "tests/world/script_fixture.h"
@@ -286,6 +287,83 @@ TEST_F(WalkTest, IdleStaffPaceInLegsOfThreeCellsOrPause)
     EXPECT_GT(legs, 20);
     EXPECT_GT(pauses, 0);
     EXPECT_GT(straight, 0);
+}
+
+struct QueueWalkTest : WalkTest {
+    void SetUp() override
+    {
+        WalkTest::SetUp();
+        load_patient(data_source("patient.txt"));
+        for (int row = 0; row < EXPERTISE_ROWS; ++row)
+            level_tables().expertise[row] = ExpertiseRow{};
+        level_tables().expertise[10].room_kind = 7;
+        level_tables().expertise[11].room_kind = 12;
+        Room& r = make_room(1, 7, 0, 30, 16, 4, 4);
+        r.door_cell = static_cast<uint16_t>(cell_index(31, 20));
+        r.door_cell_2 = static_cast<uint16_t>(cell_index(31, 19));
+        r.queue_limit = 5;
+    }
+};
+
+TEST_F(QueueWalkTest, APatientSentToARoomJoinsTheBackOfItsQueue)
+{
+    const uint16_t p = patient(20, 20, STATE_PATIENT_WALK);
+    thing_record(p)->patient.diagnosis_step = 10;
+    ASSERT_EQ(send_person_to_room(1, p), 1);
+    ASSERT_EQ(room_record(1)->queue_incoming, 1);
+    int n = 0;
+    while (thing_record(p)->state == STATE_PATIENT_WALK_TO_QUEUE && n < 1000) {
+        tick();
+        ++n;
+    }
+    EXPECT_EQ(thing_record(p)->state, STATE_PATIENT_ENTER_ROOM);
+    EXPECT_EQ(val(room_record(1)->queue_head), p);
+    EXPECT_EQ(room_record(1)->queue_length, 1);
+    EXPECT_EQ(room_record(1)->queue_incoming, 0);
+    EXPECT_EQ(val(thing_record(p)->room_on_way), 0);
+    EXPECT_EQ(val(thing_record(p)->patient.queue_room), 1);
+    // Within the join distance of the door (at most 5 cells).
+    EXPECT_LE(std::abs((val(thing_record(p)->x) >> 8) - 31), 5);
+}
+
+TEST_F(QueueWalkTest, APatientArrivingAtARoomOfTheWrongKindGivesUpItsPlace)
+{
+    const uint16_t p = patient(20, 20, STATE_PATIENT_WALK);
+    thing_record(p)->patient.diagnosis_step = 11; // a room of kind 12
+    ASSERT_EQ(send_person_to_room(1, p), 1);
+    int n = 0;
+    while (val(thing_record(p)->room_on_way) != 0 && n < 1000) {
+        tick();
+        ++n;
+    }
+    EXPECT_EQ(val(thing_record(p)->room_on_way), 0);
+    EXPECT_EQ(room_record(1)->queue_incoming, 0);
+    EXPECT_EQ(room_record(1)->queue_length, 0);
+    EXPECT_EQ(val(room_record(1)->queue_head), 0);
+    EXPECT_EQ(val(thing_record(p)->script_pc), 0);
+}
+
+TEST_F(QueueWalkTest, APatientWaitsInTheRoomUntilNoStaffMemberDealsWithIt)
+{
+    const uint16_t p = patient(31, 17, STATE_PATIENT_WAIT_FOR_STAFF);
+    thing_record(p)->room = 1;
+    const uint16_t s = person(THING_STAFF, 1, 32, 17);
+    thing_record(s)->partner = p;
+    room_record(1)->first_occupant = s;
+    tick(3);
+    EXPECT_EQ(thing_record(p)->state, STATE_PATIENT_WAIT_FOR_STAFF);
+
+    thing_record(s)->partner = 0;
+    tick();
+    EXPECT_EQ(thing_record(p)->state, STATE_PATIENT_WALK); // out through the door
+    EXPECT_EQ(thing_record(p)->dest_x, 31);
+    EXPECT_EQ(thing_record(p)->dest_y, 19);
+    EXPECT_EQ(thing_record(p)->return_state, STATE_CHOOSE_ROOM);
+
+    // Outside every room the state does nothing.
+    const uint16_t outside = patient(50, 50, STATE_PATIENT_WAIT_FOR_STAFF);
+    tick(3);
+    EXPECT_EQ(thing_record(outside)->state, STATE_PATIENT_WAIT_FOR_STAFF);
 }
 
 } // namespace
