@@ -341,10 +341,12 @@ TEST_F(SampleLevelTest, EntrancesHelipadAndObjectsCanBeWalkedToFromTheStart)
         w.tile_bits &= 0xF0;
         w.owner_bits = static_cast<uint8_t>((w.owner_bits & ~0x0F) | (m.parcels[i] == 1 ? 1 : 0));
     }
+    // The level's objects are set out without the player's placement
+    // tests, which each placement switches back on.
     std::vector<uint16_t> objects;
-    object_state().placement_bypass = 1;
     for (int i = 0; i < MAP_CELLS; ++i)
         if (const int16_t word = m.cells[i].first_thing; word != 0 && m.parcels[i] <= 1) {
+            object_state().placement_bypass = 1;
             const uint16_t t = place_object(static_cast<uint16_t>(i), level_cell_object_kind(word),
                                             level_cell_object_orientation(word), 0);
             EXPECT_NE(t, 0) << "object at " << cell_column(i) << "," << cell_row(i);
