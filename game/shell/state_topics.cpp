@@ -69,6 +69,8 @@
 #include "game/world/footprint_extents.h"
 #include "game/world/furnishing.h"
 #include "game/world/level_map.h"
+#include "game/world/player_calls.h"
+#include "game/world/queues.h"
 #include "game/world/object_types.h"
 #include "game/world/objects.h"
 #include "game/world/parcels.h"
@@ -115,6 +117,8 @@ constexpr StateTopic TOPICS[] = {
     state_topic<parcel_state>("parcels", parcel_state_reset),
     state_topic<footprint_extents>("footprint extents", footprint_extents_reset),
     state_topic<level_map_state>("level map", level_map_state_reset, TOPIC_RESOURCE),
+    state_topic<player_call_state>("player calls", player_call_state_reset),
+    state_topic<queue_highlight_state>("queue highlight", queue_highlight_state_reset),
 
     state_topic<sim_state>("simulation", sim_state_reset),
     state_topic<level_tables>("level tables", level_tables_reset),

@@ -1,5 +1,7 @@
 #include "game/ui/control_panel.h"
 
+#include "game/core/interface_calls.h"
+
 ControlPanelState& control_panel_state()
 {
     static ControlPanelState state;
@@ -17,3 +19,8 @@ void show_panel_message(int message) { control_panel_state().message = static_ca
 void update_control_panel() {}
 void draw_call_icons() {}
 void draw_control_panel() {}
+
+// The panel shows no call icons yet: a call takes no place and gives none
+// back.
+void add_call_icon(uint16_t) {}
+void release_call_icon(uint16_t) {}
