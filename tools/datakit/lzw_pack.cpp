@@ -1,0 +1,111 @@
+#include "tools/datakit/lzw_pack.h"
+
+#include "platform/byte_order.h"
+#include "upgrader/patch_block.h"
+
+namespace datakit {
+
+namespace {
+
+// Codes from the top bit of each byte down.
+class CodeWriter {
+public:
+    explicit CodeWriter(std::vector<uint8_t>& out) : out_(out) {}
+
+    void put(uint32_t code, int width)
+    {
+        bits_ = (bits_ << width) | code;
+        count_ += width;
+        while (count_ >= 8) {
+            count_ -= 8;
+            out_.push_back(static_cast<uint8_t>(bits_ >> count_));
+        }
+        bits_ &= (1u << count_) - 1;
+    }
+
+    void flush()
+    {
+        if (count_ > 0)
+            out_.push_back(static_cast<uint8_t>(bits_ << (8 - count_)));
+        bits_ = 0;
+        count_ = 0;
+    }
+
+private:
+    std::vector<uint8_t>& out_;
+    uint32_t bits_ = 0;
+    int count_ = 0;
+};
+
+// The dictionary as a trie: the code of a string followed by a byte, plus
+// one (0: not in the dictionary). The slots filled since the last reset are
+// kept, so a reset clears only those.
+class Trie {
+public:
+    Trie() : child_(LZW_ENTRIES * 256, 0) {}
+
+    uint32_t find(uint32_t code, uint8_t byte) const { return child_[code * 256 + byte]; }
+
+    void add(uint32_t code, uint8_t byte, uint32_t new_code)
+    {
+        const size_t slot = code * 256 + byte;
+        child_[slot] = static_cast<uint16_t>(new_code + 1);
+        used_.push_back(slot);
+    }
+
+    void reset()
+    {
+        for (size_t slot : used_)
+            child_[slot] = 0;
+        used_.clear();
+    }
+
+private:
+    std::vector<uint16_t> child_;
+    std::vector<size_t> used_;
+};
+
+} // namespace
+
+std::vector<uint8_t> lzw_pack(std::span<const uint8_t> data)
+{
+    std::vector<uint8_t> out(sizeof(PatchBlockHeader));
+    write_le32(out.data(), PATCH_BLOCK_MAGIC);
+    write_le32(out.data() + 4, static_cast<uint32_t>(data.size()));
+
+    CodeWriter writer(out);
+    Trie trie;
+    uint32_t next_code = LZW_FIRST_FREE_CODE;
+    int width = LZW_FIRST_WIDTH;
+    uint32_t limit = 1u << width;
+    size_t at = 0;
+    while (at < data.size()) {
+        uint32_t code = data[at++];
+        while (at < data.size()) {
+            const uint32_t longer = trie.find(code, data[at]);
+            if (!longer)
+                break;
+            code = longer - 1;
+            ++at;
+        }
+        writer.put(code, width);
+        if (at == data.size())
+            break;
+        trie.add(code, data[at], next_code++);
+        if (next_code > limit) {
+            if (width < LZW_LAST_WIDTH) {
+                ++width;
+                limit = width == LZW_LAST_WIDTH ? LZW_LAST_LIMIT : 1u << width;
+            } else {
+                trie.reset();
+                next_code = LZW_FIRST_FREE_CODE;
+                width = LZW_FIRST_WIDTH;
+                limit = 1u << width;
+            }
+        }
+    }
+    writer.flush();
+    return out;
+}
+
+} // namespace datakit
