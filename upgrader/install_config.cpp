@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "library/files.h"
+#include "library/install_language.h"
 
 namespace {
 
@@ -13,18 +14,7 @@ int lower(char c) { return std::tolower(static_cast<unsigned char>(c)); }
 // The language a LANGUAGE value names, by its first letters.
 int32_t language_of(std::string_view value)
 {
-    switch (value.empty() ? 0 : lower(value[0])) {
-    case 'f':
-        return 1;
-    case 'g':
-        return 2;
-    case 'i':
-        return 3;
-    case 's':
-        return value.size() > 1 && lower(value[1]) == 'p' ? 4 : 5;
-    default: // 'e', and whatever else
-        return 0;
-    }
+    return install_language_from_letters(value.empty() ? '\0' : value[0], value.size() > 1 ? value[1] : '\0');
 }
 
 } // namespace

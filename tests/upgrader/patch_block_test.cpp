@@ -94,18 +94,22 @@ Bytes distinct_pairs(size_t n)
 // at 12, the last of which fills code 4094 and resets the dictionary.
 const std::pair<int, int> WIDTH_RUNS[] = {{9, 257}, {10, 512}, {11, 1024}, {12, 2047}};
 
-// The block of `data` as plain bytes only, widths by the runs above.
-Bytes plain_byte_block(const Bytes& data)
+// `data` as plain byte codes, widths by the runs above, up to the end of
+// the data or, with `one_round`, up to the first reset.
+HandBlock plain_byte_codes(const Bytes& data, bool one_round = false)
 {
     HandBlock h;
     size_t at = 0;
-    while (at < data.size()) {
+    do {
         for (const auto& [width, codes] : WIDTH_RUNS)
             for (int i = 0; i < codes && at < data.size(); ++i)
                 h.code(data[at++], width);
-    }
-    return h.block(static_cast<uint32_t>(data.size()));
+    } while (at < data.size() && !one_round);
+    return h;
 }
+
+// The block of `data` as plain bytes only.
+Bytes plain_byte_block(const Bytes& data) { return plain_byte_codes(data).block(static_cast<uint32_t>(data.size())); }
 
 struct PatchBlockTest : ::testing::Test {
     void SetUp() override { smemory::GaMemoryInit(); }
@@ -150,11 +154,7 @@ TEST_F(PatchBlockTest, TheWidthGrowsAfterTheCodeThatFillsItAndTheDictionaryReset
     // 3840 plain bytes fill codes 256 to 4094; after the reset a plain
     // byte defines nothing, so the next code 256 is that byte twice.
     const Bytes data = distinct_pairs(3840);
-    HandBlock h;
-    size_t at = 0;
-    for (const auto& [width, codes] : WIDTH_RUNS)
-        for (int i = 0; i < codes; ++i)
-            h.code(data[at++], width);
+    HandBlock h = plain_byte_codes(data, true);
     h.code('A', 9).code(256, 9);
     Bytes expected = data;
     expected.insert(expected.end(), {'A', 'A', 'A'});
@@ -211,12 +211,7 @@ TEST_F(PatchBlockTest, CorruptBlocksGiveZeroAndWriteNothingPastTheOutput)
 
 TEST_F(PatchBlockTest, AByteAfterTheResetMustBeAByte)
 {
-    const Bytes data = distinct_pairs(3840);
-    HandBlock h;
-    size_t at = 0;
-    for (const auto& [width, codes] : WIDTH_RUNS)
-        for (int i = 0; i < codes; ++i)
-            h.code(data[at++], width);
+    HandBlock h = plain_byte_codes(distinct_pairs(3840), true);
     h.code(256, 9);
     const Decoded d = decode(h.block(3841), 3841);
     EXPECT_EQ(d.result, 0u);
