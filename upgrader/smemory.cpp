@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "library/assert.h"
+#include "library/record_lists.h"
 
 namespace smemory {
 
@@ -32,10 +33,7 @@ void set_runtime_heap(const RuntimeHeap& heap) { smemory_state().heap = heap; }
 void GaMemoryInit()
 {
     SmemoryState& s = smemory_state();
-    for (int i = 0; i < RECORDS; ++i)
-        s.records[i] = {i + 1 < RECORDS ? &s.records[i + 1] : nullptr, nullptr, 0, 0};
-    s.free_head = &s.records[0];
-    s.used_head = nullptr;
+    link_free_records(s.records, RECORDS, s.free_head, s.used_head);
 }
 
 void* GaMemoryAlloc(uint32_t size)
@@ -58,13 +56,10 @@ void* GaMemoryAlloc(uint32_t size)
         return nullptr;
     }
     std::memset(block, 0, rounded);
-    AllocationRecord* r = s.free_head;
-    s.free_head = r->next;
+    AllocationRecord* r = take_free_record(s.free_head, s.used_head);
     r->address = block;
     r->size = size;
     r->selector = 0;
-    r->next = s.used_head;
-    s.used_head = r;
     return block;
 }
 
@@ -73,20 +68,13 @@ int GaMemoryFree(void* address)
     if (!address)
         return 1;
     SmemoryState& s = smemory_state();
-    AllocationRecord** link = &s.used_head;
-    while (*link && (*link)->address != address)
-        link = &(*link)->next;
-    if (!*link) {
+    AllocationRecord** link = find_used_record(s.used_head, address);
+    if (!link) {
         GaAssert("Low Memory Free failed, Could not find allocation information.", SOURCE, LINE_NOT_FOUND);
         return -1;
     }
-    AllocationRecord* r = *link;
-    s.heap.release(r->address);
-    *link = r->next;
-    r->address = nullptr;
-    r->size = 0;
-    r->next = s.free_head;
-    s.free_head = r;
+    s.heap.release((*link)->address);
+    return_used_record(link, s.free_head);
     return 1;
 }
 
