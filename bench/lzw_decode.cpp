@@ -26,8 +26,16 @@ void BM_DecodeLargestBlock(benchmark::State& state)
     std::vector<uint8_t> out(FILE_BUFFER_SIZE);
     std::vector<uint8_t> workspace(lzw_decode_workspace_size());
     uint32_t size = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(size = lzw_decode(block, out.data(), FILE_BUFFER_SIZE, workspace.data()));
+    for (auto _ : state) {
+        // The output buffer, not the result, is what the optimiser must
+        // keep: the library's read-write barrier on a local can lose its
+        // value under GCC.
+        size = lzw_decode(block, out.data(), FILE_BUFFER_SIZE, workspace.data());
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    if (size == 0)
+        state.SkipWithError("the largest block does not decode");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
     state.counters["ratio"] = double(block.length) / double(size);
 }

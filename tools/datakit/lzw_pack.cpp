@@ -1,5 +1,7 @@
 #include "tools/datakit/lzw_pack.h"
 
+#include <algorithm>
+
 #include "platform/byte_order.h"
 #include "upgrader/patch_block.h"
 
@@ -37,33 +39,48 @@ private:
     int count_ = 0;
 };
 
-// The dictionary as a trie: the code of a string followed by a byte, plus
-// one (0: not in the dictionary). The slots filled since the last reset are
-// kept, so a reset clears only those.
+// The dictionary as a trie: the code of a string followed by a byte, kept
+// in a hash table keyed by the string's code and the byte. It never holds
+// more than 4096 codes, so a table of twice that stays sparse, and a reset
+// clears a few kilobytes.
 class Trie {
 public:
-    Trie() : child_(LZW_ENTRIES * 256, 0) {}
+    Trie() : keys_(SLOTS, EMPTY), codes_(SLOTS, 0) {}
 
-    uint32_t find(uint32_t code, uint8_t byte) const { return child_[code * 256 + byte]; }
+    // The longer string's code plus one; 0 when it is not in the dictionary.
+    uint32_t find(uint32_t code, uint8_t byte) const
+    {
+        const uint32_t key = code << 8 | byte;
+        for (size_t slot = first_slot(key);; slot = (slot + 1) % SLOTS) {
+            if (keys_[slot] == key)
+                return codes_[slot] + 1u;
+            if (keys_[slot] == EMPTY)
+                return 0;
+        }
+    }
 
     void add(uint32_t code, uint8_t byte, uint32_t new_code)
     {
-        const size_t slot = code * 256 + byte;
-        child_[slot] = static_cast<uint16_t>(new_code + 1);
-        used_.push_back(slot);
+        const uint32_t key = code << 8 | byte;
+        size_t slot = first_slot(key);
+        while (keys_[slot] != EMPTY)
+            slot = (slot + 1) % SLOTS;
+        keys_[slot] = key;
+        codes_[slot] = static_cast<uint16_t>(new_code);
     }
 
-    void reset()
-    {
-        for (size_t slot : used_)
-            child_[slot] = 0;
-        used_.clear();
-    }
+    void reset() { std::fill(keys_.begin(), keys_.end(), EMPTY); }
 
 private:
-    std::vector<uint16_t> child_;
-    std::vector<size_t> used_;
+    static constexpr size_t SLOTS = 2 * LZW_ENTRIES;
+    static constexpr uint32_t EMPTY = 0xFFFFFFFF; // no code and byte make it
+
+    static size_t first_slot(uint32_t key) { return (key * 2654435761u) >> 19; } // 13 bits: SLOTS
+
+    std::vector<uint32_t> keys_;
+    std::vector<uint16_t> codes_;
 };
+static_assert(2 * LZW_ENTRIES == 1u << 13);
 
 } // namespace
 
