@@ -37,9 +37,9 @@ public:
     TestBus& operator=(const TestBus&) = delete;
 
     // Puts a message in line for `to`, due `delay_ms` from now.
-    void put(uint32_t from, uint32_t to, std::vector<uint8_t> bytes, uint32_t delay_ms = 0)
+    void put(uint32_t from, uint32_t to, std::vector<uint8_t> bytes, uint32_t delay = 0)
     {
-        queue.push_back(TestMessage{from, to, platform::clock().milliseconds() + delay_ms, std::move(bytes), 0});
+        queue.push_back(TestMessage{from, to, platform::clock().milliseconds() + delay, std::move(bytes), 0});
     }
 
     // The first message in line for `to`, when it is due; a later one never
