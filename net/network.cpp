@@ -375,6 +375,7 @@ int GaNetwork_Join(SessionEntry* session, const char* player_name, uint32_t* loc
         SendSystemUserMessage(0, SU_PLAYER_MAP_MSG, nullptr, 0);
         n.waiting_for_map = 1;
         for (;;) {
+            const uint32_t taken = n.provider->MessagesTaken();
             n.provider->Receive(RECEIVE_ALL);
             if (!n.waiting_for_map)
                 break;
@@ -384,7 +385,8 @@ int GaNetwork_Join(SessionEntry* session, const char* player_name, uint32_t* loc
                 NetDebugPrint("  WARNING network: GaNetwork_Join() no player map from the host\n");
                 return -1;
             }
-            platform::wait_for_traffic(JOIN_MAP_TIMEOUT_MS + 1 - waited);
+            if (n.provider->MessagesTaken() == taken)
+                platform::wait_for_traffic(JOIN_MAP_TIMEOUT_MS + 1 - waited);
         }
     }
     return take_current_players("  WARNING network: GaNetwork_Join() failure on GetCurrentPlayers()\n",

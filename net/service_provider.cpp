@@ -317,6 +317,12 @@ int ServiceProvider::HandleDeletePlayerMessage(const void* message, uint32_t siz
 
 // Traffic.
 
+int ServiceProvider::left_in_line(int result)
+{
+    --taken_;
+    return result;
+}
+
 void ServiceProvider::drop_pending(const char* why, uint32_t type)
 {
     NetDebugPrint("  WARNING network: ServiceProvider::Receive() %s (type %u), message dropped\n", why, type);
@@ -338,6 +344,7 @@ int ServiceProvider::Receive(uint32_t mask)
         uint32_t size = MAX_MESSAGE_SIZE;
         if (!PeekMessage(&sender, scratch_, &size))
             break;
+        ++taken_; // unless the message is left in line below
         uint32_t length = 0;
         uint32_t type = 0;
         uint32_t sequence = 0;
@@ -367,7 +374,7 @@ int ServiceProvider::Receive(uint32_t mask)
             void* target = nullptr;
             if (type == USER_DATA_MSG) {
                 if (!wanted(RECEIVE_USER_DATA))
-                    return result;
+                    return left_in_line(result);
                 if (callbacks->user_data)
                     target = callbacks->user_data(sender, size, sequence, user_value);
                 else
@@ -375,7 +382,7 @@ int ServiceProvider::Receive(uint32_t mask)
                                   "userDataMsgCallbackProc\n");
             } else {
                 if (!wanted(RECEIVE_UNIDIRECTIONAL))
-                    return result;
+                    return left_in_line(result);
                 if (callbacks->unidirectional)
                     target = callbacks->unidirectional(sender, size, user_value);
                 else
@@ -391,7 +398,7 @@ int ServiceProvider::Receive(uint32_t mask)
         }
         case ADD_PLAYER_MSG: {
             if (!wanted(RECEIVE_ADD_PLAYER))
-                return result;
+                return left_in_line(result);
             if (!read_scratch("  WARNING network: ServiceProvider::ReadMessage() consistency error on Receive()\n"))
                 continue;
             uint32_t id = 0;
@@ -408,7 +415,7 @@ int ServiceProvider::Receive(uint32_t mask)
         }
         case DELETE_PLAYER_MSG: {
             if (!wanted(RECEIVE_DELETE_PLAYER))
-                return result;
+                return left_in_line(result);
             if (!read_scratch(consistency))
                 continue;
             uint32_t id = 0;
@@ -425,7 +432,7 @@ int ServiceProvider::Receive(uint32_t mask)
         }
         case SYSTEM_USER_MSG: {
             if (!wanted(RECEIVE_SYSTEM_USER))
-                return result;
+                return left_in_line(result);
             if (!read_scratch(consistency))
                 continue;
             if (length < 1) {
@@ -441,7 +448,7 @@ int ServiceProvider::Receive(uint32_t mask)
         case REQUEST_COMPOSITE_EXCHANGE_DATA_MSG: {
             const bool composite = type == REQUEST_COMPOSITE_EXCHANGE_DATA_MSG;
             if (!wanted(composite ? RECEIVE_REQUEST_COMPOSITE : RECEIVE_REQUEST_EXCHANGE_DATA))
-                return result;
+                return left_in_line(result);
             if (!read_scratch(consistency))
                 continue;
             uint32_t id = 0;

@@ -81,6 +81,9 @@ public:
     int LookForSystemMessages();
     int Send(uint32_t destination, const void* message);
     int BroadcastSystemMessage(const void* message);
+    // Messages taken from the transport by Receive so far, so that a
+    // polling loop knows whether a pass found anything.
+    uint32_t MessagesTaken() const { return taken_; }
 
     uint32_t local_id;
     SessionEntry sessions[MAX_SESSIONS];
@@ -96,8 +99,11 @@ public:
 private:
     // Reads the first pending message into the scratch buffer and forgets it.
     void drop_pending(const char* why, uint32_t type);
+    // A peeked message that stays first in line: not taken after all.
+    int left_in_line(int result);
     // Delivers a message to the local player without a transport.
     void deliver_locally(const void* message);
 
     uint8_t scratch_[MAX_MESSAGE_SIZE];
+    uint32_t taken_ = 0;
 };

@@ -293,6 +293,21 @@ TEST_F(PlayerMapTest, JoiningWaitsForALateReply)
     EXPECT_EQ(network_state().local_id, 6u);
 }
 
+// Each pass takes one record at most; passes that took one do not wait.
+TEST_F(PlayerMapTest, RecordsAheadOfTheMapAreReadWithoutWaiting)
+{
+    TestProvider& joiner = become(6);
+    for (uint32_t i = 0; i < 3; ++i)
+        joiner.deliver(0, wire({header(4, 0), i}));
+    joiner.deliver(0, map_reply({{0, 1, "HOST"}, {6, 1, "BEN"}, {0, 0, ""}, {0, 0, ""}}));
+    const uint64_t start = clock->milliseconds();
+    SessionEntry session{};
+    uint32_t local = 9;
+    ASSERT_EQ(GaNetwork_Join(&session, "BEN", &local, nullptr), 0);
+    EXPECT_EQ(clock->milliseconds(), start);
+    EXPECT_EQ(joiner.pending(), 0u);
+}
+
 TEST_F(PlayerMapTest, AMachineMissingFromTheMapHasNoIndex)
 {
     TestProvider& joiner = become(6);

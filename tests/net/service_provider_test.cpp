@@ -221,6 +221,7 @@ TEST_F(ProviderTest, AMessageOutsideTheMaskStaysFirstInLine)
     EXPECT_TRUE(calls.log.empty());
     EXPECT_EQ(sp.pending(), 3u);
     EXPECT_EQ(sp.player_count, 0u);
+    EXPECT_EQ(sp.MessagesTaken(), 0u); // a polling loop would wait
 }
 
 TEST_F(ProviderTest, OneCallDeliversEveryControlMessageAndOneRecord)
@@ -237,6 +238,7 @@ TEST_F(ProviderTest, OneCallDeliversEveryControlMessageAndOneRecord)
     EXPECT_EQ(read_le32(calls.user_buffer + 4), 0xABCDu);
     // The second record waits for the next call.
     EXPECT_EQ(sp.pending(), 1u);
+    EXPECT_EQ(sp.MessagesTaken(), 6u);
 }
 
 TEST_F(ProviderTest, EachTypeReachesItsCallback)
@@ -344,6 +346,7 @@ TEST_F(ProviderTest, UnhandledAndMalformedMessagesAreDropped)
         EXPECT_EQ(sp.pending(), 0u) << c.what;
         EXPECT_TRUE(said(c.warning)) << c.what;
     }
+    EXPECT_EQ(sp.MessagesTaken(), 2 * (sizeof cases / sizeof cases[0]));
 }
 
 TEST_F(ProviderTest, AWholeMessageGoesToItsOwnCopy)
