@@ -227,32 +227,33 @@ int GaNetwork_Init(uint32_t provider_index, const NetAppId& identifier, uint32_t
     }
 
     auto* serial = static_cast<SerialDev*>(service_parameters);
+    int result = 0;
+    const char* step = nullptr;
     switch (provider_index) {
     case PROVIDER_SERIAL:
         NetDebugPrint("Selecting DOS Serial SP\n");
-        if (GenericSerialInit(identifier, serial) != 0) {
-            NetDebugPrint("  WARNING network: GaNetwork_Init() failure on GenericSerialInit()\n");
-            return -1;
-        }
-        return 0;
+        result = GenericSerialInit(identifier, serial);
+        step = "GenericSerialInit";
+        break;
     case PROVIDER_MODEM:
         NetDebugPrint("Selecting DOS Modem SP\n");
-        if (GenericModemInit(identifier, serial) != 0) {
-            NetDebugPrint("  WARNING network: GaNetwork_Init() failure on GenericModemInit()\n");
-            return -1;
-        }
-        return 0;
+        result = GenericModemInit(identifier, serial);
+        step = "GenericModemInit";
+        break;
     case PROVIDER_IPX:
         NetDebugPrint("Selecting DOS IPX SP\n");
-        if (GenericIPXInit(identifier) != 0) {
-            NetDebugPrint("  WARNING network: GaNetwork_Init() failure on GenericIPXInit()\n");
-            return -1;
-        }
-        return 0;
+        result = GenericIPXInit(identifier);
+        step = "GenericIPXInit";
+        break;
     default:
         NetDebugPrint("The serviceIndex value of %u is out of range\n", provider_index);
         return -1;
     }
+    if (result != 0) {
+        NetDebugPrint("  WARNING network: GaNetwork_Init() failure on %s()\n", step);
+        return -1;
+    }
+    return 0;
 }
 
 int GaNetwork_InitByServiceTypePacked(uint32_t service_type, const NetAppId& identifier, uint32_t max_players,

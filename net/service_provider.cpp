@@ -10,6 +10,17 @@ namespace {
 const uint8_t* bytes(const void* message) { return static_cast<const uint8_t*>(message); }
 uint8_t* bytes(void* message) { return static_cast<uint8_t*>(message); }
 
+// The mask bit that selects each type on receipt (type 3 has none).
+constexpr uint32_t RECEIVE_BIT[] = {RECEIVE_USER_DATA,
+                                    RECEIVE_ADD_PLAYER,
+                                    RECEIVE_DELETE_PLAYER,
+                                    0,
+                                    RECEIVE_SYSTEM_USER,
+                                    RECEIVE_REQUEST_EXCHANGE_DATA,
+                                    RECEIVE_REQUEST_COMPOSITE,
+                                    RECEIVE_UNIDIRECTIONAL,
+                                    RECEIVE_WHOLE};
+
 bool guaranteed_type(uint32_t type)
 {
     return type != USER_DATA_MSG && type != REQUEST_EXCHANGE_DATA_MSG &&
@@ -371,24 +382,16 @@ int ServiceProvider::Receive(uint32_t mask)
         switch (type) {
         case USER_DATA_MSG:
         case UNIDIRECTIONAL_MSG: {
+            if (!wanted(RECEIVE_BIT[type]))
+                return left_in_line(result);
             void* target = nullptr;
-            if (type == USER_DATA_MSG) {
-                if (!wanted(RECEIVE_USER_DATA))
-                    return left_in_line(result);
-                if (callbacks->user_data)
-                    target = callbacks->user_data(sender, size, sequence, user_value);
-                else
-                    NetDebugPrint("  WARNING network: ServiceProvider::Receive() NIL target for "
-                                  "userDataMsgCallbackProc\n");
-            } else {
-                if (!wanted(RECEIVE_UNIDIRECTIONAL))
-                    return left_in_line(result);
-                if (callbacks->unidirectional)
-                    target = callbacks->unidirectional(sender, size, user_value);
-                else
-                    NetDebugPrint("  WARNING network: ServiceProvider::Receive() NIL target for "
-                                  "unidirectionalMsgCallbackProc\n");
-            }
+            if (type == USER_DATA_MSG && callbacks->user_data)
+                target = callbacks->user_data(sender, size, sequence, user_value);
+            else if (type == UNIDIRECTIONAL_MSG && callbacks->unidirectional)
+                target = callbacks->unidirectional(sender, size, user_value);
+            else
+                NetDebugPrint("  WARNING network: ServiceProvider::Receive() NIL target for %s\n",
+                              type == USER_DATA_MSG ? "userDataMsgCallbackProc" : "unidirectionalMsgCallbackProc");
             uint32_t got = size;
             if (!ReadMessage(&sender, target ? target : scratch_, &got) || got != size) {
                 NetDebugPrint("  WARNING network: ServiceProvider::ReadMessage() Inconsistancy between reads\n");
@@ -396,74 +399,24 @@ int ServiceProvider::Receive(uint32_t mask)
             }
             return result;
         }
-        case ADD_PLAYER_MSG: {
-            if (!wanted(RECEIVE_ADD_PLAYER))
-                return left_in_line(result);
-            if (!read_scratch("  WARNING network: ServiceProvider::ReadMessage() consistency error on Receive()\n"))
-                continue;
-            uint32_t id = 0;
-            const char* name = nullptr;
-            if (DecodeAddPlayerMessage(scratch_, size, &id, &name) != 0) {
-                NetDebugPrint("  WARNING network: ServiceProvider::Receive() add-player message without its "
-                              "id and name, dropped\n");
-                continue;
-            }
-            AddPlayer(id, name, 0, 0);
-            if (callbacks->add)
-                callbacks->add(id, name, user_value);
-            continue;
-        }
-        case DELETE_PLAYER_MSG: {
-            if (!wanted(RECEIVE_DELETE_PLAYER))
-                return left_in_line(result);
-            if (!read_scratch(consistency))
-                continue;
-            uint32_t id = 0;
-            if (DecodeDeletePlayerMessage(scratch_, size, &id) != 0) {
-                NetDebugPrint("  WARNING network: ServiceProvider::Receive() delete-player message without "
-                              "its id, dropped\n");
-                continue;
-            }
-            MigrateHost(id);
-            DeletePlayer(id);
-            if (callbacks->remove)
-                callbacks->remove(id, user_value);
-            continue;
-        }
-        case SYSTEM_USER_MSG: {
-            if (!wanted(RECEIVE_SYSTEM_USER))
-                return left_in_line(result);
-            if (!read_scratch(consistency))
-                continue;
-            if (length < 1) {
-                NetDebugPrint("  WARNING network: ServiceProvider::Receive() system message without its "
-                              "kind, dropped\n");
-                continue;
-            }
-            if (callbacks->system_user)
-                callbacks->system_user(sender, scratch_ + MESSAGE_STUB_SIZE, length, user_value);
-            continue;
-        }
+        case ADD_PLAYER_MSG:
+        case DELETE_PLAYER_MSG:
+        case SYSTEM_USER_MSG:
         case REQUEST_EXCHANGE_DATA_MSG:
-        case REQUEST_COMPOSITE_EXCHANGE_DATA_MSG: {
-            const bool composite = type == REQUEST_COMPOSITE_EXCHANGE_DATA_MSG;
-            if (!wanted(composite ? RECEIVE_REQUEST_COMPOSITE : RECEIVE_REQUEST_EXCHANGE_DATA))
+        case REQUEST_COMPOSITE_EXCHANGE_DATA_MSG:
+            if (!wanted(RECEIVE_BIT[type]))
                 return left_in_line(result);
-            if (!read_scratch(consistency))
+            if (!read_scratch(type == ADD_PLAYER_MSG
+                                  ? "  WARNING network: ServiceProvider::ReadMessage() consistency error on Receive()\n"
+                                  : consistency))
                 continue;
-            uint32_t id = 0;
-            if (DecodeRequestMessage(scratch_, size, &id) != 0) {
-                NetDebugPrint("  WARNING network: ServiceProvider::Receive() request without its id, "
-                              "dropped\n");
-                continue;
-            }
-            auto callback = composite ? callbacks->request_composite : callbacks->request_exchange_data;
-            if (callback)
-                callback(id, sequence, user_value);
+            if (!deliver_control(sender, scratch_, size))
+                NetDebugPrint("  WARNING network: ServiceProvider::Receive() payload too short for type %u, "
+                              "dropped\n",
+                              type);
             continue;
-        }
         case WHOLE_MSG:
-            if (wanted(RECEIVE_WHOLE) && callbacks->whole_message) {
+            if (wanted(RECEIVE_BIT[type]) && callbacks->whole_message) {
                 void* copy = GaMemoryAlloc(size);
                 if (!copy) {
                     drop_pending("no memory for a copy of the whole message", type);
@@ -491,6 +444,52 @@ int ServiceProvider::Receive(uint32_t mask)
 
 int ServiceProvider::LookForSystemMessages() { return Receive(RECEIVE_SYSTEM_MESSAGES); }
 
+bool ServiceProvider::deliver_control(uint32_t sender, const uint8_t* message, uint32_t size)
+{
+    uint32_t length = 0;
+    uint32_t type = 0;
+    uint32_t sequence = 0;
+    DecodeMessageStub(message, &length, &type, &sequence);
+    uint32_t id = 0;
+    switch (type) {
+    case ADD_PLAYER_MSG: {
+        const char* name = nullptr;
+        if (DecodeAddPlayerMessage(message, size, &id, &name) != 0)
+            return false;
+        AddPlayer(id, name, 0, 0);
+        if (callbacks->add)
+            callbacks->add(id, name, user_value);
+        return true;
+    }
+    case DELETE_PLAYER_MSG:
+        if (DecodeDeletePlayerMessage(message, size, &id) != 0)
+            return false;
+        MigrateHost(id);
+        DeletePlayer(id);
+        if (callbacks->remove)
+            callbacks->remove(id, user_value);
+        return true;
+    case SYSTEM_USER_MSG:
+        if (length < 1)
+            return false;
+        if (callbacks->system_user)
+            callbacks->system_user(sender, message + MESSAGE_STUB_SIZE, length, user_value);
+        return true;
+    case REQUEST_EXCHANGE_DATA_MSG:
+    case REQUEST_COMPOSITE_EXCHANGE_DATA_MSG: {
+        if (DecodeRequestMessage(message, size, &id) != 0)
+            return false;
+        auto callback =
+            type == REQUEST_EXCHANGE_DATA_MSG ? callbacks->request_exchange_data : callbacks->request_composite;
+        if (callback)
+            callback(id, sequence, user_value);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 void ServiceProvider::deliver_locally(const void* message)
 {
     uint32_t length = 0;
@@ -498,7 +497,6 @@ void ServiceProvider::deliver_locally(const void* message)
     uint32_t sequence = 0;
     DecodeMessageStub(message, &length, &type, &sequence);
     const uint32_t size = length + MESSAGE_STUB_SIZE;
-    uint32_t id = 0;
     switch (type) {
     case USER_DATA_MSG:
         if (!callbacks->user_data) {
@@ -507,39 +505,17 @@ void ServiceProvider::deliver_locally(const void* message)
             std::memcpy(target, message, size);
         }
         break;
-    case ADD_PLAYER_MSG: {
-        const char* name = nullptr;
-        if (DecodeAddPlayerMessage(message, size, &id, &name) == 0) {
-            AddPlayer(id, name, 0, 0);
-            if (callbacks->add)
-                callbacks->add(id, name, user_value);
-        }
-        break;
-    }
-    case DELETE_PLAYER_MSG:
-        if (DecodeDeletePlayerMessage(message, size, &id) == 0) {
-            MigrateHost(id);
-            DeletePlayer(id);
-            if (callbacks->remove)
-                callbacks->remove(id, user_value);
-        }
-        break;
     case RESERVED_MSG:
         break;
     case SYSTEM_USER_MSG:
-        if (callbacks->system_user)
-            callbacks->system_user(local_id, bytes(message) + MESSAGE_STUB_SIZE, length, user_value);
-        else
+        if (!callbacks->system_user)
             NetDebugPrint("  WARNING network: ServiceProvider::Send() NIL target for systemUserMsgCallbackProc\n");
-        break;
+        [[fallthrough]];
+    case ADD_PLAYER_MSG:
+    case DELETE_PLAYER_MSG:
     case REQUEST_EXCHANGE_DATA_MSG:
     case REQUEST_COMPOSITE_EXCHANGE_DATA_MSG:
-        if (DecodeRequestMessage(message, size, &id) == 0) {
-            auto callback = type == REQUEST_EXCHANGE_DATA_MSG ? callbacks->request_exchange_data
-                                                              : callbacks->request_composite;
-            if (callback)
-                callback(id, sequence, user_value);
-        }
+        deliver_control(local_id, bytes(message), size);
         break;
     case WHOLE_MSG:
         if (callbacks->whole_message)

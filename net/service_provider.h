@@ -101,6 +101,9 @@ private:
     void drop_pending(const char* why, uint32_t type);
     // A peeked message that stays first in line: not taken after all.
     int left_in_line(int result);
+    // Hands a control message (types 1, 2, 4, 5, 6) to the player table
+    // and the callbacks; false when its payload is too short for its type.
+    bool deliver_control(uint32_t sender, const uint8_t* message, uint32_t size);
     // Delivers a message to the local player without a transport.
     void deliver_locally(const void* message);
 
