@@ -1,6 +1,7 @@
 #include "library/memory.h"
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -344,3 +345,27 @@ void* GaMemoryCopy(void* destination, const void* source, uint32_t n)
 }
 
 void GaMemorySet(void* address, uint8_t value, uint32_t n) { std::memset(address, value, n); }
+
+// The object lies 1 to 16 bytes into its block; the byte before it holds
+// that distance, so delete finds the block again.
+void* GaHeapObject::operator new(size_t size) noexcept
+{
+    constexpr size_t align = alignof(std::max_align_t);
+    if (size > UINT32_MAX - align)
+        return nullptr;
+    auto* block = static_cast<uint8_t*>(GaMemoryAlloc(static_cast<uint32_t>(size + align)));
+    if (!block)
+        return nullptr;
+    const size_t shift = align - reinterpret_cast<uintptr_t>(block) % align;
+    uint8_t* object = block + shift;
+    object[-1] = static_cast<uint8_t>(shift);
+    return object;
+}
+
+void GaHeapObject::operator delete(void* address) noexcept
+{
+    if (!address)
+        return;
+    auto* object = static_cast<uint8_t*>(address);
+    GaMemoryFree(object - object[-1]);
+}

@@ -97,8 +97,10 @@ void GaHeapSetInfoTrace(GaHeap& heap, uint32_t on);
 void GaHeapSetErrorTrace(GaHeap& heap, uint32_t on);
 
 // Objects that the game itself makes with `new` take this class's operators,
-// so they live in the game heap; a failed allocation gives null.
+// so they live in the game heap; a failed allocation gives null. Heap blocks
+// start at any byte, so the object is placed at the next address aligned for
+// any type.
 struct GaHeapObject {
-    static void* operator new(size_t size) noexcept { return GaMemoryAlloc(static_cast<uint32_t>(size)); }
-    static void operator delete(void* address) noexcept { GaMemoryFree(address); }
+    static void* operator new(size_t size) noexcept;
+    static void operator delete(void* address) noexcept;
 };

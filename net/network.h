@@ -1,30 +1,154 @@
-// The network library's interface as the game calls it.
+// The network library's interface as the game calls it (the GaNetwork_
+// functions), the library's one state record, the player map that gives
+// every player the same slot on every machine, and the test seam of the
+// exchange.
 #pragma once
 #include <cstdint>
 
+#include "net/messages.h"
+#include "net/serial_dev.h"
+
+class ServiceProvider;
+
+// Rows of the player map and of the caller's arrays at most: a provider's
+// player table holds no more.
+constexpr uint32_t MAX_MAP_ROWS = MAX_PROVIDER_PLAYERS;
+constexpr uint32_t JOIN_MAP_TIMEOUT_MS = 10000;
+constexpr uint32_t BASE_EXCHANGE_TIMEOUT_MS = 250;
+
+#pragma pack(push, 1)
+
+// One slot of the player map; the map travels whole in a system message.
+struct PlayerMapEntry {
+    uint32_t id;
+    uint32_t active;
+    uint32_t received; // this player's record of the running exchange has arrived
+    char name[NET_NAME_SIZE];
+};
+static_assert(sizeof(PlayerMapEntry) == 44);
+static_assert(offsetof(PlayerMapEntry, id) == 0);
+static_assert(offsetof(PlayerMapEntry, active) == 4);
+static_assert(offsetof(PlayerMapEntry, received) == 8);
+static_assert(offsetof(PlayerMapEntry, name) == 12);
+
+#pragma pack(pop)
+
+// One row of the caller's player information, one per slot.
+struct NetPlayerInfo {
+    char name[NET_NAME_SIZE];
+    uint32_t active;
+};
+
+// What GaNetwork_GetVersion fills.
+struct NetVersion {
+    char text[80];
+    float version;
+};
+
+// What GaNetwork_EnumerateServices hands to its callback.
+struct NetServiceRecord {
+    uint8_t unused;
+    char name[NET_NAME_SIZE];
+};
+
+// The first payload byte of a system message.
+enum SystemMessageKind : uint8_t { SU_PLAYER_MAP_MSG = 0 };
+
+// Provider indices of GaNetwork_Init.
+enum ProviderIndex : uint32_t { PROVIDER_SERIAL = 0, PROVIDER_MODEM = 1, PROVIDER_IPX = 2 };
+
+struct NetworkState {
+    ServiceProvider* provider;
+    uint32_t two_player;
+    uint32_t max_players;
+    uint32_t local_index;
+    uint32_t local_id;
+    uint32_t host_id;
+    NetPlayerInfo* player_info; // the caller's, max_players rows
+    void* composite_buffer;     // the caller's, max_players records
+    uint32_t record_size;       // header included
+    uint8_t* composite_copy;    // heap block
+    uint32_t composite_copy_size;
+    // The exchange.
+    const void* current_record;
+    uint32_t sequence;
+    uint32_t base_timeout_ms;
+    uint32_t exchange_count;
+    uint32_t longest_reply_ms;
+    uint32_t other_index; // the other player of a two-player game
+    uint32_t other_id;
+    uint32_t timeout_override_ms; // 0: none
+    uint32_t waiting_for_map;
+    MsgCallbackTable callbacks;
+    PlayerMapEntry player_map[MAX_MAP_ROWS];
+    uint8_t system_buffer[MAX_MESSAGE_SIZE];
+};
+
+NetworkState& network_state();
+// Forgets the provider and the composite copy without freeing them (tests
+// reset the heap they live in).
+void network_state_reset();
+
+// How the set-up creates each provider; a null factory has no provider of
+// that kind in this build, and the set-up fails.
+struct ProviderFactories {
+    ServiceProvider* (*ipx)();
+    ServiceProvider* (*serial)(const SerialDev* parameters);
+    ServiceProvider* (*modem)(const SerialDev* parameters);
+};
+ProviderFactories& provider_factories();
+void provider_factories_reset();
+
+using ServiceCallback = void (*)(NetServiceRecord* record, uint32_t user);
+
+// Transport set-up. Service types 1 and 6 are IPX, 3 and 4 the serial
+// cable, 2 and 5 the modem; serial and modem take a SerialDev.
+int GaNetwork_InitByServiceType(uint32_t service_type, const NetAppId& identifier, uint32_t max_players,
+                                void* composite_buffer, uint32_t record_size, NetPlayerInfo* player_info,
+                                void* service_parameters);
+int GaNetwork_Init(uint32_t provider_index, const NetAppId& identifier, uint32_t max_players,
+                   void* composite_buffer, uint32_t record_size, NetPlayerInfo* player_info,
+                   void* service_parameters);
+int GaNetwork_InitByServiceTypePacked(uint32_t service_type, const NetAppId& identifier, uint32_t max_players,
+                                      void* composite_buffer, uint32_t record_size, NetPlayerInfo* player_info,
+                                      const uint8_t* packed);
+int GaNetwork_InitByServiceIndexPacked(uint32_t provider_index, const NetAppId& identifier, uint32_t max_players,
+                                       void* composite_buffer, uint32_t record_size, NetPlayerInfo* player_info,
+                                       const uint8_t* packed);
+int GaNetwork_EnumerateServices(ServiceCallback callback, uint32_t user);
 // Ends the session and releases the provider.
-void GaNetwork_Stop();
+int GaNetwork_Stop();
+
+// Sessions and players. Those that talk to the provider fail with -1
+// when there is none.
+int GaNetwork_EnumerateSessions(SessionCallback callback, uint32_t user);
+int GaNetwork_EnumeratePlayers(SessionEntry* session, PlayerCallback callback, uint32_t user);
+int GaNetwork_Create(const char* session_name, const char* player_name, uint32_t* local_index,
+                     void* provider_record);
+int GaNetwork_Join(SessionEntry* session, const char* player_name, uint32_t* local_index, void* provider_record);
+int GaNetwork_GetPlayerInfo();
+int GaNetwork_EnableNewPlayers(uint32_t flag);
 
 // Sets the caller's composite buffer of all players' records. The record
 // size includes the library's 4-byte message header, which occupies the
 // first 4 bytes of each record.
-void GaNetwork_ChangeExchangeBuffer(void* buffer, int record_size);
+int GaNetwork_ChangeExchangeBuffer(void* buffer, uint32_t record_size);
 // One lock-step exchange: returns when the composite of all players'
 // records has been copied into the composite buffer.
 int GaNetwork_Exchange(void* own_record);
 // The exchange time-out in seconds; 0 returns to the adaptive time-outs.
-void GaNetwork_SetTimeout(int seconds);
+int GaNetwork_SetTimeout(uint32_t seconds);
 
-// What the game has asked of the library so far. There is never a session:
-// an exchange leaves the composite buffer as it is, unless a test has put
-// its own exchange in `exchange` (several machines in one process are fed
-// their composite records that way).
+// Fills the version text and number; the text's length (0 without a record).
+int GaNetwork_GetVersion(NetVersion* record);
+int GaNetwork_NotImplemented(uint32_t argument);
+
+// The exchange is not built yet: it counts its calls and hands the
+// composite buffer to `exchange` when a test has set it (several machines
+// in one process are fed their composite records that way); otherwise the
+// buffer stays as it is.
 struct NetworkSeam {
-    void* buffer;
-    int record_size;
-    int timeout_seconds;
     uint32_t exchanges;
-    uint32_t stops;
     void (*exchange)(void* buffer, int record_size, const void* own_record);
 };
 

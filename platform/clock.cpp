@@ -1,5 +1,7 @@
 #include "platform/clock.h"
 
+#include "platform/transports.h"
+
 #include <chrono>
 #include <ctime>
 #include <thread>
@@ -148,6 +150,7 @@ void pump()
 {
     if (PumpHook hook = state().pump)
         hook();
+    pump_transports();
 }
 
 } // namespace platform

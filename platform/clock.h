@@ -59,7 +59,8 @@ Clock& clock();
 void set_clock(std::unique_ptr<Clock> c);
 
 // Work that must run on the main thread whenever the program reads the clock
-// or waits (input, serial and network pumping). Empty until a layer sets it.
+// or waits (display, input, audio). Empty until a layer sets it. The network
+// transports' pumps (platform/transports.h) run after it.
 using PumpHook = void (*)();
 void set_pump_hook(PumpHook hook);
 void pump();

@@ -82,6 +82,7 @@
 #include "game/world/thing_loop.h"
 #include "game/world/sprite_sets.h"
 #include "game/world/tile_tables.h"
+#include "net/network.h"
 
 namespace {
 
@@ -157,6 +158,9 @@ constexpr StateTopic TOPICS[] = {
     state_topic<text_reader_state>("text reader", text_reader_state_reset),
     state_topic<front_end_state>("front end", front_end_state_reset),
     state_topic<net_pause_state>("network pause", net_pause_state_reset),
+    // Holds the provider and the composite copy, heap blocks that
+    // GaNetwork_Stop gives back.
+    state_topic<network_state>("network library", network_state_reset, TOPIC_RESOURCE),
     state_topic<cursor_state>("cursor", cursor_state_reset),
     state_topic<camera_bookmarks>("camera bookmarks", clear_bookmarks),
     state_topic<interface_colours>("interface colours", interface_colours_reset),

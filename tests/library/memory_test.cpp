@@ -208,6 +208,34 @@ TEST_F(MemorySetupTest, ArenaIsZeroedAndServesTheHeap)
     EXPECT_NE(GaMemoryAlloc(1), nullptr);
 }
 
+// An object of the heap whatever the byte its block starts at: aligned,
+// built, and its block given back on delete.
+TEST_F(MemorySetupTest, HeapObjectsAreAlignedAndGoBack)
+{
+    struct Probe : GaHeapObject {
+        double value = 2.5;
+        void* pointer = nullptr;
+    };
+    LimitedRuntime::limit = SIZE_MAX;
+    ASSERT_EQ(GaMemorySetup(), 1);
+    for (uint32_t offset = 1; offset <= 17; ++offset) {
+        void* pad = GaMemoryAlloc(offset);
+        ASSERT_NE(pad, nullptr);
+        Probe* p = new Probe;
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % alignof(std::max_align_t), 0u) << offset;
+        EXPECT_EQ(p->value, 2.5);
+        EXPECT_EQ(ga_memory_state().heap.allocated_count, 2);
+        delete p;
+        EXPECT_EQ(ga_memory_state().heap.allocated_count, 1);
+        GaMemoryFree(pad);
+    }
+    // A full heap gives null and builds nothing.
+    void* all = GaMemoryAlloc(5658400 - 8);
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(new Probe, nullptr);
+}
+
 TEST_F(MemorySetupTest, ConventionalMemoryHasItsOwnLimitAndOnlyResetFreesIt)
 {
     EXPECT_EQ(GaMemoryAllocLow(655360), nullptr);

@@ -10,6 +10,7 @@
 #include "game/world/level_map.h"
 #include "game/world/parcels.h"
 #include "tools/datakit/level_file_writer.h"
+#include "tests/net/test_provider.h"
 
 namespace {
 
@@ -398,13 +399,18 @@ TEST_F(HandlersTest, ShotsAreCountedAndOnlyRatsAreHit)
 TEST_F(HandlersTest, QuitEndsANetworkGameForEveryone)
 {
     go_network(3, 2);
+    TestBus bus;
+    auto* provider = new TestProvider(bus, 2);
+    ASSERT_NE(provider, nullptr);
+    network_state().provider = provider;
     compose(1, CMD_QUIT);
     hospital(1).in_game = 0; // a player who already left may still quit
     process_commands();
     EXPECT_EQ(main_loop_state().quit, QUIT_TO_FRONT_END);
     EXPECT_EQ(player_state().player_count, 1);
     EXPECT_EQ(player_state().local_player, 0);
-    EXPECT_EQ(network_seam().stops, 1u);
+    // The session is over: the provider was released and freed.
+    EXPECT_EQ(network_state().provider, nullptr);
 }
 
 TEST_F(HandlersTest, PlayerQuitsLeavesTheGame)

@@ -175,7 +175,8 @@ TEST_F(ProcessCommandsTest, ExchangeRegistersTheFourRecordsAndSendsTheOwnSyncVal
         *seen = static_cast<const CommandRecord*>(own)->sync;
     };
     process_commands();
-    EXPECT_EQ(network_seam().buffer, static_cast<void*>(command_state().records));
+    EXPECT_EQ(network_state().composite_buffer, static_cast<void*>(command_state().records));
+    EXPECT_EQ(network_state().record_size, 15u);
     EXPECT_EQ(network_seam().exchanges, 1u);
     EXPECT_EQ(sent, 1012u);
     EXPECT_EQ(compute_sync_value(), 1012u);
@@ -184,11 +185,11 @@ TEST_F(ProcessCommandsTest, ExchangeRegistersTheFourRecordsAndSendsTheOwnSyncVal
 TEST_F(ProcessCommandsTest, AdaptiveTimeoutsFromTheFourthTick)
 {
     go_network(2, 0);
-    network_seam().timeout_seconds = 30;
+    GaNetwork_SetTimeout(30);
     for (uint32_t calls = 0; calls < 6; ++calls) {
         game_clock().call_count = calls;
         process_commands();
-        EXPECT_EQ(network_seam().timeout_seconds, calls < 4 ? 30 : 0) << calls;
+        EXPECT_EQ(network_state().timeout_override_ms, calls < 4 ? 30000u : 0u) << calls;
     }
 }
 
