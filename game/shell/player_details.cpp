@@ -30,3 +30,6 @@ void default_player_details()
     std::memset(d.advisor_hints, 0, sizeof d.advisor_hints);
     d.advisor_on = 1;
 }
+
+// There is no player-details file yet: the defaults stay.
+bool load_player_details() { return false; }

@@ -47,3 +47,6 @@ void player_details_reset();
 
 // Writes the defaults; the name, the language and the last six bytes are kept.
 void default_player_details();
+// The player-details file: true when it was read and applied; false when
+// the defaults stay.
+bool load_player_details();

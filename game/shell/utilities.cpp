@@ -4,6 +4,8 @@
 #include "game/shell/main_loop.h"
 #include "game/ui/windows.h"
 #include "game/view/world_view.h"
+#include "library/boxes.h"
+#include "library/screen.h"
 
 InterfaceColours& interface_colours()
 {
@@ -18,6 +20,18 @@ void pick_interface_colours() {}
 
 // No fade: the display goes straight to the target.
 void fade_palette(const uint8_t* palette, int, int) { display_write_palette(palette); }
+
+void copy_buffer_to_screen(const uint8_t* buffer)
+{
+    const GaScreen& s = ga_screen();
+    GaBufferCopyRows(buffer, s.work_buffer, s.screen_height);
+}
+
+void copy_screen_to_buffer(uint8_t* buffer)
+{
+    const GaScreen& s = ga_screen();
+    GaBufferCopyRows(s.work_buffer, buffer, s.screen_height);
+}
 
 // Writes nothing.
 void take_screenshot() {}

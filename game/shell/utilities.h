@@ -32,6 +32,9 @@ void update_screen_free_flag();
 void forget_window_sprite_cache();
 // Loads a window kind's sprite bank and, with open, opens that window.
 void load_window_sprites(int kind, int open);
+// A saved whole screen into the work buffer, and the work buffer out.
+void copy_buffer_to_screen(const uint8_t* buffer);
+void copy_screen_to_buffer(uint8_t* buffer);
 // Closes the window of a kind; no window kind is open then.
 void close_window_of_kind(int kind);
 // Closes an open build (9), furnish (10) or hire (11) window other than
