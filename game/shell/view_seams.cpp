@@ -5,6 +5,7 @@
 #include "game/shell/command_codes.h"
 #include "game/shell/cursor.h"
 #include "game/shell/display.h"
+#include "game/shell/interface_drawing.h"
 #include "game/shell/language.h"
 #include "game/shell/main_loop.h"
 #include "game/shell/startup.h"
@@ -14,6 +15,7 @@
 #include "game/ui/staff_face.h"
 #include "game/ui/windows.h"
 #include "game/view/view_hooks.h"
+#include "library/screen.h"
 
 namespace {
 
@@ -42,6 +44,33 @@ void ask_restart_level()
     open_confirm_box(CMD_RESTART_LEVEL, 0, 0, CMD_CONFIRM_NO, 0, 0);
 }
 
+// The frame of a zoom box in its group's style; a filled box is a flat
+// frame with a bevel inside.
+void draw_zoom_frame(int group, bool filled, int x, int y, int w, int h)
+{
+    if (filled) {
+        draw_flat_frame(x, y, w, h);
+        draw_bevel_frame(x + 1, y + 1, w - 2, h - 2, false);
+        return;
+    }
+    switch (group) {
+    case 0:
+        ga_screen().draw_flags = GA_DRAW_TRANSLUCENT;
+        draw_bevel_frame(x, y, w, h, false);
+        break;
+    case 1:
+        draw_raised_frame(x, y, w, h);
+        break;
+    case -1:
+        draw_bevel_frame(x, y, w, h, true);
+        break;
+    default:
+        draw_thin_frame(x, y, w, h);
+        break;
+    }
+    ga_screen().draw_flags = 0;
+}
+
 } // namespace
 
 void install_view_hooks()
@@ -58,4 +87,5 @@ void install_view_hooks()
     h.rebuild_menus = build_menu_bar;
     h.forget_face_parts = forget_face_parts;
     h.window_slot_thing = window_slot_thing;
+    h.draw_zoom_frame = draw_zoom_frame;
 }

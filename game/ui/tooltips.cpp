@@ -3,3 +3,4 @@
 // No tooltip is shown: these do nothing.
 void draw_tooltip() {}
 void clear_tooltip() {}
+void start_tooltip_timer(int, int, int, int) {}
