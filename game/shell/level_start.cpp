@@ -70,6 +70,8 @@ constexpr int POINTER_GAME = 0;
 constexpr uint8_t KEY_ESC = 1;
 constexpr uint8_t KEY_C = 46;
 constexpr int WHOLE_SCREEN_FRAMES = 3;
+constexpr int FADE_STEPS = 10;
+constexpr int FADE_WHOLE = 1;
 
 uint8_t level_number() { return shell_options().level_number; }
 
@@ -176,10 +178,13 @@ void play_briefing_movie(int level)
     GaTextSetWindow(0, 0, s.screen_width, s.screen_height);
     s.draw_flags = 0;
     ga_movie_state().post_frame_hook = nullptr;
-    // Without a movie the text is typed over a clear screen, not over what
-    // the screen before showed.
-    if (play_movie(level + BRIEFING_MOVIE_BASE) == GA_MOVIE_NOT_PLAYED)
+    // Without a movie the text is typed over a clear screen in the game's
+    // palette, not over what the screen before showed in the palette the
+    // screen before faded out.
+    if (play_movie(level + BRIEFING_MOVIE_BASE) == GA_MOVIE_NOT_PLAYED) {
         display_clear_work_buffer();
+        fade_palette(startup_state().palette, FADE_STEPS, FADE_WHOLE);
+    }
     if (uint8_t* background = area_data(AREA_B_SCREEN))
         copy_screen_to_buffer(background);
 }
