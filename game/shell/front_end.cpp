@@ -57,7 +57,6 @@ constexpr const char* INTRO_SLOW_FILE = "intro/intro.sm2";
 constexpr const char* INTRO_FAST_FILE = "intro/intro.sm4";
 constexpr const char* ATTRACT_FILE = "intro/attract.smk";
 
-constexpr int POINTER_GAME = 0;
 constexpr int POINTER_WAIT = 9;
 constexpr int POINTER_MENU = 20;
 constexpr int SOUND_BETWEEN = 68;
@@ -66,7 +65,6 @@ constexpr uint8_t KEY_Q = 16;
 constexpr int ATTRACT_PASSES = 1000;
 constexpr int FADE_STEPS = 10;
 constexpr int FADE_WHOLE = 1;
-constexpr uint8_t GAME_TRANSLUCENCY = 66;
 constexpr int WHOLE_SCREEN_FRAMES = 3;
 constexpr int32_t CREDITS_TOP = 114;
 
@@ -399,18 +397,8 @@ bool continue_autosave()
         f.state = FRONT_END_LOW_RESOLUTION;
         return true;
     }
-    MainLoopState& m = main_loop_state();
-    const uint8_t* palette = startup_state().palette;
-    select_cursor_sprite(POINTER_GAME);
-    GaGhostTableLoad(palette, GAME_TRANSLUCENCY, "qdata/ghost66.dat");
-    m.mode = MODE_GAME;
     f.state = FRONT_END_ENTER;
-    load_resolution_sprites();
-    m.pending_palette = palette;
-    m.new_frame = 1;
-    mark_screen_dirty(0, 0, display_width(), display_height(), WHOLE_SCREEN_FRAMES);
-    redraw_game_screen();
-    interface_colours().current_palette = palette;
+    enter_loaded_game();
     return true;
 }
 

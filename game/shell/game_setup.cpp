@@ -61,7 +61,6 @@ constexpr int NAME_PROMPT_FONT = 35;
 constexpr int LABEL_FONT = 33;
 constexpr uint32_t OPENING_PAUSE_MS = 800;
 constexpr uint8_t TRANSLUCENCY_PERCENT = 30;
-constexpr uint8_t GAME_TRANSLUCENCY_PERCENT = 66;
 constexpr uint32_t NAME_PANELS = 2;    // the name prompt's box
 constexpr uint32_t OPTIONS_PANELS = 1; // the options page
 constexpr int BACK_BUTTON_SPRITE = 1;
@@ -97,15 +96,9 @@ const ZoomItem* setup_lists[ZOOM_LIST_COUNT] = {options_items, name_items};
 
 ZoomItem zoom_item(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int8_t group, bool filled)
 {
-    ZoomItem item{};
-    item.x1 = static_cast<int16_t>(x1);
-    item.y1 = static_cast<int16_t>(y1);
-    item.x2 = static_cast<int16_t>(x2);
-    item.y2 = static_cast<int16_t>(y2);
-    item.group = group;
-    item.filled = filled ? 1 : 0;
-    item.steps = 10;
-    return item;
+    return button_zoom_item(ButtonRect{static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2),
+                                       static_cast<int16_t>(y2)},
+                            group, filled);
 }
 
 void build_zoom_items()
@@ -121,7 +114,7 @@ void build_zoom_items()
         if (b == SETUP_BACK_BUTTON)
             continue;
         const ButtonRect r = setup_button_rect(b);
-        options_items[n++] = zoom_item(r.left, r.top, r.right, r.bottom, 2, false);
+        options_items[n++] = button_zoom_item(r, 2, false);
     }
     options_items[n] = ZoomItem{};
     name_items[0] = zoom_item(PROMPT_X, PROMPT_Y, PROMPT_X + PROMPT_WIDTH - 1, PROMPT_Y + PROMPT_HEIGHT - 1, 2, true);
@@ -135,19 +128,7 @@ void start_zoom_boxes(uint32_t mask)
     init_zoom_boxes(mask);
 }
 
-const uint8_t* current_palette()
-{
-    const uint8_t* palette = interface_colours().current_palette;
-    return palette ? palette : startup_state().palette;
-}
-
-void load_page_translucency(const char* file)
-{
-    GaGhostTableLoad(current_palette(), TRANSLUCENCY_PERCENT, file);
-    pick_shade_colours(current_palette());
-}
-
-void load_game_translucency() { GaGhostTableLoad(current_palette(), GAME_TRANSLUCENCY_PERCENT, "qdata/ghost66.dat"); }
+void load_page_translucency(const char* file) { load_screen_translucency(TRANSLUCENCY_PERCENT, file); }
 
 void read_key()
 {
@@ -233,13 +214,6 @@ void draw_options_page()
     GaTextDraw(0, top + line, description);
     s.draw_flags = 0;
 }
-
-bool inside(const ButtonRect& r, int32_t x, int32_t y)
-{
-    return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
-}
-
-void draw_pressed(const ButtonRect& r) { draw_bevel_frame(r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1, true); }
 
 // Buttons 4 and 5 only act while there is another set to go to.
 bool button_live(int button)
@@ -425,17 +399,17 @@ void game_setup_click()
             const ButtonRect r = setup_button_rect(b);
             if (!button_live(b))
                 continue;
-            if (s.release_left && inside(r, s.last_release_x, s.last_release_y)) {
+            if (s.release_left && button_contains(r, s.last_release_x, s.last_release_y)) {
                 s.release_left = 0;
                 game_setup_button(b);
-            } else if (s.held_left && inside(r, s.pointer_x, s.pointer_y)) {
-                draw_pressed(r);
+            } else if (s.held_left && button_contains(r, s.pointer_x, s.pointer_y)) {
+                draw_pressed_button(r);
             }
         }
     }
     const GameSetupState& g = game_setup_state();
-    draw_pressed(setup_button_rect(tutorial_state().running ? SETUP_TUTORIAL_ON : SETUP_TUTORIAL_OFF));
-    draw_pressed(setup_button_rect(g.game_resolution == RESOLUTION_LOW ? SETUP_LOW_RESOLUTION : SETUP_HIGH_RESOLUTION));
+    draw_pressed_button(setup_button_rect(tutorial_state().running ? SETUP_TUTORIAL_ON : SETUP_TUTORIAL_OFF));
+    draw_pressed_button(setup_button_rect(g.game_resolution == RESOLUTION_LOW ? SETUP_LOW_RESOLUTION : SETUP_HIGH_RESOLUTION));
     s.release_left = 0;
 }
 

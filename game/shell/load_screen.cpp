@@ -61,7 +61,6 @@ constexpr int SOUND_HOVER = 68;
 constexpr uint32_t OPENING_PAUSE_MS = 800;
 constexpr uint8_t LIST_TRANSLUCENCY = 30;
 constexpr uint8_t GAME_TRANSLUCENCY = 66;
-constexpr int WHOLE_SCREEN_FRAMES = 3;
 constexpr int POINTER_GAME = 0;
 
 // The screen's zoom boxes: mask 13 opens list 0 (the panel around the
@@ -72,51 +71,22 @@ ZoomItem panel_items[2];
 ZoomItem button_items[LOAD_BUTTONS + 1];
 const ZoomItem* load_lists[ZOOM_LIST_COUNT] = {panel_items, nullptr, button_items};
 
-ZoomItem zoom_item(const ButtonRect& r, int8_t group)
-{
-    ZoomItem item{};
-    item.x1 = r.left;
-    item.y1 = r.top;
-    item.x2 = r.right;
-    item.y2 = r.bottom;
-    item.group = group;
-    item.steps = 10;
-    return item;
-}
-
 void start_zoom_boxes()
 {
     const ButtonRect first = load_button_rect(0);
     const ButtonRect close = load_button_rect(LOAD_CLOSE_BUTTON);
-    panel_items[0] = zoom_item(ButtonRect{static_cast<int16_t>(first.left - 14), static_cast<int16_t>(first.top - 14),
+    panel_items[0] = button_zoom_item(ButtonRect{static_cast<int16_t>(first.left - 14), static_cast<int16_t>(first.top - 14),
                                           static_cast<int16_t>(close.right + 8), static_cast<int16_t>(close.bottom + 8)},
-                               1);
+                                      1, false);
     panel_items[1] = ZoomItem{};
     for (int i = 0; i < LOAD_BUTTONS; ++i)
-        button_items[i] = zoom_item(load_button_rect(i), 2);
+        button_items[i] = button_zoom_item(load_button_rect(i), 2, false);
     button_items[LOAD_BUTTONS] = ZoomItem{};
     set_zoom_item_lists(load_lists);
     init_zoom_boxes(LOAD_PANELS);
 }
 
-const uint8_t* current_palette()
-{
-    const uint8_t* palette = interface_colours().current_palette;
-    return palette ? palette : startup_state().palette;
-}
-
-bool inside(const ButtonRect& r, int32_t x, int32_t y)
-{
-    return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
-}
-
-void draw_pressed(const ButtonRect& r) { draw_bevel_frame(r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1, true); }
-
-void list_translucency()
-{
-    GaGhostTableLoad(current_palette(), LIST_TRANSLUCENCY, "qdata/ghost1.dat");
-    pick_shade_colours(current_palette());
-}
+void list_translucency() { load_screen_translucency(LIST_TRANSLUCENCY, "qdata/ghost1.dat"); }
 
 void enter()
 {
@@ -142,7 +112,7 @@ void leave()
     LoadScreenState& l = load_screen_state();
     l.hovered = 0;
     fade_out_palette();
-    GaGhostTableLoad(current_palette(), GAME_TRANSLUCENCY, "qdata/ghost66.dat");
+    load_game_translucency();
     main_loop_state().mode = MODE_FRONT_END;
     front_end_state().state = FRONT_END_ENTER;
     select_cursor_sprite(POINTER_GAME);
@@ -167,18 +137,9 @@ bool load_chosen_slot()
     if (!load_game(slot, SAVE_FILE))
         return false;
 
-    MainLoopState& m = main_loop_state();
-    m.pending_palette = palette;
     leave_panel_screen(POINTER_GAME, 0, 1);
     prepare_direct_start_screen();
-    load_resolution_sprites();
-    select_cursor_sprite(POINTER_GAME);
-    GaGhostTableLoad(palette, GAME_TRANSLUCENCY, "qdata/ghost66.dat");
-    m.mode = MODE_GAME;
-    m.new_frame = 1;
-    mark_screen_dirty(0, 0, display_width(), display_height(), WHOLE_SCREEN_FRAMES);
-    redraw_game_screen();
-    interface_colours().current_palette = palette;
+    enter_loaded_game();
     return true;
 }
 
@@ -267,14 +228,14 @@ void load_screen_click()
     if (z.wanted & z.done & BUTTON_PANELS) {
         for (int i = 0; i <= LOAD_CLOSE_BUTTON; ++i) {
             const ButtonRect r = load_button_rect(i);
-            if (s.release_left && inside(r, s.last_release_x, s.last_release_y)) {
+            if (s.release_left && button_contains(r, s.last_release_x, s.last_release_y)) {
                 play_sound_effect(SOUND_GENERAL, SOUND_ACCEPTED, -1, -1);
-                draw_pressed(r);
+                draw_pressed_button(r);
                 load_screen_button(i);
                 break;
             }
-            if (inside(r, s.pointer_x, s.pointer_y)) {
-                draw_pressed(r);
+            if (button_contains(r, s.pointer_x, s.pointer_y)) {
+                draw_pressed_button(r);
                 if (l.hovered != i) {
                     play_sound_effect(SOUND_GENERAL, SOUND_HOVER, -1, -1);
                     l.hovered = static_cast<uint16_t>(i);
