@@ -32,6 +32,7 @@ constexpr int LOADING_HEIGHT = 480;
 constexpr uint8_t KEY_ESC = 1;
 constexpr uint8_t KEY_SPACE = 57;
 constexpr int SOUND_CLOSE = 66;
+constexpr const char* POINTER_SHEET = "qdata/spointer";
 
 // Each row's background (".dat" and ".pal") and sprite sheet (".tab" and
 // ".dat"); "" for none.
@@ -84,22 +85,18 @@ void show_picture(const uint8_t* pixels)
     GaScreenSwap();
 }
 
-void free_sheet()
+void free_sheet(PanelSheet& sheet)
 {
-    PanelScreenState& p = panel_screen_state();
-    if (!p.sheet_block)
+    if (!sheet.block)
         return;
-    GaSpriteSheetReset(p.sheet, p.sheet_end, p.sheet_data);
-    GaMemoryFree(p.sheet_block);
-    p.sheet_block = nullptr;
-    p.sheet = nullptr;
-    p.sheet_end = p.sheet_data = p.sheet_data_end = nullptr;
+    GaSpriteSheetReset(sheet.first, sheet.end, sheet.data);
+    GaMemoryFree(sheet.block);
+    sheet = PanelSheet{};
 }
 
 // The sheet's .tab and .dat into one block of the heap, set up.
-bool load_sheet(const char* stem)
+bool load_sheet(PanelSheet& sheet, const char* stem)
 {
-    PanelScreenState& p = panel_screen_state();
     char tab[64];
     char dat[64];
     std::snprintf(tab, sizeof tab, "%s.tab", stem);
@@ -109,18 +106,27 @@ bool load_sheet(const char* stem)
     if (tab_length <= 0 || dat_length <= 0)
         return false;
     const uint32_t size = static_cast<uint32_t>(tab_length) + static_cast<uint32_t>(dat_length);
-    p.sheet_block = static_cast<uint8_t*>(GaMemoryAlloc(size));
-    if (!p.sheet_block)
+    sheet.block = static_cast<uint8_t*>(GaMemoryAlloc(size));
+    if (!sheet.block)
         return false;
-    uint8_t* data = p.sheet_block + tab_length;
-    if (!load_whole(tab, p.sheet_block, static_cast<uint32_t>(tab_length)) ||
+    uint8_t* data = sheet.block + tab_length;
+    if (!load_whole(tab, sheet.block, static_cast<uint32_t>(tab_length)) ||
         !load_whole(dat, data, static_cast<uint32_t>(dat_length)))
         return false;
-    p.sheet = reinterpret_cast<GaSprite*>(p.sheet_block);
-    p.sheet_end = data;
-    p.sheet_data = data;
-    p.sheet_data_end = data + dat_length;
-    return GaSpriteSheetSetup(p.sheet, p.sheet_end, p.sheet_data, p.sheet_data_end) == 1;
+    sheet.first = reinterpret_cast<GaSprite*>(sheet.block);
+    sheet.end = data;
+    sheet.data = data;
+    sheet.data_end = data + dat_length;
+    return GaSpriteSheetSetup(sheet.first, sheet.end, sheet.data, sheet.data_end) == 1;
+}
+
+// Sprite n of a loaded sheet; null past its end.
+const GaSprite* sheet_sprite(const PanelSheet& sheet, int n)
+{
+    if (!sheet.first || n < 0)
+        return nullptr;
+    const GaSprite* sprite = sheet.first + n;
+    return reinterpret_cast<const uint8_t*>(sprite + 1) <= sheet.end ? sprite : nullptr;
 }
 
 } // namespace
@@ -130,7 +136,8 @@ bool enter_panel_screen(int panel, int fade, int, int, int)
     if (panel < 0 || panel >= PANEL_SCREEN_COUNT)
         return false;
     PanelScreenState& p = panel_screen_state();
-    free_sheet();
+    free_sheet(p.sheet);
+    free_sheet(p.pointers);
     p.panel = static_cast<uint8_t>(panel);
     if (fade)
         fade_out_palette();
@@ -144,17 +151,14 @@ bool enter_panel_screen(int panel, int fade, int, int, int)
             request(p.palette);
     }
     p.shown = 1;
-    return !files.sheet[0] || load_sheet(files.sheet);
+    if (!load_sheet(p.pointers, POINTER_SHEET))
+        return false;
+    return !files.sheet[0] || load_sheet(p.sheet, files.sheet);
 }
 
-const GaSprite* panel_sheet_sprite(int n)
-{
-    const PanelScreenState& p = panel_screen_state();
-    if (!p.sheet || n < 0)
-        return nullptr;
-    const GaSprite* sprite = p.sheet + n;
-    return reinterpret_cast<const uint8_t*>(sprite + 1) <= p.sheet_end ? sprite : nullptr;
-}
+const GaSprite* panel_sheet_sprite(int n) { return sheet_sprite(panel_screen_state().sheet, n); }
+
+const GaSprite* panel_pointer_sprite(int kind) { return sheet_sprite(panel_screen_state().pointers, kind); }
 
 const uint8_t* panel_background() { return area_data(AREA_B_SCREEN); }
 
@@ -187,8 +191,10 @@ bool panel_screen_shown() { return panel_screen_state().shown != 0; }
 
 void leave_panel_screen(int, int, int)
 {
-    free_sheet();
-    panel_screen_state().shown = 0;
+    PanelScreenState& p = panel_screen_state();
+    free_sheet(p.sheet);
+    free_sheet(p.pointers);
+    p.shown = 0;
 }
 
 // The control panel has no pause indicator yet.

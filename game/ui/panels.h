@@ -9,16 +9,22 @@ struct GaSprite;
 constexpr int PANEL_SCREEN_COUNT = 25;
 constexpr int PANEL_PALETTE_SIZE = 768;
 
+// A sprite sheet's .tab and .dat in one block of the heap.
+struct PanelSheet {
+    uint8_t* block;
+    GaSprite* first; // the sprites [first, end)
+    uint8_t* end;
+    uint8_t* data;
+    uint8_t* data_end;
+};
+
 struct PanelScreenState {
     uint8_t shown;                          // a panel screen is held
     uint8_t panel;                          // its row
     uint8_t palette[PANEL_PALETTE_SIZE];    // its background's palette
     uint8_t loading_palette[PANEL_PALETTE_SIZE];
-    uint8_t* sheet_block;                   // the sheet's .tab and .dat, one block of the heap
-    GaSprite* sheet;                        // the sheet's sprites [sheet, sheet_end)
-    uint8_t* sheet_end;
-    uint8_t* sheet_data;
-    uint8_t* sheet_data_end;
+    PanelSheet sheet;    // what the screen draws
+    PanelSheet pointers; // the panel screens' pointers
 };
 
 PanelScreenState& panel_screen_state();
@@ -28,14 +34,17 @@ void panel_screen_state_reset();
 // Enters panel row `panel` (0 to 24): with fade the palette first fades to
 // black; the background goes to *B_SCREEN and the work buffer and is shown,
 // its palette becomes the one the display fades to at the end of the frame;
-// the row's sprite sheet is loaded. False when a file does not load whole
-// (what was loaded stays until the panel is left).
+// the panel pointers ("qdata/spointer") and the row's sprite sheet are
+// loaded. False when a file does not load whole (what was loaded stays until
+// the panel is left).
 //
 // For now the screen's mode is not changed (the callers set it first), no
-// level map or panel pointers are loaded and the tool mode is not set.
+// level map is loaded and the tool mode is not set.
 bool enter_panel_screen(int panel, int fade, int tool_mode, int level, int resolution);
 // Sprite n of the shown panel's sheet; null when there is none.
 const GaSprite* panel_sheet_sprite(int n);
+// Pointer kind n of the shown panel screen's sheet; null when it has none.
+const GaSprite* panel_pointer_sprite(int kind);
 // The background picture of the panel screen last entered.
 const uint8_t* panel_background();
 

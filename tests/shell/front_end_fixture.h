@@ -79,7 +79,8 @@ struct FrontEndTest : ShellTest {
                     write_picture("qdata/main01m", 320, 200, 13) && write_picture("qdata/pref01v", 640, 480, 14) &&
                     write_picture("qdata/cred01v", 640, 480, 15));
         ASSERT_TRUE(front_end_files::write_fill_sheet("qdata/main02m", 12, 8) &&
-                    front_end_files::write_fill_sheet("qdata/pref02v", 3, 26));
+                    front_end_files::write_fill_sheet("qdata/pref02v", 3, 26) &&
+                    front_end_files::write_fill_sheet("qdata/spointer", 41, 8));
     }
 
     static uint8_t pixel(int x, int y)
