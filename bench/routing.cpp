@@ -7,23 +7,18 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/core/memory_areas.h"
 #include "game/core/random.h"
 #include "game/world/map.h"
 #include "game/world/routing.h"
 #include "game/world/things.h"
-#include "library/memory.h"
+#include "world_areas.h"
 
 namespace {
 
 struct World {
+    WorldAreas areas;
     World()
     {
-        GaMemoryStateReset();
-        GaMemorySetup();
-        memory_areas_reset();
-        allocate_memory_areas();
-        random_state_reset();
         routing_state_reset();
         random_state().main_seed = RANDOM_LEVEL_SEED;
         // 6 x 6 rooms of 12 x 12 cells, a door in each south wall, with
@@ -41,12 +36,6 @@ struct World {
                 }
                 map_cell_at(x1 + 5 + (bx + by) % 3, y1 + 12)->north_edge = 0;
             }
-    }
-    ~World()
-    {
-        free_memory_areas();
-        memory_areas_reset();
-        GaMemoryStateReset();
     }
 };
 

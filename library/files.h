@@ -35,6 +35,12 @@ struct GaFileInfo {
 // finds ordinary files.
 constexpr int GA_FIND_ORDINARY_FILES = 0x21;
 
+// GaFileOpen's modes. A file that does not exist is created by the first
+// two.
+constexpr int GA_FILE_CREATE = 0;     // created or truncated, read and write
+constexpr int GA_FILE_READ_WRITE = 1; // kept, read and write
+constexpr int GA_FILE_READ_ONLY = 2;
+
 int GaFileOpen(const char* name, int mode);
 int GaFileClose(int handle);
 int GaFileRead(int handle, void* buffer, uint32_t n);

@@ -29,3 +29,7 @@ constexpr int ADVISOR_CORRIDOR_OBJECT_CUTS_OFF = 7; // a corridor object would c
 void set_advisor_message(int message);
 // The advisor's count of finished rooms moves by delta (not below 0).
 void count_finished_rooms(int delta);
+
+// The pointer's tool and look for an action (0: the plain pointer); the
+// shell's cursor (game/shell/cursor.h) implements it.
+void set_cursor_for_action(int action);

@@ -17,3 +17,14 @@ uint32_t hash_state_topics(std::span<const StateTopic> topics)
             hash = t.hash(hash);
     return hash;
 }
+
+uint32_t hash_topic_records(std::span<const StateTopic> topics)
+{
+    uint32_t hash = HASH_START;
+    for (const StateTopic& t : topics) {
+        hash = hash_bytes(hash, t.record(), t.size);
+        if (t.hash)
+            hash = t.hash(hash);
+    }
+    return hash;
+}

@@ -41,3 +41,6 @@ constexpr StateTopic state_topic(const char* name, void (*reset)(), StateTopicKi
 void reset_state_topics(std::span<const StateTopic> topics, bool resources);
 // The state hash over the topics in order.
 uint32_t hash_state_topics(std::span<const StateTopic> topics);
+// Every topic's whole record and its part of the state hash: what an
+// operation that is refused (a damaged saved game) must leave as it was.
+uint32_t hash_topic_records(std::span<const StateTopic> topics);

@@ -1,5 +1,9 @@
 #include "game/shell/cursor.h"
 
+#include "game/shell/display.h"
+#include "game/ui/panels.h"
+#include "game/view/screen_layout.h"
+
 CursorState& cursor_state()
 {
     static CursorState state;
@@ -37,12 +41,14 @@ int pointer_kind_for_action(int action)
     }
 }
 
+// Pointer kinds of the mouse sheet whose hot spot is the sprite's centre;
+// every other kind points with its top-left corner.
+bool centred_pointer(int kind) { return kind == 5 || kind == 6 || kind == 7 || kind == 8 || kind == 10 || kind == 11; }
+
 } // namespace
 
 void set_cursor_for_action(int action)
 {
-    // The tool mode and the pointer kind are kept; there are no pointer
-    // sprites to draw yet.
     cursor_state().tool_mode = static_cast<uint16_t>(action);
     select_cursor_sprite(pointer_kind_for_action(action));
 }
@@ -52,4 +58,17 @@ void select_cursor_sprite(int kind)
     CursorState& c = cursor_state();
     c.previous_pointer_kind = c.pointer_kind;
     c.pointer_kind = static_cast<uint8_t>(kind);
+    // The panel screens' sheet while one is shown; its pointers all point
+    // with their top-left corner. A kind the sheet lacks leaves the pointer
+    // as it is.
+    const bool panel = panel_screen_shown();
+    const GaSprite* sprite = panel ? panel_pointer_sprite(kind) : pointer_bank_sprite(kind);
+    if (!sprite)
+        return;
+    if (!panel && centred_pointer(kind))
+        pointer_set_sprite(sprite, sprite->width / 2, sprite->height / 2);
+    else
+        pointer_set_sprite(sprite, 0, 0);
 }
+
+void menu_tool_13() { set_cursor_for_action(13); }

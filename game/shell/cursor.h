@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "game/core/interface_calls.h"
+
 constexpr uint16_t TOOL_CARRY_STAFF = 3;
 constexpr uint16_t TOOL_ROOM_EDIT_WAIT = 14;
 constexpr uint16_t TOOL_INFO_BOX = 37;
@@ -19,7 +21,9 @@ void cursor_state_reset();
 constexpr int ACTION_MARK_OUT = 1;   // marking out a blueprint
 constexpr int ACTION_PLACE_DOOR = 2; // placing the door and windows
 
-// Tool mode = action; the pointer kind of the action is shown.
-void set_cursor_for_action(int action);
+// set_cursor_for_action (core/interface_calls.h): tool mode = action; the
+// pointer kind of the action is shown.
 // The pointer sprite of a kind; the current kind becomes the previous one.
 void select_cursor_sprite(int kind);
+// The menu item that takes tool 13.
+void menu_tool_13();

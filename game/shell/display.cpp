@@ -139,6 +139,12 @@ void display_write_palette(const uint8_t* palette)
     }
 }
 
+void display_fade_palette(const uint8_t* palette, int steps, int mode)
+{
+    display_layer().palette = palette;
+    GaPaletteFade(palette, steps, mode);
+}
+
 void display_shade_whole(uint8_t colour) { whole_box(colour, GA_DRAW_TRANSLUCENT); }
 void display_fill_whole(uint8_t colour) { whole_box(colour, 0); }
 
@@ -160,6 +166,11 @@ bool pointer_install(int kind, int x, int y)
         return false;
     GaMouseSetPosition(x, y);
     return true;
+}
+
+void pointer_set_sprite(const GaSprite* sprite, int hot_x, int hot_y)
+{
+    GaMouseChangeSpriteAndHotspot(sprite, hot_x, hot_y);
 }
 
 void pointer_draw_into_buffer() { GaMousePlaceOnScreen(); }

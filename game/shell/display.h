@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+struct GaSprite;
+
 struct DisplayLayer {
     int mode;                // 0 text mode, 1 (320 x 200) or 13 (640 x 480)
     uint8_t refuse_modes;    // every mode change fails (tests)
@@ -44,6 +46,9 @@ bool display_is_active();
 bool display_close_requested();
 // Writes a palette to the display at once; null is black.
 void display_write_palette(const uint8_t* palette);
+// Fades the display from its palette to `palette` (null: black) in `steps`
+// steps: all of them with mode 1, else one step per call.
+void display_fade_palette(const uint8_t* palette, int steps, int mode);
 // A translucent box over the whole work buffer, and a solid one.
 void display_shade_whole(uint8_t colour);
 void display_fill_whole(uint8_t colour);
@@ -53,6 +58,8 @@ void pointer_position(int& x, int& y);
 // installed mouse that sprite) and puts the pointer at (x, y); false when
 // there is no mouse.
 bool pointer_install(int kind, int x, int y);
+// Gives the pointer a sprite and the point of it that points.
+void pointer_set_sprite(const GaSprite* sprite, int hot_x, int hot_y);
 // Moves the pointer to (x, y), held within the pointer window; nothing
 // without a mouse.
 void pointer_move(int x, int y);

@@ -64,7 +64,6 @@ constexpr uint8_t KEY_ESC = 1;
 constexpr uint8_t KEY_Q = 16;
 constexpr int ATTRACT_PASSES = 1000;
 constexpr int FADE_STEPS = 10;
-constexpr int FADE_WHOLE = 1;
 constexpr int WHOLE_SCREEN_FRAMES = 3;
 constexpr int32_t CREDITS_TOP = 114;
 

@@ -129,7 +129,7 @@ void game_tick()
     g.random_six = static_cast<uint8_t>(game_random() % 6);
     g.random_one_to_four = static_cast<uint8_t>((game_random() & 3) + 1);
     g.tick_low = static_cast<uint16_t>(g.tick);
-    g.tick_plus_modify = static_cast<uint16_t>(g.tick + static_cast<uint32_t>(level_tables().modify_freq));
+    g.tick_plus_modify = static_cast<uint16_t>(g.tick + static_cast<uint32_t>(level_tables().gbv.ModifyFreq));
     SimState& sim = sim_state();
     if (sim.receptionist_countdown > 0)
         --sim.receptionist_countdown;

@@ -11,6 +11,7 @@
 #include "game/world/jobs.h"
 #include "game/world/objects.h"
 #include "game/world/room_edit.h"
+#include "game/world/status_icons.h"
 #include "game/world/things.h"
 
 bool cmd_place_object(int p, CommandRecord& r)
@@ -115,7 +116,7 @@ bool cmd_shoot(int p, CommandRecord& r)
         local_sound(SOUND_HIT);
     h->score = static_cast<int32_t>(static_cast<uint32_t>(h->score) + 1);
     if (cell >= 0) {
-        spawn_floating_number(static_cast<uint16_t>(cell), 1, p);
+        spawn_floating_number(0, 1, static_cast<uint16_t>(cell), 0, 64);
         leave_shot_rat_litter(cell, p);
     }
     delete_thing(target);

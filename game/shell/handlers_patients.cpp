@@ -16,6 +16,8 @@
 #include "game/ui/windows.h"
 #include "game/world/player_calls.h"
 #include "game/world/queues.h"
+#include "game/world/scripts.h"
+#include "game/world/status_icons.h"
 #include "game/world/things.h"
 
 namespace {
@@ -160,7 +162,7 @@ bool cmd_player_call(int p, CommandRecord& r)
         break;
     case CALL_EPIDEMIC:
         if (h->contagious_patients != 0) {
-            const int64_t fine = static_cast<int64_t>(h->contagious_patients) * level_tables().epidemic_fine;
+            const int64_t fine = static_cast<int64_t>(h->contagious_patients) * level_tables().gbv.EpidemicFine;
             h->epidemic_fine = static_cast<uint16_t>(fine);
             open_fax(p, 5, 0, 0);
         }

@@ -13,6 +13,7 @@
 #include "game/ui/confirm_box.h"
 #include "game/ui/windows.h"
 #include "game/view/world_view.h"
+#include "game/world/status_icons.h"
 #include "game/world/things.h"
 
 namespace {

@@ -126,14 +126,14 @@ bool cmd_close_open_window(int p, CommandRecord&)
 
 bool cmd_fade_out(int, CommandRecord&)
 {
-    fade_palette(nullptr, FAX_FADE_STEPS, 0);
+    fade_palette(nullptr, FAX_FADE_STEPS, FADE_WHOLE);
     return false;
 }
 
 bool cmd_fade_in(int p, CommandRecord&)
 {
     if (is_local_player(p))
-        fade_palette(interface_colours().current_palette, FAX_FADE_STEPS, 0);
+        fade_palette(interface_colours().current_palette, FAX_FADE_STEPS, FADE_WHOLE);
     return false;
 }
 

@@ -148,6 +148,12 @@ const char* resolve_data_path(const char* name, uint32_t flags)
     return path;
 }
 
+const char* level_path_prefix()
+{
+    const InstallSettings& s = install_settings();
+    return s.install_type == 3 ? "" : s.install_path;
+}
+
 const char* resolve_data_path(const GaDataTable* row)
 {
     // The row's flags and install level are its 32-bit flags word: the

@@ -33,3 +33,7 @@ void install_data_path_hook();
 const char* resolve_data_path(const char* name, uint32_t flags);
 // The same for a data-table row: the data-table loader's file-name hook.
 const char* resolve_data_path(const GaDataTable* row);
+
+// What level files and level settings paths begin with: nothing at a full
+// install (they lie under the current folder), else the install path.
+const char* level_path_prefix();

@@ -71,7 +71,6 @@ constexpr uint8_t KEY_ESC = 1;
 constexpr uint8_t KEY_C = 46;
 constexpr int WHOLE_SCREEN_FRAMES = 3;
 constexpr int FADE_STEPS = 10;
-constexpr int FADE_WHOLE = 1;
 
 uint8_t level_number() { return shell_options().level_number; }
 

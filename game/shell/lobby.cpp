@@ -14,6 +14,14 @@ int count_network_players()
     return n;
 }
 
+int nth_active_player(int n)
+{
+    for (int p = 0; p < MAX_PLAYERS; ++p)
+        if (session_state().slot_active[p] && --n == 0)
+            return p;
+    return 255;
+}
+
 void choose_net_host(int excluded)
 {
     SessionState& s = session_state();

@@ -6,6 +6,8 @@
 void draw_chat_ticker();
 // Active rows of the network player list.
 int count_network_players();
+// The n-th active slot (n from 1), or 255 when fewer are active.
+int nth_active_player(int n);
 // The host index becomes the first active slot other than `excluded`
 // (-1 none); it stays when no slot is active.
 void choose_net_host(int excluded);

@@ -17,6 +17,7 @@
 #include "game/shell/new_game.h"
 #include "game/shell/options.h"
 #include "game/shell/save_game.h"
+#include "game/shell/screenshot.h"
 #include "game/shell/session.h"
 #include "game/shell/sound.h"
 #include "game/shell/startup.h"
@@ -41,6 +42,7 @@
 #include "game/view/world_view.h"
 #include "game/world/blueprints.h"
 #include "game/world/room_edit.h"
+#include "game/world/thing_loop.h"
 #include "game/world/things.h"
 #include "library/clock.h"
 #include "library/keyboard.h"
@@ -260,13 +262,13 @@ void serve_palette_requests()
     MainLoopState& m = main_loop_state();
     InterfaceColours& colours = interface_colours();
     if (m.pending_palette) {
-        fade_palette(m.pending_palette, PALETTE_FADE_STEPS, 0);
+        fade_palette(m.pending_palette, PALETTE_FADE_STEPS, FADE_WHOLE);
         colours.current_palette = m.pending_palette;
         pick_interface_colours();
         m.pending_palette = nullptr;
     }
     if (m.fade_to_black) {
-        fade_palette(nullptr, PALETTE_FADE_STEPS, 0);
+        fade_palette(nullptr, PALETTE_FADE_STEPS, FADE_WHOLE);
         m.fade_to_black = 0;
     }
     if (m.immediate_palette) {

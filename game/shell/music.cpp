@@ -19,8 +19,6 @@ void music_state_reset() { music_state() = MusicState{}; }
 
 namespace {
 
-constexpr int GA_FILE_READ_ONLY = 2;
-
 void music_path(char* out, size_t size, const char* name)
 {
     std::snprintf(out, size, "%s\\midi/%s", sound_state().directory, name);

@@ -37,15 +37,6 @@ int32_t parse_decimal(const char* text)
     return static_cast<int32_t>(value);
 }
 
-bool is_safe_path_name(const char* name)
-{
-    if (!name[0])
-        return false;
-    if (std::strpbrk(name, "/\\:"))
-        return false;
-    return std::strstr(name, "..") == nullptr;
-}
-
 namespace {
 
 constexpr int LANGUAGE_COUNT = 6;

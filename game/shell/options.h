@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "game/core/path_names.h" // is_safe_path_name
+
 constexpr int LEVEL_SET_NAME_SIZE = 10;
 
 struct ShellOptions {
@@ -29,5 +31,3 @@ void parse_options(int argc, const char* const* argv);
 // without digits; held within the 32-bit range.
 int32_t parse_decimal(const char* text);
 
-// A name that becomes part of a path: not empty, no separator, drive or "..".
-bool is_safe_path_name(const char* name);

@@ -1,6 +1,14 @@
 #include "game/shell/player_details.h"
 
+#include <cstdio>
 #include <cstring>
+
+#include "game/shell/diagnostics.h"
+#include "game/shell/game_clock.h"
+#include "game/shell/save_game.h"
+#include "game/ui/menus.h"
+#include "library/files.h"
+#include "library/sound.h"
 
 PlayerDetails& player_details()
 {
@@ -31,5 +39,73 @@ void default_player_details()
     d.advisor_on = 1;
 }
 
-// There is no player-details file yet: the defaults stay.
-bool load_player_details() { return false; }
+namespace {
+
+constexpr uint16_t MUSIC_RAMP_MS = 1000;
+
+// The speed presets and the menu codes that choose them.
+struct SpeedPreset {
+    int16_t speed;
+    int code;
+};
+constexpr SpeedPreset SPEED_PRESETS[] = {{1, 10}, {5, 20}, {22, 30}, {25, 40}, {SPEED_MAX, 50}};
+
+} // namespace
+
+bool player_details_path(char* out, int size)
+{
+    return save_base_path(out, static_cast<size_t>(size), "dt");
+}
+
+void apply_player_details()
+{
+    const PlayerDetails& d = player_details();
+    GaSoundSetMusicVolume(MUSIC_RAMP_MS, d.music_volume);
+    for (uint8_t& mark : menu_state().speed_marks)
+        mark = 0;
+    for (const SpeedPreset& preset : SPEED_PRESETS)
+        if (d.game_speed == preset.speed)
+            change_game_speed(preset.code);
+}
+
+bool save_player_details()
+{
+    char path[PLAYER_DETAILS_PATH_SIZE] = "";
+    const int handle = player_details_path(path, sizeof path) ? GaFileOpen(path, GA_FILE_CREATE) : -1;
+    if (handle < 0) {
+        show_screen_message("Cannot open player details file for writing - %s\n", path);
+        return false;
+    }
+    const int written = GaFileWrite(handle, &player_details(), sizeof(PlayerDetails));
+    const bool closed = GaFileClose(handle) == 1;
+    return written == static_cast<int>(sizeof(PlayerDetails)) && closed;
+}
+
+bool load_player_details()
+{
+    char path[PLAYER_DETAILS_PATH_SIZE];
+    const bool named = player_details_path(path, sizeof path);
+    if (!named || GaFileExists(path) != 1) {
+        default_player_details();
+        apply_player_details();
+        return false;
+    }
+    const int handle = GaFileOpen(path, GA_FILE_READ_ONLY);
+    if (handle < 0) {
+        show_screen_message("Cannot open an existing player details file - %s\n", path);
+        return false;
+    }
+    // A short file fills the record as far as it goes.
+    PlayerDetails read = player_details();
+    const int got = GaFileRead(handle, &read, sizeof read);
+    if (got > 0)
+        std::memcpy(&player_details(), &read, static_cast<size_t>(got));
+    // The name is used as a string: it ends within its field.
+    player_details().name[sizeof(PlayerDetails::name) - 1] = '\0';
+    if (GaFileClose(handle) != 1) {
+        show_screen_message("Error closing file after reading from it\n");
+        return false;
+    }
+    apply_player_details();
+    return true;
+}

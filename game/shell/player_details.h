@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+constexpr int PLAYER_DETAILS_PATH_SIZE = 256;
+
 #pragma pack(push, 1)
 struct PlayerDetails {
     char name[9];               // zero-ended, capitals when given by -N
@@ -47,6 +49,16 @@ void player_details_reset();
 
 // Writes the defaults; the name, the language and the last six bytes are kept.
 void default_player_details();
-// The player-details file: true when it was read and applied; false when
-// the defaults stay.
+
+// The player-details file: save path + save base name + "dt". False when
+// the save base name is not safe in a path.
+bool player_details_path(char* out, int size);
+// The music volume with a 1000 ms ramp, the menu marks cleared, and the
+// stored speed when it is one of the presets (1, 5, 22, 25, 32000); any
+// other speed is kept as it is.
+void apply_player_details();
+// True when all 92 bytes were written.
+bool save_player_details();
+// True when an existing file was read and applied; false when the defaults
+// were taken (no file) or the file could not be read.
 bool load_player_details();

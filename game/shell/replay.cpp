@@ -19,9 +19,6 @@ void replay_state_reset() { replay_state() = ReplayState{-1, REPLAY_NONE, 0}; }
 
 namespace {
 
-constexpr int OPEN_CREATE = 0;
-constexpr int OPEN_READ_ONLY = 2;
-
 void record_frame(ReplayState& r)
 {
     ReplayFrame f{};
@@ -66,7 +63,7 @@ bool open_replay_file()
         return true;
     char name[32];
     std::snprintf(name, sizeof name, REPLAY_FILE_FORMAT, shell_options().replay_number);
-    r.handle = GaFileOpen(name, wanted == REPLAY_RECORD ? OPEN_CREATE : OPEN_READ_ONLY);
+    r.handle = GaFileOpen(name, wanted == REPLAY_RECORD ? GA_FILE_CREATE : GA_FILE_READ_ONLY);
     if (r.handle < 0) {
         r.handle = -1;
         return false;

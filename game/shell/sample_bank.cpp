@@ -22,7 +22,6 @@ constexpr int FORMAT_COUNT = sizeof FORMAT_CODES / sizeof FORMAT_CODES[0];
 constexpr uint32_t ROW_SAMPLE_OFFSET = 18;
 constexpr uint32_t ROW_SAMPLE_SIZE = 26;
 constexpr uint32_t ROW_PRIORITY = 30;
-constexpr int GA_FILE_READ_ONLY = 2;
 
 bool read_at(int file, uint32_t offset, void* buffer, uint32_t n)
 {

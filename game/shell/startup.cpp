@@ -19,6 +19,7 @@
 #include "game/shell/sound.h"
 #include "game/shell/state_topics.h"
 #include "game/shell/text.h"
+#include "game/shell/screenshot.h"
 #include "game/shell/utilities.h"
 #include "game/shell/ui_seams.h"
 #include "game/shell/view_seams.h"

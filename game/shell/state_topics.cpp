@@ -1,5 +1,6 @@
 #include "game/shell/state_topics.h"
 
+#include "game/core/dev_log.h"
 #include "game/core/interaction.h"
 #include "game/core/memory_areas.h"
 #include "game/core/players.h"
@@ -7,6 +8,8 @@
 #include "game/core/ticks.h"
 #include "game/shell/ambient_sound.h"
 #include "game/shell/announcer.h"
+#include "game/shell/block_pool.h"
+#include "game/shell/bookmarks.h"
 #include "game/shell/commands.h"
 #include "game/shell/cursor.h"
 #include "game/shell/diagnostics.h"
@@ -23,6 +26,7 @@
 #include "game/shell/level_sets.h"
 #include "game/shell/level_start.h"
 #include "game/shell/load_screen.h"
+#include "game/shell/level_file.h"
 #include "game/shell/main_loop.h"
 #include "game/shell/music.h"
 #include "game/shell/net_pause.h"
@@ -33,15 +37,21 @@
 #include "game/shell/resolution_sprites.h"
 #include "game/shell/resync.h"
 #include "game/shell/sample_bank.h"
+#include "game/shell/save_game.h"
+#include "game/shell/save_regions.h"
+#include "game/shell/screenshot.h"
 #include "game/shell/session.h"
 #include "game/shell/sound.h"
 #include "game/shell/startup.h"
 #include "game/shell/text.h"
 #include "game/shell/utilities.h"
+#include "game/sim/awards.h"
+#include "game/sim/event_state.h"
 #include "game/sim/level_tables.h"
 #include "game/sim/sim_state.h"
 #include "game/ui/advisor.h"
 #include "game/ui/confirm_box.h"
+#include "game/ui/control_panel.h"
 #include "game/ui/fax.h"
 #include "game/ui/menus.h"
 #include "game/ui/panels.h"
@@ -56,17 +66,22 @@
 #include "game/view/wave.h"
 #include "game/view/world_view.h"
 #include "game/view/zoom_boxes.h"
+#include "game/world/action_sequences.h"
 #include "game/world/anim_tables.h"
 #include "game/world/blueprints.h"
 #include "game/world/doors.h"
+#include "game/world/footprint_extents.h"
 #include "game/world/furnishing.h"
+#include "game/world/level_map.h"
 #include "game/world/object_types.h"
 #include "game/world/objects.h"
+#include "game/world/parcels.h"
 #include "game/world/room_edit.h"
 #include "game/world/rooms.h"
 #include "game/world/routing.h"
 #include "game/world/scripts.h"
 #include "game/world/sprite_sets.h"
+#include "game/world/thing_loop.h"
 #include "game/world/tile_tables.h"
 
 namespace {
@@ -79,6 +94,7 @@ constexpr StateTopic TOPICS[] = {
     state_topic<random_state>("random streams", random_state_reset, TOPIC_GAME, hash_main_seed),
     state_topic<interaction_block>("interaction block", interaction_block_reset, TOPIC_GAME, hash_interaction_block),
     state_topic<player_state>("players", player_state_reset),
+    state_topic<dev_log_state>("developer log", dev_log_reset),
 
     state_topic<routing_state>("routing", routing_state_reset),
     state_topic<room_type_table>("room types", room_types_reset),
@@ -91,12 +107,20 @@ constexpr StateTopic TOPICS[] = {
     state_topic<blueprint_state>("blueprints", blueprint_state_reset),
     state_topic<door_state>("doors", door_state_reset),
     state_topic<door_preview>("door preview", door_preview_reset),
-    state_topic<sprite_sets>("sprite sets", sprite_sets_reset, TOPIC_RESOURCE),
-    state_topic<script_files>("script files", script_files_reset, TOPIC_RESOURCE),
+    state_topic<thing_loop_state>("thing loop", thing_loop_state_reset),
+    state_topic<action_sequence_state>("action sequences", action_sequence_state_reset),
     state_topic<anim_tables>("animation tables", anim_tables_reset, TOPIC_RESOURCE),
+    state_topic<script_files>("script files", script_files_reset, TOPIC_RESOURCE),
+    state_topic<thing_handlers>("thing handlers", thing_handlers_reset, TOPIC_RESOURCE),
+    state_topic<sprite_sets>("sprite sets", sprite_sets_reset, TOPIC_RESOURCE),
+    state_topic<parcel_state>("parcels", parcel_state_reset),
+    state_topic<footprint_extents>("footprint extents", footprint_extents_reset),
+    state_topic<level_map_state>("level map", level_map_state_reset, TOPIC_RESOURCE),
 
     state_topic<sim_state>("simulation", sim_state_reset),
     state_topic<level_tables>("level tables", level_tables_reset),
+    state_topic<awards_state>("awards", awards_state_reset),
+    state_topic<event_state>("game-wide events", event_state_reset),
 
     state_topic<view_state>("world view", view_state_reset),
     state_topic<dirty_grid>("dirty cells", dirty_grid_reset),
@@ -116,6 +140,7 @@ constexpr StateTopic TOPICS[] = {
     state_topic<parcel_table>("parcel table", parcel_table_reset),
     state_topic<typing_state>("typing", typing_state_reset),
     state_topic<panel_screen_state>("panel screen", panel_screen_state_reset, TOPIC_RESOURCE),
+    state_topic<control_panel_state>("control panel", control_panel_state_reset),
 
     state_topic<command_state>("commands", command_state_reset),
     state_topic<session_state>("network session", session_state_reset),
@@ -135,14 +160,19 @@ constexpr StateTopic TOPICS[] = {
     state_topic<level_set_state>("level sets", level_set_state_reset, TOPIC_RESOURCE),
     state_topic<net_pause_state>("network pause", net_pause_state_reset),
     state_topic<cursor_state>("cursor", cursor_state_reset),
+    state_topic<camera_bookmarks>("camera bookmarks", clear_bookmarks),
     state_topic<interface_colours>("interface colours", interface_colours_reset),
     state_topic<shade_colours>("shade colours", shade_colours_reset),
+    state_topic<window_sprite_cache>("window sprites", window_sprite_cache_reset),
     state_topic<replay_state>("replay", replay_state_reset),
     state_topic<screen_message>("screen message", screen_message_reset),
     state_topic<resync_state>("resync", resync_state_reset),
     state_topic<announcer_state>("announcer", announcer_state_reset),
     state_topic<ambient_state>("ambient sound", ambient_state_reset),
     state_topic<music_state>("music", music_state_reset),
+    state_topic<save_regions>("save regions", save_regions_reset),
+    state_topic<autosave_state>("autosave", autosave_state_reset),
+    state_topic<screenshot_state>("screenshots", screenshot_state_reset, TOPIC_RESOURCE),
     state_topic<display_layer>("display", display_layer_reset, TOPIC_RESOURCE),
     state_topic<game_keyboard_state>("game keyboard", game_keyboard_state_reset, TOPIC_RESOURCE),
     state_topic<language_state>("language", language_state_reset, TOPIC_RESOURCE),
@@ -150,6 +180,8 @@ constexpr StateTopic TOPICS[] = {
     state_topic<sample_bank>("sample bank", sample_bank_reset, TOPIC_RESOURCE),
     state_topic<font_cache>("font cache", font_cache_state_reset, TOPIC_RESOURCE),
     state_topic<resolution_sprites>("resolution sprites", resolution_sprites_reset, TOPIC_RESOURCE),
+    state_topic<shared_pool>("shared pool", shared_pool_reset, TOPIC_RESOURCE),
+    state_topic<level_file_state>("level file", level_file_state_reset, TOPIC_RESOURCE),
 };
 
 } // namespace

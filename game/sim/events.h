@@ -15,3 +15,12 @@ void rat_blast(uint16_t cell, int player);
 // The litter a shot rat leaves on its cell (put_litter with the rat level's
 // kind).
 void leave_shot_rat_litter(int cell, int player);
+
+// Level start: the rat hunt of a rat-shooting level from its special row,
+// the rival hospitals, the first emergency and the first disaster, and the
+// index of the paired action sequences.
+void start_rat_mode(int row);
+void setup_computer_players();
+void pick_next_emergency();
+void schedule_disaster();
+void index_paired_sequences();

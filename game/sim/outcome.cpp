@@ -4,3 +4,4 @@
 void check_level_won() {}
 void check_level_outcome() {}
 void count_net_criterion(int, int) {}
+void net_criteria_progress(int) {}

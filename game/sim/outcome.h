@@ -9,3 +9,5 @@ void check_level_outcome();
 // when it is the game's current criterion.
 constexpr int NET_CRITERION_PARCEL = 3; // a parcel was bought
 void count_net_criterion(int event, int player);
+// The player's next network criterion (network games, local player).
+void net_criteria_progress(int player);

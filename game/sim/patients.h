@@ -18,3 +18,5 @@ int count_epidemic_patients(int disease, int mode, int player);
 // A quitting player's hospital: staff dismissed, explosive machines blown
 // up, patients inside the buildings released.
 void clear_out_hospital(int player);
+// The month's arrival rate from the level's population rows.
+void update_arrival_rate();

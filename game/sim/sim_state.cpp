@@ -1,5 +1,7 @@
 #include "game/sim/sim_state.h"
 
+#include "game/core/simulation_calls.h"
+
 SimState& sim_state()
 {
     static SimState state;
@@ -7,3 +9,6 @@ SimState& sim_state()
 }
 
 void sim_state_reset() { sim_state() = SimState{}; }
+
+// Not counted: there are no yearly statistics yet.
+void count_drink_sold() {}

@@ -1,6 +1,15 @@
 #include "game/sim/staff.h"
 
+#include "game/world/rooms.h"
+#include "game/world/things.h"
+
+namespace {
+constexpr uint8_t STAFF_KIND_FIFTH = 4; // the kind counted with the doctors
+} // namespace
+
 // Do nothing: there are no staff yet.
+void fill_hire_list() {}
+void create_level_staff(int) {}
 int drop_person(uint16_t, uint16_t, int, int) { return 0; }
 void hire_applicant(uint16_t) {}
 void return_to_hire_list(uint16_t) {}
@@ -17,3 +26,27 @@ void raise_staff_wage(uint16_t, int32_t, int, int) {}
 uint16_t staff_pay_claim(uint16_t) { return 0; }
 void drop_pay_claim(uint16_t) {}
 void set_poach_mark(uint16_t, uint8_t) {}
+
+// Do nothing: staff have no needs, hire list counts, rest or room places
+// yet. An applicant leaving the hire list is cleared.
+void update_staff_needs(uint16_t) {}
+void count_hire_list_arrival(uint16_t) {}
+void free_hire_list_entry(uint16_t applicant) { delete_thing(applicant); }
+void release_room_staff_slot(uint16_t) {}
+void recover_tiredness(uint16_t, int) {}
+
+int count_staff_in_room(uint16_t room)
+{
+    const Room* r = room_index_ok(room) ? room_record(room) : nullptr;
+    int count = 0;
+    int index = r ? r->first_occupant : 0;
+    for (int guard = 0; guard < MAX_THINGS && index > 0; ++guard) {
+        const Thing* t = thing_record(index);
+        if (!t)
+            break;
+        if (t->kind == THING_STAFF && t->sub_kind == STAFF_KIND_FIFTH)
+            ++count;
+        index = t->next_in_room;
+    }
+    return count;
+}

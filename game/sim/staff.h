@@ -6,6 +6,10 @@
 
 // Puts a carried person on a cell of the player's hospital; non-zero when
 // the person was put down, 0 when refused.
+// Refills the hire list to the month's targets of the level's staff rows.
+void fill_hire_list();
+// The staff of a staff level, from its special row.
+void create_level_staff(int row);
 int drop_person(uint16_t cell, uint16_t thing, int mode, int player);
 void hire_applicant(uint16_t thing);
 void return_to_hire_list(uint16_t thing);

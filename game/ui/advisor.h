@@ -14,6 +14,8 @@ struct AdvisorState {
 AdvisorState& advisor_state();
 void advisor_state_reset();
 
+// Clears the advisor's run-time state.
+void reset_advisor();
 // Once a frame in the world-view modes.
 void run_advisor();
 // Queues an advisor event.

@@ -1,6 +1,16 @@
 #include "game/ui/control_panel.h"
 
-// The control panel is not drawn, so there is nothing to redraw.
+ControlPanelState& control_panel_state()
+{
+    static ControlPanelState state;
+    return state;
+}
+
+void control_panel_state_reset() { control_panel_state() = ControlPanelState{}; }
+
+// The control panel is not drawn, so there is nothing to redraw, and a
+// message is only remembered.
 void request_control_panel_redraw() {}
 // The panel has no buttons to lay out.
 void layout_control_panel(int) {}
+void show_panel_message(int message) { control_panel_state().message = static_cast<uint16_t>(message); }

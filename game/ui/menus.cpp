@@ -13,3 +13,5 @@ void menu_state_reset() { menu_state() = MenuState{}; }
 void menu_bar_mouse() {}
 void build_menu_bar() {}
 bool menu_is_open() { return menu_state().open_menu != 0; }
+// There are no menu marks to put back.
+void reset_menu_state() {}

@@ -16,3 +16,5 @@ void menu_bar_mouse();
 void build_menu_bar();
 // Whether a drop-down menu is open.
 bool menu_is_open();
+// The menus' marks back to the start.
+void reset_menu_state();

@@ -208,3 +208,6 @@ bool close_screen_on_key()
     play_world_sound(SOUND_CLOSE);
     return true;
 }
+
+// The rat-shooting level has no panel bank yet: nothing is loaded.
+void load_rat_panel_bank() {}

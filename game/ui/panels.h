@@ -65,3 +65,5 @@ void show_pause_indicator(int frames);
 
 // True on Esc or Space (with sound effect 66); the key is taken.
 bool close_screen_on_key();
+// The rat-shooting level's panel sprite bank.
+void load_rat_panel_bank();

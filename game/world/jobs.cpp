@@ -13,3 +13,6 @@ uint16_t plant_frame_for_water(uint16_t)
     const AnimStart* start = anim_start(ANIM_PLANT);
     return start ? start->frame : 0;
 }
+
+// No handyman holds a job, so none is given back.
+void release_jobs_of_handyman(uint8_t*, uint16_t) {}

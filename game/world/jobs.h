@@ -35,3 +35,5 @@ int update_job_list(uint8_t* list, uint16_t thing, int priority);
 int remove_job(uint8_t* list, uint16_t thing);
 // The frame a plant shows for its water level.
 uint16_t plant_frame_for_water(uint16_t plant);
+// Every job of the list that the handyman holds goes back to nobody.
+void release_jobs_of_handyman(uint8_t* list, uint16_t handyman);

@@ -27,36 +27,23 @@ Thing* object_thing(uint16_t thing)
     return t && (t->kind == THING_OBJECT || t->kind == THING_ANIMATED_OBJECT) ? t : nullptr;
 }
 
-// The frame steps in ticks whose number is a multiple of frame_ticks (0,
-// which data never holds, counts as 1).
-bool frame_due(const Thing& t)
-{
-    const uint32_t ticks = t.frame_ticks ? t.frame_ticks : 1;
-    return game_clock().tick % ticks == 0;
-}
-
-// A frame past the table has no next and ends its animation, so nothing
-// waits on an animation that cannot play.
+// A frame past the table has no next (and ends its animation, as
+// frame_completes_cycle says), so nothing waits on an animation that cannot
+// play.
 uint16_t next_frame(uint16_t frame)
 {
     const AnimFrame* f = anim_frame(frame);
     return f ? f->next : frame;
 }
 
-bool last_frame(uint16_t frame)
-{
-    const AnimFrame* f = anim_frame(frame);
-    return !f || (f->flags & ANIM_FRAME_LAST);
-}
-
 // At a frame step the frame moves on; true when the new frame ends its
 // animation.
 bool step_to_last_frame(Thing& t)
 {
-    if (!frame_due(t))
+    if (!frame_step_due(t))
         return false;
     t.frame = next_frame(t.frame);
-    return last_frame(t.frame);
+    return frame_completes_cycle(t.frame);
 }
 
 void show_row(Thing& t, int row, bool with_mirror)
@@ -114,7 +101,7 @@ ObjectHandler object_state_handler(int kind, int state)
 void object_idle_state(uint16_t thing)
 {
     Thing* t = object_thing(thing);
-    if (!t || !frame_due(*t))
+    if (!t || !frame_step_due(*t))
         return;
     t->frame = next_frame(t->frame);
     if (t->object.damage_frame != 0)
@@ -174,9 +161,9 @@ void auto_door_closed_state(uint16_t thing)
 void auto_door_opening_state(uint16_t thing)
 {
     Thing* t = object_thing(thing);
-    if (!t || !frame_due(*t))
+    if (!t || !frame_step_due(*t))
         return;
-    if (last_frame(next_frame(t->frame))) {
+    if (frame_completes_cycle(next_frame(t->frame))) {
         t->timer = AUTO_DOOR_OPEN_TICKS;
         t->state = STATE_AUTO_DOOR_OPEN;
     } else {
@@ -210,7 +197,7 @@ void auto_door_closing_state(uint16_t thing)
         // Reopen from where the door stands: as many frames into the open
         // animation as the close animation had left to show, less one.
         int left = 1;
-        for (uint16_t f = t->frame; !last_frame(f) && left < LONGEST_ANIMATION; f = next_frame(f))
+        for (uint16_t f = t->frame; !frame_completes_cycle(f) && left < LONGEST_ANIMATION; f = next_frame(f))
             ++left;
         show_row(*t, door->open_anim + t->facing, true);
         for (int i = 0; i < left - 1; ++i)
@@ -218,9 +205,9 @@ void auto_door_closing_state(uint16_t thing)
         t->state = STATE_AUTO_DOOR_OPENING;
         return;
     }
-    if (!frame_due(*t))
+    if (!frame_step_due(*t))
         return;
-    if (last_frame(next_frame(t->frame))) {
+    if (frame_completes_cycle(next_frame(t->frame))) {
         t->frame = first_frame(door->open_anim + t->facing);
         t->state = STATE_AUTO_DOOR_CLOSED;
     } else {
@@ -247,7 +234,7 @@ void burning_state(uint16_t thing)
         const int anim = check_anim_frame(ANIM_BURNING + t->object.burn_stage, thing);
         show_row(*t, anim + t->facing, true);
     }
-    if (frame_due(*t))
+    if (frame_step_due(*t))
         t->frame = next_frame(t->frame);
 }
 

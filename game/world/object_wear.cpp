@@ -15,6 +15,7 @@
 #include "game/world/object_search.h"
 #include "game/world/object_types.h"
 #include "game/world/rooms.h"
+#include "game/world/status_icons.h"
 #include "game/world/things.h"
 
 namespace {

@@ -1,4 +1,13 @@
 #include "game/world/parcels.h"
 
-// No land changes hands.
+ParcelState& parcel_state()
+{
+    static ParcelState state;
+    return state;
+}
+
+void parcel_state_reset() { parcel_state() = ParcelState{}; }
+
+// No land changes hands, and the world map keeps what it holds.
+void apply_parcels(int) {}
 void buy_parcel(int) {}

@@ -33,3 +33,5 @@ void set_list_head(int player, int entry, uint16_t value)
 
 // Notes nothing: there is no treatable-disease list yet.
 void note_diseases_for_room(uint16_t) {}
+// Until staff calls are built there is no call to answer.
+void find_staff_call_for(uint16_t) {}

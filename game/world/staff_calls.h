@@ -12,3 +12,6 @@ void set_list_head(int player, int entry, uint16_t value);
 
 // A room was added: the diseases its kind treats may become treatable.
 void note_diseases_for_room(uint16_t room);
+// The staff member has arrived in a room: a staff call of the room that
+// it can answer is answered.
+void find_staff_call_for(uint16_t staff);

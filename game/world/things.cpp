@@ -31,6 +31,17 @@ bool is_person(const Thing& t)
     return t.kind == THING_PATIENT || t.kind == THING_STAFF || t.kind == THING_VIP || t.kind == THING_INSPECTOR;
 }
 
+uint8_t thing_layer(const Thing& t, int i)
+{
+    if (i < 0 || i >= 13)
+        return 0;
+    if (is_person(t))
+        return t.layers[i];
+    if (t.kind == THING_OBJECT || t.kind == THING_ANIMATED_OBJECT)
+        return t.object.layers[i];
+    return 0;
+}
+
 uint16_t allocate_thing(int reserve)
 {
     Thing* things = thing_table();
@@ -261,19 +272,6 @@ int thing_next_to_cell(int thing, int cell)
     return 0;
 }
 
-void clear_status_icon(int thing, int icon)
-{
-    Thing* t = thing_record(thing);
-    if (!t || icon <= 0 || t->icon != icon)
-        return;
-    t->icon = 0;
-    t->icon_count = 0;
-    t->icon_frame = 0;
-}
-
-// No thing moves, no icon is shown, no script is touched and no number
-// rises: these do nothing.
-void update_things(int, int) {}
-void set_status_icon(int, int) {}
-void reset_person_script(int) {}
-void spawn_floating_number(uint16_t, int32_t, int) {}
+// No floating number is created, so none ages: these do nothing.
+int spawn_floating_number(int, int32_t, uint16_t, int, int) { return 0; }
+void update_floating_number(uint16_t) {}

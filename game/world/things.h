@@ -56,12 +56,6 @@ constexpr uint8_t OUTCOME_SENT_HOME = 0x10;
 // PatientFields::diagnosis_step of a patient sent to the autopsy.
 constexpr uint8_t STEP_AUTOPSY = 44;
 
-// Status icons (set_status_icon) that code outside the simulation shows.
-constexpr int ICON_PAY_CLAIM = 9;
-constexpr int ICON_EPIDEMIC = 13;
-constexpr int ICON_WAITING_FOR_PLAYER = 27;
-constexpr int ICON_REPAIR = 28;
-
 #pragma pack(push, 1)
 
 // Patients (kind 2), bytes 108..174.
@@ -400,6 +394,9 @@ inline bool thing_index_ok(int index) { return index > 0 && index < MAX_THINGS; 
 // The cell under the thing's position, or -1 when it lies off the map.
 int thing_cell(const Thing& t);
 bool is_person(const Thing& t);
+// Layer byte i (0..12) of a person or an object, which keep them at the
+// same place; 0 for other kinds.
+uint8_t thing_layer(const Thing& t, int i);
 
 // The first free record from index 1 below MAX_THINGS - reserve, or 0.
 uint16_t allocate_thing(int reserve);
@@ -433,18 +430,12 @@ int room_equipment_score(int room);
 int direction_to_thing(int target, int viewer);
 int thing_next_to_cell(int thing, int cell);
 
-// Updates the things from record `first` up to, not including, `end`.
-void update_things(int first, int end);
-
-// Status icons over things: a positive icon counts down, a negative one is
-// armed. Setting one weighs it against the icon shown by the icons'
-// priorities; clearing takes only the named counting icon.
-void set_status_icon(int thing, int icon);
-void clear_status_icon(int thing, int icon);
-// Clears a person's script entries and lets go of its target.
-void reset_person_script(int person);
-// The rising number shown over a cell.
-void spawn_floating_number(uint16_t cell, int32_t amount, int player);
+// The rising number shown over a cell: style (3 ages twice as fast), the
+// amount, the cell, its colour and its frame rate. The colour, or 0 when no
+// record was free.
+int spawn_floating_number(int style, int32_t amount, uint16_t cell, int colour, int rate);
+// Once a tick: the number rises and fades, and goes when its life is over.
+void update_floating_number(uint16_t thing);
 
 template <typename Match>
 uint16_t search_cell(int cell, Match match)

@@ -77,14 +77,6 @@ uint8_t block_flags(int code)
     return tile_table_state().block_types[code].flags;
 }
 
-int block_sprite_number(int code) { return code < 80 ? code : code - 80; }
-
-int block_sheet_entry(int code)
-{
-    const int n = block_sprite_number(code);
-    return code < 80 ? n : n + 81;
-}
-
 void resolve_block_sprites()
 {
     BlockType* rows = tile_table_state().block_types;

@@ -65,9 +65,10 @@ void tile_table_state_reset();
 // may hold).
 uint8_t block_flags(int code);
 // The sprite number the program gives a code, and the block-sheet entry it
-// stands for: the number for codes 0..79, the number + 81 from 80 on.
-int block_sprite_number(int code);
-int block_sheet_entry(int code);
+// stands for: the number for codes 0..79, the number + 81 from 80 on. The
+// data kit lays its block sheets out by the same rule.
+constexpr int block_sprite_number(int code) { return code < 80 ? code : code - 80; }
+constexpr int block_sheet_entry(int code) { return code < 80 ? code : block_sprite_number(code) + 81; }
 // Replaces every row's sprite number by its block-sheet entry, or puts the
 // numbers back.
 void resolve_block_sprites();

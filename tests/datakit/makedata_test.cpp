@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "game/world/script_tables.h"
 #include "library/memory.h"
 #include "library/rnc.h"
 #include "library/sound.h"
@@ -139,6 +140,45 @@ TEST_F(MakedataTest, TheDataSetHasSoundAndMusicByDefault)
     GaMemoryStateReset();
     platform::set_clock(nullptr);
     platform::set_files(nullptr);
+}
+
+// The action scripts are assembled into the data set; every core entry is
+// there, made of rows of its interpreter's table and ended.
+TEST_F(MakedataTest, TheDataSetHasTheActionScriptsWithTheirCoreEntries)
+{
+    ASSERT_EQ(run("all " + path("data") + " " + std::string(HOSPITAL_SOURCE_DIR) + "/data-src"), 0);
+    const struct {
+        const char* file;
+        int rows;
+        std::vector<int> entries;
+    } scripts[] = {
+        {"data/data/s_comp.lex", STAFF_INSTRUCTION_COUNT, {150, 190, 240, 310, 330, 440, 730, 1210, 1230}},
+        {"data/data/p_comp.lex", PATIENT_INSTRUCTION_COUNT, {20, 30, 40, 60, 70, 90, 160, 240, 360, 430, 470, 620}},
+    };
+    for (const auto& s : scripts) {
+        const auto bytes = datakit::read_binary_file(path(s.file));
+        ASSERT_TRUE(bytes) << s.file;
+        for (int entry : s.entries) {
+            ASSERT_LT(static_cast<size_t>(entry), bytes->size()) << s.file << " " << entry;
+            EXPECT_NE((*bytes)[entry], 0) << s.file << " " << entry;
+            size_t at = static_cast<size_t>(entry);
+            while (at < bytes->size() && (*bytes)[at] != 0) {
+                EXPECT_LT((*bytes)[at], s.rows - 1) << s.file << " " << entry;
+                ++at;
+            }
+            EXPECT_LT(at, bytes->size()) << s.file << " " << entry << " has its end";
+        }
+    }
+}
+
+TEST_F(MakedataTest, AScriptThatDoesNotAssembleStopsTheDataSetWithItsLine)
+{
+    fs::copy(fs::path(HOSPITAL_SOURCE_DIR) / "data-src", dir / "src", fs::copy_options::recursive);
+    const std::string bad = "entry 10\n fly\n";
+    ASSERT_TRUE(datakit::write_binary_file(path("src/scripts/staff.txt"), Bytes(bad.begin(), bad.end())));
+    std::string err;
+    EXPECT_EQ(run("all " + path("out") + " " + path("src"), &err), 1);
+    EXPECT_NE(err.find("scripts/staff.txt: line 2: unknown operation"), std::string::npos) << err;
 }
 
 TEST_F(MakedataTest, MissingFilesAndWrongArguments)

@@ -195,12 +195,12 @@ TEST_F(HandlersTest, EpidemicDeclaredOrCoveredUp)
 
 TEST_F(HandlersTest, EpidemicCallSetsTheFine)
 {
-    level_tables().epidemic_fine = 300;
+    level_tables().gbv.EpidemicFine = 300;
     hospital(2).contagious_patients = 4;
     run(2, CMD_PLAYER_CALL, 3);
     EXPECT_EQ(+hospital(2).epidemic_fine, 1200);
     hospital(2).contagious_patients = 0;
-    level_tables().epidemic_fine = 500;
+    level_tables().gbv.EpidemicFine = 500;
     run(2, CMD_PLAYER_CALL, 3);
     EXPECT_EQ(+hospital(2).epidemic_fine, 1200);
 }

@@ -24,6 +24,7 @@
 #include "game/world/room_edit.h"
 #include "net/network.h"
 #include "shell_fixture.h"
+#include "window_banks.h"
 
 // The saved state (memory areas, clock, seed, interaction block) and the
 // shell, interface and view state that a command could touch.
@@ -67,6 +68,7 @@ struct CommandsTest : ShellTest {
                 d.price_factor = 10000;
         }
         control_block()->day = 1;
+        write_window_banks();
     }
     void TearDown() override
     {

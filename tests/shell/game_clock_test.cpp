@@ -20,6 +20,11 @@
 namespace {
 
 struct GameClockTest : ShellTest {
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        count_clocks_from_now();
+    }
     // Runs frames of the main loop in MODE_GAME with the world step enabled.
     void run_frames(int n)
     {
@@ -143,7 +148,7 @@ TEST_F(GameClockTest, PauseStopsTicksButNotFramesOrCommands)
 TEST_F(GameClockTest, PerTickValuesDrawFromTheMainStreamInOrder)
 {
     random_state().main_seed = RANDOM_LEVEL_SEED;
-    level_tables().modify_freq = 7;
+    level_tables().gbv.ModifyFreq = 7;
     game_clock().tick = 31;
     clock->advance_ms(40);
     RandomState copy = random_state();

@@ -116,6 +116,8 @@ TEST_F(LevelStartTest, KeyCThenAnAreaChoosesItsLevel)
     frame.pixels.assign(640 * 480, 77);
     movie.frames.push_back(frame);
     platform::add_fake_movie("anims/area11v.smk", movie);
+    // The fakes are served by the back end that plays no real files.
+    platform::set_movie_backend(platform::MovieBackend::null);
     ASSERT_EQ(GaDirCreate("anims"), 1);
     ASSERT_TRUE(startup_files::write("anims/area11v.smk", {1}));
 
@@ -128,6 +130,7 @@ TEST_F(LevelStartTest, KeyCThenAnAreaChoosesItsLevel)
     EXPECT_EQ(shell_options().level_number, 11);
     EXPECT_EQ(rodadezi_record(0)->level, 11);
     EXPECT_EQ(pixel(320, 240), 77) << "the level's briefing played";
+    platform::set_movie_backend(platform::MovieBackend::real);
     platform::clear_fake_movies();
 }
 

@@ -107,7 +107,9 @@ TEST_F(LoadScreenTest, AClickOnAGameChoosesItAndOnAnEmptySlotDoesNothing)
 
 TEST_F(LoadScreenTest, AFailedLoadShowsTheListAgain)
 {
-    // The right length, but not a game the world can take.
+    // The right length, but not a game the world can take. The load takes
+    // the game's sprite set before it reads the slot.
+    ASSERT_TRUE(startup_files::write_resolution_set(RESOLUTION_HIGH));
     write_slot(2, SAVED_GAME_SIZE);
     open_list();
     load_screen_button(2);

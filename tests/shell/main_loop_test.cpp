@@ -78,7 +78,10 @@ TEST_F(MainLoopTest, HeadlessRunOfNFramesTakesNTimes40msOfVirtualTimeBySleeping)
     // on the clock.
     EXPECT_EQ(counting->slept_ms, 250u * 40);
     EXPECT_EQ(counting->sleeps, 250u);
-    EXPECT_LE(reads, 250u * 4);
+    // Before the loop the game clock's start reads it once, and the level
+    // start draws the three insurers of a one-player game from it.
+    constexpr uint64_t START_READS = 4;
+    EXPECT_LE(reads, 250u * 4 + START_READS);
 }
 
 TEST_F(MainLoopTest, WaitFrameKeepsTheTimeItReturnsAt)
@@ -100,9 +103,10 @@ TEST_F(MainLoopTest, DirectStartRunsTheGameModeAndTicks)
 {
     shell_options().direct_start = 1;
     main_loop_state().frame_limit = 20;
+    count_clocks_from_now();
     run_game();
     EXPECT_EQ(main_loop_state().mode, MODE_GAME);
-    EXPECT_EQ(game_clock().tick, 19u); // the first frame reads 0 ms
+    EXPECT_EQ(game_clock().tick, 20u); // the level starts at tick 1; the first frame reads 0 ms
     // Without a direct start the loop begins in the front end, which does not tick.
     init_game_state();
     main_loop_state().frame_limit = 20;

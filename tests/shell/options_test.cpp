@@ -110,7 +110,7 @@ TEST_F(OptionsTest, NamesThatWouldLeaveTheSaveFolderAreRefused)
 {
     std::strcpy(player_details().name, "KEPT");
     std::strcpy(shell_options().level_set_name, "FULL");
-    for (const char* arg : {"-N..", "-Na/b", "-Nc:x", "-N", "-Bx\\y", "-B..", "-B"})
+    for (const char* arg : {"-N..", "-Na/b", "-Nc:x", "-N", "-Na\tb", "-Na\x7F", "-Bx\\y", "-B..", "-B", "-Ba\nb"})
         parse({arg});
     EXPECT_STREQ(player_details().name, "KEPT");
     EXPECT_STREQ(shell_options().level_set_name, "FULL");

@@ -53,6 +53,7 @@ struct ReplayTest : CommandsTest {
         random_state().main_seed = RANDOM_LEVEL_SEED;
         interaction_block().tertiary_seed = 99;
         main_loop_state().mode = MODE_GAME;
+        count_clocks_from_now();
     }
 
     static std::vector<uint8_t> file_bytes(const char* name)

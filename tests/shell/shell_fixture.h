@@ -13,10 +13,23 @@
 #include "library/memory.h"
 #include "library/mouse.h"
 #include "library/spritesheet.h"
+#include "game/shell/game_clock.h"
+#include "game/shell/main_loop.h"
+#include "library/clock.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "tests/shell/startup_files.h"
+
+// Start-up's palette fade takes time on the clock. Tests that count frames
+// and ticks from 0 take the end of start-up as the moment the clock started:
+// no frame has run and no tick has come since.
+inline void count_clocks_from_now()
+{
+    const uint32_t now = GaTimerMilliseconds();
+    game_clock().last_tick_time = now;
+    main_loop_state().last_frame_time = now;
+}
 
 struct ShellTest : ::testing::Test {
     platform::VirtualClock* clock = nullptr;

@@ -8,6 +8,7 @@
 #include "game/world/furnishing.h"
 #include "game/world/object_states.h"
 #include "game/world/object_wear.h"
+#include "game/world/status_icons.h"
 #include "tests/world/object_fixture.h"
 
 namespace {

@@ -15,9 +15,18 @@
 #include "game/world/map.h"
 #include "game/world/rooms.h"
 #include "game/world/routing.h"
+#include "game/world/scripts.h"
+#include "game/world/thing_loop.h"
 #include "game/world/things.h"
 #include "game/world/tile_tables.h"
 #include "library/memory.h"
+
+// Packed fields are compared by value: a reference to one may be misaligned.
+template <typename T>
+T val(T value)
+{
+    return value;
+}
 
 constexpr uint8_t WALL = 80;      // a solid wall code
 constexpr uint8_t WINDOW = 96;    // a wall with a window

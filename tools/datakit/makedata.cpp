@@ -12,18 +12,23 @@
 #include "library/rnc.h"
 #include "platform/driver_ini.h"
 #include "tools/datakit/binary_file.h"
+#include "tools/datakit/block_art.h"
 #include "tools/datakit/data_set.h"
 #include "tools/datakit/driver_ini_writer.h"
 #include "tools/datakit/face_art.h"
 #include "tools/datakit/font_files.h"
 #include "tools/datakit/front_end_art.h"
 #include "tools/datakit/install_settings.h"
+#include "tools/datakit/interface_sheets.h"
 #include "tools/datakit/language_set.h"
+#include "tools/datakit/level_set.h"
 #include "tools/datakit/palette_files.h"
 #include "tools/datakit/pointer_art.h"
 #include "tools/datakit/rnc_pack.h"
+#include "tools/datakit/script_set.h"
 #include "tools/datakit/sheet_preview.h"
 #include "tools/datakit/sound_files.h"
+#include "tools/datakit/world_set.h"
 
 namespace {
 
@@ -85,6 +90,11 @@ const struct {
     {"pointers", [](datakit::DataSet& s) { datakit::write_pointer_sheets(s); }},
     {"face banks", [](datakit::DataSet& s) { datakit::write_face_banks(s); }},
     {"front-end screens", [](datakit::DataSet& s) { datakit::write_front_end_screens(s); }},
+    {"action scripts", [](datakit::DataSet& s) { datakit::write_action_scripts(s); }},
+    {"levels", [](datakit::DataSet& s) { datakit::write_level_set(s); }},
+    {"block sheets", [](datakit::DataSet& s) { datakit::write_block_sheets(s); }},
+    {"world pictures and animations", [](datakit::DataSet& s) { datakit::write_world_art(s); }},
+    {"interface sheets", [](datakit::DataSet& s) { datakit::write_interface_sheets(s); }},
 };
 
 int cmd_all(int argc, char** argv)

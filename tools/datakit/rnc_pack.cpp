@@ -5,6 +5,7 @@
 
 #include "library/rnc.h"
 #include "platform/byte_order.h"
+#include "tools/datakit/binary_file.h"
 
 namespace datakit {
 
@@ -390,6 +391,14 @@ std::optional<std::vector<uint8_t>> rnc_pack(std::span<const uint8_t> data, std:
     out.push_back(static_cast<uint8_t>(chunks.size()));
     out.insert(out.end(), stream.begin(), stream.end());
     return out;
+}
+
+bool write_file_maybe_packed(const std::string& host_path, std::span<const uint8_t> bytes, bool packed)
+{
+    if (!packed)
+        return write_binary_file(host_path, bytes);
+    const auto packed_bytes = rnc_pack(bytes);
+    return packed_bytes && write_binary_file(host_path, *packed_bytes);
 }
 
 } // namespace datakit

@@ -16,4 +16,8 @@ namespace datakit {
 // as very large incompressible data needs); `error` then says why.
 std::optional<std::vector<uint8_t>> rnc_pack(std::span<const uint8_t> data, std::string* error = nullptr);
 
+// Writes the bytes to a host file, RNC-packed when asked; false when they
+// cannot be packed or written.
+bool write_file_maybe_packed(const std::string& host_path, std::span<const uint8_t> bytes, bool packed);
+
 } // namespace datakit

@@ -1,0 +1,25 @@
+// The check of a saved game before any of it reaches the running game: its
+// size and version, and that every index it holds lies in the table it
+// names, so that a damaged or hostile file is refused whole rather than
+// loaded into the world.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// True when `image` is a saved game the world can take:
+// - exactly SAVED_GAME_SIZE bytes, version SAVE_VERSION;
+// - a level number from 1 and a level-set name that ends within its 10
+//   bytes and is empty or a safe path name (it becomes part of a path);
+// - map cells whose first thing is a marker, none or a thing;
+// - things of a known kind, whose cell links, room, occupant, queue,
+//   object-chain, partner and user links name things and rooms of the
+//   tables, objects of a known object kind;
+// - rooms of a known kind whose rectangle and cells lie on the map, whose
+//   queue, object, occupant and staff links name things and whose owner is
+//   a player;
+// - staff calls, list heads and player calls that name rooms, things and
+//   calls of the tables and players 0..3;
+// - hospital records whose entrance rooms, held, visiting and vaccination
+//   things, rat holes and job lists lie in their tables, and books whose
+//   statement row and month do.
+bool saved_game_valid(const uint8_t* image, size_t size);

@@ -1,0 +1,6 @@
+// Research: the drug values a hospital starts a level with.
+#pragma once
+
+// A condition cured by a drug starts the level with the level's cure
+// percentage and dose cost for new drugs; other conditions keep theirs.
+void set_drug_defaults(int player, int disease);

@@ -1,0 +1,145 @@
+// The level map source: legends, walls between inside and outside, the
+// doorways that leave them open, entrances in reading order, and the
+// sources the writer refuses.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/datakit/level_file_writer.h"
+
+namespace {
+
+template <typename T>
+T val(T v)
+{
+    return v;
+}
+
+// A 128 x 128 grid of outside ground with a small building at columns
+// 10..14, rows 20..23 and a doorway at (12, 23) with two entrances in
+// front of it and two beside the building.
+std::vector<std::string> grid()
+{
+    std::vector<std::string> rows(128, std::string(128, '.'));
+    for (int y = 20; y <= 23; ++y)
+        for (int x = 10; x <= 14; ++x)
+            rows[y][x] = '#';
+    rows[23][12] = 'D';
+    rows[21][11] = 'S';
+    rows[22][13] = 'b';
+    rows[24][12] = 'E';
+    rows[24][13] = 'E';
+    rows[21][9] = 'E';
+    rows[22][9] = 'E';
+    rows[30][40] = 'H';
+    rows[50][50] = '5';
+    return rows;
+}
+
+std::string source(const std::vector<std::string>& rows, const std::string& extra = "")
+{
+    std::string s = "# a test level\n"
+                    "players 1\n"
+                    "scroll 1 2 126 125\n"
+                    "walls 82 83\n"
+                    "legend . floor 1 parcel 0 outside   # ground\n"
+                    "legend # floor 17 parcel 1\n"
+                    "legend D floor 17 parcel 1 doorway\n"
+                    "legend S floor 17 parcel 1 start 0\n"
+                    "legend b floor 17 parcel 1 object 2 3\n"
+                    "legend E floor 3 parcel 1 outside entrance 0\n"
+                    "legend H floor 5 parcel 1 outside helipad 0\n"
+                    "legend 5 floor 0 parcel 5 outside\n" +
+                    extra + "map\n";
+    for (const std::string& r : rows)
+        s += r + "\r\n";
+    return s;
+}
+
+TEST(LevelFileWriter, TheGridBecomesTheLevelMap)
+{
+    auto m = datakit::make_empty_level_map();
+    std::string why;
+    ASSERT_TRUE(datakit::parse_level_source(source(grid()), *m, &why)) << why;
+    EXPECT_EQ(val(m->player_count), 1);
+    EXPECT_EQ(val(m->scroll_low_cell), cell_index(1, 2));
+    EXPECT_EQ(val(m->scroll_high_cell), cell_index(126, 125));
+    EXPECT_EQ(val(m->start_cells[0]), cell_index(11, 21));
+    EXPECT_EQ(val(m->helipad_cells[0]), cell_index(40, 30));
+    // Entrances in reading order.
+    const int entrances[] = {cell_index(9, 21), cell_index(9, 22), cell_index(12, 24), cell_index(13, 24)};
+    for (int e = 0; e < 4; ++e)
+        EXPECT_EQ(val(m->entrances[0][e]), entrances[e]);
+    const MapCell& inside = m->cells[cell_index(11, 21)];
+    EXPECT_EQ(inside.floor, 17);
+    EXPECT_EQ(inside.owner_bits, 0);
+    EXPECT_EQ(m->cells[cell_index(0, 0)].owner_bits, 0x10);
+    EXPECT_EQ(val(m->parcels[cell_index(11, 21)]), 1);
+    EXPECT_EQ(val(m->parcels[cell_index(50, 50)]), 5);
+    EXPECT_EQ(val(m->cells[cell_index(13, 22)].first_thing), 2 << 8 | 3);
+}
+
+TEST(LevelFileWriter, WallsStandBetweenInsideAndOutsideButNotAtADoorway)
+{
+    auto m = datakit::make_empty_level_map();
+    ASSERT_TRUE(datakit::parse_level_source(source(grid()), *m, nullptr));
+    struct Case {
+        int x, y;
+        uint8_t north, west;
+    };
+    for (const Case c : {
+             Case{11, 20, 82, 0},  // top row: wall to the north
+             Case{10, 21, 0, 83},  // left column: wall to the west
+             Case{15, 21, 0, 83},  // outside, right of the building
+             Case{11, 24, 82, 0},  // outside, below the building
+             Case{12, 24, 0, 0},   // below the doorway: open
+             Case{13, 24, 82, 0},  // beside it: wall
+             Case{12, 23, 0, 0},   // the doorway itself
+             Case{12, 22, 0, 0},   // inside
+             Case{30, 30, 0, 0},   // outside
+         }) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        EXPECT_EQ(m->cells[cell_index(c.x, c.y)].north_edge, c.north);
+        EXPECT_EQ(m->cells[cell_index(c.x, c.y)].west_edge, c.west);
+    }
+}
+
+TEST(LevelFileWriter, SourcesTheGameCouldNotUseAreRefused)
+{
+    auto rows = grid();
+    auto short_row = rows;
+    short_row[7].pop_back();
+    auto unknown = rows;
+    unknown[3][3] = 'Q';
+    auto five = rows;
+    five[100][100] = 'E';
+    auto no_start = rows;
+    no_start[21][11] = '#';
+    struct Case {
+        std::string text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {source(rows, "legend x floor 232 parcel 0\n"), "floor code"},
+        {source(rows, "legend x floor 1 parcel 200\n"), "parcel"},
+        {source(rows, "legend x floor 1 object 62 0\n"), "object kind"},
+        {source(rows, "legend x floor 1 object 3 4\n"), "orientation"},
+        {source(rows, "legend x floor 1 sparkle\n"), "unknown legend word"},
+        {source(rows, "colour blue\n"), "unknown word"},
+        {source(short_row), "127 characters"},
+        {source(unknown), "no legend for 'Q'"},
+        {source(five), "more than four entrances"},
+        {source(no_start), "one start cell"},
+        {source(std::vector<std::string>(rows.begin(), rows.end() - 1)), "127 rows"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        auto m = datakit::make_empty_level_map();
+        std::string why;
+        EXPECT_FALSE(datakit::parse_level_source(c.text, *m, &why));
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    }
+}
+
+} // namespace

@@ -1,0 +1,473 @@
+// Saved games: the file's size and layout, the refusals of saving, the
+// checks a file passes before any of it is taken (and that a refused file
+// changes nothing), the level byte of a slot, and the monthly autosave.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "game/core/interaction.h"
+#include "game/core/memory_areas.h"
+#include "game/core/players.h"
+#include "game/core/random.h"
+#include "game/core/rodadezi.h"
+#include "game/core/state_hash.h"
+#include "game/core/ticks.h"
+#include "game/shell/cursor.h"
+#include "game/shell/new_game.h"
+#include "game/shell/options.h"
+#include "game/shell/player_details.h"
+#include "game/shell/save_game.h"
+#include "game/shell/save_regions.h"
+#include "game/shell/saved_game_check.h"
+#include "game/shell/state_topics.h"
+#include "game/sim/awards.h"
+#include "game/sim/event_state.h"
+#include "game/ui/advisor.h"
+#include "game/ui/control_panel.h"
+#include "game/view/world_view.h"
+#include "game/world/blueprints.h"
+#include "game/world/jobs.h"
+#include "game/world/map.h"
+#include "game/world/parcels.h"
+#include "game/world/room_edit.h"
+#include "game/world/rooms.h"
+#include "game/world/things.h"
+#include "library/files.h"
+#include "platform/byte_order.h"
+#include "shell_fixture.h"
+
+namespace {
+
+constexpr int SLOT = 3;
+constexpr const char* SLOT_FILE = "save/TESTER.h3";
+
+std::vector<uint8_t> file_bytes(const char* name)
+{
+    const int length = GaFileLength(name);
+    std::vector<uint8_t> bytes(length > 0 ? static_cast<size_t>(length) : 0);
+    const int handle = length >= 0 ? GaFileOpen(name, GA_FILE_READ_ONLY) : -1;
+    if (handle >= 0) {
+        EXPECT_EQ(GaFileRead(handle, bytes.data(), static_cast<uint32_t>(bytes.size())), length);
+        GaFileClose(handle);
+    }
+    return bytes;
+}
+
+void write_file(const char* name, const std::vector<uint8_t>& bytes)
+{
+    ASSERT_EQ(GaFileSaveAt(name, bytes.data(), static_cast<uint32_t>(bytes.size())), static_cast<int>(bytes.size()));
+}
+
+// Offsets into a saved game.
+size_t thing_at(int thing, size_t field) { return save_row_offset(ROW_THING) + thing * sizeof(Thing) + field; }
+size_t room_at(int room, size_t field) { return save_row_offset(ROW_ROOMS) + room * sizeof(Room) + field; }
+size_t hospital_at(int player, size_t field) { return save_row_offset(ROW_RODADEZI) + player * sizeof(Rodadezi) + field; }
+
+struct SaveGameTest : ShellTest {
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        ASSERT_EQ(GaDirCreate("save"), 1);
+        std::snprintf(new_game_state().save_base_name, SAVE_BASE_NAME_SIZE, "save/TESTER.h");
+        std::snprintf(player_details().name, sizeof player_details().name, "TESTER");
+        make_world();
+    }
+
+    // A small world that uses every kind of link the checks look at.
+    static void make_world()
+    {
+        ShellOptions& o = shell_options();
+        o.level_number = 4;
+        std::snprintf(o.level_set_name, sizeof o.level_set_name, "FULL");
+        Room* room = room_record(7);
+        room->kind = FIRST_BUILDABLE_ROOM;
+        room->width = 4;
+        room->height = 3;
+        room->top_left_cell = static_cast<uint16_t>(cell_index(10, 20));
+        room->door_cell = static_cast<uint16_t>(cell_index(11, 23));
+        room->first_occupant = 5;
+        room->owner = 1;
+        Thing* person = thing_record(5);
+        person->kind = THING_PATIENT;
+        person->x = 10 << 8;
+        person->y = 20 << 8;
+        person->room = 7;
+        person->next_in_cell = -3; // the cell's marker ends its list
+        map_cell(cell_index(10, 20))->first_thing = 5;
+        Thing* object = thing_record(6);
+        object->kind = THING_OBJECT;
+        object->sub_kind = 61;
+        object->object.room = 7;
+        hospital(1).entrance_rooms[0] = 7;
+        random_state().main_seed = 0x12345678;
+        game_clock().call_count = 777;
+        game_clock().tick = 4242;
+        interaction_block().tertiary_seed = 0xCAFE;
+        world_view(MAIN_VIEW).scroll_x = -64;
+        world_view(MAIN_VIEW).scroll_y = 1000;
+        parcel_state().parcel_owner[0] = PARCEL_COMMON_GROUND;
+        awards_state().bytes[AWARDS_STATE_SIZE - 1] = 0xAA;
+        event_state().bytes[0] = 0xEE;
+        advisor_state().saved_flags = ADVISOR_FLAG_LOW_BALANCE;
+    }
+
+    static Rodadezi& hospital(int p) { return *rodadezi_record(p); }
+
+    static std::vector<uint8_t> saved_image()
+    {
+        EXPECT_TRUE(save_game(SLOT, SAVE_FILE));
+        return file_bytes(SLOT_FILE);
+    }
+};
+
+TEST_F(SaveGameTest, ASavedGameHoldsTheRegionsInOrderWithNoHeader)
+{
+    const std::vector<uint8_t> image = saved_image();
+    ASSERT_EQ(image.size(), 420314u);
+    EXPECT_EQ(control_panel_state().message, MESSAGE_SAVED);
+
+    EXPECT_EQ(read_le16(&image[0]), SAVE_VERSION);
+    EXPECT_EQ(image[2], 4);
+    EXPECT_STREQ(reinterpret_cast<const char*>(&image[3]), "FULL");
+    EXPECT_EQ(image[13], 0); // *MAP starts at 13 with the first cell
+    EXPECT_EQ(read_le16(&image[save_row_offset(ROW_MAP) + 8 * cell_index(10, 20)]), 5);
+    EXPECT_EQ(image[thing_at(5, offsetof(Thing, kind))], THING_PATIENT);
+    // The room of a person is its index in the file as in memory.
+    EXPECT_EQ(read_le32(&image[thing_at(5, offsetof(Thing, room))]), 7u);
+    EXPECT_EQ(image[room_at(7, offsetof(Room, kind))], FIRST_BUILDABLE_ROOM);
+    EXPECT_EQ(image[save_row_offset(ROW_PARCELS)], PARCEL_COMMON_GROUND);
+    EXPECT_EQ(static_cast<int32_t>(read_le32(&image[save_row_offset(ROW_VIEW_FIRST)])), -64);
+    EXPECT_EQ(read_le32(&image[save_row_offset(ROW_VIEW_SECOND)]), 1000u);
+    EXPECT_EQ(read_le32(&image[save_row_offset(ROW_TICK_CALLS)]), 777u);
+    EXPECT_EQ(read_le32(&image[save_row_offset(ROW_TICK)]), 4242u);
+    EXPECT_EQ(read_le32(&image[save_row_offset(ROW_MAIN_SEED)]), 0x12345678u);
+    EXPECT_EQ(read_le32(&image[save_row_offset(ROW_INTERACTION)]), 0xCAFEu);
+    EXPECT_EQ(image[save_row_offset(ROW_EVENTS) - 1], 0xAA);
+    EXPECT_EQ(image[save_row_offset(ROW_EVENTS)], 0xEE);
+    EXPECT_EQ(read_le32(&image[image.size() - 4]), ADVISOR_FLAG_LOW_BALANCE);
+    // The player's details go beside every saved game.
+    EXPECT_EQ(GaFileLength("save/TESTER.hdt"), 92);
+}
+
+// What load_game puts over the world once the level file is set up:
+// saving, taking the bytes back and saving again gives the same file.
+TEST_F(SaveGameTest, TheRegionsComeBackByteForByte)
+{
+    const std::vector<uint8_t> image = saved_image();
+    random_state().main_seed = 99;
+    map_cell(cell_index(10, 20))->first_thing = 0;
+    thing_record(5)->kind = THING_FREE;
+    world_view(MAIN_VIEW).scroll_x = 5;
+    awards_state_reset();
+    shell_options().level_number = 2;
+    ASSERT_TRUE(fill_save_regions());
+    copy_image_to_regions(image.data());
+    EXPECT_EQ(random_state().main_seed, 0x12345678u);
+    EXPECT_EQ(thing_record(5)->kind, THING_PATIENT);
+    EXPECT_EQ(shell_options().level_number, 4);
+    EXPECT_EQ(saved_image(), image);
+}
+
+TEST_F(SaveGameTest, TheRegionOffsetsAddUpInTheTablesOrder)
+{
+    const uint32_t expected[SAVE_ROW_COUNT] = {0,      2,      3,      13,     131085, 393585, 397085,
+                                               397415, 399032, 399968, 418756, 419356, 419556, 419560,
+                                               419564, 419568, 419572, 419576, 419952, 420293, 420310};
+    for (int row = 0; row < SAVE_ROW_COUNT; ++row)
+        EXPECT_EQ(save_row_offset(row), expected[row]) << row;
+    int synchronised = 0;
+    for (int row = 0; row < SAVE_ROW_COUNT; ++row)
+        synchronised += is_synchronised_region(row) ? 1 : 0;
+    EXPECT_EQ(synchronised, 13);
+    EXPECT_FALSE(is_synchronised_region(ROW_CONTROL));
+    EXPECT_FALSE(is_synchronised_region(ROW_RODADEZI));
+    EXPECT_TRUE(is_synchronised_region(ROW_PLAYERCALL));
+}
+
+TEST_F(SaveGameTest, SavingIsRefusedWhileThePlayerIsBuildingOrInANetworkGame)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        int message;
+    };
+    const Case cases[] = {
+        {"a tool mode", [] { cursor_state().tool_mode = 12; }, MESSAGE_NOT_SAVED},
+        {"a blueprint", [] { set_blueprint_room(local_player(), 7); }, MESSAGE_NOT_SAVED},
+        {"a room under edit", [] { room_edit_state().edit_flag = 1; }, MESSAGE_NOT_SAVED},
+        {"a network game", [] { player_state().player_count = 2; }, 0},
+        {"a save base name that leaves the folder", [] { std::strcpy(new_game_state().save_base_name, "save/../X.h"); },
+         MESSAGE_NOT_SAVED},
+        {"a save base name with a separator", [] { std::strcpy(new_game_state().save_base_name, "save/A\\B.h"); },
+         MESSAGE_NOT_SAVED},
+        {"a save base name with a control character",
+         [] { std::strcpy(new_game_state().save_base_name, "save/A\tB.h"); }, MESSAGE_NOT_SAVED},
+        {"an empty player name", [] { std::strcpy(new_game_state().save_base_name, "save/.h"); }, MESSAGE_NOT_SAVED},
+        {"no save folder", [] { ASSERT_EQ(GaDirRemove("save"), 1); }, MESSAGE_NOT_SAVED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        c.set();
+        EXPECT_FALSE(save_game(SLOT, SAVE_FILE));
+        EXPECT_EQ(control_panel_state().message, c.message);
+        EXPECT_NE(GaFileExists(SLOT_FILE), 1);
+        EXPECT_NE(GaFileExists("X.h3"), 1);
+        EXPECT_NE(GaFileExists("save/TESTER.hdt"), 1);
+    }
+}
+
+// One change to a good saved game, and whether the checks take the file.
+struct Damage {
+    const char* what;
+    std::function<void(std::vector<uint8_t>&)> apply;
+    bool accepted;
+};
+
+void put16(std::vector<uint8_t>& image, size_t at, uint16_t value) { write_le16(&image[at], value); }
+void put32(std::vector<uint8_t>& image, size_t at, uint32_t value) { write_le32(&image[at], value); }
+
+const Damage DAMAGES[] = {
+    {"one byte short", [](auto& b) { b.pop_back(); }, false},
+    {"one byte long", [](auto& b) { b.push_back(0); }, false},
+    {"version 2", [](auto& b) { put16(b, 0, 2); }, false},
+    {"level 0", [](auto& b) { b[2] = 0; }, false},
+    {"a level-set name without its end", [](auto& b) { std::memset(&b[3], 'A', 10); }, false},
+    {"a level-set name that climbs out", [](auto& b) { std::memcpy(&b[3], "..\\X", 5); }, false},
+    {"a level-set name with a separator", [](auto& b) { std::memcpy(&b[3], "A/B", 4); }, false},
+    {"a cell's first thing past the table",
+     [](auto& b) { put16(b, save_row_offset(ROW_MAP) + 8 * 100, MAX_THINGS); }, false},
+    {"a thing of an odd kind", [](auto& b) { b[thing_at(9, offsetof(Thing, kind))] = 3; }, false},
+    {"a thing of a kind past the last", [](auto& b) { b[thing_at(9, offsetof(Thing, kind))] = 26; }, false},
+    {"a next thing past the table", [](auto& b) { put16(b, thing_at(5, offsetof(Thing, next_in_cell)), 1500); }, false},
+    {"a negative previous thing", [](auto& b) { put16(b, thing_at(5, offsetof(Thing, prev_in_cell)), 0xFFFF); }, false},
+    {"a person in room 100", [](auto& b) { put32(b, thing_at(5, offsetof(Thing, room)), 100); }, false},
+    {"a person's room index in the upper bytes",
+     [](auto& b) { put32(b, thing_at(5, offsetof(Thing, room)), 0x10007); }, false},
+    {"a person whose partner is past the table",
+     [](auto& b) { put16(b, thing_at(5, offsetof(Thing, partner)), 40000); }, false},
+    {"a patient queued for room 200",
+     [](auto& b) { put16(b, thing_at(5, offsetof(Thing, patient.queue_room)), 200); }, false},
+    {"an object of kind 62", [](auto& b) { b[thing_at(6, offsetof(Thing, sub_kind))] = 62; }, false},
+    {"an object whose next object is past the table",
+     [](auto& b) { put16(b, thing_at(6, offsetof(Thing, object.next_object)), 1500); }, false},
+    {"a room of kind 31", [](auto& b) { b[room_at(7, offsetof(Room, kind))] = ROOM_KINDS; }, false},
+    {"a room that runs off the map's east side", [](auto& b) { b[room_at(7, offsetof(Room, width))] = 119; }, false},
+    {"a room whose door is off the map",
+     [](auto& b) { put16(b, room_at(7, offsetof(Room, door_cell)), MAP_CELLS); }, false},
+    {"a room whose first occupant is past the table",
+     [](auto& b) { put16(b, room_at(7, offsetof(Room, first_occupant)), 1500); }, false},
+    {"a room of player 4", [](auto& b) { b[room_at(7, offsetof(Room, owner))] = 4; }, false},
+    {"a staff call for room 100",
+     [](auto& b) {
+         put16(b, save_row_offset(ROW_PAGERS) + 11 * 29, 4);
+         put16(b, save_row_offset(ROW_PAGERS) + 11 * 29 + 2, 100);
+     },
+     false},
+    {"a list head naming thing 1500",
+     [](auto& b) { put16(b, save_row_offset(ROW_LISTHEAD) + 2 * (117 * 3 + 61), 1500); }, false},
+    {"a list head naming room 100",
+     [](auto& b) { put16(b, save_row_offset(ROW_LISTHEAD) + 2 * (117 + 78 + 30), 100); }, false},
+    {"a list head naming call 50",
+     [](auto& b) { put16(b, save_row_offset(ROW_LISTHEAD) + 2 * (109 + 7), 50); }, false},
+    {"a player call of kind 9", [](auto& b) { put16(b, save_row_offset(ROW_PLAYERCALL) + 12 * 49, 9); }, false},
+    {"a player call about thing 1500",
+     [](auto& b) {
+         put16(b, save_row_offset(ROW_PLAYERCALL) + 12, 4);
+         put16(b, save_row_offset(ROW_PLAYERCALL) + 12 + 2, 1500);
+     },
+     false},
+    {"an entrance room 100", [](auto& b) { put16(b, hospital_at(2, offsetof(Rodadezi, entrance_rooms) + 6), 100); },
+     false},
+    {"a held thing past the table", [](auto& b) { put16(b, hospital_at(0, offsetof(Rodadezi, held_thing)), 1500); },
+     false},
+    {"41 rat holes", [](auto& b) { b[hospital_at(3, offsetof(Rodadezi, rat_holes_used))] = 41; }, false},
+    {"a rat hole off the map",
+     [](auto& b) {
+         b[hospital_at(3, offsetof(Rodadezi, rat_holes_used))] = 1;
+         put16(b, hospital_at(3, offsetof(Rodadezi, rat_holes)), MAP_CELLS);
+     },
+     false},
+    {"65 plant jobs", [](auto& b) { put16(b, hospital_at(1, offsetof(Rodadezi, plant_jobs)), 65); }, false},
+    {"a repair job for thing 1500",
+     [](auto& b) {
+         put16(b, hospital_at(1, offsetof(Rodadezi, repair_jobs)), 1);
+         put16(b, hospital_at(1, offsetof(Rodadezi, repair_jobs) + 2), 1500);
+     },
+     false},
+    {"a bank statement at row 50",
+     [](auto& b) { b[save_row_offset(ROW_CONTROL) + offsetof(ControlBlock, statement_rows)] = 50; }, false},
+    {"month 12", [](auto& b) { b[save_row_offset(ROW_CONTROL) + offsetof(ControlBlock, month)] = 12; }, false},
+    // What the format allows and the game's own saves seldom or never hold.
+    {"an empty level-set name", [](auto& b) { std::memset(&b[3], 0, 10); }, true},
+    {"a level-set name of nine letters", [](auto& b) { std::memcpy(&b[3], "ABCDEFGHI", 10); }, true},
+    {"bytes after a level-set name's end", [](auto& b) { std::memcpy(&b[3], "FULL\0\xFF\xFF\xFF\xFF\xFF", 10); }, true},
+    {"a level above the last", [](auto& b) { b[2] = 200; }, true},
+    {"the last thing and room of the tables",
+     [](auto& b) {
+         put16(b, thing_at(5, offsetof(Thing, partner)), 1499);
+         put32(b, thing_at(5, offsetof(Thing, room)), 99);
+         put16(b, room_at(7, offsetof(Room, staff_slot_2)), 1499);
+     },
+     true},
+    {"a room in the map's last corner",
+     [](auto& b) {
+         put16(b, room_at(7, offsetof(Room, top_left_cell)), cell_index(124, 125));
+         b[room_at(7, offsetof(Room, width))] = 4;
+         b[room_at(7, offsetof(Room, height))] = 3;
+     },
+     true},
+    {"a free thing with stray bytes", [](auto& b) { std::memset(&b[thing_at(40, 13)], 0xFF, sizeof(Thing) - 13); },
+     true},
+    {"a free room with stray bytes", [](auto& b) { std::memset(&b[room_at(50, 1)], 0xFF, sizeof(Room) - 1); }, true},
+    {"a staff count in the list heads", [](auto& b) { put16(b, save_row_offset(ROW_LISTHEAD) + 2 * 62, 60000); },
+     true},
+    {"a player call about a disease numbered past the things",
+     [](auto& b) {
+         put16(b, save_row_offset(ROW_PLAYERCALL) + 12, 7);
+         put16(b, save_row_offset(ROW_PLAYERCALL) + 12 + 2, 40000);
+     },
+     true},
+    {"cells holding markers", [](auto& b) { put16(b, save_row_offset(ROW_MAP) + 8 * 300, 0x8000); }, true},
+};
+
+TEST_F(SaveGameTest, AFileIsTakenOnlyWhenItsSizeVersionAndIndicesHold)
+{
+    const std::vector<uint8_t> good = saved_image();
+    ASSERT_TRUE(saved_game_valid(good.data(), good.size()));
+    for (const Damage& d : DAMAGES) {
+        SCOPED_TRACE(d.what);
+        std::vector<uint8_t> image = good;
+        d.apply(image);
+        EXPECT_EQ(saved_game_valid(image.data(), image.size()), d.accepted);
+    }
+}
+
+TEST_F(SaveGameTest, ARefusedFileLeavesTheRunningGameExactlyAsItWas)
+{
+    const std::vector<uint8_t> good = saved_image();
+    // The running game differs from the file in what the file would bring.
+    shell_options().level_number = 9;
+    std::snprintf(shell_options().level_set_name, LEVEL_SET_NAME_SIZE, "DEMO");
+    random_state().main_seed = 1;
+    for (const Damage& d : DAMAGES) {
+        if (d.accepted)
+            continue;
+        SCOPED_TRACE(d.what);
+        std::vector<uint8_t> image = good;
+        d.apply(image);
+        write_file(SLOT_FILE, image);
+        control_panel_state().message = 0;
+        const uint32_t before = hash_topic_records(game_state_topics());
+        EXPECT_FALSE(check_save_slot(SLOT));
+        EXPECT_EQ(control_panel_state().message, MESSAGE_NOT_A_SAVED_GAME);
+        control_panel_state().message = 0;
+        EXPECT_FALSE(load_game(SLOT, SAVE_FILE));
+        EXPECT_EQ(control_panel_state().message, MESSAGE_NOT_A_SAVED_GAME);
+        control_panel_state().message = 0;
+        EXPECT_EQ(hash_topic_records(game_state_topics()), before);
+        EXPECT_EQ(shell_options().level_number, 9);
+        EXPECT_STREQ(shell_options().level_set_name, "DEMO");
+    }
+}
+
+TEST_F(SaveGameTest, ACheckedSlotTakesOverTheFilesLevelAndLevelSet)
+{
+    saved_image();
+    shell_options().level_number = 9;
+    std::snprintf(shell_options().level_set_name, LEVEL_SET_NAME_SIZE, "DEMO");
+    EXPECT_TRUE(check_save_slot(SLOT));
+    EXPECT_EQ(shell_options().level_number, 4);
+    EXPECT_STREQ(shell_options().level_set_name, "FULL");
+    // A missing slot is no saved game.
+    EXPECT_FALSE(check_save_slot(SLOT + 1));
+    EXPECT_EQ(control_panel_state().message, MESSAGE_NOT_A_SAVED_GAME);
+}
+
+TEST_F(SaveGameTest, ASlotsLevelIsTheByteAtOffsetTwo)
+{
+    saved_image();
+    EXPECT_EQ(read_save_level(SLOT), 4);
+    EXPECT_EQ(read_save_level(SLOT + 1), -1);
+    write_file("save/TESTER.h5", {3, 0});
+    EXPECT_EQ(read_save_level(5), -1);
+    // Read from any file long enough, whatever else it holds.
+    write_file("save/TESTER.h6", {0, 0, 12, 0});
+    EXPECT_EQ(read_save_level(6), 12);
+}
+
+TEST_F(SaveGameTest, NetworkGamesLoadNoFile)
+{
+    saved_image();
+    player_state().player_count = 2;
+    const uint32_t before = hash_topic_records(game_state_topics());
+    EXPECT_FALSE(load_game(SLOT, SAVE_FILE));
+    EXPECT_EQ(hash_topic_records(game_state_topics()), before);
+}
+
+struct AutosaveTest : SaveGameTest {
+    static constexpr const char* AUTOSAVE_FILE = "save/TESTER.h8";
+
+    static void on_day(int month, int day)
+    {
+        control_block()->month = static_cast<uint8_t>(month);
+        control_block()->day = static_cast<uint8_t>(day);
+        autosave_on_month_change();
+    }
+    static bool saved()
+    {
+        const bool exists = GaFileExists(AUTOSAVE_FILE) == 1;
+        GaFileDelete(AUTOSAVE_FILE);
+        return exists;
+    }
+};
+
+TEST_F(AutosaveTest, TheAutosaveRunsOnceOnDay28OfEachMonth)
+{
+    on_day(2, 27);
+    EXPECT_FALSE(saved());
+    on_day(2, 28);
+    EXPECT_TRUE(saved());
+    on_day(2, 28);
+    on_day(2, 28);
+    EXPECT_FALSE(saved());
+    on_day(2, 29);
+    EXPECT_FALSE(saved());
+    on_day(3, 28);
+    EXPECT_TRUE(saved());
+}
+
+TEST_F(AutosaveTest, ARefusedAutosaveIsTriedEveryFrameUntilItGoesThrough)
+{
+    room_edit_state().edit_flag = 1;
+    on_day(5, 28);
+    EXPECT_FALSE(saved());
+    EXPECT_EQ(autosave_state().retry, 1);
+    // No panel message for a refusal of the autosave.
+    EXPECT_EQ(control_panel_state().message, 0);
+    on_day(5, 29);
+    EXPECT_FALSE(saved());
+    room_edit_state().edit_flag = 0;
+    on_day(5, 29);
+    EXPECT_TRUE(saved());
+    EXPECT_EQ(autosave_state().retry, 0);
+    on_day(5, 30);
+    EXPECT_FALSE(saved());
+}
+
+TEST_F(AutosaveTest, NoAutosaveWhenSwitchedOffOrInANetworkGame)
+{
+    player_details().autosave_on = 0;
+    on_day(1, 28);
+    EXPECT_FALSE(saved());
+    player_details().autosave_on = 1;
+    player_state().player_count = 3;
+    on_day(1, 28);
+    EXPECT_FALSE(saved());
+}
+
+} // namespace

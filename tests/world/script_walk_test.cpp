@@ -1,0 +1,136 @@
+// People running assembled scripts on a small map, tick by tick, as the
+// game runs them: walking to a cell, playing an animation to the end of its
+// cycle, passing a door, and taking their return state when the entry ends.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "game/world/animation.h"
+#include "tests/world/script_fixture.h"
+
+namespace {
+
+// Stands for the walking states: the common walk step (frame, the ticks
+// per cell, a route step at each cell, the script on arrival).
+void walk_step(uint16_t person)
+{
+    Thing* t = thing_record(person);
+    if (frame_step_due(*t))
+        step_frame(*t);
+    if (--t->timer <= 0) {
+        t->timer = static_cast<int16_t>(t->speed ? 256 / t->speed : 1);
+        const int d = route_step(person);
+        if (d == ROUTE_WAIT) {
+            start_stand_animation(person);
+            t->timer = 0;
+            return;
+        }
+        if (d == ROUTE_ARRIVED) {
+            run_person_script(person);
+            t->timer = 0;
+            return;
+        }
+        if (d < 0)
+            return;
+        if (d != t->facing) {
+            t->facing = static_cast<uint8_t>(d);
+            start_walk_animation(person);
+        }
+    }
+    move_thing(person, static_cast<uint16_t>(t->x + t->speed * DIRECTION_DX[t->facing]),
+               static_cast<uint16_t>(t->y + t->speed * DIRECTION_DY[t->facing]));
+}
+
+std::string data_source(const char* name)
+{
+    std::ifstream in(std::string(HOSPITAL_SOURCE_DIR) + "/data-src/scripts/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct ScriptWalkTest : ScriptTest {
+    void SetUp() override
+    {
+        ScriptTest::SetUp();
+        set_thing_handler(THING_STAFF, 18, walk_step);
+        set_thing_handler(THING_PATIENT, 6, walk_step);
+    }
+
+    // Ticks until the person is in the state (at most `limit`); the ticks taken.
+    static int tick_until_state(uint16_t p, int state, int limit)
+    {
+        for (int n = 0; n < limit; ++n) {
+            if (thing_record(p)->state == state)
+                return n;
+            tick();
+        }
+        return -1;
+    }
+};
+
+TEST_F(ScriptWalkTest, AStaffMemberWalksRoundAWallWaitsForAnAnimationCycleAndTakesItsReturnState)
+{
+    west_wall(25, 10, 30); // between the start and the target, open north of row 10
+    load_staff("entry 10\n walk\n animate 11\n nothing\n");
+    const uint16_t s = person(THING_STAFF, 1, 20, 20);
+    thing_record(s)->return_state = 40;
+    ASSERT_EQ(start(s, 10, cell_index(30, 25)), 1);
+    EXPECT_EQ(run_staff_script(s), SCRIPT_RAN);
+    EXPECT_EQ(thing_record(s)->state, 18);
+
+    ASSERT_GT(tick_until_state(s, STATE_STAFF_ANIMATE, 2000), 0) << "never arrived";
+    EXPECT_EQ(cell_of(s), cell_index(30, 25));
+    EXPECT_EQ(animation_of(s), person_column_animation(s, 11));
+
+    // The cycle plays out before the script goes on.
+    int animating = 0;
+    while (thing_record(s)->state == STATE_STAFF_ANIMATE && animating < 100) {
+        tick();
+        ++animating;
+    }
+    EXPECT_EQ(animating, CYCLE - 1);
+    EXPECT_EQ(thing_record(s)->state, 40);
+    EXPECT_EQ(thing_record(s)->return_state, 0);
+    EXPECT_EQ(val(thing_record(s)->script_pc), 0);
+    EXPECT_EQ(cell_of(s), cell_index(30, 25));
+}
+
+TEST_F(ScriptWalkTest, TheDataSetsWalkEntryTakesAStaffMemberToItsDestination)
+{
+    load_staff(data_source("staff.txt"));
+    const uint16_t s = person(THING_STAFF, 2, 40, 40);
+    thing_record(s)->return_state = 52;
+    start(s, 190, cell_index(44, 37));
+    run_staff_script(s);
+    ASSERT_GE(tick_until_state(s, 52, 1000), 0);
+    EXPECT_EQ(cell_of(s), cell_index(44, 37));
+}
+
+TEST_F(ScriptWalkTest, ThePatientsEntryOutOfARoomTakesItThroughTheDoor)
+{
+    load_patient(data_source("patient.txt"));
+    Room& r = make_room(1, 12, 0, 10, 10, 4, 4);
+    r.door_cell = static_cast<uint16_t>(cell_index(12, 14));
+    r.door_cell_2 = static_cast<uint16_t>(cell_index(12, 13));
+    const uint16_t door = object(THING_ANIMATED_OBJECT, 3, 12, 14, {cell_index(12, 14), 0, 0, cell_index(12, 13)});
+    thing_record(door)->facing = DIR_SOUTH;
+    thing_record(door)->object.room = 1;
+    const uint16_t p = person(THING_PATIENT, 4, 10, 11);
+    thing_record(p)->room = 1;
+    thing_record(p)->return_state = 38;
+    start(p, 90, r.door_cell_2);
+    run_patient_script(p);
+
+    ASSERT_GT(tick_until_state(p, STATE_PATIENT_ANIMATE, 1000), 0);
+    EXPECT_EQ(val(thing_record(p)->target), door);
+    EXPECT_EQ(animation_of(p), person_column_animation(p, COLUMN_PATIENT_SINGLE_DOOR));
+    EXPECT_EQ(thing_record(p)->facing, DIR_SOUTH);
+    ASSERT_GE(tick_until_state(p, 38, 10), 0);
+    EXPECT_EQ(cell_of(p), cell_index(12, 14));
+    EXPECT_EQ(thing_record(door)->state, 2);
+}
+
+} // namespace

@@ -1,0 +1,439 @@
+#include "tools/datakit/interface_sheets.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tools/datakit/canvas.h"
+#include "tools/datakit/sprite_runs.h"
+
+namespace datakit {
+
+namespace {
+
+// Drawing of a piece in units of the large screen, scaled for the small.
+struct Piece {
+    IndexedImage image;
+    const GamePalette& p;
+    double s; // 1 at 640 x 480, 0.5 at 320 x 200
+    int S(double v) const { return static_cast<int>(std::lround(v * s)); }
+    void rect(double x, double y, double w, double h, uint8_t c) { fill_rect(image, S(x), S(y), std::max(1, S(w)), std::max(1, S(h)), c); }
+    void disc(double cx, double cy, double r, uint8_t c) { fill_ellipse(image, S(cx), S(cy), std::max(1, S(r)), std::max(1, S(r)), c); }
+    void line(double x1, double y1, double x2, double y2, uint8_t c) { draw_line(image, S(x1), S(y1), S(x2), S(y2), c); }
+    void poly(std::vector<std::pair<double, double>> pts, uint8_t c)
+    {
+        std::vector<Point> q;
+        for (const auto& [x, y] : pts)
+            q.push_back({S(x), S(y)});
+        fill_polygon(image, q, c);
+    }
+    uint8_t panel(int shade) const { return p.shade("panel", shade); }
+    uint8_t ink() const { return p.shade("ink", 0); }
+    uint8_t white() const { return p.shade("paper", 7); }
+};
+
+Piece piece(const GamePalette& p, int w, int h, double s)
+{
+    return Piece{IndexedImage(std::max(1, static_cast<int>(std::lround(w * s))), std::max(1, static_cast<int>(std::lround(h * s))),
+                              TRANSPARENT),
+                 p, s};
+}
+
+// A button: the panel's bevel, pressed or not, with a picture drawn in a
+// 32-unit square at its centre.
+using Glyph = std::function<void(Piece&, double cx, double cy, bool pressed)>;
+
+SheetSprite button(const GamePalette& p, int w, int h, double s, bool pressed, const Glyph& glyph)
+{
+    Piece b = piece(p, w, h, s);
+    bevel_panel(b.image, 0, 0, b.image.width, b.image.height, b.panel(pressed ? 10 : 12), b.panel(pressed ? 5 : 17),
+                b.panel(pressed ? 17 : 5), false, b.ink());
+    if (glyph)
+        glyph(b, w / 2.0 + (pressed ? 1 : 0), h / 2.0 + (pressed ? 1 : 0), pressed);
+    return plain_run_sprite(b.image, TRANSPARENT);
+}
+
+// ---- glyphs, about a centre, in units of the large screen
+
+void person_glyph(Piece& g, double cx, double cy, uint8_t c)
+{
+    g.disc(cx, cy - 7, 4, c);
+    g.poly({{cx - 8, cy + 10}, {cx - 6, cy - 1}, {cx + 6, cy - 1}, {cx + 8, cy + 10}}, c);
+}
+
+const Glyph GLYPHS[] = {
+    // bank: columns under a roof
+    [](Piece& g, double cx, double cy, bool) {
+        const uint8_t c = g.p.shade("clothes_gold", 4);
+        g.poly({{cx - 12, cy - 4}, {cx, cy - 12}, {cx + 12, cy - 4}}, c);
+        for (int i = 0; i < 4; ++i)
+            g.rect(cx - 10 + 6 * i, cy - 3, 3, 11, c);
+        g.rect(cx - 12, cy + 8, 24, 3, c);
+    },
+    // build a room: a diamond outline
+    [](Piece& g, double cx, double cy, bool) {
+        const uint8_t c = g.white();
+        g.line(cx - 12, cy, cx, cy - 6, c);
+        g.line(cx, cy - 6, cx + 12, cy, c);
+        g.line(cx + 12, cy, cx, cy + 6, c);
+        g.line(cx, cy + 6, cx - 12, cy, c);
+        g.rect(cx - 12, cy - 10, 2, 10, c);
+        g.rect(cx - 1, cy - 16, 2, 10, c);
+    },
+    // furnish: a chair
+    [](Piece& g, double cx, double cy, bool) {
+        const uint8_t c = g.p.shade("wood", 8);
+        g.rect(cx - 6, cy - 12, 3, 22, c);
+        g.rect(cx - 6, cy, 12, 3, c);
+        g.rect(cx + 4, cy, 3, 10, c);
+    },
+    // edit a room: a spanner
+    [](Piece& g, double cx, double cy, bool) {
+        const uint8_t c = g.p.shade("metal", 6);
+        g.poly({{cx - 9, cy + 11}, {cx - 11, cy + 9}, {cx + 5, cy - 7}, {cx + 7, cy - 5}}, c);
+        g.disc(cx + 7, cy - 7, 5, c);
+        g.disc(cx + 9, cy - 9, 2, g.panel(12));
+    },
+    // hire staff: a person
+    [](Piece& g, double cx, double cy, bool) { person_glyph(g, cx, cy, g.p.shade("coat", 9)); },
+    // staff management: two people
+    [](Piece& g, double cx, double cy, bool) {
+        person_glyph(g, cx - 4, cy, g.p.shade("nurse", 5));
+        person_glyph(g, cx + 4, cy + 2, g.p.shade("coat", 9));
+    },
+    // town map: a folded map
+    [](Piece& g, double cx, double cy, bool) {
+        g.poly({{cx - 11, cy - 8}, {cx - 4, cy - 10}, {cx + 4, cy - 8}, {cx + 11, cy - 10}, {cx + 11, cy + 8},
+                {cx + 4, cy + 10}, {cx - 4, cy + 8}, {cx - 11, cy + 10}},
+               g.p.shade("plant", 5));
+        g.line(cx - 4, cy - 10, cx - 4, cy + 8, g.p.shade("plant", 2));
+        g.line(cx + 4, cy - 8, cx + 4, cy + 10, g.p.shade("plant", 2));
+    },
+    // casebook: a book
+    [](Piece& g, double cx, double cy, bool) {
+        g.rect(cx - 9, cy - 11, 18, 22, g.p.shade("clothes_red", 4));
+        g.rect(cx - 6, cy - 9, 13, 18, g.white());
+        g.rect(cx - 2, cy - 6, 4, 12, g.p.shade("alert", 4));
+        g.rect(cx - 6, cy - 2, 12, 4, g.p.shade("alert", 4));
+    },
+    // research: a flask
+    [](Piece& g, double cx, double cy, bool) {
+        g.rect(cx - 3, cy - 12, 6, 8, g.white());
+        g.poly({{cx - 3, cy - 5}, {cx + 3, cy - 5}, {cx + 10, cy + 10}, {cx - 10, cy + 10}}, g.white());
+        g.poly({{cx - 6, cy + 2}, {cx + 6, cy + 2}, {cx + 9, cy + 9}, {cx - 9, cy + 9}}, g.p.shade("go", 5));
+    },
+    // status: bars
+    [](Piece& g, double cx, double cy, bool) {
+        const int heights[] = {8, 14, 10, 18};
+        for (int i = 0; i < 4; ++i)
+            g.rect(cx - 10 + 5.5 * i, cy + 9 - heights[i], 4, heights[i], g.p.shade(i % 2 ? "fire" : "go", 4));
+    },
+    // graphs: a rising line
+    [](Piece& g, double cx, double cy, bool) {
+        g.rect(cx - 11, cy - 10, 2, 21, g.white());
+        g.rect(cx - 11, cy + 9, 22, 2, g.white());
+        g.line(cx - 8, cy + 5, cx - 2, cy - 1, g.p.shade("alert", 5));
+        g.line(cx - 2, cy - 1, cx + 3, cy + 2, g.p.shade("alert", 5));
+        g.line(cx + 3, cy + 2, cx + 10, cy - 8, g.p.shade("alert", 5));
+    },
+    // policy: a page of lines
+    [](Piece& g, double cx, double cy, bool) {
+        g.rect(cx - 8, cy - 11, 16, 22, g.white());
+        for (int i = 0; i < 5; ++i)
+            g.rect(cx - 5, cy - 7 + 4 * i, 10, 1.5, g.p.shade("ink", 3));
+    },
+};
+
+enum GlyphName { BANK, BUILD, FURNISH, EDIT, HIRE, STAFF, TOWN, CASEBOOK, RESEARCH, STATUS, GRAPHS, POLICY };
+
+// ---- the control panel
+
+void panel_sheet(const DataSet& set, const std::string& stem, int screen_width)
+{
+    const GamePalette& p = set.palette;
+    const double s = screen_width / 640.0;
+    const int h = 48;
+    std::vector<SheetSprite> sprites(61);
+    const auto put = [&](int n, int w, bool pressed, const Glyph& g) { sprites[static_cast<size_t>(n)] = button(p, w, h, s, pressed, g); };
+    // The bank button with the money box, and the date and reputation.
+    for (const bool pressed : {false, true})
+        put(pressed ? 2 : 1, 120, pressed, [](Piece& g, double, double cy, bool down) {
+            GLYPHS[BANK](g, 18 + (down ? 1 : 0), cy, down);
+            g.rect(36, 12, 78, 24, g.ink());
+            g.rect(37, 13, 76, 22, g.p.shade("go", 1));
+        });
+    put(3, 110, false, [](Piece& g, double, double, bool) {
+        g.rect(6, 6, 98, 16, g.panel(3));
+        g.rect(7, 7, 96, 14, g.panel(16));
+        for (int i = 0; i < 96; ++i)
+            g.rect(7 + i, 30, 1, 10, g.p.shade(i < 32 ? "alert" : i < 64 ? "fire" : "go", i < 32 ? 4 : i < 64 ? 2 : 4));
+        g.rect(6, 29, 98, 1, g.ink());
+        g.rect(6, 40, 98, 1, g.ink());
+    });
+    const int buttons[][2] = {{4, BUILD}, {6, FURNISH}, {8, EDIT}, {10, HIRE}};
+    for (const auto& [n, glyph] : buttons) {
+        put(n, 50, false, GLYPHS[glyph]);
+        put(n + 1, 50, true, GLYPHS[glyph]);
+    }
+    const int screens[][2] = {{15, STAFF}, {17, TOWN}, {19, CASEBOOK}, {21, RESEARCH}, {23, STATUS}, {25, GRAPHS}, {27, POLICY}};
+    for (const auto& [n, glyph] : screens) {
+        put(n, 30, false, GLYPHS[glyph]);
+        put(n + 1, 30, true, GLYPHS[glyph]);
+    }
+    // The message strip's ends and background, and its blind.
+    const auto strip = [&](int n, int w, bool blind) {
+        Piece g = piece(p, w, h, s);
+        fill_rect(g.image, 0, 0, g.image.width, g.image.height, blind ? g.panel(9) : g.panel(3));
+        fill_rect(g.image, 0, 0, g.image.width, 1, g.ink());
+        fill_rect(g.image, 0, g.image.height - 1, g.image.width, 1, g.ink());
+        if (blind)
+            for (int y = 3; y < g.image.height; y += std::max(2, g.S(6)))
+                fill_rect(g.image, 0, y, g.image.width, 1, g.panel(14));
+        sprites[static_cast<size_t>(n)] = plain_run_sprite(g.image, TRANSPARENT);
+    };
+    strip(12, 6, false);
+    strip(13, 8, false);
+    strip(14, 4, false);
+    strip(40, 6, true);
+    strip(41, 8, true);
+    strip(42, 4, true);
+    // The reputation marker.
+    {
+        Piece g = piece(p, 7, 10, s);
+        g.poly({{0, 0}, {7, 0}, {3.5, 10}}, g.white());
+        sprites[36] = plain_run_sprite(g.image, TRANSPARENT);
+    }
+    // Call icons: envelopes in the colours of their kinds.
+    static const char* const CALLS[] = {"alert", "go", "fire", "overalls", "violet", "clothes_gold", "nurse", "metal",
+                                        "clothes_red", "suit", "water", "carpet", "grey", "sky"};
+    for (int n = 43; n <= 56; ++n) {
+        Piece g = piece(p, 24, 24, s);
+        const char* ramp = CALLS[n - 43];
+        bevel_panel(g.image, 0, 0, g.image.width, g.image.height, p.along(ramp, 0.55), p.along(ramp, 0.85),
+                    p.along(ramp, 0.2), false, g.ink());
+        g.poly({{4, 7}, {20, 7}, {20, 18}, {4, 18}}, g.white());
+        g.line(4, 7, 12, 13, g.ink());
+        g.line(12, 13, 20, 7, g.ink());
+        sprites[static_cast<size_t>(n)] = plain_run_sprite(g.image, TRANSPARENT);
+    }
+    // The rest: small plain plates, so every number names a sprite.
+    for (size_t n = 0; n < sprites.size(); ++n)
+        if (sprites[n].width == 0 && n != 0)
+            sprites[n] = button(p, 16, 16, s, false, {});
+    set.write_sheet(stem, sprites);
+}
+
+// ---- the menus' sheet: the information box's frame and close button
+
+void menu_sheet(const DataSet& set, const std::string& stem, double s)
+{
+    const GamePalette& p = set.palette;
+    std::vector<SheetSprite> sprites(31);
+    const int t = 8; // frame thickness
+    const auto frame_piece = [&](int n, int w, int h, bool top, bool left, bool bottom, bool right) {
+        Piece g = piece(p, w, h, s);
+        fill_rect(g.image, 0, 0, g.image.width, g.image.height, g.panel(12));
+        const int iw = g.image.width, hh = g.image.height;
+        if (top) {
+            fill_rect(g.image, 0, 1, iw, 1, g.panel(17));
+            fill_rect(g.image, 0, 0, iw, 1, g.ink());
+        }
+        if (left) {
+            fill_rect(g.image, 1, 1, 1, hh - 1, g.panel(17));
+            fill_rect(g.image, 0, 0, 1, hh, g.ink());
+        }
+        if (bottom) {
+            fill_rect(g.image, 0, hh - 2, iw, 1, g.panel(5));
+            fill_rect(g.image, 0, hh - 1, iw, 1, g.ink());
+        }
+        if (right) {
+            fill_rect(g.image, iw - 2, 0, 1, hh - 1, g.panel(5));
+            fill_rect(g.image, iw - 1, 0, 1, hh, g.ink());
+        }
+        sprites[static_cast<size_t>(n)] = plain_run_sprite(g.image, TRANSPARENT);
+    };
+    frame_piece(11, t, t, true, true, false, false);
+    frame_piece(12, 16, t, true, false, false, false);
+    frame_piece(13, t, t, true, false, false, true);
+    frame_piece(14, t, 16, false, false, false, true);
+    frame_piece(15, t, t, false, false, true, true);
+    frame_piece(16, 16, t, false, false, true, false);
+    frame_piece(17, t, t, false, true, true, false);
+    frame_piece(18, t, 16, false, true, false, false);
+    // The close button: a cross on a red plate.
+    {
+        Piece g = piece(p, 14, 14, s);
+        bevel_panel(g.image, 0, 0, g.image.width, g.image.height, p.shade("alert", 4), p.shade("alert", 6),
+                    p.shade("alert", 1), false, g.ink());
+        g.line(4, 4, 10, 10, g.white());
+        g.line(10, 4, 4, 10, g.white());
+        sprites[19] = plain_run_sprite(g.image, TRANSPARENT);
+    }
+    for (size_t n = 1; n < sprites.size(); ++n)
+        if (sprites[n].width == 0)
+            sprites[n] = button(p, 16, 16, s, n % 2 == 0, {});
+    set.write_sheet(stem, sprites);
+}
+
+// ---- the alarm clock: eighths of the dial, the clock and its highlight
+
+void watch_sheet(const DataSet& set, const std::string& stem, double s)
+{
+    const GamePalette& p = set.palette;
+    constexpr double PI = 3.14159265358979323846;
+    std::vector<SheetSprite> sprites(17);
+    const auto clock = [&](bool lit) {
+        Piece g = piece(p, 40, 44, s);
+        g.disc(8, 6, 6, p.shade("fire", lit ? 2 : 4));
+        g.disc(32, 6, 6, p.shade("fire", lit ? 2 : 4));
+        g.disc(20, 24, 18, g.ink());
+        g.disc(20, 24, 16, p.shade("paper", lit ? 7 : 6));
+        for (int i = 0; i < 12; ++i) {
+            const double a = i * PI / 6;
+            g.rect(20 + 13 * std::sin(a) - 0.5, 24 - 13 * std::cos(a) - 0.5, 1.5, 1.5, g.ink());
+        }
+        return plain_run_sprite(g.image, TRANSPARENT);
+    };
+    sprites[13] = clock(false);
+    sprites[14] = clock(true);
+    // The time left, as a red wedge of the dial growing by eighths.
+    for (int k = 0; k <= 12; ++k) {
+        if (k == 1 || k == 13)
+            continue;
+        Piece g = piece(p, 40, 44, s);
+        const double part = k == 0 ? 1.0 : (13 - k) / 11.0;
+        std::vector<std::pair<double, double>> pts = {{20, 24}};
+        for (int i = 0; i <= 24; ++i) {
+            const double a = part * 2 * PI * i / 24;
+            pts.push_back({20 + 14 * std::sin(a), 24 - 14 * std::cos(a)});
+        }
+        g.poly(pts, p.shade("alert", 4));
+        g.line(20, 24, 20, 12, g.ink());
+        sprites[static_cast<size_t>(k)] = plain_run_sprite(g.image, TRANSPARENT);
+    }
+    for (size_t n = 1; n < sprites.size(); ++n)
+        if (sprites[n].width == 0)
+            sprites[n] = button(p, 16, 16, s, false, {});
+    set.write_sheet(stem, sprites);
+}
+
+// ---- the floating sums: a plate and the digits
+
+const char* const DIGITS[10] = {
+    "111101101101111", "010110010010111", "111001111100111", "111001111001111", "101101111001001",
+    "111100111001111", "111100111101111", "111001010010010", "111101111101111", "111101111001111",
+};
+
+void money_sheet(const DataSet& set, const std::string& stem, double s)
+{
+    const GamePalette& p = set.palette;
+    std::vector<SheetSprite> sprites(12);
+    {
+        Piece g = piece(p, 42, 17, s);
+        bevel_panel(g.image, 0, 0, g.image.width, g.image.height, p.shade("go", 2), p.shade("go", 5), p.shade("go", 0),
+                    false, g.ink());
+        g.disc(6, 8.5, 4, p.shade("clothes_gold", 4));
+        g.rect(5.5, 6, 1, 5, p.shade("clothes_gold", 1));
+        sprites[1] = plain_run_sprite(g.image, TRANSPARENT);
+    }
+    // Digits of 3 x 5 cells, a cell two pixels at 640 x 480 and one at 320 x 200.
+    for (int d = 0; d < 10; ++d) {
+        const int cell = s >= 1 ? 2 : 1;
+        IndexedImage image(3 * cell, 5 * cell, TRANSPARENT);
+        for (int i = 0; i < 15; ++i)
+            if (DIGITS[d][i] == '1')
+                fill_rect(image, (i % 3) * cell, (i / 3) * cell, cell, cell, p.shade("paper", 7));
+        sprites[static_cast<size_t>(2 + d)] = plain_run_sprite(image, TRANSPARENT);
+    }
+    set.write_sheet(stem, sprites);
+}
+
+// ---- windows: plates, buttons pressed and not, ticks and arrows
+
+std::vector<SheetSprite> window_bank(const GamePalette& p, double s, int kind)
+{
+    std::vector<SheetSprite> sprites;
+    sprites.push_back({});
+    // A background plate for the window, then buttons of a few sizes, each
+    // followed by its pressed look, then ticks, crosses and arrows.
+    {
+        Piece g = piece(p, 240, 180, s);
+        bevel_panel(g.image, 0, 0, g.image.width, g.image.height, g.panel(11), g.panel(17), g.panel(4), false, g.ink());
+        bevel_panel(g.image, g.S(8), g.S(8), g.image.width - 2 * g.S(8), g.S(20), g.panel(6), g.panel(3), g.panel(14),
+                    false, -1);
+        sprites.push_back(plain_run_sprite(g.image, TRANSPARENT));
+    }
+    static const int SIZES[][2] = {{60, 24}, {40, 24}, {24, 24}, {96, 20}, {16, 16}};
+    for (const auto& [w, h] : SIZES)
+        for (const bool pressed : {false, true})
+            sprites.push_back(button(p, w, h, s, pressed, {}));
+    const Glyph marks[] = {
+        [](Piece& g, double cx, double cy, bool) {
+            g.line(cx - 5, cy, cx - 1, cy + 4, g.p.shade("go", 6));
+            g.line(cx - 1, cy + 4, cx + 6, cy - 5, g.p.shade("go", 6));
+        },
+        [](Piece& g, double cx, double cy, bool) {
+            g.line(cx - 5, cy - 5, cx + 5, cy + 5, g.p.shade("alert", 5));
+            g.line(cx + 5, cy - 5, cx - 5, cy + 5, g.p.shade("alert", 5));
+        },
+        [](Piece& g, double cx, double cy, bool) { g.poly({{cx - 6, cy}, {cx + 4, cy - 7}, {cx + 4, cy + 7}}, g.white()); },
+        [](Piece& g, double cx, double cy, bool) { g.poly({{cx + 6, cy}, {cx - 4, cy - 7}, {cx - 4, cy + 7}}, g.white()); },
+        [](Piece& g, double cx, double cy, bool) { g.poly({{cx, cy - 6}, {cx - 7, cy + 4}, {cx + 7, cy + 4}}, g.white()); },
+        [](Piece& g, double cx, double cy, bool) { g.poly({{cx, cy + 6}, {cx - 7, cy - 4}, {cx + 7, cy - 4}}, g.white()); },
+    };
+    for (const Glyph& m : marks)
+        for (const bool pressed : {false, true})
+            sprites.push_back(button(p, 24, 24, s, pressed, m));
+    // A few glyph buttons of the panel's, so each bank is recognisable.
+    for (int i = 0; i < 4; ++i)
+        sprites.push_back(button(p, 32, 32, s, false, GLYPHS[(kind + i) % 12]));
+    return sprites;
+}
+
+} // namespace
+
+int panel_piece_width(int sprite, int screen_width)
+{
+    const double s = screen_width / 640.0;
+    int w = 16;
+    if (sprite == 1 || sprite == 2)
+        w = 120;
+    else if (sprite == 3)
+        w = 110;
+    else if (sprite >= 4 && sprite <= 11)
+        w = 50;
+    else if (sprite >= 15 && sprite <= 28)
+        w = 30;
+    else if (sprite == 12 || sprite == 40)
+        w = 6;
+    else if (sprite == 13 || sprite == 41)
+        w = 8;
+    else if (sprite == 14 || sprite == 42)
+        w = 4;
+    return std::max(1, static_cast<int>(std::lround(w * s)));
+}
+
+void write_interface_sheets(const DataSet& set)
+{
+    panel_sheet(set, "data/panel02v", 640);
+    panel_sheet(set, "datam/panel02m", 320);
+    menu_sheet(set, "data/pulldv", 1.0);
+    menu_sheet(set, "datam/pulldm", 0.5);
+    watch_sheet(set, "data/watch01v", 1.0);
+    watch_sheet(set, "datam/watch01m", 0.5);
+    money_sheet(set, "data/money01v", 1.0);
+    money_sheet(set, "datam/money01m", 0.5);
+    for (int kind = 0; kind <= 13; ++kind) {
+        if (kind == 7 || kind == 8)
+            continue; // these windows have no bank of their own
+        char stem[32];
+        std::snprintf(stem, sizeof stem, "qdata/req%02dv", kind);
+        set.write_sheet(stem, window_bank(set.palette, 1.0, kind));
+    }
+    set.write_sheet("datam/mutton01", window_bank(set.palette, 0.5, 0));
+}
+
+} // namespace datakit

@@ -1,0 +1,31 @@
+// The interface sheets a level's screen loads with its resolution's sprite
+// set, in the panel style of the front end (flat fills, a light bevel top
+// and left, a dark one bottom and right, pressed buttons inverted):
+//
+//   control panel  "data/panel02v"  "datam/panel02m": the button row and the
+//                  message strip, laid edge to edge across the screen's
+//                  width, the reputation marker, the message blind and the
+//                  call icons
+//   menus          "data/pulldv"    "datam/pulldm": the information box's
+//                  frame (corners 11, 13, 15, 17, edges 12, 14, 16, 18) and
+//                  its close button (19)
+//   alarm clock    "data/watch01v"  "datam/watch01m": the hand's eighths
+//                  (0 to 12), the clock (13) and its highlight (14)
+//   money          "data/money01v"  "datam/money01m": the floating sum's
+//                  plate (1) and the digits 0 to 9 (2 to 11)
+//   windows        "qdata/req00v" to "qdata/req13v" (640 x 480, one bank per
+//                  window kind) and "datam/mutton01" (320 x 200, every
+//                  window): frames, buttons pressed and not, ticks and
+//                  arrows
+#pragma once
+#include "tools/datakit/data_set.h"
+
+namespace datakit {
+
+// Widths of the control panel's pieces at a screen width: the row's
+// sprites laid out from the left edge fill the screen exactly.
+int panel_piece_width(int sprite, int screen_width);
+
+void write_interface_sheets(const DataSet& set);
+
+} // namespace datakit

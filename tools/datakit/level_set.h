@@ -1,0 +1,20 @@
+// The levels of the data set's level set "FULL": each level's map, drawn as
+// a character grid in data-src/levels/level<n>.map, becomes the packed
+// "levels/level.l<n>", and the settings files "levels/FULL00.sam" (the
+// set's common settings) and "levels/FULL<nn>.sam" are written from their
+// sources as DOS text. The map is read back through the library's loader;
+// the game's tests read the written files with the game's own readers.
+#pragma once
+
+#include "tools/datakit/data_set.h"
+
+namespace datakit {
+
+// The levels that have a map in data-src/levels/.
+constexpr int SAMPLE_LEVELS = 1;
+
+// Throws std::runtime_error naming the source and the reason when a map or
+// a settings source does not parse.
+void write_level_set(const DataSet& set);
+
+} // namespace datakit

@@ -1,0 +1,231 @@
+#include "tools/datakit/person_anims.h"
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "game/world/person_animations.h"
+#include "tools/datakit/data_set.h"
+#include "tools/datakit/figure_art.h"
+
+namespace datakit {
+
+namespace {
+
+constexpr int WALK_FRAMES = 8;
+constexpr double HEAD_MARK_RADIUS = 0.1;
+
+// A pose and the name its picture is kept under.
+struct NamedPose {
+    std::string name;
+    Pose pose;
+};
+
+NamedPose walking(int k) { return {"walk" + std::to_string(k), walk_pose(k, WALK_FRAMES)}; }
+NamedPose standing() { return {"stand", stand_pose()}; }
+
+NamedPose at(const char* what, double t, Pose (*pose)(double))
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "%s%.3f", what, t);
+    return {name, pose(t)};
+}
+
+// The invisible head the status icons attach to: a transparent picture of
+// a head's size, centred on its origin.
+PictureSource head_mark()
+{
+    return [](const GamePalette&, int tile_width) {
+        Rendering r;
+        const int w = std::max(2, static_cast<int>(std::lround(2 * 0.707 * HEAD_MARK_RADIUS * tile_width)));
+        const int h = std::max(2, static_cast<int>(std::lround(2 * 0.66 * HEAD_MARK_RADIUS * tile_width)));
+        r.image = IndexedImage(w, h, TRANSPARENT);
+        r.origin_x = w / 2;
+        r.origin_y = h / 2;
+        return r;
+    };
+}
+
+WorldFrame figure_frame(WorldArt& art, int look, const NamedPose& p, int facing, Vec3 shift)
+{
+    const PersonLook& l = person_look(look);
+    const int body = art.scene_picture("person/" + std::to_string(look) + "/" + p.name + "/" + std::to_string(facing),
+                                       [&l, p, facing] { return person_scene(l, p.pose, facing); });
+    Vec3 head;
+    double radius;
+    person_head(l, p.pose, facing, head, radius);
+    WorldFrame f;
+    f.elements.push_back({body, shift, 0, 0, 0});
+    f.elements.push_back({art.picture("person/head-mark", head_mark()), head + shift, 0, 0, 1});
+    return f;
+}
+
+// The way a facing walks, in world units per tile.
+Vec3 heading(int facing)
+{
+    static const Vec3 STEP[4] = {{0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}};
+    return STEP[facing & 3];
+}
+
+} // namespace
+
+std::vector<PersonAnimationEntry> parse_person_animations(std::string_view text)
+{
+    std::vector<PersonAnimationEntry> rows;
+    std::istringstream in{std::string(text)};
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        const size_t hash = line.find('#');
+        if (hash != std::string::npos)
+            line.erase(hash);
+        std::istringstream words(line);
+        PersonAnimationEntry e{};
+        if (!(words >> e.row))
+            continue;
+        std::string rest;
+        if (!(words >> e.column >> e.animation) || (words >> rest) || e.row < 0 || e.row >= PERSON_ANIMATION_ROWS ||
+            e.column < 0 || e.column >= PERSON_ANIMATION_COLUMNS || e.animation < 0 || e.animation > 0xFFFF)
+            throw std::invalid_argument("person animations, line " + std::to_string(number) + ": not a row, column and animation");
+        rows.push_back(e);
+    }
+    return rows;
+}
+
+Motion column_motion(int row, int column)
+{
+    if (row < PERSON_ANIMATION_STAFF_ROW) {
+        switch (column) {
+        case COLUMN_WALK:
+            return Motion::WALK;
+        case 1:
+            return Motion::USE;
+        case 2:
+            return Motion::SIT_DOWN;
+        case 3:
+            return Motion::STAND_UP;
+        case COLUMN_PATIENT_SINGLE_DOOR:
+        case COLUMN_PATIENT_DOOR:
+            return Motion::DOOR;
+        default:
+            return Motion::STAND;
+        }
+    }
+    switch (column) {
+    case COLUMN_WALK:
+        return Motion::WALK;
+    case COLUMN_STAFF_SINGLE_DOOR:
+    case COLUMN_STAFF_DOOR:
+        return Motion::DOOR;
+    case 10:
+        return Motion::REST;
+    case 11:
+        return Motion::WORK;
+    case 12:
+        return Motion::WATER;
+    case 13:
+        return Motion::SWEEP;
+    case COLUMN_ALONE_YES:
+    case COLUMN_PAIR_YES:
+        return Motion::NOD;
+    case COLUMN_ALONE_NO:
+    case COLUMN_PAIR_NO:
+        return Motion::SHAKE;
+    default:
+        return Motion::STAND;
+    }
+}
+
+std::vector<WorldFrame> person_frames(WorldArt& art, int look, Motion motion, int facing)
+{
+    std::vector<NamedPose> poses;
+    bool hold_last = true; // the scripts stop on the frame before the flagged last one
+    switch (motion) {
+    case Motion::WALK:
+        for (int k = 0; k < WALK_FRAMES; ++k)
+            poses.push_back(walking(k));
+        hold_last = false;
+        break;
+    case Motion::STAND:
+        poses.assign(WALK_FRAMES - 1, standing());
+        break;
+    case Motion::DOOR: {
+        // Through the door in seven steps: from this side (north and west)
+        // or from the far side (south and east, the door stands on the
+        // tile the walker ends on).
+        const bool away = facing == 0 || facing == 3;
+        std::vector<WorldFrame> frames;
+        for (int k = 0; k < 7; ++k) {
+            const double t = (k + 1) / 7.0 - (away ? 0.0 : 1.0);
+            frames.push_back(figure_frame(art, look, walking(k), facing, heading(facing) * t));
+        }
+        frames.push_back(frames.back());
+        return frames;
+    }
+    case Motion::SIT_DOWN:
+        for (int k = 1; k <= 4; ++k)
+            poses.push_back(at("sit", k / 4.0, sit_pose));
+        break;
+    case Motion::STAND_UP:
+        for (int k = 3; k >= 0; --k)
+            poses.push_back(at("sit", k / 4.0, sit_pose));
+        break;
+    case Motion::REST:
+        for (int k = 1; k <= 4; ++k)
+            poses.push_back(at("sit", k / 4.0, sit_pose));
+        for (int k = 0; k < 16; ++k)
+            poses.push_back(at("sit", 1.0, sit_pose));
+        for (int k = 3; k >= 0; --k)
+            poses.push_back(at("sit", k / 4.0, sit_pose));
+        break;
+    case Motion::USE:
+        for (int k = 1; k <= 6; ++k)
+            poses.push_back(at("reach", k / 6.0, reach_pose));
+        break;
+    case Motion::WORK:
+    case Motion::NOD:
+    case Motion::SHAKE:
+    case Motion::SWEEP:
+    case Motion::WATER: {
+        const struct {
+            Motion motion;
+            const char* name;
+            Pose (*pose)(double);
+        } cycles[] = {{Motion::WORK, "work", work_pose},   {Motion::NOD, "nod", nod_pose},
+                      {Motion::SHAKE, "shake", shake_pose}, {Motion::SWEEP, "sweep", sweep_pose},
+                      {Motion::WATER, "water", water_pose}};
+        for (const auto& c : cycles)
+            if (c.motion == motion)
+                for (int k = 0; k < 8; ++k)
+                    poses.push_back(at(c.name, k / 8.0, c.pose));
+        break;
+    }
+    }
+    std::vector<WorldFrame> frames;
+    for (const NamedPose& p : poses)
+        frames.push_back(figure_frame(art, look, p, facing, {}));
+    if (hold_last)
+        frames.push_back(frames.back());
+    return frames;
+}
+
+void add_person_animations(WorldArt& art, const std::vector<PersonAnimationEntry>& table)
+{
+    const auto add = [&art](int id, int look, Motion motion) {
+        // North and south drawn; west mirrors north and east mirrors south.
+        const int north = art.add_cycle(person_frames(art, look, motion, 0));
+        const int south = art.add_cycle(person_frames(art, look, motion, 2));
+        const int cycles[4] = {north, south, south, north};
+        const bool mirrored[4] = {false, true, false, true};
+        art.set_animation(id, cycles, mirrored);
+    };
+    for (const PersonAnimationEntry& e : table)
+        add(e.animation, e.row, column_motion(e.row, e.column));
+    add(ANIMATION_VISITOR_WALK, VISITOR_LOOK, Motion::WALK);
+    add(ANIMATION_VISITOR_STAND, VISITOR_LOOK, Motion::STAND);
+}
+
+} // namespace datakit
