@@ -10,11 +10,21 @@
 #             the monthly autosave follows within a few frames; a new level
 #             would take over a thousand)
 #   load      the same through the load screen's slot 2
+#   replay    the new game recorded with -R4 and played back with -P4
+#             (the front end is the local player's own and is not in a
+#             replay, so the playback reads the same script): both runs
+#             print the same state hash and write the same autosave of
+#             level 1, and the replay holds whole 405-byte frames
 #   quit      Esc in the main menu ends the program with exit code 0
 #   title-frame, menu-frame
 #             the frame shown after 100 frames without input is the title,
 #             after 200 with the name page's script the main menu: a
 #             picture of many colours, not a blank screen
+#   path-frames
+#             the screens along the new game, each a frame of its own: the
+#             name page, the main menu and the options page are pictures
+#             of many colours, the briefing is text typed over a clear
+#             screen
 set -euo pipefail
 check=$1
 program=$2
@@ -28,7 +38,8 @@ cd "$work"
 export HOSPITAL_HEADLESS=1
 
 # Runs the program with the name page's script and those named after the
-# frame limit (empty: none).
+# frame limit (empty: none), and the options in the array `options`.
+options=()
 run() {
   local frames=$1
   shift
@@ -37,9 +48,9 @@ run() {
     cat "$here/$script" >> input.txt
   done
   if [ -n "$frames" ]; then
-    HOSPITAL_FRAMES=$frames HOSPITAL_INPUT=input.txt "$program"
+    HOSPITAL_FRAMES=$frames HOSPITAL_INPUT=input.txt "$program" "${options[@]}"
   else
-    env -u HOSPITAL_FRAMES HOSPITAL_INPUT=input.txt "$program"
+    env -u HOSPITAL_FRAMES HOSPITAL_INPUT=input.txt "$program" "${options[@]}"
   fi
 }
 
@@ -56,6 +67,12 @@ check_save() {
   [ "$level" = 1 ] || { echo "$file: level $level"; exit 1; }
   [ "$set" = FULL ] || { echo "$file: level set $set"; exit 1; }
   echo "$file: a saved game of level 1 of FULL"
+}
+
+# The number of colours of the 8-bit picture FILE.bmp, whose pixels follow
+# its 1078-byte head.
+colours() {
+  od -An -v -tu1 -j1078 "$1" | tr -s ' ' '\n' | grep -v '^$' | sort -un | wc -l
 }
 
 case "$check" in
@@ -75,6 +92,24 @@ continue | load)
   fi
   check_save save/NURSE.h8
   ;;
+replay)
+  export HOSPITAL_STATE_HASH=1
+  mkdir -p SAVE
+  options=(-R4)
+  recorded=$(run 1800 front_end_new_game.txt | grep '^state hash: ')
+  check_save save/NURSE.h8
+  rm save/NURSE.h8
+  options=(-P4)
+  played=$(run 1800 front_end_new_game.txt | tee played.txt | grep '^state hash: ')
+  grep -q '^PlayBack\.\.4\.\.' played.txt || { echo "the replay was not played back"; exit 1; }
+  check_save save/NURSE.h8
+  size=$(stat -c %s SAVE/PLAY.R4)
+  echo "recorded: $recorded"
+  echo "played:   $played"
+  echo "replay:   $size bytes"
+  [ -n "$recorded" ] && [ "$recorded" = "$played" ]
+  [ "$size" -gt 0 ] && [ $((size % 405)) -eq 0 ]
+  ;;
 quit)
   run "" front_end_quit.txt
   echo "ended by itself"
@@ -86,10 +121,23 @@ title-frame | menu-frame)
   else
     run 200
   fi
-  # The pixels of the 8-bit picture follow its 1078-byte head.
-  colours=$(od -An -v -tu1 -j1078 frame.bmp | tr -s ' ' '\n' | grep -v '^$' | sort -un | wc -l)
-  echo "$colours colours"
-  [ "$colours" -ge 16 ] || { echo "a blank or nearly blank frame"; exit 1; }
+  count=$(colours frame.bmp)
+  echo "$count colours"
+  [ "$count" -ge 16 ] || { echo "a blank or nearly blank frame"; exit 1; }
+  ;;
+path-frames)
+  # Frames counted as the frame limit counts them: the name page, the main
+  # menu, the options page and the briefing, with the least colours each.
+  screens=("60 name-page 16" "95 main-menu 16" "140 options-page 16" "200 briefing 2")
+  for row in "${screens[@]}"; do
+    read -r frames name least <<< "$row"
+    HOSPITAL_FRAME_DUMP=$name.bmp run "$frames" front_end_new_game.txt > /dev/null
+    count=$(colours "$name.bmp")
+    echo "$name (frame $frames): $count colours"
+    [ "$count" -ge "$least" ] || { echo "$name: a blank frame"; exit 1; }
+  done
+  distinct=$(md5sum name-page.bmp main-menu.bmp options-page.bmp briefing.bmp | cut -d' ' -f1 | sort -u | wc -l)
+  [ "$distinct" -eq 4 ] || { echo "two of the screens showed the same frame"; exit 1; }
   ;;
 *)
   echo "unknown check $check"
