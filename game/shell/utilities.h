@@ -55,9 +55,6 @@ void forget_window_sprite_cache();
 // cached; with open, then opens the window. A bank that does not fit or
 // does not load whole leaves the cache as it was and opens nothing.
 void load_window_sprites(int kind, int open);
-// A saved whole screen into the work buffer, and the work buffer out.
-void copy_buffer_to_screen(const uint8_t* buffer);
-void copy_screen_to_buffer(uint8_t* buffer);
 // Closes the window of a kind; no window kind is open then.
 void close_window_of_kind(int kind);
 // Closes an open build (9), furnish (10) or hire (11) window other than
