@@ -100,6 +100,17 @@ void leave_menu()
     fade_out_palette();
 }
 
+// Out of the menu into a screen of its own at 640 x 480; the front end
+// starts again when the screen returns to it.
+void leave_menu_for(uint16_t mode)
+{
+    leave_menu();
+    MainLoopState& m = main_loop_state();
+    m.mode = mode;
+    m.pending_resolution = RESOLUTION_HIGH;
+    front_end_state().state = FRONT_END_ENTER;
+}
+
 bool file_under_install_path(const char* name)
 {
     char path[INSTALL_PATH_SIZE + 32];
@@ -259,10 +270,7 @@ void run_front_end()
         }
         break;
     case FRONT_END_NETWORK_GAME:
-        leave_menu();
-        m.mode = MODE_NETWORK_SETUP;
-        m.pending_resolution = RESOLUTION_HIGH;
-        f.state = FRONT_END_ENTER;
+        leave_menu_for(MODE_NETWORK_SETUP);
         break;
     case FRONT_END_QUIT_NOW:
     case FRONT_END_QUIT:
@@ -277,11 +285,8 @@ void run_front_end()
         f.state = MENU_CONTINUE;
         break;
     case FRONT_END_LOAD_GAME:
-        leave_menu();
-        m.pending_resolution = RESOLUTION_HIGH;
-        m.mode = MODE_LOAD_SAVE;
+        leave_menu_for(MODE_LOAD_SAVE);
         load_screen_state().state = LOAD_SCREEN_ENTER;
-        f.state = FRONT_END_ENTER;
         break;
     case FRONT_END_INTRO:
         clear_press_latches();

@@ -83,6 +83,12 @@ struct FrontEndTest : ShellTest {
                     front_end_files::write_fill_sheet("qdata/spointer", 41, 8));
     }
 
+    static void point_at(int x, int y)
+    {
+        ga_screen().pointer_x = x;
+        ga_screen().pointer_y = y;
+    }
+
     static uint8_t pixel(int x, int y)
     {
         const GaScreen& s = ga_screen();

@@ -34,11 +34,6 @@ struct LevelStartTest : FrontEndTest {
         shell_options().level_number = 0;
         rodadezi_record(0)->level = 0;
     }
-    static void point_at(int x, int y)
-    {
-        ga_screen().pointer_x = x;
-        ga_screen().pointer_y = y;
-    }
     static void press_at(int x, int y)
     {
         GaScreen& s = ga_screen();
