@@ -13,12 +13,15 @@
 #include "game/ui/parcel_table.h"
 #include "game/ui/tutorial.h"
 #include "game/view/layout_entries.h"
+#include "game/view/projection.h"
 #include "game/view/screen_layout.h"
+#include "game/view/world_view.h"
 #include "library/files.h"
 #include "library/screen.h"
 #include "platform/movie_decoder.h"
 #include "platform/movie_kit.h"
 #include "tests/shell/front_end_fixture.h"
+#include "tools/datakit/level_file_writer.h"
 
 namespace {
 
@@ -165,6 +168,23 @@ TEST_F(LevelStartTest, StartingTheLevelEntersTheGame)
     EXPECT_EQ(tutorial_state().step, TUTORIAL_LEVEL_START);
     EXPECT_EQ(main_loop_state().info_level_start, 1);
     EXPECT_EQ(main_loop_state().pending_palette, startup_state().palette);
+}
+
+TEST_F(LevelStartTest, TheGameOpensOnTheLevelsStartCell)
+{
+    // Level 1's file: the local player starts at cell 2000 (x 80, y 15).
+    ASSERT_TRUE(startup_files::write_resolution_set(RESOLUTION_HIGH));
+    ASSERT_EQ(GaDirCreate("levels"), 1);
+    const auto map = datakit::make_one_player_level_map();
+    ASSERT_TRUE(datakit::write_level_file(test_host_path("levels/level.l1"), *map));
+    shell_options().level_number = 1;
+    level_start_state().state = LEVEL_START_BEGIN;
+    ASSERT_TRUE(run_level_start());
+    ASSERT_EQ(main_loop_state().mode, MODE_GAME);
+    const WorldView& v = world_view(view_state().active_view);
+    const TileHit t = world_point_tile(v.scroll_x, v.scroll_y);
+    EXPECT_EQ(t.x, 80);
+    EXPECT_EQ(t.y, 15);
 }
 
 TEST_F(LevelStartTest, WithoutTheLoadingPictureTheLoopEnds)
