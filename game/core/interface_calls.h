@@ -1,7 +1,8 @@
 // What the world and the simulation tell the interface. They sit below the
 // view and the windows and never read or write their records; they call
-// these instead, and the view (game/view/) and the interface (game/ui/)
-// implement them.
+// these instead, and the view (game/view/), the interface (game/ui/) and
+// the shell's pointer and windows (game/shell/) implement them. Each acts
+// only on this machine's screen: none decides the world.
 #pragma once
 #include <cstdint>
 
@@ -33,3 +34,23 @@ void count_finished_rooms(int delta);
 // The pointer's tool and look for an action (0: the plain pointer); the
 // shell's cursor (game/shell/cursor.h) implements it.
 void set_cursor_for_action(int action);
+// The shell: closes the window of a kind; no window kind is open then.
+void close_window_of_kind(int kind);
+
+// The build and furnishing window: its mode (0 marking out, 2 the door, 4
+// windows, 6 furnishing, 8 picking up, 10 corridor objects), the room kind
+// it shows and the object kind being placed.
+void set_build_mode(int mode);
+void show_room_kind(int room_kind);
+void show_object_kind(int object_kind);
+// The build window's flag that one object outside rooms is being moved.
+void set_single_object_move(int on);
+// The cell offset between a lifted object's cell and the pointer's.
+int pointer_grab_offset();
+// The modal information box of kind 0..3 with its value (kind 0: the room
+// kind's information, shown when the first room of the kind is finished).
+void show_info_box(int kind, int value);
+
+// The town map: the player's winning bid for the parcel being auctioned
+// (what a network game's purchase costs).
+int32_t parcel_bid(int player);

@@ -24,6 +24,8 @@ void set_expertise_research_flag(int row, int player, bool on);
 // The level's weights for choosing a reception desk: points per person in
 // the queue (gbv.QPoints) and per cell of distance (gbv.DistPoints).
 int level_queue_points();
+// The price of a cell of land (gbv.LandCostPerTile).
+int level_land_cost_per_tile();
 int level_distance_points();
 
 // The machine (object kind) a diagnosis or treatment row of the level's
@@ -74,3 +76,6 @@ struct EffectLevelValues {
     uint16_t rest_game;    // gbv.RestGame
 };
 EffectLevelValues level_effect_values();
+// The state in which the staff member works in a room of the kind (room
+// kind 0: outside rooms).
+uint16_t staff_work_cell(int room_kind, uint16_t staff);

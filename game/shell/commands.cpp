@@ -15,6 +15,7 @@
 #include "game/ui/info_box.h"
 #include "game/ui/menus.h"
 #include "game/view/world_view.h"
+#include "game/world/held_objects.h"
 #include "game/world/map.h"
 #include "net/network.h"
 
@@ -29,7 +30,6 @@ void command_state_reset() { std::memset(&command_state(), 0, sizeof(CommandStat
 namespace {
 
 constexpr int ADAPTIVE_TIMEOUT_AFTER_CALLS = 4;
-constexpr int HELD_ENTRIES = 20;
 
 int local_index() { return static_cast<int>(static_cast<uint32_t>(player_state().local_player) % MAX_PLAYERS); }
 
@@ -135,8 +135,8 @@ uint32_t compute_sync_value()
         const Rodadezi* r = rodadezi_record(p);
         if (!session_state().slot_active[p] || !r)
             continue;
-        for (int i = 0; i < HELD_ENTRIES; ++i)
-            sum += r->held_sync[i];
+        for (int i = 0; i < HELD_OBJECTS; ++i)
+            sum += held_entry(p, i);
     }
     return sum;
 }

@@ -18,6 +18,10 @@ void local_sound(int effect);
 // The pointer kind from before the last change.
 void previous_pointer();
 void unlock_menu_bar();
+// Opens a window kind: the game windows close, the kind's sprites load and
+// it opens, the pointer shows action 1; build, furnish, hire, queue and
+// confirmation windows lock the menu bar.
+void open_window_kind(int kind);
 // A handler's change of the mode word (while the network wait screen is up,
 // of the mode that comes back after it).
 void enter_mode(uint16_t mode);

@@ -132,7 +132,7 @@ bool cmd_buy_parcel(int p, CommandRecord& r)
 {
     if (is_network_game())
         town_map_state().step = 1;
-    buy_parcel(r.arg1);
+    buy_parcel(r.arg1, p);
     count_net_criterion(NET_CRITERION_PARCEL, p);
     return false;
 }
@@ -193,8 +193,11 @@ bool cmd_start_parcel_purchase(int p, CommandRecord&)
 
 bool cmd_resume_furnish(int p, CommandRecord&)
 {
-    if (is_local_player(p))
+    if (is_local_player(p)) {
+        close_window_of_kind(WINDOW_ROOM_EDIT);
+        open_window_kind(WINDOW_FURNISH);
         resume_furnishing();
+    }
     return false;
 }
 

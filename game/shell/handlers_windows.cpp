@@ -25,22 +25,6 @@ constexpr int FAX_FADE_STEPS = 50;
 
 bool no_window_open() { return window_state().open_kind == WINDOW_NONE; }
 
-// Opening a window kind: the game windows close, the kind's sprites load
-// and it opens, the pointer shows action 1. Build, furnish, hire, queue
-// and confirmation windows lock the menu bar while they are open.
-void open_window_kind(int kind)
-{
-    close_game_windows();
-    load_window_sprites(kind, 1);
-    set_cursor_for_action(1);
-    if (kind == WINDOW_CONFIRM || kind == WINDOW_QUEUE || kind == WINDOW_BUILD || kind == WINDOW_FURNISH ||
-        kind == WINDOW_HIRE)
-        menu_state().bar_locked = 1;
-}
-
-// The person or object window of a thing, on the local machine, for a
-// thing the local player owns: the kind chooses the slot; people get a
-// second view.
 void open_thing_window(uint16_t thing)
 {
     const Thing* t = thing_record(thing);
@@ -83,6 +67,23 @@ void open_thing_window(uint16_t thing)
 }
 
 } // namespace
+
+// Opening a window kind: the game windows close, the kind's sprites load
+// and it opens, the pointer shows action 1. Build, furnish, hire, queue
+// and confirmation windows lock the menu bar while they are open.
+void open_window_kind(int kind)
+{
+    close_game_windows();
+    load_window_sprites(kind, 1);
+    set_cursor_for_action(1);
+    if (kind == WINDOW_CONFIRM || kind == WINDOW_QUEUE || kind == WINDOW_BUILD || kind == WINDOW_FURNISH ||
+        kind == WINDOW_HIRE)
+        menu_state().bar_locked = 1;
+}
+
+// The person or object window of a thing, on the local machine, for a
+// thing the local player owns: the kind chooses the slot; people get a
+// second view.
 
 bool cmd_show_start(int, CommandRecord&)
 {

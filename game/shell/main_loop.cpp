@@ -41,7 +41,7 @@
 #include "game/view/dirty_cells.h"
 #include "game/view/world_view.h"
 #include "game/world/blueprints.h"
-#include "game/world/room_edit.h"
+#include "game/world/placement_area.h"
 #include "game/world/thing_loop.h"
 #include "game/world/things.h"
 #include "library/clock.h"

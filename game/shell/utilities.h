@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "game/core/interface_calls.h"
+
 constexpr int INTERFACE_COLOURS = 14;
 constexpr int GREY_TABLE_SIZE = 255;
 // GaPaletteFade's mode that runs the whole fade in one call.
@@ -55,8 +57,7 @@ void forget_window_sprite_cache();
 // cached; with open, then opens the window. A bank that does not fit or
 // does not load whole leaves the cache as it was and opens nothing.
 void load_window_sprites(int kind, int open);
-// Closes the window of a kind; no window kind is open then.
-void close_window_of_kind(int kind);
+// close_window_of_kind is in core/interface_calls.h.
 // Closes an open build (9), furnish (10) or hire (11) window other than
 // `kind`; the furnish window first gives back the objects the local player
 // holds, unless it serves the corridor.

@@ -234,6 +234,7 @@ void level_tables_reset() { fresh(level_tables()); }
 int month_length(int month) { return level_tables().month_lengths[static_cast<unsigned>(month) % 12]; }
 
 int level_queue_points() { return level_tables().gbv.QPoints; }
+int level_land_cost_per_tile() { return level_tables().gbv.LandCostPerTile; }
 
 int level_distance_points() { return level_tables().gbv.DistPoints; }
 

@@ -50,3 +50,15 @@ int count_staff_in_room(uint16_t room)
     }
     return count;
 }
+
+// The staff work table is not read yet: a receptionist outside rooms works
+// at its desk (state 12), as the table gives; anybody else keeps its state.
+uint16_t staff_work_cell(int room_kind, uint16_t staff)
+{
+    constexpr int STAFF_RECEPTIONIST = 3;
+    constexpr uint16_t RECEPTIONIST_OUTSIDE_ROOMS = 12;
+    const Thing* t = thing_record(staff);
+    if (!t)
+        return 0;
+    return room_kind == 0 && t->sub_kind == STAFF_RECEPTIONIST ? RECEPTIONIST_OUTSIDE_ROOMS : t->state;
+}

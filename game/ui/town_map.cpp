@@ -8,7 +8,12 @@ TownMapState& town_map_state()
 
 void town_map_state_reset() { town_map_state() = TownMapState{}; }
 
-// Do nothing: the town map has no screen yet.
+int32_t parcel_bid(int player)
+{
+    return player >= 0 && player < MAX_PLAYERS ? town_map_state().winning_bid[player] : 0;
+}
+
+// Do nothing: the town map has no screen and takes no bids yet.
 void town_map_screen() {}
 void town_map_keys() {}
 void town_map_click() {}

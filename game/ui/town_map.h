@@ -2,9 +2,13 @@
 #pragma once
 #include <cstdint>
 
+#include "game/core/interface_calls.h"
+#include "game/core/players.h"
+
 struct TownMapState {
     uint8_t step;       // 1 leaves the town map; 11 the auction
     uint8_t bid_parcel; // the parcel being auctioned
+    int32_t winning_bid[MAX_PLAYERS]; // each player's bid for it
 };
 
 TownMapState& town_map_state();

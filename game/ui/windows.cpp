@@ -22,6 +22,8 @@ void select_hire_window() {}
 uint16_t find_next_applicant(int, uint16_t, int) { return 0; }
 void open_edit_window() {}
 void set_build_mode(int) {}
+void show_object_kind(int) {}
+void set_single_object_move(int) {}
 void return_to_room_edit(int) {}
 void reduce_order_count(int, int) {}
 void open_staff_manage_window(uint16_t) {}
@@ -38,3 +40,6 @@ uint16_t window_slot_thing(int) { return 0; }
 void open_queue_window(uint16_t, uint16_t) {}
 void set_handyman_priority(uint16_t, int) {}
 void clear_build_lists() {}
+
+// The build window's room kind is its choice.
+void show_room_kind(int room_kind) { window_state().choice = static_cast<uint16_t>(room_kind); }

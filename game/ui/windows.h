@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "game/core/interface_calls.h"
+
 constexpr uint8_t WINDOW_NONE = 99;
 
 struct WindowState {
@@ -48,8 +50,8 @@ void select_hire_window();
 uint16_t find_next_applicant(int direction, uint16_t current, int category);
 // The room edit window, when no window is open.
 void open_edit_window();
-// The mode of the local player's build and furnishing window.
-void set_build_mode(int mode);
+// Modes of the build window (set_build_mode and what the window shows are
+// in core/interface_calls.h).
 constexpr int BUILD_MODE_DOOR = 2;
 constexpr int BUILD_MODE_WINDOWS = 4;
 void return_to_room_edit(int flag);

@@ -49,6 +49,8 @@ void game_view_mouse() {}
 // The renderer's 2,805-byte per-view tile table; the view keeps none yet,
 // so there is nothing to clear.
 void clear_view_tile_table() {}
+// The pointer grabs nothing off-centre: a lifted object keeps its cell.
+int pointer_grab_offset() { return 0; }
 // Leaves the occupied bit as it is: the view does not keep it yet.
 void update_cell_occupied_flag(uint16_t) {}
 // The views are not drawn yet, so there is nothing to draw whole.

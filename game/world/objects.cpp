@@ -13,6 +13,7 @@
 #include "game/world/animation.h"
 #include "game/world/blueprints.h"
 #include "game/world/furnishing.h"
+#include "game/world/held_objects.h"
 #include "game/world/jobs.h"
 #include "game/world/map.h"
 #include "game/world/object_marks.h"
@@ -31,7 +32,6 @@ constexpr uint16_t WAITING_ENTRY_KEPT = 70; // a waiting patient who last queued
 constexpr uint8_t PATIENT_WAITING_FOR_TREATMENT = 68;
 constexpr uint16_t NEW_PLANT_WATER = 400;
 constexpr int32_t PLANT_TOTAL_STEP = 55;
-constexpr int HELD_ENTRIES = 20;
 constexpr int DOOR_FRONT[OBJECT_ORIENTATIONS] = {0, -1, -MAP_SIZE, 0};
 
 bool player_ok(int player) { return player >= 0 && player < MAX_PLAYERS; }
@@ -65,31 +65,6 @@ void show_start_row(Thing& t, int row)
 }
 
 uint16_t centre(int column_or_row) { return static_cast<uint16_t>(column_or_row * 256 + 128); }
-
-// The held list of the player's blueprint: 20 thing indices.
-uint16_t held_entry(const Rodadezi& h, int i)
-{
-    uint16_t v;
-    std::memcpy(&v, reinterpret_cast<const uint8_t*>(&h) + offsetof(Rodadezi, held_sync) + i * sizeof v, sizeof v);
-    return v;
-}
-
-void set_held_entry(Rodadezi& h, int i, uint16_t v)
-{
-    std::memcpy(reinterpret_cast<uint8_t*>(&h) + offsetof(Rodadezi, held_sync) + i * sizeof v, &v, sizeof v);
-}
-
-// The first object of the kind the player holds (lifted during editing).
-int held_object(const Rodadezi& h, int kind, int player)
-{
-    for (int i = 0; i < HELD_ENTRIES; ++i) {
-        const Thing* t = thing_record(held_entry(h, i));
-        if (t && t->kind == THING_OBJECT && t->sub_kind == kind && t->owner == player &&
-            t->state == STATE_OBJECT_OFF_MAP)
-            return i;
-    }
-    return -1;
-}
 
 Room* room_of(int index) { return room_index_ok(index) ? room_record(index) : nullptr; }
 
@@ -231,10 +206,10 @@ uint16_t place_object(uint16_t cell, int kind, int orientation, int player)
     if (!hospital)
         return 0;
     uint16_t index = 0;
-    const int held = held_object(*hospital, kind, player);
+    const int held = held_object_of_kind(player, kind);
     if (held >= 0) {
-        index = held_entry(*hospital, held);
-        set_held_entry(*hospital, held, 0);
+        index = held_entry(player, held);
+        set_held_entry(player, held, 0);
     } else {
         index = allocate_thing(RESERVE_OBJECT);
         if (!index)

@@ -8,3 +8,4 @@ void dismiss_queued_person(uint16_t, int) {}
 void remove_queued_person(uint16_t, int) {}
 void raise_queue_limit(uint16_t) {}
 void lower_queue_limit(uint16_t) {}
+void send_queue_away(uint16_t) {}

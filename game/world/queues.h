@@ -11,3 +11,6 @@ void remove_queued_person(uint16_t room, int n);
 // The room's queue limit moves by one within 0..30.
 void raise_queue_limit(uint16_t room);
 void lower_queue_limit(uint16_t room);
+// A room is removed or closed: everybody in its queue leaves it for a
+// waiting area.
+void send_queue_away(uint16_t room);

@@ -1,29 +1,57 @@
-// Finishing, editing, rebuilding and demolishing rooms.
+// Finishing, editing, rebuilding and demolishing rooms. A room under
+// construction is finished and paid for once; a finished room is taken
+// back into its owner's blueprint to move its objects, emptied for a new
+// rectangle or demolished. Objects lifted while editing wait in the
+// owner's blueprint `held` list and are placed again free of charge; what
+// is still held when editing ends is refunded at its full list price.
 #pragma once
 #include <cstdint>
 
+#include "game/world/rooms.h"
+
 struct RoomEditState {
-    uint8_t edit_flag; // an existing room is being edited
+    uint8_t edit_flag;     // an existing room is being edited
+    uint16_t picked_thing; // the thing chosen for a move command
+    // The kind of the last room the local player finished outside editing
+    // (the advisor reads it).
+    uint8_t last_finished_kind;
+    // Per room kind: its information box has been shown.
+    uint8_t room_info_shown[ROOM_KINDS];
 };
 
 RoomEditState& room_edit_state();
 void room_edit_state_reset();
 
-// Clears the highlight of the area under the pointer (once a frame).
-void clear_area_highlight();
+// A demolished room is refunded this percentage of its kind's Cost when
+// its price had been paid (held objects: held_objects.h).
+constexpr int DEMOLISH_REFUND_PERCENT = 50;
+
 // The player's room under edit that waits for its door to clear, or 0.
 uint16_t room_waiting_for_clear_door(int player);
 // 1 when nobody is inside the room and nobody uses its door.
 int room_door_clear(uint16_t room);
-
-void finish_room_build(int player);
-// Lifts an object into its owner's held list and starts placing it again.
-void pick_up_object(uint16_t thing, int move);
-// Refunds and frees every object the player holds.
-void discard_held_objects(int player);
-void clear_room_for_rebuild(int player);
-void cancel_room_edit(int player);
-void demolish_room(int player);
-// The player's room under edit, whose door is now clear, is furnished
-// (state 4) and no longer waits for its door.
+// The player's room under edit, whose door is now clear, is furnished and
+// no longer waits for its door.
 void end_room_door_wait(int player);
+
+// The player's room under construction or edit is finished: in use, paid
+// for once, its held objects refunded.
+void finish_room_build(int player);
+// Lifts an object into its owner's held list and starts placing it again;
+// move 1 for an object in the room under edit, 0 for one outside rooms.
+void pick_up_object(uint16_t thing, int move);
+// Refunds and frees every object the player holds (in a network game those
+// of kind 17 stay).
+void discard_held_objects(int player);
+// Empties the player's room under edit into the held list and takes its
+// walls away: the player marks out a new rectangle for the same record.
+void clear_room_for_rebuild(int player);
+// Puts back the use marks of the objects standing just outside the room.
+void restore_use_marks(uint16_t room);
+void cancel_room_edit(int player);
+// The player's room under edit is removed, half its price refunded when
+// it was paid.
+void demolish_room(int player);
+// 1 while the local player's blueprint is being marked out or any cell
+// carries an outline marker (a game cannot be saved then).
+int room_build_in_progress();

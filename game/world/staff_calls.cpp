@@ -31,7 +31,13 @@ void set_list_head(int player, int entry, uint16_t value)
         std::memcpy(bytes, &value, sizeof value);
 }
 
-// Notes nothing: there is no treatable-disease list yet.
+// Note and forget nothing: there is no treatable-disease list yet, nor a
+// staff call.
 void note_diseases_for_room(uint16_t) {}
 // Until staff calls are built there is no call to answer.
 void find_staff_call_for(uint16_t) {}
+void forget_diseases_for_room(uint16_t) {}
+void clear_room_staff_calls(uint16_t) {}
+// Leaves the list heads as they are: no room is entered as the first of
+// its kind yet.
+void update_first_room_of_kind(uint16_t) {}

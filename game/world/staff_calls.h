@@ -15,3 +15,12 @@ void note_diseases_for_room(uint16_t room);
 // The staff member has arrived in a room: a staff call of the room that
 // it can answer is answered.
 void find_staff_call_for(uint16_t staff);
+// A finished room calls again: its staff calls are neither reserved nor
+// assigned any more.
+void clear_room_staff_calls(uint16_t room);
+// The room goes: its owner's first room of its kind becomes the next other
+// room of that kind, or none.
+void update_first_room_of_kind(uint16_t room);
+// A room was removed: unless its owner has another room of the kind, the
+// diseases that needed the kind are no longer treatable.
+void forget_diseases_for_room(uint16_t room);

@@ -7,6 +7,9 @@
 #include "game/core/random.h"
 #include "game/sim/level_tables.h"
 #include "game/ui/fax.h"
+#include "game/world/level_map.h"
+#include "game/world/parcels.h"
+#include "tools/datakit/level_file_writer.h"
 
 namespace {
 
@@ -344,6 +347,28 @@ TEST_F(HandlersTest, ParcelAuctionConcernsEveryMachine)
     EXPECT_EQ(main_loop_state().mode, MODE_BID);
     EXPECT_EQ(town_map_state().step, 11);
     EXPECT_EQ(town_map_state().bid_parcel, 7);
+}
+
+TEST_F(HandlersTest, AParcelIsBoughtForTheExecutingPlayerAtItsWinningBid)
+{
+    auto level = datakit::make_empty_level_map();
+    level->player_count = 3;
+    for (int i = 0; i < 10; ++i) {
+        level->parcels[300 + i] = 8;
+        level->cells[300 + i].floor = 1;
+        level->cells[300 + i].owner_bits = 0x10;
+    }
+    level_map_state().map = level.get();
+    go_network(3, 0);
+    town_map_state().winning_bid[2] = 777;
+    compose(2, CMD_BUY_PARCEL, 8);
+    process_commands();
+    EXPECT_EQ(town_map_state().step, 1);
+    EXPECT_EQ(parcel_state().parcel_owner[8], 4);
+    EXPECT_EQ(map_cell(305)->owner_bits, 0x14);
+    EXPECT_EQ(+hospital(2).balance, 50000 - 777);
+    EXPECT_EQ(+hospital(0).balance, 50000);
+    level_map_state().map = nullptr;
 }
 
 TEST_F(HandlersTest, RefusedRaiseDrawsFromTheMainStream)

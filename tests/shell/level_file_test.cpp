@@ -305,7 +305,7 @@ TEST_F(LevelFileTest, TheSampleLevelLoadsAndItsPlayerHasEverythingItNeeds)
     EXPECT_EQ(val(m.player_count), 1);
     const int start = level_start_cell(0);
     EXPECT_EQ(m.cells[start].owner_bits & 0x10, 0) << "the start cell lies inside";
-    EXPECT_EQ(val(m.parcels[start]), 1);
+    EXPECT_EQ(map_cell(start)->owner_bits, 1) << "handed over with the player's parcel";
     for (int e = 0; e < LEVEL_ENTRANCES; ++e) {
         const int cell = val(m.entrances[0][e]);
         EXPECT_NE(cell, 0);
@@ -313,7 +313,7 @@ TEST_F(LevelFileTest, TheSampleLevelLoadsAndItsPlayerHasEverythingItNeeds)
     }
     const int helipad = val(m.helipad_cells[0]);
     EXPECT_EQ(m.cells[helipad].owner_bits & 0x10, 0x10);
-    EXPECT_EQ(val(m.parcels[helipad]), 1);
+    EXPECT_EQ(map_cell(helipad)->owner_bits, 0x11);
     bool for_sale = false;
     for (int i = 0; i < MAP_CELLS; ++i)
         for_sale = for_sale || val(m.parcels[i]) > LEVEL_MAP_PLAYERS;

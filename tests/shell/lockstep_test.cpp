@@ -13,6 +13,7 @@
 #include "game/shell/diagnostics.h"
 #include "game/world/blueprints.h"
 #include "game/world/map.h"
+#include "game/world/object_types.h"
 #include "game/world/rooms.h"
 #include "game/world/things.h"
 
@@ -222,6 +223,84 @@ struct LockStepTest : CommandsTest, ::testing::WithParamInterface<int> {
         }
     }
 
+    // Each player's part of the map: columns left(p)..left(p) + 25, rows
+    // 10..59, with an entrance room at its top-left corner.
+    static int left(int p) { return 4 + 30 * p; }
+    static uint16_t at(int x, int y) { return static_cast<uint16_t>(cell_index(x, y)); }
+    void give_land(int players)
+    {
+        for (int p = 0; p < players; ++p) {
+            for (int y = 10; y < 60; ++y)
+                for (int x = left(p); x < left(p) + 26; ++x)
+                    map_cell_at(x, y)->owner_bits = static_cast<uint8_t>(1u << p);
+            Room& entrance = *room_record(1 + p);
+            entrance.kind = ROOM_ENTRANCE;
+            entrance.owner = static_cast<uint8_t>(p);
+            entrance.top_left_cell = at(left(p), 10);
+            entrance.width = entrance.height = 1;
+            entrance.door_cell = at(left(p) + 1, 11);
+            hospital(p).entrance_rooms[0] = static_cast<uint16_t>(1 + p);
+        }
+    }
+
+    struct Step {
+        uint8_t code;
+        uint16_t arg1;
+        uint16_t arg2 = 0;
+    };
+    // Player p builds a GP's office by the commands the interface would
+    // send: marking out, moving the rectangle, confirming, the door,
+    // windows placed and one taken out again, the walls. The office stands
+    // on columns left(p) + 7 .. + 10 + p, rows 22..26, its door in the top
+    // wall.
+    static std::vector<Step> building_steps(int p)
+    {
+        const int x = left(p) + 5, y = 20;
+        const int w = 4 + p; // each player's office a little wider
+        return {
+            {CMD_NEW_BLUEPRINT, 7},
+            {CMD_BLUEPRINT_PRESS, at(x, y)},
+            {CMD_BLUEPRINT_PRESS, at(x + 1, y + 2)}, // too small
+            {CMD_BLUEPRINT_DRAG, at(x + 1, y + 2)},
+            {CMD_CONFIRM_BLUEPRINT, 0},              // refused
+            {CMD_BLUEPRINT_PRESS, at(x + 1, y + 2)}, // the corner again
+            {CMD_BLUEPRINT_PRESS, at(x + w - 1, y + 4)},
+            {CMD_BLUEPRINT_DRAG, at(x + w - 1, y + 4)},
+            {CMD_BLUEPRINT_PRESS, at(x + 1, y + 1)}, // grab and move it
+            {CMD_BLUEPRINT_PRESS, at(x + 3, y + 3)},
+            {CMD_BLUEPRINT_DRAG, at(x + 3, y + 3)},
+            {CMD_CONFIRM_BLUEPRINT, 0},
+            {CMD_FIND_DOOR_POSITION, at(x + 4, y - 5)},
+            {CMD_PLACE_DOOR, 0},
+            {CMD_FIND_DOOR_POSITION, at(x - 5, y + 5)},
+            {CMD_PLACE_DOOR, 0},
+            {CMD_FIND_DOOR_POSITION, at(x + w + 8, y + 5)},
+            {CMD_PLACE_DOOR, 0},
+            {CMD_PLACE_DOOR, 1},
+            {CMD_BUILD_WALLS, 0},
+        };
+    }
+
+    // Runs `frames` frames, each player sending the step of the frame from
+    // its script (asked with its own machine's state in place), nothing
+    // once the script has ended.
+    template <typename Script>
+    void run(Script script, size_t frames, size_t first = 0)
+    {
+        for (size_t f = first; f < frames; ++f)
+            frame([&](int p) {
+                const std::vector<Step> steps = script(p);
+                CommandRecord r{};
+                if (f < steps.size()) {
+                    r.code = steps[f].code;
+                    r.arg1 = steps[f].arg1;
+                    r.arg2 = steps[f].arg2;
+                }
+                r.sync = compute_sync_value();
+                return r;
+            });
+    }
+
     // The synchronised regions and the hospitals are the same on every
     // machine, byte for byte.
     void expect_shared_areas_identical() const
@@ -296,59 +375,9 @@ TEST_P(LockStepTest, MachinesFedTheSameRecordsStayIdentical)
 TEST_P(LockStepTest, MachinesBuildingRoomsStayIdentical)
 {
     const int players = GetParam();
-    auto left = [](int p) { return 4 + 30 * p; };
-    for (int p = 0; p < players; ++p) {
-        for (int y = 10; y < 60; ++y)
-            for (int x = left(p); x < left(p) + 26; ++x)
-                map_cell_at(x, y)->owner_bits = static_cast<uint8_t>(1u << p);
-        Room& entrance = *room_record(1 + p);
-        entrance.kind = ROOM_ENTRANCE;
-        entrance.owner = static_cast<uint8_t>(p);
-        entrance.top_left_cell = static_cast<uint16_t>(cell_index(left(p), 10));
-        entrance.width = entrance.height = 1;
-        entrance.door_cell = static_cast<uint16_t>(cell_index(left(p) + 1, 11));
-        hospital(p).entrance_rooms[0] = static_cast<uint16_t>(1 + p);
-    }
+    give_land(players);
     start(players);
-    auto at = [](int x, int y) { return static_cast<uint16_t>(cell_index(x, y)); };
-    // Player p's commands, one a frame.
-    auto script = [&](int p) {
-        const int x = left(p) + 5, y = 20;
-        const int w = 4 + p; // each player's office a little wider
-        return std::vector<std::pair<uint8_t, uint16_t>>{
-            {CMD_NEW_BLUEPRINT, 7},
-            {CMD_BLUEPRINT_PRESS, at(x, y)},
-            {CMD_BLUEPRINT_PRESS, at(x + 1, y + 2)}, // too small
-            {CMD_BLUEPRINT_DRAG, at(x + 1, y + 2)},
-            {CMD_CONFIRM_BLUEPRINT, 0},              // refused
-            {CMD_BLUEPRINT_PRESS, at(x + 1, y + 2)}, // the corner again
-            {CMD_BLUEPRINT_PRESS, at(x + w - 1, y + 4)},
-            {CMD_BLUEPRINT_DRAG, at(x + w - 1, y + 4)},
-            {CMD_BLUEPRINT_PRESS, at(x + 1, y + 1)}, // grab and move it
-            {CMD_BLUEPRINT_PRESS, at(x + 3, y + 3)},
-            {CMD_BLUEPRINT_DRAG, at(x + 3, y + 3)},
-            {CMD_CONFIRM_BLUEPRINT, 0},
-            {CMD_FIND_DOOR_POSITION, at(x + 4, y - 5)},
-            {CMD_PLACE_DOOR, 0},
-            {CMD_FIND_DOOR_POSITION, at(x - 5, y + 5)},
-            {CMD_PLACE_DOOR, 0},
-            {CMD_FIND_DOOR_POSITION, at(x + w + 8, y + 5)},
-            {CMD_PLACE_DOOR, 0},
-            {CMD_PLACE_DOOR, 1},
-            {CMD_BUILD_WALLS, 0},
-        };
-    };
-    for (size_t f = 0; f < 24; ++f)
-        frame([&](int p) {
-            const auto steps = script(p);
-            CommandRecord r{};
-            if (f < steps.size()) {
-                r.code = steps[f].first;
-                r.arg1 = steps[f].second;
-            }
-            r.sync = compute_sync_value();
-            return r;
-        });
+    run(building_steps, 24);
     expect_shared_areas_identical();
 
     // The rooms stand: each machine built every player's walls, with one
@@ -375,6 +404,86 @@ TEST_P(LockStepTest, MachinesBuildingRoomsStayIdentical)
         EXPECT_NE(map[cell_index(left(p) + 7, 24)].west_edge, 0) << p;
         const auto* hospitals = reinterpret_cast<const Rodadezi*>(machines[0].areas[AREA_RODADEZI].data());
         EXPECT_EQ(reinterpret_cast<const Blueprint*>(hospitals[p].blueprint)->build_state, STAGE_IDLE) << p;
+    }
+}
+
+// Each player builds its office, furnishes it, finishes it, takes it into
+// editing to move one object and lift another, finishes it again, then
+// empties it for rebuilding and demolishes it. The objects are found in
+// each player's own machine, as its pointer would find them.
+TEST_P(LockStepTest, MachinesFurnishingEditingAndDemolishingRoomsStayIdentical)
+{
+    constexpr int CHAIR = 6;
+    constexpr int CABINET = 7;
+    const int players = GetParam();
+    give_land(players);
+    for (int p = 0; p < players; ++p)
+        for (int kind : {CHAIR, CABINET})
+            hospital(p).object_kinds[kind].price = object_type(kind)->StartCost;
+    start(players);
+    auto room_of = [players](int p) { return static_cast<uint16_t>(players + 1 + p); };
+    auto object_in = [](uint16_t room, int kind) -> uint16_t {
+        const Room* r = room_record(room);
+        for (uint16_t i = r ? r->first_object : 0; i; i = thing_record(i)->object.next_object)
+            if (thing_record(i)->sub_kind == kind)
+                return i;
+        return 0;
+    };
+    auto script = [&](int p) {
+        std::vector<Step> steps = building_steps(p);
+        const uint16_t room = room_of(p);
+        const int x = left(p) + 8;
+        const std::vector<Step> more = {
+            {CMD_PLACE_OBJECT, at(x, 24), CHAIR},
+            {CMD_PLACE_OBJECT, at(x + 1, 23), CABINET},
+            {CMD_ORDER_OBJECT, CHAIR, 2},
+            {CMD_FINISH_ROOM, 0},
+            {CMD_EDIT_ROOM, room},
+            {CMD_PICK_UP_OBJECT, object_in(room, CHAIR), 1},
+            {CMD_PLACE_OBJECT, at(x, 25), CHAIR},
+            {CMD_PICK_UP_OBJECT, object_in(room, CABINET), 1},
+            {CMD_FINISH_ROOM, 0},
+            {CMD_EDIT_ROOM, room},
+            {CMD_CLEAR_ROOM_FOR_REBUILD, 0},
+            {CMD_DEMOLISH_ROOM, 0},
+        };
+        steps.insert(steps.end(), more.begin(), more.end());
+        return steps;
+    };
+    const int32_t start_balance = hospital(0).balance;
+    const int32_t office = room_type(7)->Cost;
+    const int32_t chair = object_type(CHAIR)->StartCost;
+    const int32_t cabinet = object_type(CABINET)->StartCost;
+
+    run(script, 29);
+    expect_shared_areas_identical();
+    const auto* rooms = reinterpret_cast<const Room*>(machines[0].areas[AREA_ROOMS].data());
+    const auto* things = reinterpret_cast<const Thing*>(machines[0].areas[AREA_THING].data());
+    const auto* hospitals = reinterpret_cast<const Rodadezi*>(machines[0].areas[AREA_RODADEZI].data());
+    const auto* map = reinterpret_cast<const MapCell*>(machines[0].areas[AREA_MAP].data());
+    for (int p = 0; p < players; ++p) {
+        SCOPED_TRACE(testing::Message() << "player " << p);
+        const Room& r = rooms[room_of(p)];
+        EXPECT_EQ(r.state, ROOM_READY);
+        EXPECT_EQ(r.cost_paid, 1);
+        // The chair moved; the lifted cabinet was refunded at its price.
+        const int moved = map[cell_index(left(p) + 8, 25)].first_thing;
+        ASSERT_GT(moved, 0);
+        EXPECT_EQ(things[moved].sub_kind, CHAIR);
+        EXPECT_EQ(map[cell_index(left(p) + 9, 23)].first_thing, 0);
+        EXPECT_EQ(+hospitals[p].balance, start_balance - office - chair - cabinet + cabinet);
+    }
+
+    run(script, 36, 29);
+    expect_shared_areas_identical();
+    for (int p = 0; p < players; ++p) {
+        SCOPED_TRACE(testing::Message() << "player " << p);
+        EXPECT_EQ(rooms[room_of(p)].kind, 0) << "demolished";
+        EXPECT_EQ(+hospitals[p].balance, start_balance - office - chair + office / 2 + chair);
+        for (int i = 1; i < MAX_THINGS; ++i) {
+            const bool object = things[i].kind == THING_OBJECT || things[i].kind == THING_ANIMATED_OBJECT;
+            EXPECT_FALSE(object && things[i].owner == p) << "thing " << i << " outlived its room";
+        }
     }
 }
 
