@@ -54,3 +54,15 @@ void show_info_box(int kind, int value);
 // The town map: the player's winning bid for the parcel being auctioned
 // (what a network game's purchase costs).
 int32_t parcel_bid(int player);
+
+// The control panel: a new player call gets one of the icon places of the
+// panel, and a removed one gives its place back; nothing for the calls of
+// other players than the local one.
+void add_call_icon(uint16_t call);
+void release_call_icon(uint16_t call);
+
+// The fax: the local player answers the message shown with `answer`, the
+// message's value going with it (the shell's commands implement it); the
+// value the next answer carries.
+void post_fax_choice(int answer);
+void set_fax_message_value(uint16_t value);

@@ -31,6 +31,20 @@ int level_distance_points();
 // The machine (object kind) a diagnosis or treatment row of the level's
 // expertise table needs; 0 none.
 int expertise_object_kind(int row);
+// The rest of a row as the world reads it: the staff qualifications it
+// needs (StaffQualification bits), the room kind it is done in, and whether
+// it needs the ward's row (EXPERTISE_WARD) to be treatable first.
+constexpr int EXPERTISE_WARD = 42;
+uint16_t expertise_staff_mask(int row);
+int expertise_room_kind(int row);
+bool expertise_needs_ward(int row);
+// gbv.LeaveMax: the waiting after which a patient goes home.
+int level_leave_max();
+// gbv.NoStaffPoints: what a room without staff adds to its score when a
+// patient's room is chosen.
+int level_no_staff_points();
+// The game's freeze flag: while it is set no player call is posted.
+bool game_frozen();
 
 // The thing loop and the action scripts.
 //
@@ -44,6 +58,16 @@ void census_object(uint16_t object);
 void census_finish();
 // Every tick for every staff member, before its state handler.
 void update_staff_needs(uint16_t staff);
+// 1 when the resignation rules acted for the staff member in this tick.
+int check_staff_resignation(uint16_t staff);
+// 1 when the staff member set off for a staff room.
+int send_staff_to_staff_room(uint16_t staff);
+// 1 when the staff member took a staff call and set off for its room.
+int staff_answer_call(uint16_t staff);
+// 1 when the nurse took a vaccination job and set off.
+int assign_vaccination_job(uint16_t nurse);
+// The player's count of idle nurses rises by one.
+void count_idle_nurse(int player);
 // Moves a debris particle; deletes it when it has run out.
 void update_debris(uint16_t particle);
 // A new arrival joins the hire list: its kind's count and the total rise.
@@ -56,6 +80,26 @@ void leave_current_room(uint16_t person);
 void update_person_room(uint16_t person, uint16_t cell);
 void release_room_staff_slot(uint16_t staff);
 void send_patient_to_waiting_area(uint16_t patient);
+// Out of its room, queue and calls, walking to the hospital's way out with
+// icon 7.
+void send_patient_home(uint16_t patient);
+// The patient's needs at a pause of its walk.
+void update_patient_needs(uint16_t person);
+// 1 when the person started using something near it (then it stops
+// walking for this tick).
+int choose_nearby_object(uint16_t person);
+// A walk that cannot go on (no route, or walled in): the person may be
+// sent away from a room just built, take its return state, or be boxed in.
+void check_person_in_new_room(uint16_t patient);
+void check_staff_in_new_room(uint16_t staff);
+// Pager calls for the room's staff that the patient's current step needs.
+void call_staff_for_patient(uint16_t patient, uint16_t room);
+// The patient's player counts one more patient who gave up waiting.
+void count_patient_gave_up(int player);
+// The death figure has reached its patient.
+void death_figure_take_patient(uint16_t figure);
+// A VIP visitor or the inspector arrived: where it walks next.
+void vip_walk_target(uint16_t visitor);
 void start_paired_sequence(uint16_t person, int sequence);
 // 1 when the look changed.
 int change_person_model(uint16_t person, int row);

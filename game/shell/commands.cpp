@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "game/core/interface_calls.h"
 #include "game/core/random.h"
 #include "game/core/rodadezi.h"
 #include "game/shell/game_clock.h"
@@ -12,6 +13,7 @@
 #include "game/shell/resync.h"
 #include "game/shell/save_game.h"
 #include "game/shell/session.h"
+#include "game/ui/fax.h"
 #include "game/ui/info_box.h"
 #include "game/ui/menus.h"
 #include "game/view/world_view.h"
@@ -126,6 +128,11 @@ void post_local_command(uint8_t code, uint16_t arg1, uint16_t arg2)
     r.code = code;
     r.arg1 = arg1;
     r.arg2 = arg2;
+}
+
+void post_fax_choice(int answer)
+{
+    post_local_command(CMD_FAX_REPLY, static_cast<uint16_t>(answer), fax_state().value);
 }
 
 uint32_t compute_sync_value()

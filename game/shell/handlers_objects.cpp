@@ -7,6 +7,7 @@
 #include "game/sim/events.h"
 #include "game/ui/confirm_box.h"
 #include "game/ui/windows.h"
+#include "game/world/effect_things.h"
 #include "game/world/furnishing.h"
 #include "game/world/jobs.h"
 #include "game/world/objects.h"

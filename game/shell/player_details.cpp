@@ -109,3 +109,6 @@ bool load_player_details()
     apply_player_details();
     return true;
 }
+
+// The game's options do not switch the money digits off yet.
+bool money_numbers_shown() { return true; }

@@ -62,3 +62,6 @@ bool save_player_details();
 // True when an existing file was read and applied; false when the defaults
 // were taken (no file) or the file could not be read.
 bool load_player_details();
+
+// The game option that shows the digits of a charge over the patient.
+bool money_numbers_shown();

@@ -17,18 +17,15 @@
 
 namespace {
 
-constexpr int PLAYER_CALL_COUNT = 50;
-constexpr int PLAYER_CALL_SIZE = 12; // kind, argument, countdown, sequence (16-bit), posted, 2 reserved, player
-constexpr int STAFF_CALL_COUNT = 30;
-constexpr int STAFF_CALL_SIZE = 11;  // mask, room (16-bit), reserved until (32-bit), assigned (16-bit), player
-constexpr int LIST_STAFF_COUNTS = 62;
-constexpr int LIST_FIRST_CALL = 109; // + call kind - 1
+constexpr int PLAYER_CALL_SIZE = sizeof(PlayerCall);
+constexpr int STAFF_CALL_SIZE = sizeof(StaffCall);
+constexpr int FIRST_CALL_HEAD = LIST_FIRST_CALL + 1; // call kinds start at 1
 constexpr int MONTHS = 12;
 
-static_assert(PLAYER_CALL_COUNT * PLAYER_CALL_SIZE == SAVE_ROW_LENGTH[ROW_PLAYERCALL]);
-static_assert(STAFF_CALL_COUNT * STAFF_CALL_SIZE == SAVE_ROW_LENGTH[ROW_PAGERS]);
+static_assert(PLAYER_CALLS * PLAYER_CALL_SIZE == SAVE_ROW_LENGTH[ROW_PLAYERCALL]);
+static_assert(STAFF_CALLS * STAFF_CALL_SIZE == SAVE_ROW_LENGTH[ROW_PAGERS]);
 static_assert(MAX_PLAYERS * LIST_HEADS * 2 == SAVE_ROW_LENGTH[ROW_LISTHEAD]);
-static_assert(LIST_FIRST_CALL + PLAYER_CALL_KINDS == LIST_HEADS);
+static_assert(FIRST_CALL_HEAD + PLAYER_CALL_KINDS == LIST_HEADS);
 static_assert(MAX_PLAYERS * sizeof(Rodadezi) == SAVE_ROW_LENGTH[ROW_RODADEZI]);
 static_assert(sizeof(ControlBlock) == SAVE_ROW_LENGTH[ROW_CONTROL]);
 
@@ -136,7 +133,7 @@ bool rooms_ok(const uint8_t* image)
 bool staff_calls_ok(const uint8_t* image)
 {
     const uint8_t* calls = row(image, ROW_PAGERS);
-    for (int i = 0; i < STAFF_CALL_COUNT; ++i) {
+    for (int i = 0; i < STAFF_CALLS; ++i) {
         const uint8_t* call = calls + i * STAFF_CALL_SIZE;
         if (read_le16(call) == 0)
             continue;
@@ -152,11 +149,11 @@ bool list_heads_ok(const uint8_t* image)
     for (int i = 0; i < MAX_PLAYERS * LIST_HEADS; ++i) {
         const int entry = i % LIST_HEADS;
         const uint16_t value = read_le16(heads + 2 * i);
-        if (entry < LIST_STAFF_COUNTS && !thing_ok(value))
+        if (entry < LIST_STAFF_COUNT && !thing_ok(value))
             return false;
-        if (entry >= LIST_FIRST_ROOM && entry < LIST_FIRST_CALL && !room_ok(value))
+        if (entry >= LIST_FIRST_ROOM && entry < FIRST_CALL_HEAD && !room_ok(value))
             return false;
-        if (entry >= LIST_FIRST_CALL && value >= PLAYER_CALL_COUNT)
+        if (entry >= FIRST_CALL_HEAD && value >= PLAYER_CALLS)
             return false;
     }
     return true;
@@ -165,7 +162,7 @@ bool list_heads_ok(const uint8_t* image)
 bool player_calls_ok(const uint8_t* image)
 {
     const uint8_t* calls = row(image, ROW_PLAYERCALL);
-    for (int i = 0; i < PLAYER_CALL_COUNT; ++i) {
+    for (int i = 0; i < PLAYER_CALLS; ++i) {
         const uint8_t* call = calls + i * PLAYER_CALL_SIZE;
         const uint16_t kind = read_le16(call);
         if (kind > PLAYER_CALL_KINDS)

@@ -60,19 +60,26 @@
 #include "game/ui/tutorial.h"
 #include "game/ui/typing.h"
 #include "game/ui/windows.h"
+#include "game/view/anim_check.h"
 #include "game/view/dirty_cells.h"
+#include "game/view/frame_drawing.h"
 #include "game/view/pixel_buffer.h"
 #include "game/view/screen_layout.h"
+#include "game/view/tile_contents.h"
+#include "game/view/view_passes.h"
 #include "game/view/wave.h"
 #include "game/view/world_view.h"
 #include "game/view/zoom_boxes.h"
 #include "game/world/action_sequences.h"
 #include "game/world/anim_tables.h"
 #include "game/world/blueprints.h"
+#include "game/world/cut_sprites.h"
 #include "game/world/doors.h"
 #include "game/world/footprint_extents.h"
 #include "game/world/furnishing.h"
 #include "game/world/level_map.h"
+#include "game/world/player_calls.h"
+#include "game/world/queues.h"
 #include "game/world/object_types.h"
 #include "game/world/objects.h"
 #include "game/world/parcels.h"
@@ -82,6 +89,7 @@
 #include "game/world/scripts.h"
 #include "game/world/sprite_sets.h"
 #include "game/world/thing_loop.h"
+#include "game/world/sprite_sets.h"
 #include "game/world/tile_tables.h"
 
 namespace {
@@ -100,6 +108,8 @@ constexpr StateTopic TOPICS[] = {
     state_topic<room_type_table>("room types", room_types_reset),
     state_topic<room_menu_state>("room menu", room_menu_state_reset),
     state_topic<tile_table_state>("tile tables", tile_table_state_reset),
+    state_topic<cut_sprite_state>("cut-away sprites", cut_sprite_state_reset),
+    state_topic<sprite_sets>("sprite sets", sprite_sets_reset, TOPIC_RESOURCE),
     state_topic<room_edit_state>("room editing", room_edit_state_reset),
     state_topic<object_type_table>("object types", object_types_reset),
     state_topic<object_state>("objects", object_state_reset),
@@ -116,6 +126,8 @@ constexpr StateTopic TOPICS[] = {
     state_topic<parcel_state>("parcels", parcel_state_reset),
     state_topic<footprint_extents>("footprint extents", footprint_extents_reset),
     state_topic<level_map_state>("level map", level_map_state_reset, TOPIC_RESOURCE),
+    state_topic<player_call_state>("player calls", player_call_state_reset),
+    state_topic<queue_highlight_state>("queue highlight", queue_highlight_state_reset),
 
     state_topic<sim_state>("simulation", sim_state_reset),
     state_topic<level_tables>("level tables", level_tables_reset),
@@ -127,6 +139,11 @@ constexpr StateTopic TOPICS[] = {
     state_topic<pixel_buffer>("pixel buffer", pixel_buffer_reset),
     state_topic<wave_state>("wave", wave_state_reset),
     state_topic<zoom_box_state>("zoom boxes", zoom_box_state_reset),
+    state_topic<anim_check_state>("animation table check", anim_check_state_reset),
+    state_topic<frame_draw_state>("frame boxes", frame_draw_state_reset),
+    state_topic<thing_sound_state>("frame sounds of things", thing_sound_state_reset),
+    state_topic<hover_state>("pointer tests", hover_state_reset),
+    state_topic<view_tile_table>("view tile table", view_tile_table_reset),
     // Holds the loaded pointer banks; start-up puts the 640 x 480 set in force.
     state_topic<screen_layout_state>("screen layout", screen_layout_reset, TOPIC_RESOURCE),
 

@@ -12,7 +12,11 @@
 #include "game/ui/confirm_box.h"
 #include "game/ui/control_panel.h"
 #include "game/ui/menus.h"
+#include "game/shell/player_details.h"
+#include "game/shell/sound.h"
+#include "game/shell/sound_effects.h"
 #include "game/ui/staff_face.h"
+#include "game/ui/tooltips.h"
 #include "game/ui/windows.h"
 #include "game/view/view_hooks.h"
 #include "library/screen.h"
@@ -71,6 +75,23 @@ void draw_zoom_frame(int group, bool filled, int x, int y, int w, int h)
     ga_screen().draw_flags = 0;
 }
 
+void play_general_sound(int effect, int x, int y) { play_sound_effect(SOUND_GENERAL, effect, x, y); }
+
+void play_thing_sound(int thing, int effect, int x, int y) { play_sound_effect(thing_sound_id(thing), effect, x, y); }
+
+bool sound_repeats(int effect)
+{
+    return effect >= 0 && effect < SOUND_EFFECT_COUNT && sound_effect(effect).frame_repeat != 0;
+}
+
+bool full_redraw_pending() { return main_loop_state().new_frame != 0; }
+
+void full_redraw_done() { main_loop_state().new_frame = 0; }
+
+int tool_mode() { return cursor_state().tool_mode; }
+
+void check_panel_tooltip() { check_hotspot_tooltip(0, 0, HOTSPOT_SCREEN_CONTROL_PANEL); }
+
 } // namespace
 
 void install_view_hooks()
@@ -88,4 +109,16 @@ void install_view_hooks()
     h.forget_face_parts = forget_face_parts;
     h.window_slot_thing = window_slot_thing;
     h.draw_zoom_frame = draw_zoom_frame;
+    h.play_sound = play_general_sound;
+    h.play_thing_sound = play_thing_sound;
+    h.sound_repeats = sound_repeats;
+    h.full_redraw_pending = full_redraw_pending;
+    h.full_redraw_done = full_redraw_done;
+    h.tool_mode = tool_mode;
+    h.money_numbers_shown = money_numbers_shown;
+    h.update_control_panel = update_control_panel;
+    h.draw_menu_bar = draw_menu_bar;
+    h.draw_call_icons = draw_call_icons;
+    h.draw_control_panel = draw_control_panel;
+    h.check_panel_tooltip = check_panel_tooltip;
 }

@@ -243,6 +243,25 @@ int expertise_object_kind(int row)
     return row >= 0 && row < EXPERTISE_ROWS ? level_tables().expertise[row].object_kind : 0;
 }
 
+uint16_t expertise_staff_mask(int row)
+{
+    return row >= 0 && row < EXPERTISE_ROWS ? level_tables().expertise[row].staff_mask : 0;
+}
+
+int expertise_room_kind(int row)
+{
+    return row >= 0 && row < EXPERTISE_ROWS ? level_tables().expertise[row].room_kind : 0;
+}
+
+bool expertise_needs_ward(int row)
+{
+    return row >= 0 && row < EXPERTISE_ROWS && (level_tables().expertise[row].flags & EXPERTISE_WARD_FIRST);
+}
+
+int level_leave_max() { return level_tables().gbv.LeaveMax; }
+
+int level_no_staff_points() { return level_tables().gbv.NoStaffPoints; }
+
 EffectLevelValues level_effect_values()
 {
     const GlobalValues& g = level_tables().gbv;

@@ -28,6 +28,10 @@ constexpr uint8_t CURED_BY_DRUG = 39;   // an Expertise object kind: no machine
 constexpr uint8_t LEVEL_KIND_RAT_HUNT = 1;
 constexpr uint8_t LEVEL_KIND_STAFF = 2;
 
+// ExpertiseRow::flags: the ward's row (42) comes first; the row is
+// treatable only once the ward is.
+constexpr uint8_t EXPERTISE_WARD_FIRST = 0x01;
+
 #pragma pack(push, 1)
 // One row per condition or disease step (row 0 empty, 1 the general
 // diagnosis, 2..35 the diseases, 36..43 the diagnosis rooms, 44 the autopsy).
@@ -37,7 +41,7 @@ struct ExpertiseRow {
     uint8_t object_kind;     // the machine of the step; CURED_BY_DRUG
     uint8_t research_type;   // 0 none, 1 drug, 2 cure machine, 3 diagnosis machine
     uint8_t diagnosis_list;
-    uint8_t flags;           // bit 0: the ward comes first
+    uint8_t flags;           // EXPERTISE_WARD_FIRST
     uint8_t outcome;
     uint8_t room_kind;
     uint8_t ContRate;

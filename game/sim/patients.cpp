@@ -24,3 +24,15 @@ void start_paired_sequence(uint16_t, int) {}
 int change_person_model(uint16_t, int) { return 0; }
 // No patient arrives.
 void update_arrival_rate() {}
+
+// Do nothing: patients have no needs, nearby objects, new-room checks,
+// staff calls or give-up count yet, and the death figure and the visitors
+// nothing to do on arrival.
+void update_patient_needs(uint16_t) {}
+int choose_nearby_object(uint16_t) { return 0; }
+void check_person_in_new_room(uint16_t) {}
+void check_staff_in_new_room(uint16_t) {}
+void call_staff_for_patient(uint16_t, uint16_t) {}
+void count_patient_gave_up(int) {}
+void death_figure_take_patient(uint16_t) {}
+void vip_walk_target(uint16_t) {}

@@ -3,7 +3,8 @@
 #pragma once
 #include <cstdint>
 
-void send_patient_home(uint16_t patient);
+#include "game/core/simulation_calls.h"
+
 // Sets flag 0x80 of the flag byte that marks a patient sent home.
 void mark_sent_home(uint16_t patient);
 void transfer_patient(uint16_t patient, int player);

@@ -12,3 +12,6 @@ void sim_state_reset() { sim_state() = SimState{}; }
 
 // Not counted: there are no yearly statistics yet.
 void count_drink_sold() {}
+
+// Never frozen: nothing sets the freeze flag yet.
+bool game_frozen() { return false; }

@@ -34,6 +34,13 @@ void count_hire_list_arrival(uint16_t) {}
 void free_hire_list_entry(uint16_t applicant) { delete_thing(applicant); }
 void release_room_staff_slot(uint16_t) {}
 void recover_tiredness(uint16_t, int) {}
+// Nobody resigns, rests, answers a call or vaccinates yet, and idle nurses
+// are not counted.
+int check_staff_resignation(uint16_t) { return 0; }
+int send_staff_to_staff_room(uint16_t) { return 0; }
+int staff_answer_call(uint16_t) { return 0; }
+int assign_vaccination_job(uint16_t) { return 0; }
+void count_idle_nurse(int) {}
 
 int count_staff_in_room(uint16_t room)
 {

@@ -16,3 +16,10 @@ void request_control_panel_redraw();
 void layout_control_panel(int mode);
 // Shows a message of language section 2 in the panel's message row.
 void show_panel_message(int message);
+
+// Once a drawn game frame: the panel's state for this frame, then its
+// message icons and the panel itself (the alarm clock and its flashing
+// parts) drawn.
+void update_control_panel();
+void draw_call_icons();
+void draw_control_panel();

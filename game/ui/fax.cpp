@@ -1,5 +1,7 @@
 #include "game/ui/fax.h"
 
+#include "game/core/interface_calls.h"
+
 FaxState& fax_state()
 {
     static FaxState state;
@@ -12,3 +14,5 @@ void fax_state_reset() { fax_state() = FaxState{}; }
 void fax_screen_step() {}
 void open_fax(int, int, uint16_t, uint16_t) {}
 void return_from_fax() {}
+
+void set_fax_message_value(uint16_t value) { fax_state().value = value; }

@@ -8,10 +8,11 @@ MenuState& menu_state()
 
 void menu_state_reset() { menu_state() = MenuState{}; }
 
-// The menu bar takes no clicks and has nothing to lay out; a menu is open
-// only when one is set.
+// The menu bar takes no clicks, has nothing to lay out and is not drawn; a
+// menu is open only when one is set.
 void menu_bar_mouse() {}
 void build_menu_bar() {}
+void draw_menu_bar() {}
 bool menu_is_open() { return menu_state().open_menu != 0; }
 // There are no menu marks to put back.
 void reset_menu_state() {}

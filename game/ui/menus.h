@@ -16,5 +16,7 @@ void menu_bar_mouse();
 void build_menu_bar();
 // Whether a drop-down menu is open.
 bool menu_is_open();
+// Once a drawn game frame: the menu bar and the open menu.
+void draw_menu_bar();
 // The menus' marks back to the start.
 void reset_menu_state();

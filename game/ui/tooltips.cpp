@@ -4,4 +4,5 @@
 void draw_tooltip() {}
 void clear_tooltip() {}
 void start_tooltip_timer(int, int, int, int) {}
+void check_hotspot_tooltip(int, int, int) {}
 void index_hotspot_lists() {}

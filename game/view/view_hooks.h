@@ -1,7 +1,8 @@
 // The calls the world view makes into the layers above it: the shell (the
 // screen mode, the resolution's sprite sets, the pointer, the way out after
-// a fatal error) and the interface (windows, menus, the face cache, the
-// confirmation box). The view cannot include their headers; the shell
+// a fatal error, the game's sound, the fonts, the tool mode and the options)
+// and the interface (windows, menus, the control panel, tooltips, the face
+// cache, the confirmation box). The view cannot include their headers; the shell
 // registers these at start-up (install_view_hooks, game/shell/view_seams.h),
 // and tests put their own in. A hook left null is skipped.
 #pragma once
@@ -32,6 +33,33 @@ struct ViewHooks {
     // 1 raised, -1 a bevel in its light colour, any other thin); a filled
     // box is a flat frame with a bevel inside.
     void (*draw_zoom_frame)(int group, bool filled, int x, int y, int w, int h);
+
+    // The game's sound: effect n under the general owner, or under a
+    // thing's own sound id, placed at a screen point.
+    void (*play_sound)(int effect, int x, int y);
+    void (*play_thing_sound)(int thing, int effect, int x, int y);
+    // The sound table says the effect's sound plays on every frame of an
+    // animation that shows it, not only when it changes.
+    bool (*sound_repeats)(int effect);
+    // The redraw-all flag: the main view's floor and walls are drawn whole
+    // while it is set; the view clears it once it has.
+    bool (*full_redraw_pending)();
+    void (*full_redraw_done)();
+    // The tool mode word (1: marking out a blueprint).
+    int (*tool_mode)();
+    // Makes font n current, loading it on first use.
+    void (*select_font)(int font);
+    // The game option that shows the digits of a charge over the patient.
+    bool (*money_numbers_shown)();
+    // The interface's part of each drawn game frame, in the order the
+    // renderer calls them: the control panel's state, the menu bar, the
+    // message icons and the panel itself, then the tooltip test of the
+    // panel's hotspots.
+    void (*update_control_panel)();
+    void (*draw_menu_bar)();
+    void (*draw_call_icons)();
+    void (*draw_control_panel)();
+    void (*check_panel_tooltip)();
 };
 
 ViewHooks& view_hooks();

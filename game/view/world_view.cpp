@@ -4,6 +4,7 @@
 #include "game/view/dirty_cells.h"
 #include "game/view/projection.h"
 #include "game/view/screen_layout.h"
+#include "game/view/view_hooks.h"
 #include "library/screen.h"
 
 namespace {
@@ -42,19 +43,16 @@ WorldView& world_view(int view)
     return view_state().views[slot];
 }
 
-// Nothing is drawn or shown: these do nothing.
-void redraw_game_screen() {}
-void refresh_inactive_views() {}
+// The pointer over the world does nothing yet.
 void game_view_mouse() {}
-// The renderer's 2,805-byte per-view tile table; the view keeps none yet,
-// so there is nothing to clear.
-void clear_view_tile_table() {}
 // The pointer grabs nothing off-centre: a lifted object keeps its cell.
 int pointer_grab_offset() { return 0; }
-// Leaves the occupied bit as it is: the view does not keep it yet.
-void update_cell_occupied_flag(uint16_t) {}
-// The views are not drawn yet, so there is nothing to draw whole.
-void redraw_world_views() {}
+// The map changed under the views: they are drawn whole in the next frame.
+void redraw_world_views()
+{
+    if (view_hooks().request_full_redraw)
+        view_hooks().request_full_redraw();
+}
 
 void init_world_view()
 {

@@ -19,7 +19,12 @@ uint32_t whole_records(size_t size)
 
 AnimTables& anim_tables() { return tables; }
 
-void anim_tables_reset() { tables = AnimTables{}; }
+void anim_tables_reset()
+{
+    const uint32_t generation = tables.generation + 1;
+    tables = AnimTables{};
+    tables.generation = generation;
+}
 
 void set_anim_tables(const uint8_t* frames, size_t frames_size, const uint8_t* lists, size_t lists_size,
                      const uint8_t* elements, size_t elements_size, const uint8_t* starts, size_t starts_size)
@@ -32,6 +37,18 @@ void set_anim_tables(const uint8_t* frames, size_t frames_size, const uint8_t* l
     tables.element_count = elements ? whole_records<AnimElement>(elements_size) : 0;
     tables.starts = reinterpret_cast<const AnimStart*>(starts);
     tables.start_count = starts ? whole_records<AnimStart>(starts_size) : 0;
+    ++tables.generation;
+}
+
+void scale_anim_elements_low_res(uint8_t* elements, size_t size)
+{
+    constexpr int X_HALF_BIAS = ANIM_X_BIAS / 2; // 70
+    constexpr int Y_HALF_BIAS = ANIM_Y_BIAS / 2; // 101
+    for (size_t i = 0; elements && i < size / sizeof(AnimElement); ++i) {
+        uint8_t* e = elements + i * sizeof(AnimElement);
+        e[offsetof(AnimElement, x)] = static_cast<uint8_t>(e[offsetof(AnimElement, x)] / 2 + X_HALF_BIAS);
+        e[offsetof(AnimElement, y)] = static_cast<uint8_t>(e[offsetof(AnimElement, y)] / 2 + Y_HALF_BIAS);
+    }
 }
 
 const AnimFrame* anim_frame(uint32_t frame) { return frame < tables.frame_count ? tables.frames + frame : nullptr; }

@@ -69,6 +69,9 @@ struct AnimTables {
     uint32_t element_count;
     const AnimStart* starts;
     uint32_t start_count;
+    // Counts every change of the tables, so a reader that keeps something
+    // of them knows when to look again.
+    uint32_t generation;
 };
 
 AnimTables& anim_tables();
@@ -78,6 +81,11 @@ void anim_tables_reset();
 // part of a record is not counted.
 void set_anim_tables(const uint8_t* frames, size_t frames_size, const uint8_t* lists, size_t lists_size,
                      const uint8_t* elements, size_t elements_size, const uint8_t* starts, size_t starts_size);
+
+// At 320 x 200 the sprite loader halves the loaded element offsets about
+// their biases: every whole element's x byte becomes x / 2 + 70 and its y
+// byte y / 2 + 101 (the elements file's bytes, any alignment).
+void scale_anim_elements_low_res(uint8_t* elements, size_t size);
 
 const AnimFrame* anim_frame(uint32_t frame);
 const AnimStart* anim_start(uint32_t row);

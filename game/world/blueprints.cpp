@@ -9,6 +9,7 @@
 #include "game/core/simulation_calls.h"
 #include "game/core/ticks.h"
 #include "game/world/cell_markers.h"
+#include "game/world/detour_states.h"
 #include "game/world/doors.h"
 #include "game/world/furnishing.h"
 #include "game/world/map.h"
@@ -27,11 +28,6 @@ static_assert(sizeof(Rodadezi::blueprint) + sizeof(Rodadezi::held_sync) + sizeof
 static_assert(offsetof(Blueprint, room) == BLUEPRINT_ROOM);
 
 namespace {
-
-// Person states of the detour off a blueprint (walked by the walking
-// states): patients, and every other person.
-constexpr uint8_t STATE_PATIENT_LEAVE_BLUEPRINT = 64;
-constexpr uint8_t STATE_PERSON_LEAVE_BLUEPRINT = 76;
 
 // Tile bits a confirmed blueprint clears over its rectangle.
 constexpr uint8_t TILE_BLUEPRINT_CLEARS = TILE_WALL_ENDS | TILE_WALL_GOES_ON;
@@ -615,7 +611,7 @@ bool evict_through_side(Thing& person, const Rect& r, int side, int start)
             person.saved_state = person.state;
             person.saved_dest_x = static_cast<uint8_t>(tx);
             person.saved_dest_y = static_cast<uint8_t>(ty);
-            person.state = person.kind == THING_PATIENT ? STATE_PATIENT_LEAVE_BLUEPRINT : STATE_PERSON_LEAVE_BLUEPRINT;
+            person.state = person.kind == THING_PATIENT ? STATE_PATIENT_LEAVE_BLUEPRINT : STATE_STAFF_LEAVE_BLUEPRINT;
             person.timer = 0;
             return true;
         }
@@ -654,3 +650,6 @@ int evict_from_blueprint(uint16_t person)
     }
     return 0;
 }
+
+// Nothing of a blueprint is drawn yet.
+void draw_blueprints() {}

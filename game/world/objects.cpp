@@ -18,6 +18,7 @@
 #include "game/world/map.h"
 #include "game/world/object_marks.h"
 #include "game/world/object_states.h"
+#include "game/world/plants.h"
 #include "game/world/rooms.h"
 #include "game/world/scripts.h"
 #include "game/world/staff_calls.h"
@@ -30,8 +31,6 @@ constexpr uint8_t CELL_OCCUPIED = 0x20;
 constexpr uint8_t PATIENT_WAITING = 24;
 constexpr uint16_t WAITING_ENTRY_KEPT = 70; // a waiting patient who last queued this entry blocks
 constexpr uint8_t PATIENT_WAITING_FOR_TREATMENT = 68;
-constexpr uint16_t NEW_PLANT_WATER = 400;
-constexpr int32_t PLANT_TOTAL_STEP = 55;
 constexpr int DOOR_FRONT[OBJECT_ORIENTATIONS] = {0, -1, -MAP_SIZE, 0};
 
 bool player_ok(int player) { return player >= 0 && player < MAX_PLAYERS; }
@@ -232,7 +231,7 @@ uint16_t place_object(uint16_t cell, int kind, int orientation, int player)
         t.object.layers[11] = static_cast<uint8_t>(first & 3);
         t.object.layers[12] = static_cast<uint8_t>(second & 3);
         if (kind == OBJECT_PLANT) {
-            t.object.after_frame = NEW_PLANT_WATER;
+            t.object.after_frame = PLANT_WATER_FULL;
             if (is_local_player(player)) {
                 ObjectState& s = object_state();
                 const int32_t most = PLANT_TOTAL_STEP * s.local_plants;
@@ -495,9 +494,10 @@ void unplace_object(uint16_t thing)
     t->state = STATE_OBJECT_OFF_MAP;
     if (t->kind == THING_OBJECT)
         unlink_object(static_cast<uint16_t>(cell < 0 ? 0 : cell), thing);
+    unlink_thing_from_tile(thing);
+    // The cell's sort flag without the object.
     if (cell >= 0)
         update_cell_occupied_flag(static_cast<uint16_t>(cell));
-    unlink_thing_from_tile(thing);
 }
 
 int remove_object(uint16_t thing, int player)

@@ -69,17 +69,27 @@ void start_walk_animation(int person)
     const Thing* t = thing_record(person);
     if (t && is_visitor(*t))
         start_animation(person, ANIMATION_VISITOR_WALK);
+    else if (t && t->kind == THING_DEATH_FIGURE)
+        start_animation(person, ANIMATION_DEATH_WALK);
     else
         start_person_column(person, COLUMN_WALK);
 }
 
-void start_stand_animation(int person)
+int stand_animation(int person)
 {
     const Thing* t = thing_record(person);
     if (!t)
-        return;
+        return NO_ANIMATION;
     if (is_visitor(*t))
-        start_animation(person, ANIMATION_VISITOR_STAND);
-    else
-        start_person_column(person, t->kind == THING_STAFF ? COLUMN_STAFF_STAND : COLUMN_PATIENT_STAND);
+        return ANIMATION_VISITOR_STAND;
+    if (t->kind == THING_DEATH_FIGURE)
+        return ANIMATION_DEATH_STAND;
+    return person_animation(person_animation_row(person),
+                            t->kind == THING_STAFF ? COLUMN_STAFF_STAND : COLUMN_PATIENT_STAND);
+}
+
+void start_stand_animation(int person)
+{
+    if (thing_record(person))
+        start_animation(person, stand_animation(person));
 }

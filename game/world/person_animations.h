@@ -25,9 +25,12 @@ constexpr int COLUMN_ALONE_NO = 20;
 constexpr int COLUMN_PAIR_NO = 21;
 constexpr int COLUMN_PAIR_YES = 22;
 
-// Visitors walk and stand with animations of their own.
+// Visitors and the death figure walk and stand with animations of their
+// own.
 constexpr uint16_t ANIMATION_VISITOR_WALK = 133;
 constexpr uint16_t ANIMATION_VISITOR_STAND = 137;
+constexpr uint16_t ANIMATION_DEATH_WALK = 497;
+constexpr uint16_t ANIMATION_DEATH_STAND = 501;
 
 // The animation at a row and column; NO_ANIMATION outside the table.
 uint16_t person_animation(int row, int column);
@@ -37,6 +40,9 @@ int person_animation_row(int person);
 
 // The person starts the animation of its own row's column with its facing.
 void start_person_column(int person, int column);
-// The walk and stand animations of the person's kind.
+// The walk and stand animations of the person's kind (also of the death
+// figure).
 void start_walk_animation(int person);
 void start_stand_animation(int person);
+// The stand animation's id for the person; NO_ANIMATION when it has none.
+int stand_animation(int person);

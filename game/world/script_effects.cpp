@@ -4,6 +4,7 @@
 
 #include "game/core/rodadezi.h"
 #include "game/core/simulation_calls.h"
+#include "game/world/effect_things.h"
 #include "game/world/status_icons.h"
 #include "game/world/things.h"
 

@@ -8,12 +8,18 @@
 #include "game/core/simulation_calls.h"
 #include "game/core/ticks.h"
 #include "game/world/action_sequences.h"
+#include "game/world/effect_things.h"
+#include "game/world/handyman.h"
 #include "game/world/anim_tables.h"
+#include "game/world/detour_states.h"
 #include "game/world/animation.h"
 #include "game/world/object_states.h"
+#include "game/world/plants.h"
 #include "game/world/scripts.h"
+#include "game/world/staff_wander.h"
 #include "game/world/status_icons.h"
 #include "game/world/things.h"
+#include "game/world/walk_states.h"
 
 namespace {
 
@@ -82,6 +88,24 @@ ThingHandlers own_handlers()
         {THING_STAFF, STATE_STAFF_SEQUENCE, sequence_state},
         {THING_OBJECT, STATE_OBJECT_IN_USE, object_in_use_state},
         {THING_HELICOPTER, STATE_HELICOPTER_HOVERING, step_frame_by_rule},
+        {THING_HELICOPTER, STATE_HELICOPTER_WAITING, noop_helicopter_state},
+        // Walking, and the ways round what blocks it.
+        {THING_PATIENT, STATE_PATIENT_WALK, patient_walk_state},
+        {THING_PATIENT, STATE_PATIENT_WALK_TO_OBJECT, patient_walk_to_object_state},
+        {THING_PATIENT, STATE_PATIENT_WALK_TO_QUEUE, patient_walk_to_queue_state},
+        {THING_PATIENT, STATE_PATIENT_BOXED_IN, person_boxed_in_state},
+        {THING_PATIENT, STATE_PATIENT_LEAVE_BLUEPRINT, person_leave_blueprint_state},
+        {THING_PATIENT, STATE_PATIENT_WAIT_FOR_STAFF, patient_wait_for_staff_state},
+        {THING_STAFF, STATE_STAFF_WALK_TO_WORK, staff_walk_to_work_state},
+        {THING_STAFF, STATE_STAFF_WANDER, staff_wander_state},
+        {THING_STAFF, STATE_STAFF_LEAVE_BLUEPRINT, person_leave_blueprint_state},
+        {THING_STAFF, STATE_STAFF_BOXED_IN, person_boxed_in_state},
+        {THING_DEATH_FIGURE, STATE_DEATH_FIGURE_WALK, death_figure_walk_state},
+        {THING_VIP, STATE_VISITOR_WALK, visitor_walk_state},
+        {THING_INSPECTOR, STATE_VISITOR_WALK, visitor_walk_state},
+        // The handymen's work and the plants they water.
+        {THING_STAFF, STATE_HANDYMAN, handyman_state},
+        {THING_OBJECT, STATE_OBJECT_PLANT, plant_state},
     };
     for (const auto& o : own)
         h.table[o.kind / 2][o.state] = o.handler;

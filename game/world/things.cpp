@@ -271,7 +271,3 @@ int thing_next_to_cell(int thing, int cell)
             return 1;
     return 0;
 }
-
-// No floating number is created, so none ages: these do nothing.
-int spawn_floating_number(int, int32_t, uint16_t, int, int) { return 0; }
-void update_floating_number(uint16_t) {}

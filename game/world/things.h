@@ -50,6 +50,8 @@ constexpr uint8_t STATE_CARRIED = 68;     // a person in the player's hand
 constexpr uint8_t CARE_WAITS_FOR_PLAYER = 0x10; // a call asks the player what to do with it
 constexpr uint8_t CARE_CONTAGIOUS = 0x20;
 constexpr uint8_t CARE_WAITING = 0x80;          // told to wait
+// Its second flag byte (PatientFields::flags_117): the diagnosis.
+constexpr uint8_t DIAGNOSIS_GAVE_UP = 0x40; // left because it waited too long
 // Its third flag byte (PatientFields::flags_118): the outcome.
 constexpr uint8_t OUTCOME_SENT_HOME_UNDIAGNOSED = 0x08;
 constexpr uint8_t OUTCOME_SENT_HOME = 0x10;
@@ -122,6 +124,14 @@ struct StaffFields {
     uint8_t bytes_161[14];
 };
 static_assert(sizeof(StaffFields) == 67);
+
+// VIP visitors (kind 20) and health inspectors (kind 22), bytes 108..174.
+struct VisitorFields {
+    uint16_t room_counter;
+    uint8_t next_state;        // taken on arriving where the visit sent it
+    uint8_t unused_111[64];
+};
+static_assert(sizeof(VisitorFields) == 67);
 
 // Objects (kind 6) and animated objects (kind 8), bytes 29..174.
 struct ObjectFields {
@@ -242,6 +252,7 @@ struct Thing {
             union {
                 PatientFields patient;
                 StaffFields staff;
+                VisitorFields visitor;
             };
         };
         ObjectFields object;
@@ -353,6 +364,9 @@ static_assert(offsetof(Thing, staff.jobs_swept) == 152);
 static_assert(offsetof(Thing, staff.jobs_watered) == 154);
 static_assert(offsetof(Thing, staff.jobs_repaired) == 156);
 static_assert(offsetof(Thing, staff.handyman_priority) == 158);
+// Visitors.
+static_assert(offsetof(Thing, visitor.room_counter) == 108);
+static_assert(offsetof(Thing, visitor.next_state) == 110);
 // Objects.
 static_assert(offsetof(Thing, object.layers) == 29);
 static_assert(offsetof(Thing, object.uses) == 55);
@@ -429,13 +443,6 @@ void count_owned_cells(int player);
 int room_equipment_score(int room);
 int direction_to_thing(int target, int viewer);
 int thing_next_to_cell(int thing, int cell);
-
-// The rising number shown over a cell: style (3 ages twice as fast), the
-// amount, the cell, its colour and its frame rate. The colour, or 0 when no
-// record was free.
-int spawn_floating_number(int style, int32_t amount, uint16_t cell, int colour, int rate);
-// Once a tick: the number rises and fades, and goes when its life is over.
-void update_floating_number(uint16_t thing);
 
 template <typename Match>
 uint16_t search_cell(int cell, Match match)

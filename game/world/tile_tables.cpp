@@ -4,6 +4,7 @@
 
 #include "game/core/interface_calls.h"
 #include "game/core/players.h"
+#include "game/world/cut_sprites.h"
 #include "game/world/map.h"
 #include "library/screen.h"
 
@@ -253,4 +254,5 @@ void build_tile_tables()
         build_composite(3 + k, FLOORS[k], OVERLAY_HIGHLIGHT_1);
         build_composite(7 + k, FLOORS[k], OVERLAY_HIGHLIGHT_2);
     }
+    build_cut_sprites();
 }

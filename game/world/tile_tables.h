@@ -83,7 +83,8 @@ const GaSprite* block_sprite(int code);
 void init_tile_table_buffers();
 // Clears the renderer's per-view table and the eleven buffers.
 void clear_tile_table_buffers();
-// Rebuilds the composites after a level's map is in place or the
+// Rebuilds the composites and the cut-away sprites made in advance
+// (game/world/cut_sprites.h) after a level's map is in place or the
 // resolution changed.
 void build_tile_tables();
 const CompositeSprite& composite_sprite(int index);

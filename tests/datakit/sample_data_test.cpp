@@ -4,6 +4,7 @@
 // language file indexer, the sprite sheets and their drawers).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -274,6 +275,38 @@ TEST_F(SampleData, PointerSheetsHaveEveryKind)
             EXPECT_NE(std::count(image.begin(), image.end(), uint8_t{254}), 64 * 64) << stem << " kind " << k;
         }
         GaSpriteSheetReset(sprites, sprites + count, dat.data());
+    }
+}
+
+// The money figure of each resolution: sprite 1 the figure, 2 to 11 the
+// digits. At 640 x 480 the view writes a charge's digits a pixel apart,
+// centred on a field 19 wide from x 11 and 5 below the figure's top: a
+// charge of four digits stays on the figure.
+TEST_F(SampleData, MoneySheetsHoldTheFigureAndItsDigits)
+{
+    for (const char* stem : {"data/money01v", "datam/money01m"}) {
+        const bool high = std::string(stem).starts_with("data/");
+        auto tab = load(std::string(stem) + ".tab");
+        const auto dat = load(std::string(stem) + ".dat");
+        ASSERT_FALSE(tab.empty() || dat.empty()) << stem;
+        const auto* sprites = reinterpret_cast<const GaSprite*>(tab.data());
+        ASSERT_EQ(tab.size() / sizeof(GaSprite), 12u) << stem;
+        const GaSprite& figure = sprites[1];
+        EXPECT_GT(figure.width, 0) << stem;
+        int widest = 0;
+        for (int d = 2; d <= 11; ++d) {
+            EXPECT_GT(sprites[d].width, 0) << stem << " digit " << d - 2;
+            widest = std::max<int>(widest, sprites[d].width);
+            if (high) {
+                EXPECT_LE(5 + sprites[d].height, figure.height) << "digit " << d - 2;
+            }
+        }
+        if (high) {
+            const int total = 4 * widest + 3;
+            const int left = 11 + (19 - total) / 2;
+            EXPECT_GE(left, 0);
+            EXPECT_LE(left + total, figure.width);
+        }
     }
 }
 

@@ -148,9 +148,24 @@ TEST_F(WorldArtTest, BothSizesHoldTheSameFramesAndRows)
     for (size_t f = 0; f < large.frames(); ++f) {
         EXPECT_EQ(large.frame(f).next, small.frame(f).next);
         EXPECT_EQ(large.frame(f).flags, small.frame(f).flags);
+        EXPECT_EQ(large.frame(f).sound, small.frame(f).sound);
         // The small tables keep the large boxes: the drawers halve them.
         EXPECT_EQ(large.frame(f).width, small.frame(f).width);
     }
+}
+
+// The effect over a machine holding a patient sounds as its cycle begins,
+// and only then.
+TEST_F(WorldArtTest, TheMachineSparkleSoundsOnItsFirstFrameOnly)
+{
+    for (const Tables* t : {&large, &small})
+        for (int i = 0; i < 6; ++i) {
+            const std::vector<size_t> chain = t->cycle(static_cast<size_t>(datakit::MACHINE_SPARKLE_ANIMATION + i));
+            ASSERT_GT(chain.size(), 1u);
+            EXPECT_EQ(t->frame(chain.front()).sound, datakit::MACHINE_SPARKLE_SOUND);
+            for (size_t k = 1; k < chain.size(); ++k)
+                EXPECT_EQ(t->frame(chain[k]).sound, 0) << "frame " << k;
+        }
 }
 
 // The loader halves the small offsets about their biases; what it leaves

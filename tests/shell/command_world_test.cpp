@@ -60,8 +60,13 @@ TEST_F(WorldCommandsTest, AShotRatLeavesItsCellAndCounts)
     EXPECT_EQ(+hospital(2).rats_shot, 1);
     EXPECT_EQ(+hospital(2).score, 1);
     EXPECT_EQ(+thing(rat).kind, THING_FREE);
-    EXPECT_EQ(+map_cell_at(10, 12)->first_thing, object);
-    EXPECT_EQ(+thing(object).prev_in_cell, 0);
+    // The hit shows a floating 1 over the cell, in front of the object.
+    const int number = map_cell_at(10, 12)->first_thing;
+    ASSERT_GT(number, 0);
+    EXPECT_EQ(+thing(static_cast<uint16_t>(number)).kind, THING_FLOATING_NUMBER);
+    EXPECT_EQ(+thing(static_cast<uint16_t>(number)).number.amount, 1);
+    EXPECT_EQ(+thing(static_cast<uint16_t>(number)).next_in_cell, object);
+    EXPECT_EQ(+thing(object).prev_in_cell, number);
 
     // A hit on what is no longer a rat counts the shot only.
     run(2, CMD_SHOOT, rat, 0x0100);

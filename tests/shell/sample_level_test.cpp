@@ -320,38 +320,23 @@ TEST_F(SampleLevelTest, EntrancesHelipadAndObjectsCanBeWalkedToFromTheStart)
 {
     ASSERT_TRUE(load_level_file(1));
     const LevelMap& m = *level_map();
-    // The map as the world holds it once the common ground and the player's
-    // own parcel are laid in (the land parcels' rule): their cells copied,
-    // the player's owned by it; land for sale blank, blocked and outside;
-    // then the objects set out on the laid cells.
+    // The world as level start lays it (the land parcels): the common
+    // ground and the player's own parcel copied, land for sale blank, and
+    // an object standing on every laid cell whose level word names one.
     ASSERT_EQ(m.player_count, 1);
     MapCell* world = map_cells();
     ASSERT_NE(world, nullptr);
-    for (int i = 0; i < MAP_CELLS; ++i) {
-        MapCell& w = world[i];
-        if (m.parcels[i] > 1) {
-            w = MapCell{};
-            w.flags = CELL_OBJECT_FOOTPRINT;
-            w.owner_bits = OWNER_OUTSIDE;
-            continue;
-        }
-        w = m.cells[i];
-        w.first_thing = 0;
-        w.flags &= 0x3F;
-        w.tile_bits &= 0xF0;
-        w.owner_bits = static_cast<uint8_t>((w.owner_bits & ~0x0F) | (m.parcels[i] == 1 ? 1 : 0));
-    }
     std::vector<uint16_t> objects;
-    object_state().placement_bypass = 1;
     for (int i = 0; i < MAP_CELLS; ++i)
-        if (const int16_t word = m.cells[i].first_thing; word != 0 && m.parcels[i] <= 1) {
-            const uint16_t t = place_object(static_cast<uint16_t>(i), level_cell_object_kind(word),
-                                            level_cell_object_orientation(word), 0);
-            EXPECT_NE(t, 0) << "object at " << cell_column(i) << "," << cell_row(i);
-            if (t)
-                objects.push_back(t);
+        if (const int16_t word = m.cells[i].first_thing; word != 0 && m.parcels[i] == 0) {
+            uint16_t found = 0;
+            for (int16_t t = world[i].first_thing; t > 0 && !found; t = thing_record(t)->next_in_cell)
+                if (thing_record(t)->kind == THING_OBJECT && thing_record(t)->sub_kind == level_cell_object_kind(word))
+                    found = static_cast<uint16_t>(t);
+            EXPECT_NE(found, 0) << "object at " << cell_column(i) << "," << cell_row(i);
+            if (found)
+                objects.push_back(found);
         }
-    object_state().placement_bypass = 0;
     EXPECT_GE(objects.size(), 5u);
 
     const int start = level_start_cell(0);

@@ -5,7 +5,9 @@
 // assembled from source by the data kit's assembler.
 #pragma once
 #include <algorithm>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -52,6 +54,10 @@ struct ScriptTest : WorldTest {
         return ids;
     }
 
+    // Animations a test adds to the named ones (built after them, so a
+    // start row set here wins).
+    virtual void add_animations(datakit::AnimTableBuilder&) {}
+
     void build_animations()
     {
         datakit::AnimTableBuilder builder;
@@ -64,6 +70,7 @@ struct ScriptTest : WorldTest {
             }
             builder.set_animation(static_cast<uint32_t>(id), first);
         }
+        add_animations(builder);
         anims = builder.files();
         set_anim_tables(anims.frames.data(), anims.frames.size(), anims.lists.data(), anims.lists.size(),
                         anims.elements.data(), anims.elements.size(), anims.starts.data(), anims.starts.size());
@@ -104,6 +111,15 @@ struct ScriptTest : WorldTest {
         for (size_t i = 0; i < use_cells.size() && i < 6; ++i)
             t->object.use_cells[i] = static_cast<uint16_t>(use_cells[i]);
         return o;
+    }
+
+    // The text of a source of the sample data's scripts.
+    static std::string data_source(const char* name)
+    {
+        std::ifstream in(std::string(HOSPITAL_SOURCE_DIR) + "/data-src/scripts/" + name);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
 
     static std::vector<uint8_t> assemble(std::string_view source, datakit::ScriptKind kind)

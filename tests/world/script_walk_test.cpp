@@ -1,64 +1,14 @@
 // People running assembled scripts on a small map, tick by tick, as the
-// game runs them: walking to a cell, playing an animation to the end of its
-// cycle, passing a door, and taking their return state when the entry ends.
+// game runs them with its walking states: walking to a cell, playing an
+// animation to the end of its cycle, passing a door, and taking their
+// return state when the entry ends.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-#include <string>
-
-#include "game/world/animation.h"
 #include "tests/world/script_fixture.h"
 
 namespace {
 
-// Stands for the walking states: the common walk step (frame, the ticks
-// per cell, a route step at each cell, the script on arrival).
-void walk_step(uint16_t person)
-{
-    Thing* t = thing_record(person);
-    if (frame_step_due(*t))
-        step_frame(*t);
-    if (--t->timer <= 0) {
-        t->timer = static_cast<int16_t>(t->speed ? 256 / t->speed : 1);
-        const int d = route_step(person);
-        if (d == ROUTE_WAIT) {
-            start_stand_animation(person);
-            t->timer = 0;
-            return;
-        }
-        if (d == ROUTE_ARRIVED) {
-            run_person_script(person);
-            t->timer = 0;
-            return;
-        }
-        if (d < 0)
-            return;
-        if (d != t->facing) {
-            t->facing = static_cast<uint8_t>(d);
-            start_walk_animation(person);
-        }
-    }
-    move_thing(person, static_cast<uint16_t>(t->x + t->speed * DIRECTION_DX[t->facing]),
-               static_cast<uint16_t>(t->y + t->speed * DIRECTION_DY[t->facing]));
-}
-
-std::string data_source(const char* name)
-{
-    std::ifstream in(std::string(HOSPITAL_SOURCE_DIR) + "/data-src/scripts/" + name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 struct ScriptWalkTest : ScriptTest {
-    void SetUp() override
-    {
-        ScriptTest::SetUp();
-        set_thing_handler(THING_STAFF, 18, walk_step);
-        set_thing_handler(THING_PATIENT, 6, walk_step);
-    }
-
     // Ticks until the person is in the state (at most `limit`); the ticks taken.
     static int tick_until_state(uint16_t p, int state, int limit)
     {

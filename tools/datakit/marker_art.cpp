@@ -216,11 +216,14 @@ Scene hole_scene(double open, bool glow)
     return s;
 }
 
-int scene_cycle(WorldArt& art, const std::string& key, int frames, const std::function<Scene(int)>& make)
+// A cycle of `frames` scenes; its first frame plays `sound` (0 none).
+int scene_cycle(WorldArt& art, const std::string& key, int frames, const std::function<Scene(int)>& make,
+                uint8_t sound = 0)
 {
     std::vector<WorldFrame> out;
     for (int k = 0; k < frames; ++k)
         out.push_back(single(art.scene_picture(key + "/" + std::to_string(k), [make, k] { return make(k); })));
+    out.front().sound = sound;
     return art.add_cycle(out);
 }
 
@@ -296,8 +299,9 @@ void add_effect_animations(WorldArt& art)
     }
     if (!art.has_start(ANIM_DEBRIS))
         art.set_start(ANIM_DEBRIS, scene_cycle(art, "debris", 8, debris_scene));
-    // Sparkles over a patient in a machine, three frames apart.
-    const int sparkle = scene_cycle(art, "sparkle", 6, sparkle_scene);
+    // Sparkles over a patient in a machine, three frames apart; the machine
+    // hums as each cycle begins.
+    const int sparkle = scene_cycle(art, "sparkle", 6, sparkle_scene, MACHINE_SPARKLE_SOUND);
     for (int i = 0; i < 6; ++i)
         art.set_start(MACHINE_SPARKLE_ANIMATION + i, sparkle);
 

@@ -1,0 +1,6 @@
+#include "game/sim/rat_level.h"
+
+// Outside a rat-shooting level the margins are 4 and 16; the level's
+// weapons change the inner one.
+int rat_inner_margin() { return 4; }
+int rat_outer_margin() { return 16; }

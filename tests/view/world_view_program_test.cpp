@@ -1,0 +1,183 @@
+// The whole program on the sample data set: level 1 started headless for 50
+// frames with the last frame dumped. The world view shows the hospital's
+// floors where the projection puts them (the centre of a tile clear of
+// walls and objects has the colour the data kit gave its floor), the view
+// is drawn across the screen, and two runs dump the same bytes.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/world/level_map.h"
+#include "tools/datakit/block_art.h"
+#include "tools/datakit/data_set.h"
+#include "tools/datakit/level_file_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int SCREEN_W = 640, SCREEN_H = 480;
+constexpr int TW = 64, TH = 32;
+
+// An 8-bit uncompressed BMP's colour indices, top row first.
+struct Dump {
+    std::vector<uint8_t> bytes;
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+    uint8_t at(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+};
+
+uint32_t le32(const std::vector<uint8_t>& b, size_t at)
+{
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+
+Dump read_dump(const fs::path& path)
+{
+    Dump d;
+    std::ifstream in(path, std::ios::binary);
+    d.bytes.assign(std::istreambuf_iterator<char>(in), {});
+    if (d.bytes.size() < 54 || d.bytes[0] != 'B' || d.bytes[1] != 'M')
+        return d;
+    const uint32_t offset = le32(d.bytes, 10);
+    const auto w = static_cast<int32_t>(le32(d.bytes, 18));
+    const auto h = static_cast<int32_t>(le32(d.bytes, 22));
+    const int bits = d.bytes[28] | (d.bytes[29] << 8);
+    if (bits != 8 || le32(d.bytes, 30) != 0 || w <= 0 || h == 0)
+        return d;
+    const int rows = h < 0 ? -h : h;
+    const size_t stride = (static_cast<size_t>(w) + 3) & ~size_t{3};
+    if (offset + stride * static_cast<size_t>(rows) > d.bytes.size())
+        return d;
+    d.width = w;
+    d.height = rows;
+    d.pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(rows));
+    for (int y = 0; y < rows; ++y) {
+        const int stored = h > 0 ? rows - 1 - y : y;
+        std::copy_n(d.bytes.begin() + static_cast<std::ptrdiff_t>(offset + stride * static_cast<size_t>(stored)), w,
+                    d.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * static_cast<size_t>(w)));
+    }
+    return d;
+}
+
+// Runs `hospital -L1` in a private copy of the data set; the dump of its
+// last frame.
+Dump run_level_one(const std::string& name)
+{
+    const fs::path dir = fs::temp_directory_path() / ("world-view-" + std::to_string(::getpid()) + "-" + name);
+    fs::remove_all(dir);
+    fs::copy(fs::path(HOSPITAL_BUILD_DIR) / "data", dir, fs::copy_options::recursive);
+    const fs::path dump = dir / "frame.bmp";
+    const std::string command = "cd " + dir.string() +
+                                " && HOSPITAL_HEADLESS=1 HOSPITAL_FRAMES=50 HOSPITAL_FRAME_DUMP=" + dump.string() +
+                                " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + HOSPITAL_BUILD_DIR +
+                                "/hospital -Q -L1 >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    Dump d = read_dump(dump);
+    fs::remove_all(dir);
+    return d;
+}
+
+struct WorldViewProgram : ::testing::Test {
+    static Dump first, second;
+    static void SetUpTestSuite()
+    {
+        first = run_level_one("first");
+        second = run_level_one("second");
+    }
+};
+Dump WorldViewProgram::first;
+Dump WorldViewProgram::second;
+
+TEST_F(WorldViewProgram, TwoRunsDumpTheSameFrame)
+{
+    ASSERT_EQ(first.width, SCREEN_W);
+    ASSERT_EQ(first.height, SCREEN_H);
+    EXPECT_TRUE(first.bytes == second.bytes);
+}
+
+// Above the control panel the view covers the screen with the world's
+// pictures: hardly a black pixel, and shaded pictures rather than one fill.
+TEST_F(WorldViewProgram, TheWorldViewIsDrawnAcrossTheScreen)
+{
+    ASSERT_EQ(first.width, SCREEN_W);
+    int black = 0;
+    std::set<uint8_t> colours;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < SCREEN_W; ++x) {
+            black += first.at(x, y) == 0;
+            colours.insert(first.at(x, y));
+        }
+    EXPECT_LT(black, SCREEN_W * 400 / 50);
+    EXPECT_GT(colours.size(), 16u);
+}
+
+// The view starts centred on the level's start cell: its top corner at the
+// screen's centre. A tile's diamond centre is its anchor + (tw / 2, -th / 2),
+// which is its top corner + (0, th / 2).
+TEST_F(WorldViewProgram, FloorsLieWhereTheProjectionPutsThem)
+{
+    ASSERT_EQ(first.width, SCREEN_W);
+    datakit::DataSet set;
+    set.src = HOSPITAL_SOURCE_DIR "/data-src";
+    std::string why;
+    ASSERT_TRUE(datakit::parse_game_palette(set.source_text("palette/ramps.txt"), set.palette, &why)) << why;
+    std::unique_ptr<LevelMap> level = datakit::make_empty_level_map();
+    ASSERT_TRUE(datakit::parse_level_source(set.source_text("levels/level1.map"), *level, &why)) << why;
+    const int start = level->start_cells[0];
+    const int sa = cell_column(start), sb = cell_row(start);
+
+    // Nothing stands near a cell: no edge piece on it or the two rows and
+    // columns in front of it (walls rise over the tiles behind them), no
+    // object within three cells.
+    const auto clear = [&level](int a, int b) {
+        for (int y = b - 3; y <= b + 3; ++y)
+            for (int x = a - 3; x <= a + 3; ++x) {
+                if (!on_map(x, y))
+                    return false;
+                const MapCell& c = level->cells[cell_index(x, y)];
+                if (c.first_thing != 0)
+                    return false;
+                if (x >= a && y >= b && x <= a + 2 && y <= b + 2 && (c.north_edge || c.west_edge))
+                    return false;
+            }
+        return true;
+    };
+    int checked = 0, inside = 0;
+    for (int b = 0; b < MAP_SIZE; ++b)
+        for (int a = 0; a < MAP_SIZE; ++a) {
+            const MapCell& c = level->cells[cell_index(a, b)];
+            const uint16_t parcel = level->parcels[cell_index(a, b)];
+            // Laid land (the common ground and player 0's parcel); free
+            // floors are striped when laid, so they are passed over.
+            if (parcel > 1 || c.floor == 0 || c.floor == 2 || !clear(a, b))
+                continue;
+            const int x = SCREEN_W / 2 + ((a - b) - (sa - sb)) * TW / 2;
+            const int y = SCREEN_H / 2 + ((a + b) - (sa + sb)) * TH / 2 + TH / 2;
+            // Inside the view above the control panel, clear of the middle
+            // where the level's opening box may stand.
+            if (x < 8 || x >= SCREEN_W - 8 || y < 8 || y >= 400)
+                continue;
+            if (x > 160 && x < 480 && y > 140 && y < 340)
+                continue;
+            ++checked;
+            inside += (c.owner_bits & 0x10) == 0;
+            EXPECT_EQ(first.at(x, y), datakit::floor_centre_colour(c.floor, set.palette, TW))
+                << "tile " << a << ", " << b << " floor " << int(c.floor) << " at " << x << ", " << y;
+        }
+    EXPECT_GE(checked, 10);
+    EXPECT_GE(inside, 3) << "tiles of the hospital's inside";
+}
+
+} // namespace
