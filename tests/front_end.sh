@@ -24,7 +24,8 @@
 #             the screens along the new game, each a frame of its own: the
 #             name page, the main menu and the options page are pictures
 #             of many colours, the briefing is text typed over a clear
-#             screen
+#             screen, and the game that follows shows level 1's hospital
+#             drawn in the world view
 set -euo pipefail
 check=$1
 program=$2
@@ -127,8 +128,9 @@ title-frame | menu-frame)
   ;;
 path-frames)
   # Frames counted as the frame limit counts them: the name page, the main
-  # menu, the options page and the briefing, with the least colours each.
-  screens=("60 name-page 16" "95 main-menu 16" "140 options-page 16" "200 briefing 2")
+  # menu, the options page, the briefing and the game, with the least
+  # colours each.
+  screens=("60 name-page 16" "95 main-menu 16" "140 options-page 16" "200 briefing 2" "400 game 16")
   for row in "${screens[@]}"; do
     read -r frames name least <<< "$row"
     HOSPITAL_FRAME_DUMP=$name.bmp run "$frames" front_end_new_game.txt > /dev/null
@@ -136,8 +138,8 @@ path-frames)
     echo "$name (frame $frames): $count colours"
     [ "$count" -ge "$least" ] || { echo "$name: a blank frame"; exit 1; }
   done
-  distinct=$(md5sum name-page.bmp main-menu.bmp options-page.bmp briefing.bmp | cut -d' ' -f1 | sort -u | wc -l)
-  [ "$distinct" -eq 4 ] || { echo "two of the screens showed the same frame"; exit 1; }
+  distinct=$(md5sum name-page.bmp main-menu.bmp options-page.bmp briefing.bmp game.bmp | cut -d' ' -f1 | sort -u | wc -l)
+  [ "$distinct" -eq 5 ] || { echo "two of the screens showed the same frame"; exit 1; }
   ;;
 *)
   echo "unknown check $check"
