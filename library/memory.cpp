@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "library/record_lists.h"
 #include "platform/dosmem.h"
 
 namespace {
@@ -85,10 +86,7 @@ void GaMemorySetRuntimeAllocator(const GaRuntimeAllocator& runtime) { state_stor
 
 void ga_pool_init(GaMemoryPool& pool)
 {
-    for (int i = 0; i < GA_POOL_RECORDS; ++i)
-        pool.records[i] = GaPoolRecord{i + 1 < GA_POOL_RECORDS ? &pool.records[i + 1] : nullptr, nullptr, 0, 0};
-    pool.free_head = &pool.records[0];
-    pool.used_head = nullptr;
+    link_free_records(pool.records, GA_POOL_RECORDS, pool.free_head, pool.used_head);
 }
 
 uint8_t* ga_pool_allocate(GaMemoryPool& pool, const GaRuntimeAllocator& runtime, uint32_t size, bool conventional)
@@ -113,13 +111,10 @@ uint8_t* ga_pool_allocate(GaMemoryPool& pool, const GaRuntimeAllocator& runtime,
             return nullptr;
         std::memset(address, 0, rounded);
     }
-    GaPoolRecord* r = pool.free_head;
-    pool.free_head = r->next;
+    GaPoolRecord* r = take_free_record(pool.free_head, pool.used_head);
     r->address = address;
     r->size = size;
     r->selector = selector;
-    r->next = pool.used_head;
-    pool.used_head = r;
     return address;
 }
 
@@ -127,22 +122,14 @@ int ga_pool_release(GaMemoryPool& pool, const GaRuntimeAllocator& runtime, void*
 {
     if (!address)
         return 1;
-    GaPoolRecord** link = &pool.used_head;
-    while (*link && (*link)->address != address)
-        link = &(*link)->next;
-    GaPoolRecord* r = *link;
-    if (!r)
+    GaPoolRecord** link = find_used_record(pool.used_head, address);
+    if (!link)
         return 0;
-    if (r->selector)
-        platform::dos_free(r->selector);
+    if ((*link)->selector)
+        platform::dos_free((*link)->selector);
     else
-        runtime.release(r->address);
-    *link = r->next;
-    r->address = nullptr;
-    r->size = 0;
-    r->selector = 0;
-    r->next = pool.free_head;
-    pool.free_head = r;
+        runtime.release((*link)->address);
+    return_used_record(link, pool.free_head);
     return 1;
 }
 

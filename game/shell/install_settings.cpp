@@ -7,6 +7,7 @@
 #include "game/shell/player_details.h"
 #include "library/errorlog.h"
 #include "library/files.h"
+#include "library/install_language.h"
 #include "library/memory.h"
 
 InstallSettings& install_settings()
@@ -29,18 +30,7 @@ int lower(char c) { return std::tolower(static_cast<unsigned char>(c)); }
 
 uint8_t language_from_value(const char* value)
 {
-    switch (lower(value[0])) {
-    case 'f':
-        return 1;
-    case 'g':
-        return 2;
-    case 'i':
-        return 3;
-    case 's':
-        return lower(value[1]) == 'p' ? 4 : 5;
-    default:
-        return 0;
-    }
+    return static_cast<uint8_t>(install_language_from_letters(value[0], value[0] ? value[1] : '\0'));
 }
 
 // One KEY=VALUE line; false ends the reading with -1.

@@ -25,6 +25,7 @@
 #include "tools/datakit/palette_files.h"
 #include "tools/datakit/pointer_art.h"
 #include "tools/datakit/rnc_pack.h"
+#include "tools/datakit/sample_releases.h"
 #include "tools/datakit/script_set.h"
 #include "tools/datakit/sheet_preview.h"
 #include "tools/datakit/sound_files.h"
@@ -42,6 +43,9 @@ int usage()
                  "       makedata preview SHEET OUT.bmp [PALETTE]\n"
                  "                                    draw every sprite of SHEET (a .tab or .dat) on a labelled\n"
                  "                                    contact sheet, or a full-screen picture as it is\n"
+                 "       makedata releases OUTDIR SOURCE\n"
+                 "                                    write the upgrade installer's two release trees in OUTDIR\n"
+                 "                                    and the program's version tables and patch blocks to SOURCE\n"
                  "       makedata unpack IN OUT       write IN as the game loads it (unpacked when packed) to OUT\n");
     return 2;
 }
@@ -161,6 +165,51 @@ int cmd_pack(int argc, char** argv)
     return 0;
 }
 
+// The two releases of the upgrade installer: their trees, checked through
+// the library's loader as the installer reads them, and the source that
+// builds their tables and patch blocks into the program.
+int cmd_releases(int argc, char** argv)
+{
+    if (argc != 2)
+        return usage();
+    datakit::ReleaseTree old_tree, new_tree;
+    datakit::UpgradeRelease release;
+    try {
+        datakit::make_sample_releases(old_tree, new_tree, release);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "makedata: releases: %s\n", e.what());
+        return 1;
+    }
+    std::error_code ec;
+    const fs::path out = fs::absolute(argv[0], ec);
+    const datakit::ReleaseNames names = datakit::release_file_names();
+    const struct {
+        const char* folder;
+        const datakit::ReleaseTree& tree;
+        const VersionTable& table;
+    } trees[] = {{"beta4", old_tree, release.old_table}, {"beta5", new_tree, release.new_table}};
+    for (const auto& t : trees) {
+        const fs::path dir = out / t.folder;
+        fs::remove_all(dir, ec); // no file of an earlier run stays behind
+        if (!datakit::write_release_tree(dir, t.tree, names)) {
+            std::fprintf(stderr, "makedata: cannot write the release tree %s\n", dir.c_str());
+            return 1;
+        }
+        const std::string wrong = datakit::check_release_tree(dir, t.table);
+        if (!wrong.empty()) {
+            std::fprintf(stderr, "makedata: release tree %s: %s\n", dir.c_str(), wrong.c_str());
+            return 1;
+        }
+    }
+    const std::string source = datakit::format_release_source(release);
+    fs::create_directories(fs::path(argv[1]).parent_path(), ec);
+    if (!datakit::write_binary_file(argv[1], std::span(reinterpret_cast<const uint8_t*>(source.data()), source.size()))) {
+        std::fprintf(stderr, "makedata: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
+
 // Loads the file through the library's loader, as the game would.
 int cmd_unpack(int argc, char** argv)
 {
@@ -231,6 +280,7 @@ const Command commands[] = {
     {"all", cmd_all},
     {"pack", cmd_pack},
     {"preview", datakit::preview_command},
+    {"releases", cmd_releases},
     {"unpack", cmd_unpack},
 };
 
