@@ -315,7 +315,26 @@ void serve_quit_word()
     }
 }
 
+// Closing the window, or a frame limit (headless runs), ends the loop as
+// the program's quit does.
+void count_frame()
+{
+    MainLoopState& m = main_loop_state();
+    const bool limit_reached = m.frame_limit && ++m.frames_run >= m.frame_limit;
+    if ((limit_reached || display_close_requested()) && m.quit == QUIT_NONE)
+        m.quit = QUIT_PROGRAM;
+}
+
 } // namespace
+
+bool run_inner_frame()
+{
+    wait_frame();
+    display_copy_whole();
+    ++main_loop_state().frame_count;
+    count_frame();
+    return main_loop_state().quit == QUIT_NONE;
+}
 
 void world_step()
 {
@@ -601,15 +620,11 @@ void run_game()
     }
     process_commands();
 
-    uint32_t frames = 0;
+    m.frames_run = 0;
     while (m.quit == QUIT_NONE) {
         if (!run_frame())
             break;
-        // Closing the window, or a frame limit (headless runs), ends the loop
-        // as the program's quit does.
-        const bool limit_reached = m.frame_limit && ++frames >= m.frame_limit;
-        if ((limit_reached || display_close_requested()) && m.quit == QUIT_NONE)
-            m.quit = QUIT_PROGRAM;
+        count_frame();
     }
     end_music_sequence();
 }

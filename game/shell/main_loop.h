@@ -45,6 +45,7 @@ struct MainLoopState {
     uint8_t sim_flag;         // this frame simulates
     uint32_t world_steps;     // world steps run (diagnostics and tests)
     uint32_t frame_limit;     // end the loop after this many frames; 0 none
+    uint32_t frames_run;      // frames counted toward the limit, the screens' own included
 
     // Requests that any code may set and the loop serves.
     const uint8_t* pending_palette;   // fade to it in 10 steps
@@ -73,6 +74,12 @@ void run_game();
 // One frame; false when the loop must end at once (a failed resolution
 // change, or the level start could not show its picture).
 bool run_frame();
+
+// A frame of a screen that loops inside one frame of the main loop (the
+// title, the credits): held to 40 ms, shown whole and counted toward the
+// frame limit. False when the program is to end (the window was closed or
+// the frame limit reached); the quit word then says so.
+bool run_inner_frame();
 
 // Returns when at least 40 ms have passed since its previous return,
 // sleeping on the platform clock in between.

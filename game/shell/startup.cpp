@@ -21,6 +21,7 @@
 #include "game/shell/text.h"
 #include "game/shell/screenshot.h"
 #include "game/shell/utilities.h"
+#include "game/shell/ui_seams.h"
 #include "game/shell/view_seams.h"
 #include "game/ui/menus.h"
 #include "game/ui/panels.h"
@@ -146,6 +147,7 @@ void init_game_state()
     // Every topic of game state back to its defaults, then the start-up values.
     reset_game_topics();
     install_view_hooks();
+    install_ui_hooks();
 
     select_high_resolution_set();
     startup_state().world_view_height = 480 - CONTROL_PANEL_HEIGHT;

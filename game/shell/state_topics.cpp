@@ -14,13 +14,18 @@
 #include "game/shell/cursor.h"
 #include "game/shell/diagnostics.h"
 #include "game/shell/display.h"
+#include "game/shell/briefing_text.h"
 #include "game/shell/font_cache.h"
 #include "game/shell/front_end.h"
 #include "game/shell/game_clock.h"
 #include "game/shell/game_keyboard.h"
+#include "game/shell/game_setup.h"
 #include "game/shell/install_settings.h"
 #include "game/shell/interface_drawing.h"
 #include "game/shell/language.h"
+#include "game/shell/level_sets.h"
+#include "game/shell/level_start.h"
+#include "game/shell/load_screen.h"
 #include "game/shell/level_file.h"
 #include "game/shell/main_loop.h"
 #include "game/shell/music.h"
@@ -49,8 +54,11 @@
 #include "game/ui/control_panel.h"
 #include "game/ui/fax.h"
 #include "game/ui/menus.h"
+#include "game/ui/panels.h"
+#include "game/ui/parcel_table.h"
 #include "game/ui/town_map.h"
 #include "game/ui/tutorial.h"
+#include "game/ui/typing.h"
 #include "game/ui/windows.h"
 #include "game/view/anim_check.h"
 #include "game/view/dirty_cells.h"
@@ -61,6 +69,7 @@
 #include "game/view/view_passes.h"
 #include "game/view/wave.h"
 #include "game/view/world_view.h"
+#include "game/view/zoom_boxes.h"
 #include "game/world/action_sequences.h"
 #include "game/world/anim_tables.h"
 #include "game/world/blueprints.h"
@@ -130,6 +139,7 @@ constexpr StateTopic TOPICS[] = {
     state_topic<dirty_grid>("dirty cells", dirty_grid_reset),
     state_topic<pixel_buffer>("pixel buffer", pixel_buffer_reset),
     state_topic<wave_state>("wave", wave_state_reset),
+    state_topic<zoom_box_state>("zoom boxes", zoom_box_state_reset),
     state_topic<anim_check_state>("animation table check", anim_check_state_reset),
     state_topic<frame_draw_state>("frame boxes", frame_draw_state_reset),
     state_topic<thing_sound_state>("frame sounds of things", thing_sound_state_reset),
@@ -145,6 +155,9 @@ constexpr StateTopic TOPICS[] = {
     state_topic<confirm_box_state>("confirm box", confirm_box_state_reset),
     state_topic<fax_state>("fax", fax_state_reset),
     state_topic<town_map_state>("town map", town_map_state_reset),
+    state_topic<parcel_table>("parcel table", parcel_table_reset),
+    state_topic<typing_state>("typing", typing_state_reset),
+    state_topic<panel_screen_state>("panel screen", panel_screen_state_reset, TOPIC_RESOURCE),
     state_topic<control_panel_state>("control panel", control_panel_state_reset),
 
     state_topic<command_state>("commands", command_state_reset),
@@ -157,6 +170,12 @@ constexpr StateTopic TOPICS[] = {
     state_topic<startup_state>("start-up", startup_state_reset),
     state_topic<text_reader_state>("text reader", text_reader_state_reset),
     state_topic<front_end_state>("front end", front_end_state_reset),
+    state_topic<game_setup_state>("game set-up", game_setup_state_reset),
+    state_topic<level_start_state>("level start", level_start_state_reset),
+    state_topic<load_screen_state>("load screen", load_screen_state_reset),
+    state_topic<briefing_text>("briefing text", briefing_text_reset),
+    state_topic<new_game_state>("new game", new_game_state_reset),
+    state_topic<level_set_state>("level sets", level_set_state_reset, TOPIC_RESOURCE),
     state_topic<net_pause_state>("network pause", net_pause_state_reset),
     // Holds the provider and the composite copy, heap blocks that
     // GaNetwork_Stop gives back.
@@ -174,7 +193,6 @@ constexpr StateTopic TOPICS[] = {
     state_topic<music_state>("music", music_state_reset),
     state_topic<save_regions>("save regions", save_regions_reset),
     state_topic<autosave_state>("autosave", autosave_state_reset),
-    state_topic<new_game_state>("new game", new_game_state_reset),
     state_topic<screenshot_state>("screenshots", screenshot_state_reset, TOPIC_RESOURCE),
     state_topic<display_layer>("display", display_layer_reset, TOPIC_RESOURCE),
     state_topic<game_keyboard_state>("game keyboard", game_keyboard_state_reset, TOPIC_RESOURCE),

@@ -5,6 +5,7 @@
 #include "game/shell/command_codes.h"
 #include "game/shell/cursor.h"
 #include "game/shell/display.h"
+#include "game/shell/interface_drawing.h"
 #include "game/shell/language.h"
 #include "game/shell/main_loop.h"
 #include "game/shell/startup.h"
@@ -18,6 +19,7 @@
 #include "game/ui/tooltips.h"
 #include "game/ui/windows.h"
 #include "game/view/view_hooks.h"
+#include "library/screen.h"
 
 namespace {
 
@@ -44,6 +46,33 @@ void ask_restart_level()
     ConfirmBoxState& box = confirm_box_state();
     std::snprintf(box.text, sizeof box.text, "%s", language_text(RESTART_QUESTION_SECTION, RESTART_QUESTION_TEXT));
     open_confirm_box(CMD_RESTART_LEVEL, 0, 0, CMD_CONFIRM_NO, 0, 0);
+}
+
+// The frame of a zoom box in its group's style; a filled box is a flat
+// frame with a bevel inside.
+void draw_zoom_frame(int group, bool filled, int x, int y, int w, int h)
+{
+    if (filled) {
+        draw_flat_frame(x, y, w, h);
+        draw_bevel_frame(x + 1, y + 1, w - 2, h - 2, false);
+        return;
+    }
+    switch (group) {
+    case 0:
+        ga_screen().draw_flags = GA_DRAW_TRANSLUCENT;
+        draw_bevel_frame(x, y, w, h, false);
+        break;
+    case 1:
+        draw_raised_frame(x, y, w, h);
+        break;
+    case -1:
+        draw_bevel_frame(x, y, w, h, true);
+        break;
+    default:
+        draw_thin_frame(x, y, w, h);
+        break;
+    }
+    ga_screen().draw_flags = 0;
 }
 
 void play_general_sound(int effect, int x, int y) { play_sound_effect(SOUND_GENERAL, effect, x, y); }
@@ -79,6 +108,7 @@ void install_view_hooks()
     h.rebuild_menus = build_menu_bar;
     h.forget_face_parts = forget_face_parts;
     h.window_slot_thing = window_slot_thing;
+    h.draw_zoom_frame = draw_zoom_frame;
     h.play_sound = play_general_sound;
     h.play_thing_sound = play_thing_sound;
     h.sound_repeats = sound_repeats;

@@ -3,5 +3,6 @@
 // No tooltip is shown: these do nothing.
 void draw_tooltip() {}
 void clear_tooltip() {}
+void start_tooltip_timer(int, int, int, int) {}
 void check_hotspot_tooltip(int, int, int) {}
 void index_hotspot_lists() {}

@@ -3,6 +3,8 @@
 
 void draw_tooltip();
 void clear_tooltip();
+// Starts, or keeps running, the delay after which tooltip `number` shows.
+void start_tooltip_timer(int number, int a, int b, int c);
 // Once a frame by the owner of a screen while it is shown: the tooltip of
 // the screen's hotspot row under the pointer (rows relative to (ox, oy)).
 void check_hotspot_tooltip(int ox, int oy, int screen);

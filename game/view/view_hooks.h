@@ -29,6 +29,10 @@ struct ViewHooks {
     void (*forget_face_parts)();
     // The thing shown in a window slot (0 none).
     uint16_t (*window_slot_thing)(int slot);
+    // The frame of a zoom box in its group's style (0 a translucent bevel,
+    // 1 raised, -1 a bevel in its light colour, any other thin); a filled
+    // box is a flat frame with a bevel inside.
+    void (*draw_zoom_frame)(int group, bool filled, int x, int y, int w, int h);
 
     // The game's sound: effect n under the general owner, or under a
     // thing's own sound id, placed at a screen point.

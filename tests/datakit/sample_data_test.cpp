@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/shell/language.h"
+#include "game/shell/main_menu.h"
 #include "game/shell/player_details.h"
 #include "library/datatable.h"
 #include "library/files.h"
@@ -374,6 +375,42 @@ TEST_F(SampleData, MainMenuHasItsElevenPictures)
 {
     const auto tab = load("qdata/main02m.tab");
     EXPECT_EQ(tab.size() / sizeof(GaSprite), 12u) << "sprite 0 and the pictures of states 3-7 and 17-22";
+}
+
+// Each lit picture of the main menu lights the area that chooses its item
+// (and the in-between pictures none of the items whole).
+TEST_F(SampleData, MainMenuPicturesLightTheItemsTheMenuChoosesThere)
+{
+    auto tab = load("qdata/main02m.tab");
+    const auto dat = load("qdata/main02m.dat");
+    ASSERT_FALSE(tab.empty() || dat.empty());
+    auto* sprites = reinterpret_cast<GaSprite*>(tab.data());
+    const size_t count = tab.size() / sizeof(GaSprite);
+    ASSERT_GE(count, 6u);
+    GaSpriteSheetSetup(sprites, sprites + count, dat.data(), dat.data() + dat.size());
+    // The lit item of pictures 1 to 5.
+    const uint8_t items[] = {0, MENU_NEW_GAME, MENU_CONTINUE, MENU_LOAD_GAME, MENU_NETWORK_GAME, MENU_QUIT};
+    for (int picture = 1; picture <= 5; ++picture) {
+        std::vector<uint8_t> screen(320 * 200, 254);
+        GaScreen& s = ga_screen();
+        s.work_buffer = screen.data();
+        s.buffer_width = 320;
+        s.buffer_height = 200;
+        GaScreenSetGraphicsWindow(0, 0, 320, 200);
+        GaSpriteDrawFillRuns(44, 19, &sprites[picture]);
+        int drawn = 0;
+        int inside = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 320; ++x)
+                if (screen[static_cast<size_t>(y) * 320 + x] != 254) {
+                    ++drawn;
+                    inside += main_menu_item_at(x, y) == items[picture];
+                }
+        ASSERT_GT(drawn, 0) << "picture " << picture;
+        // Edges shared with a neighbour belong to the later-tested item.
+        EXPECT_GT(inside * 10, drawn * 9) << "picture " << picture << ": " << inside << " of " << drawn;
+    }
+    GaSpriteSheetReset(sprites, sprites + count, dat.data());
 }
 
 TEST_F(SampleData, PreviewDrawsASheetAsABitmap)

@@ -8,6 +8,7 @@
 #include "game/shell/front_end.h"
 #include "game/shell/game_clock.h"
 #include "game/shell/main_loop.h"
+#include "game/shell/main_menu.h"
 #include "game/shell/net_pause.h"
 #include "game/shell/options.h"
 #include "game/shell/session.h"
@@ -64,8 +65,12 @@ struct MainLoopTest : ShellTest {
 TEST_F(MainLoopTest, HeadlessRunOfNFramesTakesNTimes40msOfVirtualTimeBySleeping)
 {
     use_counting_clock();
+    // A game started from the command line, whose frames wait for nothing
+    // but the frame's end.
+    shell_options().direct_start = 1;
     main_loop_state().frame_limit = 250;
     run_game();
+    const uint64_t reads = counting->reads;
     EXPECT_EQ(main_loop_state().frame_count, 250u);
     EXPECT_EQ(main_loop_state().quit, QUIT_PROGRAM);
     EXPECT_EQ(platform::clock().hundredths(), 250u * 4);
@@ -73,7 +78,10 @@ TEST_F(MainLoopTest, HeadlessRunOfNFramesTakesNTimes40msOfVirtualTimeBySleeping)
     // on the clock.
     EXPECT_EQ(counting->slept_ms, 250u * 40);
     EXPECT_EQ(counting->sleeps, 250u);
-    EXPECT_LE(counting->reads, 250u * 4);
+    // Before the loop the game clock's start reads it once, and the level
+    // start draws the three insurers of a one-player game from it.
+    constexpr uint64_t START_READS = 4;
+    EXPECT_LE(reads, 250u * 4 + START_READS);
 }
 
 TEST_F(MainLoopTest, WaitFrameKeepsTheTimeItReturnsAt)
@@ -104,7 +112,7 @@ TEST_F(MainLoopTest, DirectStartRunsTheGameModeAndTicks)
     main_loop_state().frame_limit = 20;
     run_game();
     EXPECT_EQ(main_loop_state().mode, MODE_FRONT_END);
-    EXPECT_EQ(front_end_state().state, FRONT_END_START_STATE);
+    EXPECT_EQ(front_end_state().state, FRONT_END_ATTRACT) << "the title waits for the player";
     EXPECT_EQ(game_clock().call_count, 0u);
 }
 
@@ -261,6 +269,8 @@ TEST_F(MainLoopTest, WorldModesAt640CopyOnlyDirtyCells)
         ASSERT_TRUE(set_video_mode(nullptr, c.video_mode));
         main_loop_state().mode = c.mode;
         main_loop_state().whole_frames = c.whole_frames;
+        // The main menu draws into the work buffer and shows nothing itself.
+        front_end_state().state = MENU_CONTINUE;
         const uint32_t before = display_layer().whole_copies;
         ASSERT_TRUE(run_frame());
         EXPECT_EQ(display_layer().whole_copies - before, c.whole_copies) << c.mode << "/" << c.video_mode;

@@ -37,14 +37,12 @@ struct ReplayTest : CommandsTest {
         GaKeyboardStateReset();
         GaMemoryStateReset();
         ASSERT_EQ(GaMemorySetup(), 1);
-        auto c = std::make_unique<platform::VirtualClock>(platform::virtual_clock_start());
-        clock = c.get();
-        platform::set_clock(std::move(c));
         init_game_state();
         shell_options().replay_number = 1;
         shell_options().record_flag = mode == REPLAY_RECORD;
         shell_options().playback_flag = mode == REPLAY_PLAYBACK;
         ASSERT_EQ(init_game(), 0);
+        restart_clock();
         // The level as its start would leave it.
         for (int p = 0; p < MAX_PLAYERS; ++p) {
             hospital(p).in_game = IN_GAME;

@@ -1,7 +1,8 @@
 // A fresh game state on the null platform for every test: a new heap, a
 // virtual clock, an input where nothing arrives, a temporary DOS root
 // holding the files start-up reads, every state topic reset; then the
-// defaults of init_game_state and a start-up to the front end.
+// defaults of init_game_state and a start-up to the front end, after which
+// the clock starts again from 0.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -49,6 +50,16 @@ struct ShellTest : ::testing::Test {
         reset_every_state_topic();
         init_game_state();
         ASSERT_EQ(init_game(), 0);
+        // Start-up's fades wait for the display; every test starts its own
+        // time from 0.
+        restart_clock();
+    }
+
+    void restart_clock()
+    {
+        auto c = std::make_unique<platform::VirtualClock>(platform::virtual_clock_start());
+        clock = c.get();
+        platform::set_clock(std::move(c));
     }
 
     void TearDown() override

@@ -363,8 +363,8 @@ std::vector<SheetSprite> main_menu_items(const DataSet& set, const IndexedImage&
         return fill_run_sprite(sprite, TRANSPARENT);
     };
     std::vector<SheetSprite> sprites{SheetSprite{}};
-    // Sprites 1 to 5 by the items' states 5, 4, 3, 6, 7.
-    for (const Item item : {NEW_GAME, LOAD, CONTINUE, NETWORK, QUIT}) {
+    // Sprites 1 to 5 by the items' states 5, 3, 4, 6, 7.
+    for (const Item item : {NEW_GAME, CONTINUE, LOAD, NETWORK, QUIT}) {
         IndexedImage img = background;
         draw_item(img, p, item, true);
         sprites.push_back(cut(img));

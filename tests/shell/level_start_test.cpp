@@ -1,0 +1,218 @@
+// The level start: the click or the resting pointer that starts the level,
+// the level choice, the way back to the menu, and the start itself.
+#include <gtest/gtest.h>
+
+#include "game/core/rodadezi.h"
+#include "game/shell/briefing_text.h"
+#include "game/shell/display.h"
+#include "game/shell/front_end.h"
+#include "game/shell/level_start.h"
+#include "game/shell/main_loop.h"
+#include "game/shell/options.h"
+#include "game/shell/startup.h"
+#include "game/ui/parcel_table.h"
+#include "game/ui/tutorial.h"
+#include "game/view/layout_entries.h"
+#include "game/view/projection.h"
+#include "game/view/screen_layout.h"
+#include "game/view/world_view.h"
+#include "library/files.h"
+#include "library/screen.h"
+#include "platform/movie_decoder.h"
+#include "platform/movie_kit.h"
+#include "tests/shell/front_end_fixture.h"
+#include "tools/datakit/level_file_writer.h"
+
+namespace {
+
+constexpr uint8_t KEY_ESC = 1;
+constexpr uint8_t KEY_C = 46;
+
+struct LevelStartTest : FrontEndTest {
+    void SetUp() override
+    {
+        FrontEndTest::SetUp();
+        main_loop_state().mode = MODE_LEVEL_START;
+        level_start_state().state = LEVEL_START_BRIEFING;
+        shell_options().level_number = 0;
+        rodadezi_record(0)->level = 0;
+    }
+    static void press_at(int x, int y)
+    {
+        GaScreen& s = ga_screen();
+        s.press_left = 1;
+        s.last_press_x = x;
+        s.last_press_y = y;
+    }
+    // The centre of choice area i (0 to 20).
+    static void press_area(int i)
+    {
+        const int at = GEOMETRY_LEVEL_RECTS + 4 * i;
+        press_at((layout_geometry(at) + layout_geometry(at + 2)) / 2,
+                 (layout_geometry(at + 1) + layout_geometry(at + 3)) / 2);
+    }
+};
+
+TEST_F(LevelStartTest, WithThePointerStillTheLevelStartsInThe600thFrameAfterItMoved)
+{
+    point_at(100, 100);
+    level_start_click(); // the frame in which the pointer moved
+    for (int frame = 1; frame < REST_FRAMES; ++frame) {
+        level_start_click();
+        ASSERT_EQ(level_start_state().state, LEVEL_START_BRIEFING) << "frame " << frame;
+    }
+    level_start_click();
+    EXPECT_EQ(level_start_state().state, LEVEL_START_BEGIN);
+    EXPECT_EQ(shell_options().level_number, 1);
+
+    // Moving the pointer starts the count again.
+    level_start_state().state = LEVEL_START_BRIEFING;
+    point_at(150, 100);
+    for (int frame = 0; frame < 300; ++frame)
+        level_start_click();
+    point_at(151, 100);
+    for (int frame = 0; frame < REST_FRAMES; ++frame)
+        level_start_click();
+    EXPECT_EQ(level_start_state().state, LEVEL_START_BRIEFING);
+    level_start_click();
+    EXPECT_EQ(level_start_state().state, LEVEL_START_BEGIN);
+}
+
+TEST_F(LevelStartTest, AClickWithNoLevelChosenStartsLevelOne)
+{
+    press_at(300, 300);
+    level_start_click();
+    EXPECT_EQ(level_start_state().state, LEVEL_START_BEGIN);
+    EXPECT_EQ(shell_options().level_number, 1);
+    EXPECT_EQ(rodadezi_record(0)->level, 1);
+    EXPECT_EQ(ga_screen().press_left, 0);
+
+    // A chosen level stays.
+    level_start_state().state = LEVEL_START_BRIEFING;
+    shell_options().level_number = 4;
+    rodadezi_record(0)->level = 4;
+    press_at(300, 300);
+    level_start_click();
+    EXPECT_EQ(shell_options().level_number, 4);
+}
+
+TEST_F(LevelStartTest, WithoutTheLevelDataAClickDoesNotStartTheLevel)
+{
+    parcel_table().rows[0].parcel = 0;
+    press_at(300, 300);
+    level_start_click();
+    EXPECT_EQ(level_start_state().state, LEVEL_START_BRIEFING);
+    EXPECT_EQ(ga_screen().press_left, 1) << "the press waits";
+}
+
+TEST_F(LevelStartTest, KeyCThenAnAreaChoosesItsLevel)
+{
+    // The eleventh area: level 11, whose briefing is movie 18.
+    platform::FakeMovie movie;
+    movie.info = {640, 480, 1, 100000};
+    platform::MovieFrame frame;
+    frame.pixels.assign(640 * 480, 77);
+    movie.frames.push_back(frame);
+    platform::add_fake_movie("anims/area11v.smk", movie);
+    // The fakes are served by the back end that plays no real files.
+    platform::set_movie_backend(platform::MovieBackend::null);
+    ASSERT_EQ(GaDirCreate("anims"), 1);
+    ASSERT_TRUE(startup_files::write("anims/area11v.smk", {1}));
+
+    level_start_state().key = KEY_C;
+    level_start_key();
+    EXPECT_EQ(level_start_state().state, LEVEL_START_CHOOSE);
+    press_area(10);
+    level_start_click();
+    EXPECT_EQ(level_start_state().state, LEVEL_START_BEGIN);
+    EXPECT_EQ(shell_options().level_number, 11);
+    EXPECT_EQ(rodadezi_record(0)->level, 11);
+    EXPECT_EQ(pixel(320, 240), 77) << "the level's briefing played";
+    platform::set_movie_backend(platform::MovieBackend::real);
+    platform::clear_fake_movies();
+}
+
+TEST_F(LevelStartTest, TheLastAreaAsksForOneMovieTooManyAndPlaysNone)
+{
+    level_start_state().state = LEVEL_START_CHOOSE;
+    GaScreenClear(33);
+    press_area(LEVEL_CHOICES - 1);
+    level_start_click();
+    EXPECT_EQ(shell_options().level_number, LEVEL_CHOICES);
+    EXPECT_EQ(level_start_state().state, LEVEL_START_BEGIN);
+    EXPECT_EQ(pixel(320, 240), 0) << "no movie: a clear screen";
+
+    // Outside every area nothing is chosen, and the press still starts the
+    // level.
+    EXPECT_EQ(level_choice_at(5, 5), 0);
+}
+
+TEST_F(LevelStartTest, EscGoesBackToTheMainMenuThroughState31)
+{
+    level_start_state().key = KEY_ESC;
+    level_start_key();
+    EXPECT_EQ(main_loop_state().mode, MODE_FRONT_END);
+    EXPECT_EQ(front_end_state().state, FRONT_END_AFTER_GAME);
+    EXPECT_EQ(level_start_state().state, LEVEL_START_ENTER);
+    EXPECT_EQ(level_start_state().key, 0);
+}
+
+TEST_F(LevelStartTest, StartingTheLevelEntersTheGame)
+{
+    ASSERT_TRUE(startup_files::write_resolution_set(RESOLUTION_HIGH));
+    shell_options().level_number = 1;
+    level_start_state().state = LEVEL_START_BEGIN;
+    ASSERT_TRUE(run_level_start());
+    EXPECT_EQ(main_loop_state().mode, MODE_GAME);
+    EXPECT_EQ(level_start_state().state, LEVEL_START_ENTER);
+    EXPECT_EQ(tutorial_state().step, TUTORIAL_LEVEL_START);
+    EXPECT_EQ(main_loop_state().info_level_start, 1);
+    EXPECT_EQ(main_loop_state().pending_palette, startup_state().palette);
+}
+
+TEST_F(LevelStartTest, TheGameOpensOnTheLevelsStartCell)
+{
+    // Level 1's file: the local player starts at cell 2000 (x 80, y 15).
+    ASSERT_TRUE(startup_files::write_resolution_set(RESOLUTION_HIGH));
+    ASSERT_EQ(GaDirCreate("levels"), 1);
+    const auto map = datakit::make_one_player_level_map();
+    ASSERT_TRUE(datakit::write_level_file(test_host_path("levels/level.l1"), *map));
+    shell_options().level_number = 1;
+    level_start_state().state = LEVEL_START_BEGIN;
+    ASSERT_TRUE(run_level_start());
+    ASSERT_EQ(main_loop_state().mode, MODE_GAME);
+    const WorldView& v = world_view(view_state().active_view);
+    const TileHit t = world_point_tile(v.scroll_x, v.scroll_y);
+    EXPECT_EQ(t.x, 80);
+    EXPECT_EQ(t.y, 15);
+}
+
+TEST_F(LevelStartTest, WithoutTheLoadingPictureTheLoopEnds)
+{
+    // The loading picture shows at 640 x 480 only.
+    ASSERT_TRUE(set_low_resolution());
+    level_start_state().state = LEVEL_START_BEGIN;
+    EXPECT_FALSE(run_level_start());
+}
+
+TEST_F(LevelStartTest, TheBriefingIsTypedOverTheMoviesLastPicture)
+{
+    prepare_level_briefing(1);
+    level_start_state().state = LEVEL_START_ENTER;
+    ASSERT_TRUE(run_level_start());
+    EXPECT_EQ(level_start_state().state, LEVEL_START_OPENING);
+    ASSERT_TRUE(run_level_start());
+    EXPECT_EQ(level_start_state().state, LEVEL_START_BRIEFING);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(run_level_start());
+    // The briefing box's corner holds the text's first letters.
+    const int x = layout_geometry(GEOMETRY_BRIEFING_TEXT_BOX);
+    const int y = layout_geometry(GEOMETRY_BRIEFING_TEXT_BOX + 1);
+    int drawn = 0;
+    for (int dy = 0; dy < TEST_FONT_LINE; ++dy)
+        for (int dx = 0; dx < 40; ++dx)
+            drawn += pixel(x + dx, y + dy) == front_end_files::font_colour(39);
+    EXPECT_GT(drawn, 0);
+}
+
+} // namespace
