@@ -9,7 +9,7 @@
 
 namespace platform {
 
-class IpxBusNode : public IpxTransport {
+class IpxBusNode : public IpxNode {
 public:
     IpxBusNode(IpxBus* bus, uint8_t number) : bus_(bus)
     {
@@ -18,13 +18,6 @@ public:
     }
     ~IpxBusNode() override { bus_->leave(this); }
 
-    void own_address(uint8_t network[4], uint8_t node[6]) const override
-    {
-        std::memset(network, 0, 4);
-        std::memcpy(node, node_, 6);
-    }
-    uint8_t open_socket(uint16_t socket, uint16_t* opened) override { return sockets_.open(socket, opened); }
-    void close_socket(uint16_t socket) override { sockets_.close(socket); }
     void send(const uint8_t* datagram, size_t size) override
     {
         if (ipx_datagram_valid(datagram, size))
@@ -45,8 +38,6 @@ public:
 
 private:
     IpxBus* bus_;
-    uint8_t node_[6] = {};
-    IpxSocketTable sockets_;
 };
 
 IpxBus::IpxBus(const IpxBusFaults& faults) : faults_(faults), random_(faults.seed * 0x9E3779B97F4A7C15ull + 1)

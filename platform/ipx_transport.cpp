@@ -93,6 +93,12 @@ size_t IpxSocketTable::take(uint16_t socket, uint8_t* buffer)
     return datagram.size();
 }
 
+void IpxNode::own_address(uint8_t network[4], uint8_t node[6]) const
+{
+    std::memset(network, 0, 4);
+    std::memcpy(node, node_, 6);
+}
+
 void set_ipx_transport_opener(IpxTransportOpener opener) { installed_opener() = std::move(opener); }
 
 std::unique_ptr<IpxTransport> open_ipx_transport(std::string* error)

@@ -102,6 +102,19 @@ private:
     uint16_t next_dynamic_ = IPX_FIRST_DYNAMIC_SOCKET;
 };
 
+// What both back ends share: a node with a fixed address on network 0 and
+// its socket table.
+class IpxNode : public IpxTransport {
+public:
+    void own_address(uint8_t network[4], uint8_t node[6]) const override;
+    uint8_t open_socket(uint16_t socket, uint16_t* opened) override { return sockets_.open(socket, opened); }
+    void close_socket(uint16_t socket) override { sockets_.close(socket); }
+
+protected:
+    uint8_t node_[6] = {};
+    IpxSocketTable sockets_;
+};
+
 // The transport the network library opens: the installed opener's, or none
 // (the machine then has no IPX network). `error` receives the reason.
 using IpxTransportOpener = std::function<std::unique_ptr<IpxTransport>(std::string* error)>;

@@ -95,7 +95,7 @@ uint32_t outgoing_address(const IpxUdpSettings& settings)
     return address;
 }
 
-class UdpIpx : public IpxTransport {
+class UdpIpx : public IpxNode {
 public:
     UdpIpx(int fd, const IpxUdpSettings& settings, IpxUdpEndpoint seen) : fd_(fd), settings_(settings)
     {
@@ -112,13 +112,6 @@ public:
         ::close(fd_);
     }
 
-    void own_address(uint8_t network[4], uint8_t node[6]) const override
-    {
-        std::memset(network, 0, 4);
-        std::memcpy(node, node_, 6);
-    }
-    uint8_t open_socket(uint16_t socket, uint16_t* opened) override { return sockets_.open(socket, opened); }
-    void close_socket(uint16_t socket) override { sockets_.close(socket); }
 
     void send(const uint8_t* datagram, size_t size) override
     {
@@ -173,8 +166,6 @@ private:
 
     int fd_;
     IpxUdpSettings settings_;
-    uint8_t node_[6] = {};
-    IpxSocketTable sockets_;
     int registration_ = -1;
 };
 

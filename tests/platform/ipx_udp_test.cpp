@@ -202,35 +202,58 @@ void start_peer(Peer& peer, uint16_t port, uint16_t parent, int delay_ms)
     ::close(pipe_fds[0]);
 }
 
+// This process's node with socket 0x6666 open, and a peer process that
+// echoes what reaches its socket 0x5555.
+struct EchoPair {
+    uint16_t mine = free_port();
+    uint16_t theirs = free_port();
+    std::unique_ptr<platform::IpxTransport> t;
+    Peer peer;
+    uint8_t node[6] = {};
+    uint8_t peer_node[6] = {};
+
+    // A datagram from socket 0x6666 to the peer's `to_socket`.
+    std::vector<uint8_t> request(const std::vector<uint8_t>& data, uint16_t to_socket = 0x5555) const
+    {
+        std::vector<uint8_t> d = datagram(peer_node, to_socket, data);
+        std::memcpy(&d[22], node, 6);
+        d[28] = 0x66, d[29] = 0x66;
+        return d;
+    }
+};
+
+void start_pair(EchoPair& p, int delay_ms)
+{
+    std::string error;
+    p.t = platform::open_ipx_udp(UdpTest::settings(p.mine, {p.theirs}), &error);
+    ASSERT_TRUE(p.t) << error;
+    uint16_t s = 0;
+    ASSERT_EQ(p.t->open_socket(0x6666, &s), 0);
+    start_peer(p.peer, p.theirs, p.mine, delay_ms);
+    uint8_t network[4];
+    p.t->own_address(network, p.node);
+    const uint8_t peer_node[6] = {127, 0, 0, 1, static_cast<uint8_t>(p.theirs >> 8), static_cast<uint8_t>(p.theirs)};
+    std::memcpy(p.peer_node, peer_node, 6);
+}
+
 TEST_F(UdpTest, DeliversBetweenProcessesWithSourceAndData)
 {
-    const uint16_t mine = free_port(), theirs = free_port();
-    std::string error;
-    auto t = platform::open_ipx_udp(settings(mine, {theirs}), &error);
-    ASSERT_TRUE(t) << error;
-    uint16_t s = 0;
-    ASSERT_EQ(t->open_socket(0x6666, &s), 0);
-    Peer peer;
-    start_peer(peer, theirs, mine, 0);
-    uint8_t network[4], node[6], peer_node[6];
-    t->own_address(network, node);
-    const uint8_t expected_node[6] = {127, 0, 0, 1, static_cast<uint8_t>(mine >> 8), static_cast<uint8_t>(mine)};
-    EXPECT_EQ(std::memcmp(node, expected_node, 6), 0);
-    IpxUdpEndpoint e{LOOPBACK, theirs};
-    peer_node[0] = 127, peer_node[1] = 0, peer_node[2] = 0, peer_node[3] = 1;
-    peer_node[4] = static_cast<uint8_t>(e.port >> 8), peer_node[5] = static_cast<uint8_t>(e.port);
+    EchoPair p;
+    start_pair(p, 0);
+    if (HasFatalFailure())
+        return;
+    const uint8_t expected_node[6] = {127, 0, 0, 1, static_cast<uint8_t>(p.mine >> 8), static_cast<uint8_t>(p.mine)};
+    EXPECT_EQ(std::memcmp(p.node, expected_node, 6), 0);
 
     // To a socket the peer has not opened: dropped. Then to its socket.
-    const std::vector<uint8_t> lost = datagram(peer_node, 0x7777, {9, 9});
-    t->send(lost.data(), lost.size());
-    std::vector<uint8_t> d = datagram(peer_node, 0x5555, {1, 2, 3, 4});
-    std::memcpy(&d[22], node, 6);
-    d[28] = 0x66, d[29] = 0x66;
-    t->send(d.data(), d.size());
+    const std::vector<uint8_t> lost = p.request({9, 9}, 0x7777);
+    p.t->send(lost.data(), lost.size());
+    const std::vector<uint8_t> d = p.request({1, 2, 3, 4});
+    p.t->send(d.data(), d.size());
     uint8_t buffer[platform::IPX_MAX_DATAGRAM];
-    const size_t n = await(*t, 0x6666, buffer, 2000);
+    const size_t n = await(*p.t, 0x6666, buffer, 2000);
     ASSERT_EQ(n, d.size());
-    EXPECT_EQ(std::memcmp(buffer + 22, peer_node, 6), 0);
+    EXPECT_EQ(std::memcmp(buffer + 22, p.peer_node, 6), 0);
     EXPECT_EQ(buffer[28] << 8 | buffer[29], 0x5555);
     EXPECT_EQ(std::vector<uint8_t>(buffer + 30, buffer + n), (std::vector<uint8_t>{1, 2, 3, 4}));
 }
@@ -317,24 +340,16 @@ TEST_F(UdpTest, VirtualWaitReceivesAnAnswerThatComesInTime)
     auto c = std::make_unique<platform::VirtualClock>(platform::virtual_clock_start());
     platform::VirtualClock* clock = c.get();
     platform::set_clock(std::move(c));
-    const uint16_t mine = free_port(), theirs = free_port();
-    std::string error;
-    auto t = platform::open_ipx_udp(settings(mine, {theirs}), &error);
-    ASSERT_TRUE(t) << error;
-    uint16_t s = 0;
-    ASSERT_EQ(t->open_socket(0x6666, &s), 0);
-    Peer peer;
-    start_peer(peer, theirs, mine, 50);
-    uint8_t node[6], network[4];
-    t->own_address(network, node);
-    const uint8_t peer_node[6] = {127, 0, 0, 1, static_cast<uint8_t>(theirs >> 8), static_cast<uint8_t>(theirs)};
-    std::vector<uint8_t> d = datagram(peer_node, 0x5555, {42});
-    std::memcpy(&d[22], node, 6);
-    t->send(d.data(), d.size());
+    EchoPair p;
+    start_pair(p, 50);
+    if (HasFatalFailure())
+        return;
+    const std::vector<uint8_t> d = p.request({42});
+    p.t->send(d.data(), d.size());
     uint8_t buffer[platform::IPX_MAX_DATAGRAM];
     const uint64_t start = clock->milliseconds();
     size_t n = 0;
-    while (clock->milliseconds() - start < 1000 && (n = t->receive(0x6666, buffer)) == 0)
+    while (clock->milliseconds() - start < 1000 && (n = p.t->receive(0x6666, buffer)) == 0)
         platform::wait_for_traffic(static_cast<uint32_t>(1000 - (clock->milliseconds() - start)));
     ASSERT_EQ(n, d.size()) << "the answer came after a 50 ms real delay, inside the 1000 ms wait";
     EXPECT_LT(clock->milliseconds() - start, 1000u);
