@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/input.h"
+#include "platform/ipx_udp.h"
 #include "platform/movie_decoder.h"
 #include "platform/soundkit.h"
 
@@ -71,6 +72,9 @@ bool choose_platform(const HeadlessSettings& run)
         platform::set_display(platform::make_null_display());
         platform::set_audio_backend(platform::AudioBackend::null);
         platform::set_movie_backend(platform::MovieBackend::null);
+        // A headless run joins an IPX network only when it is told where.
+        if (platform::ipx_udp_settings_given())
+            platform::use_udp_ipx();
     } else {
         std::string error;
         std::unique_ptr<platform::Display> window = platform::make_sdl_display(&error);
@@ -87,6 +91,7 @@ bool choose_platform(const HeadlessSettings& run)
         platform::set_display(std::move(window));
         platform::use_real_audio();
         platform::use_real_movies();
+        platform::use_udp_ipx();
     }
     platform::set_pump_hook(pump_platform);
     return choose_input(run, shown);
