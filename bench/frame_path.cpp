@@ -57,7 +57,16 @@ struct Window640 {
 };
 
 // One shown frame as the main loop makes it: the swap, the frame's wait on
-// the clock, and the display's main-thread work, which presents.
+// the clock, and the display's main-thread work, which presents. A function
+// of its own so that a profiler can count it alone
+// (valgrind --tool=callgrind --toggle-collect='*show_one_frame*').
+[[gnu::noinline]] void show_one_frame()
+{
+    GaScreenSwap();
+    platform::clock().sleep_ms(FRAME_MS);
+    platform::display().pump();
+}
+
 void BM_SwapAndPresent640x480(benchmark::State& state)
 {
     Window640 window;
@@ -65,11 +74,8 @@ void BM_SwapAndPresent640x480(benchmark::State& state)
         state.SkipWithError("SDL's dummy video driver did not start");
         return;
     }
-    for (auto _ : state) {
-        GaScreenSwap();
-        platform::clock().sleep_ms(FRAME_MS);
-        platform::display().pump();
-    }
+    for (auto _ : state)
+        show_one_frame();
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * WIDTH * HEIGHT);
 }
 BENCHMARK(BM_SwapAndPresent640x480)->Unit(benchmark::kMicrosecond);
