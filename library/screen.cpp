@@ -66,11 +66,12 @@ void check_mode_table()
 
 // Writes `n` bytes at `offset` of video memory, a bank at a time in banked
 // modes; `write(destination, start, count)` fills each piece. Nothing goes
-// past the 64 KB window.
+// past the 64 KB window. The display shows the change at its next pump.
 template <typename Write>
 void to_video(uint32_t offset, uint32_t n, Write write)
 {
     GaScreen& s = ga_screen();
+    platform::display().frame_changed();
     uint32_t done = 0;
     while (done < n) {
         const uint32_t at = offset + done;
