@@ -76,16 +76,12 @@ public:
     }
 };
 
-// The clock's pump as the program sets it: the window, then the input.
+// The clock's pump as the program sets it, less the sound: the window,
+// then the input (neither reads the clock here, so neither pumps again).
 void pump_window_and_input()
 {
-    static bool pumping = false;
-    if (pumping)
-        return;
-    pumping = true;
     platform::pump_display();
     platform::pump_input();
-    pumping = false;
 }
 
 constexpr int WIDTH = 640;
