@@ -71,7 +71,7 @@ template <typename Write>
 void to_video(uint32_t offset, uint32_t n, Write write)
 {
     GaScreen& s = ga_screen();
-    platform::display().frame_changed();
+    ga_video_written();
     uint32_t done = 0;
     while (done < n) {
         const uint32_t at = offset + done;
@@ -340,6 +340,8 @@ int GaScreenXorLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     s.pointer_deferred = deferred;
     return 1;
 }
+
+void ga_video_written() { platform::display().frame_changed(); }
 
 int GaScreenWaitVbi()
 {
