@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -215,12 +216,15 @@ private:
             const size_t have = count > at ? std::min(frame_width, count - at) : 0;
             const uint8_t* src = pixels + at;
             size_t x = 0;
-            // Eight pixels a step, read as one (little-endian) word.
-            for (; x + 8 <= have; x += 8) {
-                uint64_t eight;
-                std::memcpy(&eight, src + x, 8);
-                for (int k = 0; k < 8; ++k)
-                    row[x + k] = colours[(eight >> (8 * k)) & 0xFF];
+            // Eight pixels a step, read as one word, where its low byte is
+            // the first pixel.
+            if constexpr (std::endian::native == std::endian::little) {
+                for (; x + 8 <= have; x += 8) {
+                    uint64_t eight;
+                    std::memcpy(&eight, src + x, 8);
+                    for (int k = 0; k < 8; ++k)
+                        row[x + k] = colours[(eight >> (8 * k)) & 0xFF];
+                }
             }
             for (; x < have; ++x)
                 row[x] = colours[src[x]];
