@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "game/core/random.h"
@@ -66,34 +67,41 @@ void BM_StartRoute(benchmark::State& state)
 }
 BENCHMARK(BM_StartRoute);
 
-// A crowd walking from room to room: each iteration is one tick in which
-// every person takes a step.
-void BM_WalkCrowd(benchmark::State& state)
-{
-    World world;
-    const int people = static_cast<int>(state.range(0));
-    std::vector<uint16_t> crowd;
-    for (int i = 0; i < people; ++i) {
-        const uint16_t p = allocate_thing(RESERVE_PATIENT);
-        Thing* t = thing_record(p);
-        const int from = trip_cell(static_cast<uint32_t>(i) * 2654435761u);
-        const int to = trip_cell(static_cast<uint32_t>(i) * 40503u + 17);
-        t->kind = THING_PATIENT;
-        t->x = static_cast<uint16_t>(cell_column(from) * 256 + 128);
-        t->y = static_cast<uint16_t>(cell_row(from) * 256 + 128);
-        t->dest_x = static_cast<uint8_t>(cell_column(to));
-        t->dest_y = static_cast<uint8_t>(cell_row(to));
-        link_thing_to_tile(p, t->x, t->y);
-        crowd.push_back(p);
+// A crowd walking from room to room, as the thing loop walks people: each
+// tick every person takes a step, and one who arrives is sent on to another
+// room. The crowd is placed and walked for WARM_UP_TICKS outside the timed
+// region, so every first route is made by then; each iteration then walks
+// the same TIMED_TICKS from that state, put back between iterations, so the
+// figure per tick does not depend on how many iterations run.
+constexpr int WARM_UP_TICKS = 40;
+constexpr int TIMED_TICKS = 50;
+
+struct Crowd {
+    std::vector<uint16_t> people;
+
+    explicit Crowd(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const uint16_t p = allocate_thing(RESERVE_PATIENT);
+            Thing* t = thing_record(p);
+            const int from = trip_cell(static_cast<uint32_t>(i) * 2654435761u);
+            const int to = trip_cell(static_cast<uint32_t>(i) * 40503u + 17);
+            t->kind = THING_PATIENT;
+            t->x = static_cast<uint16_t>(cell_column(from) * 256 + 128);
+            t->y = static_cast<uint16_t>(cell_row(from) * 256 + 128);
+            t->dest_x = static_cast<uint8_t>(cell_column(to));
+            t->dest_y = static_cast<uint8_t>(cell_row(to));
+            link_thing_to_tile(p, t->x, t->y);
+            people.push_back(p);
+        }
     }
-    int64_t steps = 0;
-    for (auto _ : state) {
-        for (uint16_t p : crowd) {
+
+    void tick() const
+    {
+        for (uint16_t p : people) {
             Thing* t = thing_record(p);
             const int d = route_step(p);
-            ++steps;
             if (d == ROUTE_ARRIVED) {
-                // On to the next room.
                 const int to = trip_cell(game_random());
                 t->dest_x = static_cast<uint8_t>(cell_column(to));
                 t->dest_y = static_cast<uint8_t>(cell_row(to));
@@ -106,8 +114,61 @@ void BM_WalkCrowd(benchmark::State& state)
                        static_cast<uint16_t>(t->y + DIRECTION_DY[d] * 256));
         }
     }
-    state.SetItemsProcessed(steps);
+};
+
+// What walking changes: the map's thing lists, the things, the random seeds
+// and the routing state.
+struct WalkState {
+    std::vector<uint8_t> map = std::vector<uint8_t>(memory_areas().areas[AREA_MAP].size);
+    std::vector<uint8_t> things = std::vector<uint8_t>(memory_areas().areas[AREA_THING].size);
+    RandomState random{};
+    RoutingState routing{};
+
+    void keep()
+    {
+        std::memcpy(map.data(), area_data(AREA_MAP), map.size());
+        std::memcpy(things.data(), area_data(AREA_THING), things.size());
+        random = random_state();
+        routing = routing_state();
+    }
+    void restore() const
+    {
+        std::memcpy(area_data(AREA_MAP), map.data(), map.size());
+        std::memcpy(area_data(AREA_THING), things.data(), things.size());
+        random_state() = random;
+        routing_state() = routing;
+    }
+};
+
+// The timed ticks, a function of their own so that a profiler can count
+// them alone (valgrind --tool=callgrind --toggle-collect='*walk_timed_ticks*').
+[[gnu::noinline]] void walk_timed_ticks(const Crowd& crowd)
+{
+    for (int i = 0; i < TIMED_TICKS; ++i)
+        crowd.tick();
 }
-BENCHMARK(BM_WalkCrowd)->Arg(100)->Arg(500);
+
+void BM_WalkCrowd(benchmark::State& state)
+{
+    World world;
+    const Crowd crowd(static_cast<int>(state.range(0)));
+    for (int i = 0; i < WARM_UP_TICKS; ++i)
+        crowd.tick();
+    WalkState start;
+    start.keep();
+    for (auto _ : state) {
+        walk_timed_ticks(crowd);
+        state.PauseTiming();
+        start.restore();
+        state.ResumeTiming();
+    }
+    // Seconds per tick (the time column is per iteration of TIMED_TICKS).
+    state.counters["per_tick"] = benchmark::Counter(static_cast<double>(TIMED_TICKS),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * TIMED_TICKS *
+                            static_cast<int64_t>(crowd.people.size()));
+}
+BENCHMARK(BM_WalkCrowd)->Arg(100)->Arg(300)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,6 +1,9 @@
 // Sprite drawing: 2,000 sprites of 64 x 64 per iteration over a 640 x 480
 // work buffer, in the plain-run encoding (upright, mirrored, translucent,
-// one in six across the window's edge) and in the fill-run encoding.
+// one in six across the window's edge) and in the fill-run encoding. Two
+// kinds of art: speckled figures (the fill-run encoding's worst case, a
+// colour change every few pixels) and interface panels (long runs of one
+// colour).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -37,6 +40,32 @@ datakit::IndexedImage picture(int variant)
     return image;
 }
 
+// An interface panel piece: a flat face inside a light and a dark bevel,
+// with a sunken button whose place depends on the variant and a notch of
+// transparent pixels at one corner.
+datakit::IndexedImage panel_picture(int variant)
+{
+    datakit::IndexedImage image(64, 64, CLEAR);
+    const uint8_t face = static_cast<uint8_t>(40 + variant * 4);
+    const int bx = 8 + variant * 3, by = 12 + variant * 2;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            if (x + y < 6)
+                continue;
+            uint8_t c = face;
+            if (x < 2 || y < 2)
+                c = 15;
+            else if (x > 61 || y > 61)
+                c = 8;
+            else if (x >= bx && x < bx + 30 && y >= by && y < by + 14)
+                c = (x == bx || y == by) ? 8 : static_cast<uint8_t>(face + 2);
+            image.at(x, y) = c;
+        }
+    return image;
+}
+
+enum class Art { FIGURES, PANELS };
+
 struct Scene {
     std::vector<uint8_t> work = std::vector<uint8_t>(640 * 480);
     std::vector<uint8_t> table = std::vector<uint8_t>(65536);
@@ -58,7 +87,7 @@ struct Scene {
         GaSpriteSheetSetup(records.data(), records.data() + records.size(), data.data(), data.data() + data.size());
     }
 
-    explicit Scene(bool some_clipped)
+    explicit Scene(bool some_clipped, Art art = Art::FIGURES)
     {
         GaScreenStateReset();
         GaSpriteSheetStateReset();
@@ -75,8 +104,9 @@ struct Scene {
         std::vector<datakit::SheetSprite> plain;
         std::vector<datakit::SheetSprite> fill;
         for (int v = 0; v < 8; ++v) {
-            plain.push_back(datakit::plain_run_sprite(picture(v), CLEAR));
-            fill.push_back(datakit::fill_run_sprite(picture(v), CLEAR));
+            const datakit::IndexedImage image = art == Art::PANELS ? panel_picture(v) : picture(v);
+            plain.push_back(datakit::plain_run_sprite(image, CLEAR));
+            fill.push_back(datakit::fill_run_sprite(image, CLEAR));
         }
         set_up(datakit::make_sprite_sheet(plain), plain_records, plain_data);
         set_up(datakit::make_sprite_sheet(fill), fill_records, fill_data);
@@ -97,9 +127,9 @@ struct Scene {
     }
 };
 
-void plain_runs(benchmark::State& state, uint16_t flags, bool some_clipped)
+void plain_runs(benchmark::State& state, uint16_t flags, bool some_clipped, Art art = Art::FIGURES)
 {
-    Scene scene(some_clipped);
+    Scene scene(some_clipped, art);
     ga_screen().draw_flags = flags;
     for (auto _ : state) {
         for (const Scene::Spot& s : scene.spots)
@@ -124,9 +154,12 @@ BENCHMARK(BM_PlainRunsTranslucent);
 BENCHMARK(BM_PlainRunsMirroredTranslucent);
 BENCHMARK(BM_PlainRunsSomeClipped);
 
-void BM_FillRuns(benchmark::State& state)
+void BM_PlainRunsPanels(benchmark::State& state) { plain_runs(state, 0, false, Art::PANELS); }
+BENCHMARK(BM_PlainRunsPanels);
+
+void fill_runs(benchmark::State& state, Art art)
 {
-    Scene scene(false);
+    Scene scene(false, art);
     for (auto _ : state) {
         for (const Scene::Spot& s : scene.spots)
             GaSpriteDrawFillRuns(s.x, s.y, &scene.fill_records[s.sprite]);
@@ -135,7 +168,11 @@ void BM_FillRuns(benchmark::State& state)
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * SPRITES);
 }
+
+void BM_FillRuns(benchmark::State& state) { fill_runs(state, Art::FIGURES); }
+void BM_FillRunsPanels(benchmark::State& state) { fill_runs(state, Art::PANELS); }
 BENCHMARK(BM_FillRuns);
+BENCHMARK(BM_FillRunsPanels);
 
 void BM_ScaledToDouble(benchmark::State& state)
 {

@@ -23,8 +23,8 @@ namespace {
 // the mouse among them reach the input from there), the scripted input that
 // is due, then what the sound kit has queued (end-of-sample callbacks, timer
 // ticks; on the null back end also the mixing that the clock says is due).
-// The back ends read the clock themselves (the display to pace its
-// refreshes), which would pump again: a pump inside a pump does nothing.
+// The back ends may read the clock themselves (the scripted input to find
+// what is due), which would pump again: a pump inside a pump does nothing.
 void pump_platform()
 {
     static bool pumping = false;

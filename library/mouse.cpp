@@ -7,6 +7,7 @@
 #include "library/sprite_plain_runs.h"
 #include "library/spritesheet.h"
 #include "library/vesa.h"
+#include "platform/display.h"
 #include "platform/input.h"
 
 namespace {
@@ -61,14 +62,16 @@ void keep_part(GaMouseState& m, const PointerPart& p)
 }
 
 // `count` bytes of video memory from linear offset `at`, bank by bank in a
-// banked mode; `visit(pixels, index, n)` sees each piece. Nothing beyond the
-// screen or the 64 KB window of an unbanked mode is touched.
+// banked mode; `visit(pixels, index, n)` sees each piece, and may change it:
+// the display shows the change at its next pump. Nothing beyond the screen
+// or the 64 KB window of an unbanked mode is touched.
 template <class Visit>
 void video_span(uint32_t at, int32_t count, Visit visit)
 {
     GaScreen& s = ga_screen();
     if (!s.video_memory || s.screen_width <= 0 || s.screen_height <= 0 || count <= 0)
         return;
+    platform::display().frame_changed();
     const uint32_t limit = static_cast<uint32_t>(s.screen_width) * static_cast<uint32_t>(s.screen_height);
     if (at >= limit)
         return;

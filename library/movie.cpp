@@ -163,6 +163,7 @@ int GaMoviePlayDirect(const char* name, uint32_t flags)
             if (movie->new_palette)
                 GaPaletteSet(convert_palette(*movie));
             MovieDecodeFrame(movie);
+            ga_video_written();
         } else {
             const uint8_t* palette = movie->new_palette ? convert_palette(*movie) : nullptr;
             MovieDecodeFrame(movie);
@@ -241,7 +242,9 @@ void GaMovieBlitFrame(const uint8_t* frame, int32_t w, int32_t h, uint32_t flags
         if (flags & MOVIE_DOUBLE)
             put_row(d, y + 1, left, row, pixels, wide);
     }
-    if (!to_vga) {
+    if (to_vga) {
+        ga_video_written();
+    } else {
         if (hook)
             hook(d.pixels, d.pitch, d.height);
         GaScreenSwap();

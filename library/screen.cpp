@@ -66,11 +66,12 @@ void check_mode_table()
 
 // Writes `n` bytes at `offset` of video memory, a bank at a time in banked
 // modes; `write(destination, start, count)` fills each piece. Nothing goes
-// past the 64 KB window.
+// past the 64 KB window. The display shows the change at its next pump.
 template <typename Write>
 void to_video(uint32_t offset, uint32_t n, Write write)
 {
     GaScreen& s = ga_screen();
+    ga_video_written();
     uint32_t done = 0;
     while (done < n) {
         const uint32_t at = offset + done;
@@ -339,6 +340,8 @@ int GaScreenXorLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     s.pointer_deferred = deferred;
     return 1;
 }
+
+void ga_video_written() { platform::display().frame_changed(); }
 
 int GaScreenWaitVbi()
 {

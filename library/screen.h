@@ -128,6 +128,11 @@ int GaScreenCopyBoxClear(uint8_t* source, int32_t source_x, int32_t source_y, in
                          int32_t width, int32_t height, uint8_t colour);
 int GaScreenFill(uint8_t colour);
 int GaScreenXorLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+// For code that writes through `video_memory` itself (a movie decoded
+// there, the view's copy of its changed cells): the display shows the new
+// picture at its next pump. The calls above that write video memory say so
+// themselves.
+void ga_video_written();
 int GaScreenWaitVbi();
 int GaScreenLock();
 int GaScreenUnlock();

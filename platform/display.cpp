@@ -102,6 +102,7 @@ void Display::bios_set_mode(uint16_t mode)
         set_graphics(320, 200);
     else
         set_text();
+    frame_changed();
     mode_changed();
 }
 
@@ -174,6 +175,7 @@ uint16_t Display::vesa_set_mode(uint16_t mode)
         std::fill(memory_.begin(), memory_.end(), 0);
     load_window();
     set_graphics(m->width, m->height);
+    frame_changed();
     mode_changed();
     return VESA_OK;
 }
@@ -208,20 +210,28 @@ void Display::flush_window()
 void Display::load_window()
 {
     const size_t offset = vesa_mode_ ? size_t{window_position_[0]} * config_.granularity_kb * 1024 : 0;
-    std::fill(window_.begin(), window_.end(), 0);
-    if (offset >= memory_.size())
-        return;
-    const size_t n = std::min<size_t>(VIDEO_WINDOW_SIZE, memory_.size() - offset);
-    std::memcpy(window_.data(), memory_.data() + offset, n);
+    size_t n = 0;
+    if (offset < memory_.size()) {
+        n = std::min<size_t>(VIDEO_WINDOW_SIZE, memory_.size() - offset);
+        std::memcpy(window_.data(), memory_.data() + offset, n);
+    }
+    // Past the end of video memory the window reads 0.
+    std::fill(window_.begin() + static_cast<long>(n), window_.end(), 0);
 }
 
 std::vector<uint8_t> Display::frame()
 {
-    const size_t n = static_cast<size_t>(width_) * height_;
-    if (n == 0)
-        return {};
-    flush_window();
-    return std::vector<uint8_t>(memory_.begin(), memory_.begin() + static_cast<long>(std::min(n, memory_.size())));
+    size_t n = 0;
+    const uint8_t* pixels = frame_pixels(n);
+    return std::vector<uint8_t>(pixels, pixels + n);
+}
+
+const uint8_t* Display::frame_pixels(size_t& count)
+{
+    count = std::min(static_cast<size_t>(width_) * height_, memory_.size());
+    if (count > 0)
+        flush_window();
+    return memory_.data();
 }
 
 bool Display::last_frame(std::vector<uint8_t>& pixels, int& width, int& height, uint8_t dac[768])
@@ -246,6 +256,8 @@ void Display::port_write(uint16_t port, uint8_t value)
 {
     switch (port) {
     case VGA_DAC_PIXEL_MASK:
+        if (value != pixel_mask_)
+            frame_changed();
         pixel_mask_ = value;
         break;
     case VGA_DAC_READ_INDEX:
@@ -256,13 +268,17 @@ void Display::port_write(uint16_t port, uint8_t value)
         write_index_ = value;
         write_component_ = 0;
         break;
-    case VGA_DAC_DATA:
-        dac_[write_index_ * 3 + write_component_] = value & 0x3F;
+    case VGA_DAC_DATA: {
+        uint8_t& entry = dac_[write_index_ * 3 + write_component_];
+        if (entry != (value & 0x3F))
+            frame_changed();
+        entry = value & 0x3F;
         if (++write_component_ == 3) {
             write_component_ = 0;
             ++write_index_;
         }
         break;
+    }
     default:
         break;
     }
@@ -297,8 +313,6 @@ uint8_t Display::port_read(uint16_t port)
         return 0xFF;
     }
 }
-
-uint64_t Display::refresh_index() { return clock().milliseconds() * DISPLAY_REFRESH_HZ / 1000; }
 
 void Display::wait_retrace()
 {

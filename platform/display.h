@@ -6,7 +6,9 @@
 // retrace that follows the clock.
 //
 // The base class is the whole emulated card and is the null back end: tests
-// read its frame and DAC. The real back end shows the same frame in a window.
+// read its frame and DAC. The real back end shows the same frame in a window,
+// once for each change: a change of mode or palette, or a picture the
+// program put into video memory and marked with frame_changed().
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -77,6 +79,16 @@ public:
     // Waits on the clock for a retrace not yet seen, and takes it.
     void wait_retrace();
 
+    // The program changed what video memory shows (a swap, a copy, the
+    // pointer): a window shows the frame at its next pump. Writes through
+    // video_memory() cannot be seen otherwise; DAC writes and mode sets
+    // mark the frame themselves.
+    void frame_changed() { frame_changed_ = true; }
+    // A change not yet shown.
+    bool frame_change_pending() const { return frame_changed_; }
+    // Times a back end showed the frame in its window (tests count them).
+    uint32_t presents() const { return presents_; }
+
     // What the screen shows: 0 x 0 in a text mode.
     int width() const { return width_; }
     int height() const { return height_; }
@@ -114,8 +126,21 @@ protected:
     // A back end is told when the mode (and so the frame size) changed.
     virtual void mode_changed() {}
     void request_close() { close_requested_ = true; }
-    // The refresh the clock is in: 70 a second.
-    static uint64_t refresh_index();
+    // For a back end's pump: true once for each run of changes, which it
+    // then shows (counted in presents()).
+    bool take_frame_change()
+    {
+        if (!frame_changed_)
+            return false;
+        frame_changed_ = false;
+        ++presents_;
+        return true;
+    }
+    // The pixels of the current mode in video memory, without a copy:
+    // `count` of the width x height are there (fewer only when video
+    // memory is smaller than the mode). Valid until the next call into the
+    // card.
+    const uint8_t* frame_pixels(size_t& count);
 
 private:
     void set_graphics(int width, int height);
@@ -148,6 +173,8 @@ private:
 
     uint64_t retrace_seen_ = UINT64_MAX; // the refresh whose retrace was last read
     bool close_requested_ = false;
+    bool frame_changed_ = false;
+    uint32_t presents_ = 0;
 };
 
 // Null back end: the card alone.

@@ -1,9 +1,14 @@
 // The real display: an SDL window showing the card's frame through a
 // streaming texture, scaled by nearest neighbour to the largest 4:3 picture
 // the window holds. The window opens at the first graphics mode; in a text
-// mode it shows black.
+// mode it shows black. A frame is presented at the pump after it changed
+// (and after the window was resized or uncovered), once however many
+// changes came before; it goes through the palette straight from video
+// memory into the texture, with nothing allocated.
 #include <SDL.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -97,7 +102,7 @@ public:
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_WINDOWEVENT) {
-                shown_refresh_ = UINT64_MAX; // resized or uncovered: show again
+                frame_changed(); // resized or uncovered: show again
                 continue;
             }
             if (e.type == SDL_QUIT)
@@ -105,11 +110,8 @@ public:
             if (SdlEventListener l = listener())
                 l(e);
         }
-        const uint64_t refresh = refresh_index();
-        if (refresh != shown_refresh_) {
-            shown_refresh_ = refresh;
+        if (take_frame_change())
             present();
-        }
     }
 
     void picture_size(int& w, int& h) const override
@@ -138,12 +140,15 @@ protected:
             texture_ = nullptr;
         }
         if (renderer_ && !texture_ && width() > 0) {
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width(),
+            // Opaque pixels in the format window surfaces commonly have,
+            // so that a software renderer copies rather than blends.
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width(),
                                          height());
+            if (texture_)
+                SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
             texture_width_ = width();
             texture_height_ = height();
         }
-        shown_refresh_ = UINT64_MAX;
     }
 
 private:
@@ -164,35 +169,69 @@ private:
     {
         if (!renderer_)
             return;
+        int w = 0;
+        int h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        if (texture_ && width() > 0) {
-            uint32_t colours[256];
-            const uint8_t* d = dac();
-            for (int i = 0; i < 256; ++i) {
-                auto wide = [](uint8_t c) { return uint32_t((c << 2) | (c >> 4)); };
-                colours[i] = 0xFF000000u | wide(d[i * 3]) << 16 | wide(d[i * 3 + 1]) << 8 | wide(d[i * 3 + 2]);
-            }
-            const std::vector<uint8_t> pixels = frame();
-            const uint8_t mask = pixel_mask();
-            void* out = nullptr;
-            int pitch = 0;
-            if (SDL_LockTexture(texture_, nullptr, &out, &pitch) == 0) {
-                for (int y = 0; y < height(); ++y) {
-                    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + y * pitch);
-                    const uint8_t* src = pixels.data() + static_cast<size_t>(y) * width();
-                    for (int x = 0; x < width(); ++x)
-                        row[x] = colours[src[x] & mask];
-                }
-                SDL_UnlockTexture(texture_);
-            }
-            int w = 0;
-            int h = 0;
-            SDL_GetRendererOutputSize(renderer_, &w, &h);
-            SDL_Rect r = picture_rect(w, h);
+        if (texture_ && width() > 0 && convert_frame()) {
+            // The picture and the black bars beside it cover the output.
+            const SDL_Rect r = picture_rect(w, h);
+            const SDL_Rect bars[4] = {
+                {0, 0, r.x, h}, {r.x + r.w, 0, w - r.x - r.w, h}, {r.x, 0, r.w, r.y}, {r.x, r.y + r.h, r.w, h - r.y - r.h}};
+            for (const SDL_Rect& bar : bars)
+                if (bar.w > 0 && bar.h > 0)
+                    SDL_RenderFillRect(renderer_, &bar);
             SDL_RenderCopy(renderer_, texture_, nullptr, &r);
+        } else {
+            SDL_RenderClear(renderer_);
         }
         SDL_RenderPresent(renderer_);
+    }
+
+    // The frame through the DAC and the pixel mask into the texture; false
+    // when the texture cannot be written.
+    bool convert_frame()
+    {
+        // Entry i shows DAC entry i & mask, its 6-bit components widened.
+        uint32_t colours[256];
+        const uint8_t* d = dac();
+        const uint8_t mask = pixel_mask();
+        for (int i = 0; i < 256; ++i) {
+            const uint8_t* e = d + (i & mask) * 3;
+            auto wide = [](uint8_t c) { return uint32_t((c << 2) | (c >> 4)); };
+            colours[i] = 0xFF000000u | wide(e[0]) << 16 | wide(e[1]) << 8 | wide(e[2]);
+        }
+        size_t count = 0;
+        const uint8_t* pixels = frame_pixels(count);
+        void* out = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture_, nullptr, &out, &pitch) != 0)
+            return false;
+        const auto frame_width = static_cast<size_t>(width());
+        const auto rows = static_cast<size_t>(height());
+        for (size_t y = 0; y < rows; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + y * static_cast<size_t>(pitch));
+            const size_t at = y * frame_width;
+            // Pixels beyond a video memory smaller than the mode are black.
+            const size_t have = count > at ? std::min(frame_width, count - at) : 0;
+            const uint8_t* src = pixels + at;
+            size_t x = 0;
+            // Eight pixels a step, read as one word, where its low byte is
+            // the first pixel.
+            if constexpr (std::endian::native == std::endian::little) {
+                for (; x + 8 <= have; x += 8) {
+                    uint64_t eight;
+                    std::memcpy(&eight, src + x, 8);
+                    for (int k = 0; k < 8; ++k)
+                        row[x + k] = colours[(eight >> (8 * k)) & 0xFF];
+                }
+            }
+            for (; x < have; ++x)
+                row[x] = colours[src[x]];
+            std::fill(row + have, row + frame_width, 0xFF000000u);
+        }
+        SDL_UnlockTexture(texture_);
+        return true;
     }
 
     // The largest 4:3 rectangle inside the output, centred.
@@ -216,7 +255,6 @@ private:
     SDL_Texture* texture_ = nullptr;
     int texture_width_ = 0;
     int texture_height_ = 0;
-    uint64_t shown_refresh_ = UINT64_MAX;
     bool started_ = false;
 };
 

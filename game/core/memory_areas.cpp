@@ -7,21 +7,6 @@
 
 namespace {
 
-const MemoryArea AREA_TABLE[AREA_COUNT] = {
-    {"*MAP", 131072, nullptr, nullptr, true},
-    {"*THING", 262500, nullptr, nullptr, true},
-    {"*ROOMS", 3500, nullptr, nullptr, true},
-    {"*PAGERS", 330, nullptr, nullptr, true},
-    {"*CONTROL", 1617, nullptr, nullptr, false},
-    {"*LISTHEAD", 936, nullptr, nullptr, false},
-    {"*RODADEZI", 18788, nullptr, nullptr, true},
-    {"*PLAYERCALL", 600, nullptr, nullptr, true},
-    {"*PIXBUFF", 32400, nullptr, nullptr, false},
-    {"*COMPUTERBUCKETS", 19200, nullptr, nullptr, true},
-    {"*FACEBUFFER", 4875, nullptr, nullptr, false},
-    {"*B_SCREEN", 307200, nullptr, nullptr, false},
-};
-
 // The world list in its order.
 const MemoryAreaId WORLD_LIST[] = {AREA_MAP,      AREA_ROOMS,      AREA_PAGERS, AREA_RODADEZI,
                                    AREA_CONTROL,  AREA_PIXBUFF,    AREA_LISTHEAD, AREA_PLAYERCALL,
@@ -53,19 +38,7 @@ void free_list(const MemoryAreaId* ids, int count)
 
 } // namespace
 
-MemoryAreas& memory_areas()
-{
-    static MemoryAreas areas = [] {
-        MemoryAreas a{};
-        std::memcpy(a.areas, AREA_TABLE, sizeof AREA_TABLE);
-        return a;
-    }();
-    return areas;
-}
-
-void memory_areas_reset() { std::memcpy(memory_areas().areas, AREA_TABLE, sizeof AREA_TABLE); }
-
-uint8_t* area_data(MemoryAreaId id) { return memory_areas().areas[id].data; }
+void memory_areas_reset() { memory_areas() = MEMORY_AREAS_AT_START; }
 
 GaDataTable memory_area_row(MemoryAreaId id)
 {

@@ -36,11 +36,35 @@ struct MemoryAreas {
     MemoryArea areas[AREA_COUNT];
 };
 
-MemoryAreas& memory_areas();
+// The areas as at start: none taken.
+constexpr MemoryAreas MEMORY_AREAS_AT_START = {{
+    {"*MAP", 131072, nullptr, nullptr, true},
+    {"*THING", 262500, nullptr, nullptr, true},
+    {"*ROOMS", 3500, nullptr, nullptr, true},
+    {"*PAGERS", 330, nullptr, nullptr, true},
+    {"*CONTROL", 1617, nullptr, nullptr, false},
+    {"*LISTHEAD", 936, nullptr, nullptr, false},
+    {"*RODADEZI", 18788, nullptr, nullptr, true},
+    {"*PLAYERCALL", 600, nullptr, nullptr, true},
+    {"*PIXBUFF", 32400, nullptr, nullptr, false},
+    {"*COMPUTERBUCKETS", 19200, nullptr, nullptr, true},
+    {"*FACEBUFFER", 4875, nullptr, nullptr, false},
+    {"*B_SCREEN", 307200, nullptr, nullptr, false},
+}};
+// Every area has its row.
+static_assert(MEMORY_AREAS_AT_START.areas[AREA_COUNT - 1].name != nullptr);
+
+// Defined here, and initialised as the program loads, so that the map and
+// thing accessors of the hot loops (routing) compile to a single load.
+inline MemoryAreas& memory_areas()
+{
+    static constinit MemoryAreas areas = MEMORY_AREAS_AT_START;
+    return areas;
+}
 // Forgets every area (without freeing): the table as at start.
 void memory_areas_reset();
 
-uint8_t* area_data(MemoryAreaId id);
+inline uint8_t* area_data(MemoryAreaId id) { return memory_areas().areas[id].data; }
 
 // The data-table row of an area: a memory-only row whose buffer cell is the
 // area's data (and end) cell.

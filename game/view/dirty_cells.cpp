@@ -47,6 +47,7 @@ void copy_run(int r, int first, int end, int& selected)
 {
     const GaScreen& s = ga_screen();
     const auto length = static_cast<uint32_t>((end - first) * DIRTY_CELL_SIZE);
+    ga_video_written();
     for (int y = r * DIRTY_CELL_SIZE; y < (r + 1) * DIRTY_CELL_SIZE; ++y) {
         const int x = first * DIRTY_CELL_SIZE;
         const uint8_t* row = s.work_buffer + static_cast<size_t>(y) * static_cast<size_t>(s.buffer_width) + x;

@@ -5,28 +5,6 @@
 #include "game/world/things.h"
 #include "game/world/tile_tables.h"
 
-MapCell* map_cells() { return reinterpret_cast<MapCell*>(area_data(AREA_MAP)); }
-
-MapCell* map_cell(int cell)
-{
-    MapCell* cells = map_cells();
-    if (!cells || !cell_on_map(cell))
-        return nullptr;
-    return cells + cell;
-}
-
-MapCell* map_cell_at(int column, int row)
-{
-    if (!on_map(column, row))
-        return nullptr;
-    return map_cell(cell_index(column, row));
-}
-
-bool cell_impassable(const MapCell& c)
-{
-    return (c.flags & CELL_OBJECT_FOOTPRINT) && !(c.flags & CELL_OBJECT_USE);
-}
-
 namespace {
 
 constexpr bool permanent_litter(int kind) { return kind == 7 || kind == 8; }

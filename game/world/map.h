@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/core/memory_areas.h"
+
 constexpr int MAP_SIZE = 128;
 constexpr int MAP_CELLS = MAP_SIZE * MAP_SIZE;
 
@@ -64,22 +66,40 @@ inline void set_cell_edge(MapCell& c, bool west, uint8_t code)
         c.north_edge = code;
 }
 
-// The cells of *MAP; null while the area is not taken.
-MapCell* map_cells();
-// One cell, or null when the index is off the map (or the area not taken):
-// every cell index that reaches the map from a record, a file or a command
-// goes through here or through cell_on_map.
-MapCell* map_cell(int cell);
-MapCell* map_cell_at(int column, int row);
 constexpr bool cell_on_map(int cell) { return cell >= 0 && cell < MAP_CELLS; }
 constexpr bool on_map(int column, int row) { return column >= 0 && column < MAP_SIZE && row >= 0 && row < MAP_SIZE; }
 constexpr int cell_index(int column, int row) { return row * MAP_SIZE + column; }
 constexpr int cell_column(int cell) { return cell % MAP_SIZE; }
 constexpr int cell_row(int cell) { return cell / MAP_SIZE; }
 
+// The accessors below are defined here because routing's loops call them
+// for every cell they look at.
+
+// The cells of *MAP; null while the area is not taken.
+inline MapCell* map_cells() { return reinterpret_cast<MapCell*>(area_data(AREA_MAP)); }
+// One cell, or null when the index is off the map (or the area not taken):
+// every cell index that reaches the map from a record, a file or a command
+// goes through here or through cell_on_map.
+inline MapCell* map_cell(int cell)
+{
+    MapCell* cells = map_cells();
+    if (!cells || !cell_on_map(cell))
+        return nullptr;
+    return cells + cell;
+}
+inline MapCell* map_cell_at(int column, int row)
+{
+    if (!on_map(column, row))
+        return nullptr;
+    return map_cell(cell_index(column, row));
+}
+
 // A cell walkers may not stand on: covered by an object's footprint and not
 // one of its use cells.
-bool cell_impassable(const MapCell& c);
+inline bool cell_impassable(const MapCell& c)
+{
+    return (c.flags & CELL_OBJECT_FOOTPRINT) && !(c.flags & CELL_OBJECT_USE);
+}
 
 // Litter on a cell of exactly one player's hospital; the hospital keeps the
 // count and the last littered cell. Kinds 7 and 8 are permanent; 4 and 5 may

@@ -18,29 +18,6 @@ RoutingState& routing_state()
 
 void routing_state_reset() { routing_state() = RoutingState{}; }
 
-int wall_blocked(int column, int row, int direction)
-{
-    const MapCell* cells = map_cells();
-    if (!cells || !on_map(column, row) || direction < 0 || direction > 3)
-        return 1;
-    const int nc = column + DIRECTION_DX[direction];
-    const int nr = row + DIRECTION_DY[direction];
-    if (!on_map(nc, nr))
-        return 1;
-    const MapCell& here = cells[cell_index(column, row)];
-    const MapCell& there = cells[cell_index(nc, nr)];
-    if (cell_impassable(here))
-        return 1;
-    uint8_t edge;
-    switch (direction) {
-    case DIR_NORTH: edge = here.north_edge; break;
-    case DIR_EAST: edge = there.west_edge; break;
-    case DIR_SOUTH: edge = there.north_edge; break;
-    default: edge = here.west_edge; break;
-    }
-    return edge != 0 || cell_impassable(there);
-}
-
 namespace {
 
 struct Point {

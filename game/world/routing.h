@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/world/map.h"
+
 #pragma pack(push, 1)
 // The route a person keeps (13 bytes inside its Thing).
 struct RouteRecord {
@@ -54,8 +56,30 @@ void routing_state_reset();
 
 // 1 when a person on the cell may not cross its edge in the direction: the
 // map border, an impassable cell on either side, or any edge code there. A
-// cell off the map counts as walled in.
-int wall_blocked(int column, int row, int direction);
+// cell off the map counts as walled in. Defined here: the route search
+// asks it for every step it considers.
+inline int wall_blocked(int column, int row, int direction)
+{
+    const MapCell* cells = map_cells();
+    if (!cells || !on_map(column, row) || direction < 0 || direction > 3)
+        return 1;
+    const int nc = column + DIRECTION_DX[direction];
+    const int nr = row + DIRECTION_DY[direction];
+    if (!on_map(nc, nr))
+        return 1;
+    const MapCell& here = cells[cell_index(column, row)];
+    const MapCell& there = cells[cell_index(nc, nr)];
+    if (cell_impassable(here))
+        return 1;
+    uint8_t edge;
+    switch (direction) {
+    case DIR_NORTH: edge = here.north_edge; break;
+    case DIR_EAST: edge = there.west_edge; break;
+    case DIR_SOUTH: edge = there.north_edge; break;
+    default: edge = here.west_edge; break;
+    }
+    return edge != 0 || cell_impassable(there);
+}
 
 // Finds a route; count 0 when there is none.
 void start_route(RouteRecord& route, int from_x, int from_y, int to_x, int to_y);

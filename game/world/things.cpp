@@ -9,16 +9,6 @@
 #include "game/world/map.h"
 #include "game/world/rooms.h"
 
-Thing* thing_table() { return reinterpret_cast<Thing*>(area_data(AREA_THING)); }
-
-Thing* thing_record(int index)
-{
-    Thing* things = thing_table();
-    if (!things || !thing_index_ok(index))
-        return nullptr;
-    return things + index;
-}
-
 int thing_cell(const Thing& t)
 {
     const int column = t.x >> 8;

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/core/memory_areas.h"
 #include "game/world/map.h"
 #include "game/world/routing.h"
 
@@ -400,11 +401,18 @@ static_assert(offsetof(Thing, number.amount) == 59);
 static_assert(offsetof(Thing, effect.value) == 55);
 
 // The records of *THING; null while the area is not taken.
-Thing* thing_table();
-// Thing `index`, or null for 0, an index past the table or an untaken area.
-// Indices read from records, saves and commands go through here.
-Thing* thing_record(int index);
+inline Thing* thing_table() { return reinterpret_cast<Thing*>(area_data(AREA_THING)); }
 inline bool thing_index_ok(int index) { return index > 0 && index < MAX_THINGS; }
+// Thing `index`, or null for 0, an index past the table or an untaken area.
+// Indices read from records, saves and commands go through here (routing's
+// meeting tests among them, for every step).
+inline Thing* thing_record(int index)
+{
+    Thing* things = thing_table();
+    if (!things || !thing_index_ok(index))
+        return nullptr;
+    return things + index;
+}
 // The cell under the thing's position, or -1 when it lies off the map.
 int thing_cell(const Thing& t);
 bool is_person(const Thing& t);

@@ -211,6 +211,33 @@ TEST_F(MouseTest, PointerOnTheScreenWithSaveUnder)
         ASSERT_EQ(p, 3);
 }
 
+// The pointer drawn or taken off the screen changes what a window shows;
+// a button alone does not.
+TEST_F(MouseTest, PointerOnTheScreenMarksTheFrameChanged)
+{
+    WatchedDisplay& watched = watch_display();
+    ASSERT_EQ(setup(MODE_320_200_8, 320, 200), 1);
+    TestSheet sheet({datakit::plain_run_sprite(block_image(4, 3, 9), 254)});
+    ASSERT_EQ(GaMouseSetup(sheet.sprite(0)), 1);
+    struct Case {
+        const char* what;
+        void (*act)();
+        bool changes;
+    };
+    const Case cases[] = {
+        {"a motion", [] { move(10, 0); }, true},
+        {"a button", [] { buttons(platform::MOUSE_LEFT_DOWN); }, false},
+        {"a new place", [] { GaMouseSetPosition(50, 50); }, true},
+        {"taken off the screen", [] { GaMouseSuspend(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        watched.take_frame_change();
+        c.act();
+        EXPECT_EQ(watched.frame_change_pending(), c.changes);
+    }
+}
+
 // In a banked mode a pointer row that crosses a 64 KB border is finished in
 // the next bank, and the bank in force is kept.
 TEST_F(MouseTest, PointerAcrossABankBorder)

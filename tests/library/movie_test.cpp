@@ -3,6 +3,8 @@
 // hook, memory and sound.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "library/keyboard.h"
 #include "library/memory.h"
 #include "library/movie.h"
@@ -249,6 +251,50 @@ TEST_F(MovieTest, FramesArePacedByTheMoviesFrameTime)
         EXPECT_GE(took, 400u) << flags;
         EXPECT_LE(took, 440u) << flags;
     }
+}
+
+// What a window showed at each pump that took a change of the frame: the
+// pixel at `shown_probe`.
+ScreenTest::WatchedDisplay* shown_display = nullptr;
+size_t shown_probe = 0;
+std::vector<uint8_t> shown_pixels;
+
+void show_changed_frame()
+{
+    if (shown_display && shown_display->take_frame_change())
+        shown_pixels.push_back(shown_display->frame()[shown_probe]);
+}
+
+// However a frame reaches video memory, a window shows it: each frame of
+// the movie is seen at a pump, in order.
+TEST_F(MovieTest, AWindowShowsEveryFrameHoweverItReachesVideoMemory)
+{
+    const struct {
+        const char* name;
+        uint32_t flags;
+        int x, y; // where the movie's corner lands
+    } cases[] = {
+        {"decoded into video memory", MOVIE_TO_SCREEN, 80, 50},
+        {"doubled into video memory", MOVIE_DOUBLE | MOVIE_DOUBLE_WIDTH, 0, 0},
+        {"swapped from the work buffer", 0, 80, 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        shown_display = &watch_display();
+        screen_320();
+        platform::add_fake_movie("M.SMK", make_movie(160, 100, 3));
+        shown_probe = static_cast<size_t>(c.y) * 320 + static_cast<size_t>(c.x);
+        shown_pixels.clear();
+        platform::set_pump_hook(show_changed_frame);
+        ASSERT_EQ(GaMoviePlay("M.SMK", c.flags), GA_MOVIE_ENDED);
+        platform::pump();
+        platform::set_pump_hook(nullptr);
+        shown_pixels.erase(std::unique(shown_pixels.begin(), shown_pixels.end()), shown_pixels.end());
+        std::erase(shown_pixels, uint8_t{0}); // the mode's black, before the first frame
+        EXPECT_EQ(shown_pixels,
+                  (std::vector<uint8_t>{movie_pixel(0, 0, 0), movie_pixel(0, 0, 1), movie_pixel(0, 0, 2)}));
+    }
+    shown_display = nullptr;
 }
 
 // --- skipping ----------------------------------------------------------------------

@@ -49,6 +49,20 @@ struct ScreenTest : ::testing::Test {
 
     platform::Display& display() { return platform::display(); }
 
+    // The null display with what a window's pump does: it takes the
+    // pending change of the frame.
+    struct WatchedDisplay : platform::Display {
+        using platform::Display::take_frame_change;
+    };
+    // Puts a watched display in place of the null one (before a mode is set).
+    WatchedDisplay& watch_display()
+    {
+        auto d = std::make_unique<WatchedDisplay>();
+        WatchedDisplay& watched = *d;
+        platform::set_display(std::move(d));
+        return watched;
+    }
+
     // Sets a mode with a work buffer of exactly the screen's size.
     int setup(int mode, int width, int height, const uint8_t* palette = nullptr)
     {

@@ -367,6 +367,53 @@ TEST_F(ScreenTest, RetraceBitIsReadSetOncePerRefresh)
     EXPECT_TRUE(display().port_read(platform::VGA_INPUT_STATUS) & platform::VGA_STATUS_RETRACE);
 }
 
+// A window shows video memory when told it changed: every call that
+// writes video memory tells it, and nothing else does.
+TEST_F(ScreenTest, WritesToVideoMemoryMarkTheFrameChanged)
+{
+    struct Case {
+        const char* what;
+        void (*act)(std::vector<uint8_t>& work);
+        bool changes;
+    };
+    const Case cases[] = {
+        {"a swap", [](std::vector<uint8_t>&) { GaScreenSwap(); }, true},
+        {"a copied box", [](std::vector<uint8_t>& w) { GaScreenCopyBox(w.data(), 0, 0, 10, 300, 20, 5); }, true},
+        {"a copied and cleared box",
+         [](std::vector<uint8_t>& w) { GaScreenCopyBoxClear(w.data(), 0, 0, 10, 10, 20, 5, 0); }, true},
+        {"a box wholly off the screen",
+         [](std::vector<uint8_t>& w) { GaScreenCopyBox(w.data(), 0, 0, 700, 10, 20, 5); }, false},
+        {"a fill", [](std::vector<uint8_t>&) { GaScreenFill(4); }, true},
+        {"an xor line", [](std::vector<uint8_t>&) { GaScreenXorLine(0, 5, 100, 5); }, true},
+        {"drawing in the work buffer", [](std::vector<uint8_t>&) { GaScreenClear(7); }, false},
+        {"a wait for the retrace", [](std::vector<uint8_t>&) { GaScreenWaitVbi(); }, false},
+        {"a bank switch alone", [](std::vector<uint8_t>&) { GaVesaSetBank(3); }, false},
+        {"a palette of other colours",
+         [](std::vector<uint8_t>&) {
+             uint8_t p[768];
+             for (int i = 0; i < 768; ++i)
+                 p[i] = static_cast<uint8_t>(i % 63);
+             GaPaletteSet(p);
+         },
+         true},
+        {"the palette as it is",
+         [](std::vector<uint8_t>&) {
+             uint8_t p[768];
+             GaPaletteGet(p);
+             GaPaletteSet(p);
+         },
+         false},
+    };
+    WatchedDisplay& watched = watch_display();
+    ASSERT_EQ(setup(MODE_640_480_8, 640, 480), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        watched.take_frame_change();
+        c.act(work);
+        EXPECT_EQ(watched.frame_change_pending(), c.changes);
+    }
+}
+
 TEST_F(ScreenTest, LockUnlockAndActiveAlwaysSucceed)
 {
     EXPECT_EQ(GaScreenLock(), 1);

@@ -312,6 +312,7 @@ TEST_F(DisplayTest, SdlWindowShowsTheFrameScaledToFourByThree)
         d->video_memory()[y * 320] = 2;
     for (int x = 0; x < 320; ++x)
         d->video_memory()[199 * 320 + x] = 1;
+    d->frame_changed(); // as the library's copies to video memory do
     d->pump();
 
     std::vector<uint32_t> shown;

@@ -36,7 +36,9 @@ struct WorldCommandsTest : CommandsTest {
         link_thing_to_tile(index, t.x, t.y);
         return index;
     }
-    static Thing& thing(uint16_t index) { return *thing_record(index); }
+    // The record itself (the tests name records that exist); through the
+    // table, since the compiler sees thing_record's null for a bad index.
+    static Thing& thing(uint16_t index) { return thing_table()[index]; }
     static void run(int p, uint8_t code, uint16_t a1 = 0, uint16_t a2 = 0)
     {
         post(p, code, a1, a2);

@@ -31,7 +31,7 @@ struct MusicTest : GameSoundTest {
     {
         std::string list;
         for (int i = 0; i < count; ++i) {
-            const std::string name = "t" + std::to_string(i) + ".xmi";
+            const std::string name = std::string("t").append(std::to_string(i)).append(".xmi");
             put("Sound/midi/" + name, track(static_cast<uint8_t>(60 + i)));
             list += name + "\r\nTrack " + std::to_string(i) + "\r\n";
         }
@@ -94,8 +94,9 @@ TEST_F(MusicTest, TheListTakesTenTracksAndNoNamesThatLeaveTheFolder)
     put("Sound/midi/" + long_name.substr(0, 29), track(61));
     list += long_name + "\nLong\n";
     for (int i = 0; i < 12; ++i) {
-        put("Sound/midi/m" + std::to_string(i), track(62));
-        list += "m" + std::to_string(i) + "\nT\n";
+        const std::string name = std::string("m").append(std::to_string(i));
+        put("Sound/midi/" + name, track(62));
+        list += name + "\nT\n";
     }
     put_text("Sound/midi/midi.txt", list);
     init_music();

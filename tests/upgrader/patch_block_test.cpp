@@ -4,6 +4,7 @@
 // on the data kit's encoder, which must write the same streams.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <random>
@@ -37,10 +38,10 @@ public:
 
     Bytes block(uint32_t size, uint32_t magic = PATCH_BLOCK_MAGIC) const
     {
-        Bytes b(8);
+        Bytes b(8 + stream_.size());
         std::memcpy(b.data(), &magic, 4);
         std::memcpy(b.data() + 4, &size, 4);
-        b.insert(b.end(), stream_.begin(), stream_.end());
+        std::copy(stream_.begin(), stream_.end(), b.begin() + 8);
         return b;
     }
 

@@ -146,6 +146,25 @@ TEST_F(FrameCopyTest, UnderTheMainViewTheRestoreCountsItDownToo)
     EXPECT_EQ(dirty_count(9, 14), 3);
 }
 
+// A window shows video memory when told it changed: a copy of dirty cells
+// tells it, a copy with nothing dirty does not.
+TEST_F(FrameCopyTest, ACopyOfCellsTellsTheDisplayTheFrameChanged)
+{
+    struct WatchedDisplay : platform::Display {
+        using platform::Display::take_frame_change;
+    };
+    auto d = std::make_unique<WatchedDisplay>();
+    WatchedDisplay& watched = *d;
+    platform::set_display(std::move(d));
+    set_mode(MODE_640_480_8, 640, 480);
+    mark_screen_dirty(100, 100, 120, 110, 1);
+    for (const bool copies : {true, false}) {
+        watched.take_frame_change();
+        copy_dirty_cells();
+        EXPECT_EQ(watched.frame_change_pending(), copies) << copies;
+    }
+}
+
 TEST_F(FrameCopyTest, RunsAcrossBankBordersLandWithoutASeam)
 {
     // Cell row 3 straddles the border of banks 0 and 1 at pixel row 102;

@@ -18,12 +18,20 @@ std::string level_setting(std::string_view section, int index, const std::vector
 {
     std::string line = "#";
     line += section;
-    if (index >= 0)
-        line += "[" + std::to_string(index) + "]";
-    for (const std::string& f : fields)
-        line += "." + f;
-    for (int64_t v : values)
-        line += " " + std::to_string(v);
+    // Piece by piece: GCC 12 warns falsely of "text" + string at -O2.
+    if (index >= 0) {
+        line += '[';
+        line += std::to_string(index);
+        line += ']';
+    }
+    for (const std::string& f : fields) {
+        line += '.';
+        line += f;
+    }
+    for (int64_t v : values) {
+        line += ' ';
+        line += std::to_string(v);
+    }
     return line;
 }
 

@@ -131,6 +131,16 @@ struct PendingUse {
     int line;
 };
 
+// A word of the source in double quotes, for messages (built piece by
+// piece: GCC 12 warns falsely of "text" + string at -O2).
+std::string in_quotes(std::string_view word)
+{
+    std::string q(1, '"');
+    q += word;
+    q += '"';
+    return q;
+}
+
 class Assembler {
 public:
     explicit Assembler(ScriptKind kind)
@@ -269,7 +279,7 @@ bool Assembler::instruction(const std::vector<std::string_view>& w)
         const size_t eq = w[i].find('=');
         if (eq == std::string_view::npos) {
             if (i != 1 || !parse_int(w[i], value))
-                return fail("\"" + std::string(w[i]) + "\" is neither the value after the operation nor field=value");
+                return fail(in_quotes(w[i]) + " is neither the value after the operation nor field=value");
             if (meaning == Value::argument)
                 given[ARGUMENT] = value;
             else if (meaning == Value::precondition)
@@ -283,7 +293,7 @@ bool Assembler::instruction(const std::vector<std::string_view>& w)
         while (f < FIELD_COUNT && key != FIELD_NAMES[f])
             ++f;
         if (f == FIELD_COUNT || !parse_int(w[i].substr(eq + 1), value))
-            return fail("\"" + std::string(w[i]) + "\" is not a field of a row");
+            return fail(in_quotes(w[i]) + " is not a field of a row");
         given[f] = value;
     }
     if (has_operand(op->op) && !operand)
