@@ -153,6 +153,11 @@ private:
                                            reinterpret_cast<sockaddr*>(&from), &length);
             if (got < 0)
                 return;
+            // The source node is where the datagram came from, whatever its
+            // header claims: an answer goes back to the real sender.
+            if (static_cast<size_t>(got) >= sizeof(IpxHeader) && from.sin_family == AF_INET)
+                endpoint_to_node(IpxUdpEndpoint{ntohl(from.sin_addr.s_addr), ntohs(from.sin_port)},
+                                 reinterpret_cast<IpxHeader*>(buffer)->source_node);
             // MSG_TRUNC gives the datagram's real size: a longer one fails the check.
             sockets_.deliver(buffer, static_cast<size_t>(got));
         }

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -302,6 +303,40 @@ TEST_F(UdpTest, MalformedDatagramsAreDroppedAndWhatFollowsArrives)
     uint8_t buffer[platform::IPX_MAX_DATAGRAM];
     EXPECT_EQ(await(*t, 0x5555, buffer, 1000), good.size());
     EXPECT_EQ(t->receive(0x5555, buffer), 0u);
+}
+
+// A header cannot name another node as its sender: the source node is the
+// address and port the datagram came from.
+TEST_F(UdpTest, SourceNodeIsTheRealSender)
+{
+    const uint16_t mine = free_port();
+    std::string error;
+    auto t = platform::open_ipx_udp(settings(mine, {mine}), &error);
+    ASSERT_TRUE(t) << error;
+    uint16_t s = 0;
+    ASSERT_EQ(t->open_socket(0x5555, &s), 0);
+    const int raw = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    from.sin_addr.s_addr = htonl(LOOPBACK);
+    ASSERT_EQ(::bind(raw, reinterpret_cast<const sockaddr*>(&from), sizeof from), 0);
+    socklen_t length = sizeof from;
+    ASSERT_EQ(::getsockname(raw, reinterpret_cast<sockaddr*>(&from), &length), 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(LOOPBACK);
+    to.sin_port = htons(mine);
+    std::vector<uint8_t> d = datagram(std::array<uint8_t, 6>{}.data(), 0x5555, {7});
+    const uint8_t forged[6] = {10, 9, 8, 7, 0x12, 0x34};
+    std::memcpy(&d[22], forged, 6);
+    ::sendto(raw, d.data(), d.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    ::close(raw);
+    uint8_t buffer[platform::IPX_MAX_DATAGRAM];
+    ASSERT_EQ(await(*t, 0x5555, buffer, 1000), d.size());
+    const uint16_t port = ntohs(from.sin_port);
+    const uint8_t real[6] = {127, 0, 0, 1, static_cast<uint8_t>(port >> 8), static_cast<uint8_t>(port)};
+    EXPECT_EQ(std::memcmp(buffer + 22, real, 6), 0);
+    EXPECT_EQ(buffer[30], 7);
 }
 
 TEST_F(UdpTest, AddressInUseIsRefusedWithTheSettingNamed)
