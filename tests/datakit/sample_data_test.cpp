@@ -15,9 +15,11 @@
 #include <unistd.h>
 #include <vector>
 
+#include "game/shell/font_cache.h"
 #include "game/shell/language.h"
 #include "game/shell/main_menu.h"
 #include "game/shell/player_details.h"
+#include "game/view/screen_layout.h"
 #include "library/datatable.h"
 #include "library/files.h"
 #include "library/memory.h"
@@ -203,26 +205,11 @@ TEST_F(SampleData, TranslucencyTablesAreThoseTheProgramBuilds)
 // font-name lists of the font cache.
 TEST_F(SampleData, EveryFontOfBothListsFitsTheCacheAndHasItsGlyphs)
 {
-    const char* const high[48] = {
-        "qdata/font00v",  "qdata/font01v",   "qdata/font02v",  "qdata/font74v",  "qdata/font04v",  "qdata/font05v",
-        "qdata/font16v",  "qdata/font105v",  "qdata/font106v", "qdata/font43v",  "qdata/font09v",  "qdata/font44v",
-        "qdata/font60v",  "qdata/font24v",   "qdata/font25v",  "qdata/font26v",  "qdata/font45v",  "qdata/font46v",
-        "qdata/font47v",  "qdata/font39v",   "qdata/font40v",  "qdata/font500v", "qdata/font501v", "qdata/font35v",
-        "qdata/font31v",  "qdata/font34v",   "qdata/font38v",  "qdata/font36v",  "qdata/font37v",  "qdata/font50v",
-        "qdata/font51v",  "qdata/font19v",   "qdata/font18v",  "qdata/font112v", "qdata/font113v", "qdata/font115v",
-        "qdata/font100v", "qdata/font101v",  "qdata/font102v", "qdata/font120v", "qdata/font111v", "qdata/font110v",
-        "qdata/font121v", "qdata/font122v",  "qdata/font124v", "qdatam/font130m", "qdata/font502v", "qdata/font250v",
-    };
-    std::vector<std::string> low(high, high + 48);
-    const std::map<int, const char*> low_changes = {{0, "qdatam/font130m"}, {1, "qdatam/font132m"},
-                                                    {2, "qdatam/font131m"}, {3, "qdatam/font130m"},
-                                                    {4, "qdatam/font130m"}, {5, "qdatam/font100m"},
-                                                    {6, "qdatam/font101m"}, {29, "qdatam/font130m"},
-                                                    {44, "qdatam/font132m"}};
-    for (const auto& [n, stem] : low_changes)
-        low[n] = stem;
-    std::vector<std::string> stems(high, high + 48);
-    stems.insert(stems.end(), low.begin(), low.end());
+    std::vector<std::string> stems;
+    for (const int resolution : {RESOLUTION_HIGH, RESOLUTION_LOW}) {
+        const char* const* names = font_name_list(resolution);
+        stems.insert(stems.end(), names, names + MAX_NB_FONTS);
+    }
     for (const std::string& stem : stems) {
         auto tab = load(stem + ".tab");
         const auto dat = load(stem + ".dat");

@@ -118,6 +118,28 @@ std::vector<uint8_t> datagram(const uint8_t node[6], uint16_t to_socket, const s
     return d;
 }
 
+// Sends each datagram from a plain UDP socket bound on loopback to `port`
+// there; the socket's own port goes to `from_port`.
+void send_raw(uint16_t port, const std::vector<std::vector<uint8_t>>& datagrams, uint16_t* from_port = nullptr)
+{
+    const int raw = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    from.sin_addr.s_addr = htonl(LOOPBACK);
+    ASSERT_EQ(::bind(raw, reinterpret_cast<const sockaddr*>(&from), sizeof from), 0);
+    socklen_t length = sizeof from;
+    ASSERT_EQ(::getsockname(raw, reinterpret_cast<sockaddr*>(&from), &length), 0);
+    if (from_port)
+        *from_port = ntohs(from.sin_port);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(LOOPBACK);
+    to.sin_port = htons(port);
+    for (const auto& d : datagrams)
+        ::sendto(raw, d.data(), d.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    ::close(raw);
+}
+
 struct UdpTest : ::testing::Test {
     void SetUp() override { platform::transports_reset(); }
     void TearDown() override
@@ -287,19 +309,12 @@ TEST_F(UdpTest, MalformedDatagramsAreDroppedAndWhatFollowsArrives)
     ASSERT_TRUE(t) << error;
     uint16_t s = 0;
     ASSERT_EQ(t->open_socket(0x5555, &s), 0);
-    const int raw = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_addr.s_addr = htonl(LOOPBACK);
-    to.sin_port = htons(mine);
     const uint8_t node[6] = {};
     std::vector<uint8_t> too_long = datagram(node, 0x5555, std::vector<uint8_t>(600 - 30));
     std::vector<uint8_t> wrong_length = datagram(node, 0x5555, {1, 2});
     wrong_length[3] -= 1;
     const std::vector<uint8_t> good = datagram(node, 0x5555, {5});
-    for (const auto& d : {std::vector<uint8_t>(10, 0), too_long, wrong_length, good})
-        ::sendto(raw, d.data(), d.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-    ::close(raw);
+    send_raw(mine, {std::vector<uint8_t>(10, 0), too_long, wrong_length, good});
     uint8_t buffer[platform::IPX_MAX_DATAGRAM];
     EXPECT_EQ(await(*t, 0x5555, buffer, 1000), good.size());
     EXPECT_EQ(t->receive(0x5555, buffer), 0u);
@@ -315,25 +330,13 @@ TEST_F(UdpTest, SourceNodeIsTheRealSender)
     ASSERT_TRUE(t) << error;
     uint16_t s = 0;
     ASSERT_EQ(t->open_socket(0x5555, &s), 0);
-    const int raw = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in from{};
-    from.sin_family = AF_INET;
-    from.sin_addr.s_addr = htonl(LOOPBACK);
-    ASSERT_EQ(::bind(raw, reinterpret_cast<const sockaddr*>(&from), sizeof from), 0);
-    socklen_t length = sizeof from;
-    ASSERT_EQ(::getsockname(raw, reinterpret_cast<sockaddr*>(&from), &length), 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_addr.s_addr = htonl(LOOPBACK);
-    to.sin_port = htons(mine);
     std::vector<uint8_t> d = datagram(std::array<uint8_t, 6>{}.data(), 0x5555, {7});
     const uint8_t forged[6] = {10, 9, 8, 7, 0x12, 0x34};
     std::memcpy(&d[22], forged, 6);
-    ::sendto(raw, d.data(), d.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-    ::close(raw);
+    uint16_t port = 0;
+    send_raw(mine, {d}, &port);
     uint8_t buffer[platform::IPX_MAX_DATAGRAM];
     ASSERT_EQ(await(*t, 0x5555, buffer, 1000), d.size());
-    const uint16_t port = ntohs(from.sin_port);
     const uint8_t real[6] = {127, 0, 0, 1, static_cast<uint8_t>(port >> 8), static_cast<uint8_t>(port)};
     EXPECT_EQ(std::memcmp(buffer + 22, real, 6), 0);
     EXPECT_EQ(buffer[30], 7);
