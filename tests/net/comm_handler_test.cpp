@@ -16,6 +16,7 @@
 #include "platform/dosmem.h"
 #include "platform/serial_line.h"
 #include "platform/transports.h"
+#include "tests/net/serial_fixture.h"
 
 namespace {
 
@@ -66,15 +67,9 @@ struct CommHandlerTest : ::testing::Test {
 
     void SetUp() override
     {
-        auto c = std::make_unique<platform::VirtualClock>(platform::virtual_clock_start());
-        clock = c.get();
-        platform::set_clock(std::move(c));
-        serial_handler_reset();
-        platform::transports_reset();
-        platform::dos_memory_reset();
         net_debug_output_reset();
         script() = Script{};
-        platform::set_serial_opener(scripted_opener);
+        clock = serial_state_reset(scripted_opener);
         comm = std::make_unique<CommHandler>();
         ASSERT_NE(comm->Init(1), 0u);
         script().start = clock->hundredths();
@@ -84,9 +79,7 @@ struct CommHandlerTest : ::testing::Test {
     void TearDown() override
     {
         comm.reset();
-        serial_handler_reset();
-        platform::serial_lines_reset();
-        platform::transports_reset();
+        serial_state_clear();
         script() = Script{};
     }
     std::string sent_to_modem()

@@ -14,6 +14,7 @@
 #include "platform/dosmem.h"
 #include "platform/serial_line.h"
 #include "platform/transports.h"
+#include "tests/net/serial_fixture.h"
 
 namespace {
 
@@ -42,20 +43,12 @@ struct SerialHandlerTest : ::testing::Test {
 
     void SetUp() override
     {
-        auto c = std::make_unique<platform::VirtualClock>(platform::virtual_clock_start());
-        clock = c.get();
-        platform::set_clock(std::move(c));
-        serial_handler_reset();
-        platform::transports_reset();
-        platform::dos_memory_reset();
         far_ends() = FarEnds{};
-        platform::set_serial_opener(memory_opener);
+        clock = serial_state_reset(memory_opener);
     }
     void TearDown() override
     {
-        serial_handler_reset();
-        platform::serial_lines_reset();
-        platform::transports_reset();
+        serial_state_clear();
         far_ends() = FarEnds{};
     }
     platform::SerialLine& far(int com) { return *far_ends().line[com]; }
@@ -166,7 +159,7 @@ TEST_F(SerialHandlerTest, ReadByteOnAnEmptyRingOrAClosedPortIsMinusOne)
 TEST_F(SerialHandlerTest, BytesKeepTheirOrderAcrossTheRingsWrap)
 {
     ASSERT_NE(h.Open(2), 0u);
-    std::vector<uint8_t> sent(5000);
+    std::vector<uint8_t> sent(65536);
     for (size_t i = 0; i < sent.size(); ++i)
         sent[i] = static_cast<uint8_t>(i * 7 + i / 256);
     std::vector<uint8_t> got;

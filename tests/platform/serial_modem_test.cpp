@@ -16,21 +16,9 @@
 #include "platform/dosmem.h"
 #include "platform/serial_posix.h"
 #include "platform/transports.h"
+#include "tests/platform/loopback_port.h"
 
 namespace {
-
-uint16_t unused_port()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    close(fd);
-    return ntohs(a.sin_port);
-}
 
 std::string exchange(platform::SerialLine& modem, const std::string& typed)
 {
@@ -43,9 +31,9 @@ std::string exchange(platform::SerialLine& modem, const std::string& typed)
 }
 
 struct ModemTest : ::testing::Test {
-    uint16_t port_a = unused_port();
-    uint16_t port_b = unused_port();
-    uint16_t nobody = unused_port();
+    uint16_t port_a = free_loopback_port();
+    uint16_t port_b = free_loopback_port();
+    uint16_t nobody = free_loopback_port();
     void SetUp() override
     {
         platform::set_clock(platform::make_real_clock());

@@ -17,6 +17,7 @@
 #include "platform/dosmem.h"
 #include "platform/serial_posix.h"
 #include "platform/transports.h"
+#include "tests/platform/loopback_port.h"
 
 namespace {
 
@@ -70,19 +71,6 @@ std::string temp_path(const char* stem)
     return std::string(::testing::TempDir()) + stem + std::to_string(getpid());
 }
 
-uint16_t free_port()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    close(fd);
-    return ntohs(a.sin_port);
-}
-
 TEST(SerialOpenTest, LinesThatCannotOpenNameTheSetting)
 {
     const std::string taken = temp_path("serial_taken");
@@ -94,7 +82,7 @@ TEST(SerialOpenTest, LinesThatCannotOpenNameTheSetting)
     const Case cases[] = {{"/nonexistent/ttyS9", "cannot open /nonexistent/ttyS9"},
                           {"/dev/null", "/dev/null is not a terminal device"},
                           {"pty:" + taken, "cannot link the pseudo-terminal at " + taken},
-                          {"tcp:127.0.0.1:" + std::to_string(free_port()), "cannot connect"}};
+                          {"tcp:127.0.0.1:" + std::to_string(free_loopback_port()), "cannot connect"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         platform::SerialSetting s;
@@ -231,7 +219,7 @@ LineCase pty_case()
 
 LineCase tcp_case()
 {
-    const std::string port = std::to_string(free_port());
+    const std::string port = std::to_string(free_loopback_port());
     return {"tcp", "tcp-listen:" + port, "tcp:127.0.0.1:" + port};
 }
 
