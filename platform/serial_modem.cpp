@@ -85,7 +85,7 @@ public:
     void set_dtr(bool on) override
     {
         // Lowering DTR hangs up.
-        if (dtr_ && !on && mode_ != Mode::command) {
+        if (dtr_ && !on && (mode_ != Mode::command || peer_fd_ >= 0)) {
             drop_peer();
             mode_ = Mode::command;
             say(Result::no_carrier);

@@ -137,6 +137,20 @@ TEST_F(ModemTest, TwoModemsCallEachOtherAndHangUp)
     EXPECT_EQ(carry(dialler, answerer, "ward 7 calling"), "ward 7 calling");
     EXPECT_EQ(carry(answerer, dialler, std::string("\0\xff+++AT\r", 8)), std::string("\0\xff+++AT\r", 8));
 
+    // "+++" between a second of silence on each side returns to command
+    // mode; the call stays up, and ATO goes back to it.
+    const auto pause = [](uint32_t hundredths) {
+        const uint32_t start = platform::clock().hundredths();
+        while (platform::clock().hundredths() - start < hundredths)
+            platform::wait_for_traffic(10);
+    };
+    pause(105);
+    dialler.WriteBytes(reinterpret_cast<const uint8_t*>("+++"), 3);
+    EXPECT_EQ(dialler.WaitForResponse(300), 1);
+    dialler.SendCommand("ATO");
+    EXPECT_EQ(dialler.WaitForResponse(300), 2);
+    EXPECT_EQ(carry(answerer, dialler, "still here"), "still here");
+
     const uint32_t before = platform::clock().hundredths();
     EXPECT_EQ(dialler.HangUp(), -1);
     EXPECT_GE(platform::clock().hundredths() - before, 200u);
