@@ -1,20 +1,15 @@
 #include "platform/serial_setting.h"
 
+#include "platform/parse_decimal.h"
+
 namespace platform {
 
 namespace {
 
 bool parse_port(const std::string& text, uint16_t& port)
 {
-    if (text.empty() || text.size() > 5)
-        return false;
     uint32_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + static_cast<uint32_t>(c - '0');
-    }
-    if (value == 0 || value > 65535)
+    if (!parse_decimal(text, 65535, &value) || value == 0)
         return false;
     port = static_cast<uint16_t>(value);
     return true;
