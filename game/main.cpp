@@ -12,6 +12,7 @@
 #include "platform/input.h"
 #include "platform/ipx_udp.h"
 #include "platform/movie_decoder.h"
+#include "platform/serial_posix.h"
 #include "platform/soundkit.h"
 
 #include <cstdio>
@@ -93,6 +94,8 @@ bool choose_platform(const HeadlessSettings& run)
         platform::use_real_movies();
         platform::use_udp_ipx();
     }
+    // Serial lines come from the HOSPITAL_COMn settings, headless or not.
+    platform::set_serial_opener(platform::serial_line_from_environment);
     platform::set_pump_hook(pump_platform);
     return choose_input(run, shown);
 }

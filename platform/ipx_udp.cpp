@@ -12,27 +12,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/parse_decimal.h"
 #include "platform/transports.h"
 
 namespace platform {
 
 namespace {
-
-bool parse_number(const std::string& text, uint32_t most, uint32_t* out)
-{
-    if (text.empty() || text.size() > 5)
-        return false;
-    uint32_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + static_cast<uint32_t>(c - '0');
-    }
-    if (value > most)
-        return false;
-    *out = value;
-    return true;
-}
 
 bool parse_ipv4(const std::string& text, uint32_t* out)
 {
@@ -43,7 +28,7 @@ bool parse_ipv4(const std::string& text, uint32_t* out)
         if ((part < 3) == (dot == std::string::npos))
             return false;
         uint32_t byte = 0;
-        if (!parse_number(text.substr(start, dot == std::string::npos ? std::string::npos : dot - start), 255, &byte))
+        if (!parse_decimal(text.substr(start, dot == std::string::npos ? std::string::npos : dot - start), 255, &byte))
             return false;
         address = address << 8 | byte;
         start = dot + 1;
@@ -181,7 +166,7 @@ bool parse_ipx_udp_endpoint(const std::string& text, IpxUdpEndpoint* out)
     const size_t colon = text.rfind(':');
     uint32_t address = 0, port = 0;
     if (colon == std::string::npos || !parse_ipv4(text.substr(0, colon), &address) ||
-        !parse_number(text.substr(colon + 1), 65535, &port) || port == 0)
+        !parse_decimal(text.substr(colon + 1), 65535, &port) || port == 0)
         return false;
     *out = IpxUdpEndpoint{address, static_cast<uint16_t>(port)};
     return true;
@@ -200,11 +185,11 @@ bool parse_ipx_udp_peers(const std::string& text, std::vector<IpxUdpEndpoint>* o
         if (colon == std::string::npos || !parse_ipv4(item.substr(0, colon), &address))
             return false;
         if (dash == std::string::npos) {
-            if (!parse_number(item.substr(colon + 1), 65535, &first))
+            if (!parse_decimal(item.substr(colon + 1), 65535, &first))
                 return false;
             last = first;
-        } else if (!parse_number(item.substr(colon + 1, dash - colon - 1), 65535, &first) ||
-                   !parse_number(item.substr(dash + 1), 65535, &last)) {
+        } else if (!parse_decimal(item.substr(colon + 1, dash - colon - 1), 65535, &first) ||
+                   !parse_decimal(item.substr(dash + 1), 65535, &last)) {
             return false;
         }
         if (first == 0 || last < first || peers.size() + (last - first + 1) > IPX_UDP_MOST_PEERS)

@@ -1,0 +1,410 @@
+// The emulated modem: a serial line whose far end is a Hayes-style modem
+// that places and takes calls over TCP. In command mode it echoes, answers
+// in words or short numeric codes, and takes Z, E, V, H, S0, A, O and D;
+// in data mode the bytes go to the peer, and "+++" between guard times of
+// one second returns to command mode.
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "platform/serial_posix.h"
+
+namespace platform {
+
+namespace {
+
+constexpr uint64_t GUARD_MS = 1000;
+constexpr uint64_t DIAL_LIMIT_MS = 30000; // no answer: NO CARRIER
+constexpr size_t COMMAND_LIMIT = 256;
+constexpr size_t QUEUE_LIMIT = SERIAL_SEND_QUEUE_LIMIT;
+
+enum class Result { ok, connect, ring, no_carrier, error, no_dial_tone, busy };
+
+struct ResultText {
+    const char* word;
+    const char* code;
+};
+
+constexpr ResultText RESULT_TEXTS[] = {{"OK", "0"},          {"CONNECT 9600", "12"}, {"RING", "2"},
+                                       {"NO CARRIER", "3"},  {"ERROR", "4"},         {"NO DIALTONE", "6"},
+                                       {"BUSY", "7"}};
+
+enum class Mode { command, dialling, data };
+
+class ModemLine : public SerialLine {
+public:
+    ModemLine(int listen_fd, std::vector<PhoneBookEntry> book) : listen_fd_(listen_fd), book_(std::move(book)) {}
+    ~ModemLine() override
+    {
+        drop_peer();
+        ::close(listen_fd_);
+    }
+
+    int read(uint8_t* out, int n) override
+    {
+        service();
+        int got = 0;
+        while (got < n && !to_game_.empty()) {
+            out[got++] = to_game_.front();
+            to_game_.pop_front();
+        }
+        return got;
+    }
+
+    int write(const uint8_t* data, int n) override
+    {
+        service();
+        int taken = 0;
+        for (; taken < n; ++taken) {
+            if (mode_ == Mode::data) {
+                if (to_peer_.size() >= QUEUE_LIMIT)
+                    break;
+                watch_escape(data[taken]);
+                to_peer_.push_back(data[taken]);
+            } else if (mode_ == Mode::command) {
+                if (to_game_.size() >= QUEUE_LIMIT)
+                    break;
+                command_byte(data[taken]);
+            }
+            // While dialling, bytes from the game are passed over.
+        }
+        flush_peer();
+        return taken;
+    }
+
+    void set_baud(uint32_t) override {}
+    void set_dtr(bool on) override
+    {
+        // Lowering DTR hangs up.
+        if (dtr_ && !on && (mode_ != Mode::command || peer_fd_ >= 0)) {
+            drop_peer();
+            mode_ = Mode::command;
+            say(Result::no_carrier);
+        }
+        dtr_ = on;
+    }
+    void set_rts(bool) override {}
+    bool is_real() const override { return true; }
+    void wait(uint32_t ms) override
+    {
+        pollfd p[2] = {{listen_fd_, POLLIN, 0}, {peer_fd_, static_cast<short>(mode_ == Mode::dialling ? POLLOUT : POLLIN), 0}};
+        ::poll(p, peer_fd_ >= 0 ? 2 : 1, static_cast<int>(ms));
+    }
+
+private:
+    // Real time, not the program's clock: reading that runs the pumps,
+    // which would come back into this line.
+    static uint64_t now()
+    {
+        return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         std::chrono::steady_clock::now().time_since_epoch())
+                                         .count());
+    }
+
+    void say(Result r)
+    {
+        const ResultText& t = RESULT_TEXTS[static_cast<int>(r)];
+        const std::string text = verbose_ ? std::string("\r\n") + t.word + "\r\n" : std::string(t.code) + "\r";
+        to_game_.insert(to_game_.end(), text.begin(), text.end());
+    }
+
+    void drop_peer()
+    {
+        if (peer_fd_ >= 0)
+            ::close(peer_fd_);
+        peer_fd_ = -1;
+        to_peer_.clear();
+        pluses_ = 0;
+    }
+
+    void enter_data()
+    {
+        const int one = 1;
+        setsockopt(peer_fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        mode_ = Mode::data;
+        last_data_ms_ = now();
+        pluses_ = 0;
+        say(Result::connect);
+    }
+
+    bool accept_call()
+    {
+        const int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0)
+            return false;
+        peer_fd_ = fd;
+        return true;
+    }
+
+    void service()
+    {
+        if (mode_ == Mode::command && s0_ > 0 && peer_fd_ < 0 && accept_call()) {
+            say(Result::ring);
+            enter_data();
+        }
+        if (mode_ == Mode::dialling)
+            service_dial();
+        if (mode_ == Mode::data) {
+            flush_peer();
+            receive_peer();
+            if (mode_ == Mode::data && pluses_ == 3 && now() - plus_ms_ >= GUARD_MS) {
+                mode_ = Mode::command;
+                pluses_ = 0;
+                say(Result::ok);
+            }
+        }
+    }
+
+    void service_dial()
+    {
+        pollfd p{peer_fd_, POLLOUT, 0};
+        if (::poll(&p, 1, 0) > 0) {
+            int err = 0;
+            socklen_t len = sizeof err;
+            getsockopt(peer_fd_, SOL_SOCKET, SO_ERROR, &err, &len);
+            if (err == 0) {
+                enter_data();
+                return;
+            }
+            drop_peer();
+            mode_ = Mode::command;
+            say(err == ECONNREFUSED ? Result::busy : Result::no_carrier);
+        } else if (now() - dial_start_ms_ >= DIAL_LIMIT_MS) {
+            drop_peer();
+            mode_ = Mode::command;
+            say(Result::no_carrier);
+        }
+    }
+
+    void receive_peer()
+    {
+        uint8_t buf[512];
+        while (to_game_.size() < QUEUE_LIMIT) {
+            const size_t room = std::min(sizeof buf, QUEUE_LIMIT - to_game_.size());
+            const ssize_t got = ::recv(peer_fd_, buf, room, 0);
+            if (got > 0) {
+                to_game_.insert(to_game_.end(), buf, buf + got);
+                continue;
+            }
+            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+                return;
+            drop_peer();
+            mode_ = Mode::command;
+            say(Result::no_carrier);
+            return;
+        }
+    }
+
+    void flush_peer()
+    {
+        while (!to_peer_.empty() && peer_fd_ >= 0 && mode_ == Mode::data) {
+            uint8_t chunk[512];
+            const size_t n = std::min(to_peer_.size(), sizeof chunk);
+            std::copy(to_peer_.begin(), to_peer_.begin() + static_cast<std::ptrdiff_t>(n), chunk);
+            const ssize_t put = ::send(peer_fd_, chunk, n, MSG_NOSIGNAL);
+            if (put <= 0)
+                return;
+            to_peer_.erase(to_peer_.begin(), to_peer_.begin() + put);
+        }
+    }
+
+    // "+++" counts only after a second of silence, and only when a second
+    // of silence follows it (checked in service).
+    void watch_escape(uint8_t byte)
+    {
+        const uint64_t t = now();
+        if (byte == '+' && pluses_ < 3 && (pluses_ > 0 || t - last_data_ms_ >= GUARD_MS)) {
+            ++pluses_;
+            plus_ms_ = t;
+            return;
+        }
+        pluses_ = 0;
+        last_data_ms_ = t;
+    }
+
+    void command_byte(uint8_t byte)
+    {
+        if (echo_)
+            to_game_.push_back(byte);
+        if (byte == '\n')
+            return;
+        if (byte != '\r') {
+            if (command_.size() < COMMAND_LIMIT)
+                command_.push_back(static_cast<char>(byte));
+            else
+                overflow_ = true;
+            return;
+        }
+        std::string line;
+        line.swap(command_);
+        const bool overflow = overflow_;
+        overflow_ = false;
+        // The command line is what follows "AT"; a line without one is
+        // passed over.
+        size_t at = std::string::npos;
+        for (size_t i = 0; i + 1 < line.size() && at == std::string::npos; ++i)
+            if (std::toupper(static_cast<unsigned char>(line[i])) == 'A' &&
+                std::toupper(static_cast<unsigned char>(line[i + 1])) == 'T')
+                at = i;
+        if (at == std::string::npos)
+            return;
+        if (overflow) {
+            say(Result::error);
+            return;
+        }
+        execute(line.substr(at + 2));
+    }
+
+    // A number after a command letter: the digits, none giving `none`.
+    static int number_at(const std::string& s, size_t& i, int none)
+    {
+        if (i >= s.size() || !std::isdigit(static_cast<unsigned char>(s[i])))
+            return none;
+        int v = 0;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])) && v < 1000)
+            v = v * 10 + (s[i++] - '0');
+        return v;
+    }
+
+    void execute(const std::string& s)
+    {
+        size_t i = 0;
+        while (i < s.size()) {
+            const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(s[i++])));
+            if (c == ' ')
+                continue;
+            if (c == 'E' || c == 'V' || c == 'H' || c == 'Z') {
+                const int v = number_at(s, i, 0);
+                if (v > 1 || (c != 'E' && c != 'V' && v != 0)) {
+                    say(Result::error);
+                    return;
+                }
+                if (c == 'E')
+                    echo_ = v == 1;
+                else if (c == 'V')
+                    verbose_ = v == 1;
+                else
+                    drop_peer();
+                if (c == 'Z') {
+                    echo_ = verbose_ = true;
+                    s0_ = 0;
+                }
+            } else if (c == 'S') {
+                const int reg = number_at(s, i, -1);
+                if (reg != 0 || i >= s.size() || s[i] != '=') {
+                    say(Result::error);
+                    return;
+                }
+                ++i;
+                const int v = number_at(s, i, -1);
+                if (v < 0 || v > 255) {
+                    say(Result::error);
+                    return;
+                }
+                s0_ = v;
+            } else if (c == 'A') {
+                if (peer_fd_ < 0 && accept_call())
+                    enter_data();
+                else
+                    say(Result::no_carrier);
+                return;
+            } else if (c == 'O') {
+                if (peer_fd_ >= 0)
+                    enter_data();
+                else
+                    say(Result::no_carrier);
+                return;
+            } else if (c == 'D') {
+                dial(s.substr(i));
+                return;
+            } else {
+                say(Result::error);
+                return;
+            }
+        }
+        say(Result::ok);
+    }
+
+    void dial(const std::string& rest)
+    {
+        std::string number;
+        for (char ch : rest)
+            if (std::isdigit(static_cast<unsigned char>(ch)))
+                number.push_back(ch);
+        const auto entry = std::find_if(book_.begin(), book_.end(), [&](const PhoneBookEntry& e) { return e.number == number; });
+        if (entry == book_.end()) {
+            say(Result::no_carrier);
+            return;
+        }
+        if (entry->no_dial_tone) {
+            say(Result::no_dial_tone);
+            return;
+        }
+        drop_peer();
+        addrinfo hints{};
+        hints.ai_family = AF_UNSPEC;
+        hints.ai_socktype = SOCK_STREAM;
+        addrinfo* found = nullptr;
+        const std::string port = std::to_string(entry->port);
+        if (getaddrinfo(entry->host.c_str(), port.c_str(), &hints, &found) != 0 || !found) {
+            say(Result::no_carrier);
+            return;
+        }
+        const int fd = ::socket(found->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        const int rc = fd < 0 ? -1 : ::connect(fd, found->ai_addr, found->ai_addrlen);
+        const int err = errno;
+        freeaddrinfo(found);
+        if (fd >= 0 && (rc == 0 || err == EINPROGRESS)) {
+            peer_fd_ = fd;
+            mode_ = Mode::dialling;
+            dial_start_ms_ = now();
+            service_dial();
+            return;
+        }
+        if (fd >= 0)
+            ::close(fd);
+        say(err == ECONNREFUSED ? Result::busy : Result::no_carrier);
+    }
+
+    int listen_fd_;
+    int peer_fd_ = -1;
+    std::vector<PhoneBookEntry> book_;
+    std::deque<uint8_t> to_game_;
+    std::deque<uint8_t> to_peer_;
+    std::string command_;
+    bool overflow_ = false;
+    bool echo_ = true;
+    bool verbose_ = true;
+    int s0_ = 0;
+    bool dtr_ = true;
+    Mode mode_ = Mode::command;
+    uint64_t dial_start_ms_ = 0;
+    uint64_t last_data_ms_ = 0;
+    uint64_t plus_ms_ = 0;
+    int pluses_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<SerialLine> open_modem_line(const std::string& name, uint16_t port, std::string& error)
+{
+    std::vector<PhoneBookEntry> book;
+    const char* value = std::getenv("HOSPITAL_MODEM_BOOK");
+    if (value && !parse_phone_book(value, book, error))
+        return nullptr;
+    const int fd = listen_on_loopback(name, port, error);
+    if (fd < 0)
+        return nullptr;
+    return std::make_unique<ModemLine>(fd, std::move(book));
+}
+
+} // namespace platform
