@@ -8,6 +8,7 @@
 #include "library/clock.h"
 #include "library/dos_memory.h"
 #include "net/debug_print.h"
+#include "platform/byte_order.h"
 #include "platform/transports.h"
 
 namespace {
@@ -22,19 +23,6 @@ IpxDebugText& debug_text()
     static IpxDebugText text;
     return text;
 }
-
-uint16_t read_be16(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
-void write_be16(uint8_t* p, uint16_t v)
-{
-    p[0] = static_cast<uint8_t>(v >> 8);
-    p[1] = static_cast<uint8_t>(v);
-}
-void write_le16(uint8_t* p, uint16_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-uint16_t read_le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 IpxAddress all_nodes(uint16_t socket)
 {

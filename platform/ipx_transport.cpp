@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/byte_order.h"
+
 namespace platform {
 
 namespace {
-
-uint16_t big_endian_16(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] << 8 | bytes[1]); }
 
 IpxTransportOpener& installed_opener()
 {
@@ -21,12 +21,12 @@ bool ipx_datagram_valid(const uint8_t* bytes, size_t size)
 {
     if (!bytes || size < IPX_HEADER_SIZE || size > IPX_MAX_DATAGRAM)
         return false;
-    return big_endian_16(bytes + offsetof(IpxHeader, length)) == size;
+    return read_be16(bytes + offsetof(IpxHeader, length)) == size;
 }
 
 uint16_t ipx_destination_socket(const uint8_t* datagram)
 {
-    return big_endian_16(datagram + offsetof(IpxHeader, destination_socket));
+    return read_be16(datagram + offsetof(IpxHeader, destination_socket));
 }
 
 bool ipx_to_all_nodes(const uint8_t* datagram)

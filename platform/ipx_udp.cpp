@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/byte_order.h"
 #include "platform/parse_decimal.h"
 #include "platform/transports.h"
 
@@ -48,17 +49,13 @@ sockaddr_in to_sockaddr(const IpxUdpEndpoint& e)
 
 void endpoint_to_node(const IpxUdpEndpoint& e, uint8_t node[6])
 {
-    for (int i = 0; i < 4; ++i)
-        node[i] = static_cast<uint8_t>(e.address >> (24 - 8 * i));
-    node[4] = static_cast<uint8_t>(e.port >> 8);
-    node[5] = static_cast<uint8_t>(e.port);
+    write_be32(node, e.address);
+    write_be16(node + 4, e.port);
 }
 
 IpxUdpEndpoint node_to_endpoint(const uint8_t node[6])
 {
-    return IpxUdpEndpoint{static_cast<uint32_t>(node[0]) << 24 | static_cast<uint32_t>(node[1]) << 16 |
-                              static_cast<uint32_t>(node[2]) << 8 | node[3],
-                          static_cast<uint16_t>(node[4] << 8 | node[5])};
+    return IpxUdpEndpoint{read_be32(node), read_be16(node + 4)};
 }
 
 // The address that peers see when the socket is bound to every interface:

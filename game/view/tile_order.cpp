@@ -54,7 +54,9 @@ int test_offset(RowOrder& order, int j, int dx, int dy)
     return -1;
 }
 
-// The first report of the footprint's cells, taken from (base_dx, base_dy).
+// Tests every cell of a footprint, each offset by (-base_dx, -base_dy), and
+// gives the first position found claiming a slot in front of one; -1 when
+// no cell finds one.
 int test_footprint(RowOrder& order, int j, const Footprint& f, int base_dx, int base_dy)
 {
     const int cells = f.cell_count < 0 ? 0 : f.cell_count > FOOTPRINT_MAX_CELLS ? FOOTPRINT_MAX_CELLS : f.cell_count;
