@@ -3,6 +3,10 @@
 // each set's description in the player's language.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -133,3 +137,28 @@ TEST_F(LevelSetsTest, TheDescriptionIsThePlayersLanguageLineElseTheFirstLine)
 }
 
 } // namespace
+
+// The sample set's own file describes it whole in every language: the
+// description shown is one of the file's own lines, never a cut one.
+TEST_F(LevelSetsTest, TheSampleSetDescribesItselfWholeInEveryLanguage)
+{
+    std::ifstream in(HOSPITAL_BUILD_DIR "/data/levels/FULL00.sam", std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<std::string> lines;
+    std::istringstream split(text);
+    for (std::string line; std::getline(split, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line.size() > 2 && line[0] == '&' ? line.substr(2) : line);
+    }
+    write_set("FULL00.SAM", text);
+    for (uint8_t language = 0; language < 6; ++language) {
+        player_details().language = language;
+        read_level_set_description("FULL");
+        const std::string shown = level_set_state().description;
+        EXPECT_FALSE(shown.empty()) << int(language);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), shown), lines.end()) << int(language) << ": " << shown;
+    }
+}
+
