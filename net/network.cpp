@@ -7,6 +7,7 @@
 #include "library/memory.h"
 #include "net/debug_print.h"
 #include "net/exchange.h"
+#include "net/ipx_service_provider.h"
 #include "net/paged_transfer.h"
 #include "net/player_map.h"
 #include "net/service_provider.h"
@@ -151,13 +152,25 @@ NetworkState& network_state()
 
 void network_state_reset() { network_state() = NetworkState{}; }
 
+namespace {
+
+// The providers of this build.
+ProviderFactories default_factories()
+{
+    ProviderFactories f{};
+    f.ipx = make_ipx_service_provider;
+    return f;
+}
+
+} // namespace
+
 ProviderFactories& provider_factories()
 {
-    static ProviderFactories factories;
+    static ProviderFactories factories = default_factories();
     return factories;
 }
 
-void provider_factories_reset() { provider_factories() = ProviderFactories{}; }
+void provider_factories_reset() { provider_factories() = default_factories(); }
 
 // Transport set-up.
 

@@ -1,0 +1,326 @@
+// The IPX provider's tests: one provider on the in-memory bus under the
+// virtual clock, and scripted peers beside it. A peer is a bare node of the
+// bus with a game socket; it registers as a transport, so whenever the
+// provider reads the clock or waits, the peer takes what reached it and
+// answers through its script. Packets are built from the provider's own
+// records, byte for byte as any peer could send them.
+#pragma once
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "net/ipx_packets.h"
+#include "net/ipx_service_provider.h"
+#include "platform/byte_order.h"
+#include "platform/dosmem.h"
+#include "platform/ipx_bus.h"
+#include "platform/transports.h"
+#include "tests/net/net_fixture.h"
+
+// The application identifier of the tests' sessions.
+inline const NetAppId IPX_TEST_APP{{0x1234, 0xBEEF, 0x0, 0xFFFFFFFF}};
+
+inline std::vector<uint8_t> key_bytes(const NetAppId& app)
+{
+    std::vector<uint8_t> key(IPX_KEY_SIZE);
+    for (int i = 0; i < 4; ++i)
+        write_le32(&key[4 * i], app.words[i]);
+    return key;
+}
+
+struct PeerPacket {
+    std::vector<uint8_t> bytes; // the IPX data
+    IpxAddress source;
+    IpxAddress destination;
+    IpxTag tag() const { return ipx_packet_tag(bytes.data(), static_cast<uint32_t>(bytes.size())); }
+    template <typename T> T as() const
+    {
+        T t{};
+        std::memcpy(&t, bytes.data(), std::min(sizeof t, bytes.size()));
+        return t;
+    }
+};
+
+// Any packet record as the bytes it occupies.
+template <typename T> std::vector<uint8_t> packet_bytes(const T& record, size_t size = sizeof(T))
+{
+    std::vector<uint8_t> out(size);
+    std::memcpy(out.data(), &record, std::min(size, sizeof record));
+    return out;
+}
+
+inline void set_tag(IpxPacketHeader& header, IpxTag tag) { std::memcpy(header.tag, IPX_TAG_TEXT[tag], 4); }
+
+class ScriptedPeer {
+public:
+    using Script = std::function<void(ScriptedPeer&, const PeerPacket&)>;
+
+    ScriptedPeer(platform::IpxBus& bus, uint16_t socket, const NetAppId& app = IPX_TEST_APP)
+        : key(key_bytes(app)), transport_(bus.join())
+    {
+        uint16_t opened = 0;
+        transport_->open_socket(socket, &opened);
+        transport_->own_address(address.network, address.node);
+        set_ipx_socket(address, opened);
+        platform::Transport t{};
+        t.pump = [](void* self) { static_cast<ScriptedPeer*>(self)->pump(); };
+        t.context = this;
+        handle_ = platform::register_transport(t);
+    }
+    ~ScriptedPeer() { platform::unregister_transport(handle_); }
+    ScriptedPeer(const ScriptedPeer&) = delete;
+    ScriptedPeer& operator=(const ScriptedPeer&) = delete;
+
+    // Opens another socket on the peer's node (the SAP socket, say); what
+    // reaches it goes through the script too.
+    void listen(uint16_t socket)
+    {
+        uint16_t opened = 0;
+        transport_->open_socket(socket, &opened);
+        extra_sockets_.push_back(opened);
+    }
+
+    // Sends `data` from the peer's socket.
+    void send(const IpxAddress& to, const std::vector<uint8_t>& data)
+    {
+        std::vector<uint8_t> d(platform::IPX_HEADER_SIZE + data.size());
+        auto* h = reinterpret_cast<platform::IpxHeader*>(d.data());
+        write_be16(h->length, static_cast<uint16_t>(d.size()));
+        std::memcpy(h->destination_network, to.network, 4);
+        std::memcpy(h->destination_node, to.node, 6);
+        std::memcpy(h->destination_socket, to.socket, 2);
+        std::memcpy(h->source_network, address.network, 4);
+        std::memcpy(h->source_node, source_node_override ? forged_node : address.node, 6);
+        std::memcpy(h->source_socket, address.socket, 2);
+        std::memcpy(d.data() + platform::IPX_HEADER_SIZE, data.data(), data.size());
+        sent.push_back(PeerPacket{data, address, to});
+        transport_->send(d.data(), d.size());
+    }
+    template <typename T> void send(const IpxAddress& to, const T& record, size_t size = sizeof(T))
+    {
+        send(to, packet_bytes(record, size));
+    }
+
+    // Takes what has reached the socket; each packet is kept and handed to
+    // the script.
+    void pump()
+    {
+        if (tick)
+            tick(*this);
+        take_from(ipx_socket(address));
+        for (uint16_t s : extra_sockets_)
+            take_from(s);
+    }
+
+    void take_from(uint16_t socket)
+    {
+        uint8_t d[platform::IPX_MAX_DATAGRAM];
+        for (;;) {
+            const size_t size = transport_->receive(socket, d);
+            if (size == 0)
+                return;
+            PeerPacket p;
+            p.bytes.assign(d + platform::IPX_HEADER_SIZE, d + size);
+            const auto* h = reinterpret_cast<const platform::IpxHeader*>(d);
+            std::memcpy(p.source.socket, h->source_socket, 2);
+            std::memcpy(p.source.network, h->source_network, 4);
+            std::memcpy(p.source.node, h->source_node, 6);
+            std::memcpy(p.destination.socket, h->destination_socket, 2);
+            std::memcpy(p.destination.node, h->destination_node, 6);
+            received.push_back(p);
+            if (script)
+                script(*this, received.back());
+        }
+    }
+
+    // Packets of one tag received so far.
+    std::vector<PeerPacket> of(IpxTag tag) const
+    {
+        std::vector<PeerPacket> out;
+        for (const PeerPacket& p : received)
+            if (p.tag() == tag)
+                out.push_back(p);
+        return out;
+    }
+    size_t count(IpxTag tag) const { return of(tag).size(); }
+    size_t sent_count(IpxTag tag) const
+    {
+        size_t n = 0;
+        for (const PeerPacket& p : sent)
+            n += p.tag() == tag;
+        return n;
+    }
+
+    // Records this peer sends, with its id, key and counter filled in.
+    IpxPlayerRow row(const std::string& name) const
+    {
+        IpxPlayerRow r{};
+        r.id = id;
+        std::strncpy(r.name, name.c_str(), sizeof r.name - 1);
+        r.address = address;
+        return r;
+    }
+    IpxClientInfo query(IpxTag tag, uint32_t page = 0) const
+    {
+        IpxClientInfo q{};
+        set_tag(q.header, tag);
+        q.header.sender = id;
+        std::memcpy(q.key, key.data(), IPX_KEY_SIZE);
+        q.page_index = page;
+        return q;
+    }
+    IpxJoinRequest join_request(const std::string& name) const
+    {
+        IpxJoinRequest j{};
+        set_tag(j.header, TAG_GNCJ);
+        std::memcpy(j.key, key.data(), IPX_KEY_SIZE);
+        j.row = row(name);
+        j.row.id = 0;
+        return j;
+    }
+    IpxControlPacket control(IpxTag tag, const IpxPlayerRow& r, uint8_t with_counter) const
+    {
+        IpxControlPacket c{};
+        set_tag(c.header, tag);
+        c.header.sender = id;
+        c.header.counter = with_counter;
+        std::memcpy(c.key, key.data(), IPX_KEY_SIZE);
+        c.row = r;
+        return c;
+    }
+    IpxDataPacket data(IpxTag tag, const std::vector<uint8_t>& message, uint8_t sequence, uint8_t with_counter) const
+    {
+        IpxDataPacket d{};
+        set_tag(d.header, tag);
+        d.header.sender = id;
+        d.header.counter = with_counter;
+        d.header.sequence = sequence;
+        std::memcpy(d.message, message.data(), std::min(message.size(), sizeof d.message));
+        return d;
+    }
+
+    // Acknowledges a session packet with this peer's own row.
+    void acknowledge(const PeerPacket& p, const std::string& name = "PEER")
+    {
+        const auto c = p.as<IpxControlPacket>();
+        send(p.source, control(TAG_GNSK, row(name), c.header.counter));
+    }
+    void acknowledge_data(const PeerPacket& p)
+    {
+        const auto d = p.as<IpxDataPacket>();
+        IpxPacketHeader ack{};
+        set_tag(ack, TAG_GNDA);
+        ack.sender = id;
+        ack.counter = d.header.counter;
+        send(p.source, ack);
+    }
+
+    IpxAddress address{};
+    uint32_t id = 0; // the player id the peer has, or claims
+    std::vector<uint8_t> key;
+    Script script;
+    std::function<void(ScriptedPeer&)> tick; // runs at every pump, for timed scripts
+    std::vector<PeerPacket> received;
+    std::vector<PeerPacket> sent;
+    bool source_node_override = false;
+    uint8_t forged_node[6] = {};
+
+private:
+    std::unique_ptr<platform::IpxTransport> transport_;
+    std::vector<uint16_t> extra_sockets_;
+    int handle_ = -1;
+};
+
+// A fixture with the bus, the provider's transport opener and the provider
+// under test (not initialised until a test asks).
+struct IpxProviderTest : NetTest {
+    std::unique_ptr<platform::IpxBus> bus;
+    Calls calls;
+    MsgCallbackTable table = Calls::table();
+    IPXServiceProvider* provider = nullptr;
+
+    void SetUp() override
+    {
+        NetTest::SetUp();
+        platform::dos_memory_reset();
+        make_bus({});
+        Calls::current = &calls;
+    }
+    void make_bus(const platform::IpxBusFaults& faults)
+    {
+        peers.clear();
+        bus = std::make_unique<platform::IpxBus>(faults);
+        platform::set_ipx_transport_opener(
+            [this](std::string*) -> std::unique_ptr<platform::IpxTransport> { return bus->join(); });
+    }
+    void TearDown() override
+    {
+        if (provider) {
+            if (provider->initialised)
+                provider->Release();
+            delete provider;
+        }
+        provider = nullptr;
+        peers.clear();
+        platform::set_ipx_transport_opener(nullptr);
+        bus.reset();
+        Calls::current = nullptr;
+        NetTest::TearDown();
+    }
+
+    IPXServiceProvider& init(const NetAppId& app = IPX_TEST_APP)
+    {
+        provider = new IPXServiceProvider;
+        EXPECT_EQ(provider->Init(app, 0, &table, 7), 0);
+        return *provider;
+    }
+    IPXServiceProvider& host(uint32_t max_players = 4, const char* name = "WARD")
+    {
+        init();
+        EXPECT_EQ(provider->Start(name, "HOST", max_players, nullptr), 0);
+        return *provider;
+    }
+    ScriptedPeer& peer(uint16_t socket = 0x5000, const NetAppId& app = IPX_TEST_APP)
+    {
+        peers.push_back(std::make_unique<ScriptedPeer>(*bus, socket, app));
+        return *peers.back();
+    }
+
+    // Runs the clock on by `ms`, letting peers and the bus move.
+    void run_ms(uint32_t ms)
+    {
+        const uint64_t until = platform::clock().milliseconds() + ms;
+        while (platform::clock().milliseconds() < until)
+            platform::wait_for_traffic(static_cast<uint32_t>(until - platform::clock().milliseconds()));
+    }
+    // Polls the provider until `done` or `ms` have passed.
+    bool poll_until(const std::function<bool()>& done, uint32_t ms = 5000)
+    {
+        const uint64_t until = platform::clock().milliseconds() + ms;
+        while (!done()) {
+            if (platform::clock().milliseconds() >= until)
+                return false;
+            if (provider->PollPackets() <= 0)
+                platform::wait_for_traffic(10);
+        }
+        return true;
+    }
+    // The next message the provider delivers, or an empty vector.
+    std::vector<uint8_t> read(uint32_t* sender = nullptr)
+    {
+        uint8_t buffer[MAX_MESSAGE_SIZE];
+        uint32_t size = sizeof buffer;
+        uint32_t from = 0;
+        if (!provider->ReadMessage(&from, buffer, &size))
+            return {};
+        if (sender)
+            *sender = from;
+        return std::vector<uint8_t>(buffer, buffer + size);
+    }
+
+    std::vector<std::unique_ptr<ScriptedPeer>> peers;
+};
