@@ -156,7 +156,8 @@ int IPXServiceProvider::EnumerateSessions(SessionCallback callback, uint32_t use
     FlushTimer(true);
     const uint32_t now = GaTimerHundredths();
     for (IpxSessionRow& row : session_list)
-        if (row.time_seen != 0 && now - row.time_seen > IPX_SESSION_EXPIRY)
+        // Signed: a row seen at clock 0 holds 1.
+        if (row.time_seen != 0 && static_cast<int32_t>(now - row.time_seen) > static_cast<int32_t>(IPX_SESSION_EXPIRY))
             row = IpxSessionRow{};
     for (uint32_t i = 0; i < IPX_SESSION_ROWS; ++i) {
         if (session_list[i].time_seen == 0)

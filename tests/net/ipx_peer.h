@@ -66,12 +66,7 @@ public:
         transport_->open_socket(socket, &opened);
         transport_->own_address(address.network, address.node);
         set_ipx_socket(address, opened);
-        platform::Transport t{};
-        t.pump = [](void* self) { static_cast<ScriptedPeer*>(self)->pump(); };
-        t.context = this;
-        handle_ = platform::register_transport(t);
     }
-    ~ScriptedPeer() { platform::unregister_transport(handle_); }
     ScriptedPeer(const ScriptedPeer&) = delete;
     ScriptedPeer& operator=(const ScriptedPeer&) = delete;
 
@@ -219,8 +214,45 @@ public:
         send(p.source, ack);
     }
 
+    // A joined client's ways: session packets acknowledged, its id taken
+    // from "GNNP", guaranteed data delivered once per sequence and
+    // acknowledged (while `ack_data`), unguaranteed data delivered.
+    void behave_as_client(const std::string& name = "PEER")
+    {
+        script = [name](ScriptedPeer& self, const PeerPacket& p) {
+            switch (p.tag()) {
+            case TAG_GNNP:
+                self.id = p.as<IpxNewPlayerPacket>().row.id;
+                break;
+            case TAG_GNSA:
+            case TAG_GNSD:
+                self.acknowledge(p, name);
+                break;
+            case TAG_GNDG: {
+                const auto d = p.as<IpxDataPacket>();
+                uint8_t& expected = self.expected[d.header.sender % 32];
+                if (d.header.sequence == expected) {
+                    ++expected;
+                    self.delivered.push_back(p);
+                }
+                if (self.ack_data)
+                    self.acknowledge_data(p);
+                break;
+            }
+            case TAG_GNDN:
+                self.delivered.push_back(p);
+                break;
+            default:
+                break;
+            }
+        };
+    }
+
     IpxAddress address{};
     uint32_t id = 0; // the player id the peer has, or claims
+    uint8_t expected[32] = {};
+    std::vector<PeerPacket> delivered;
+    bool ack_data = true;
     std::vector<uint8_t> key;
     Script script;
     std::function<void(ScriptedPeer&)> tick; // runs at every pump, for timed scripts
@@ -232,11 +264,11 @@ public:
 private:
     std::unique_ptr<platform::IpxTransport> transport_;
     std::vector<uint16_t> extra_sockets_;
-    int handle_ = -1;
 };
 
 // A fixture with the bus, the provider's transport opener and the provider
-// under test (not initialised until a test asks).
+// under test (not initialised until a test asks). The peers run as one
+// transport of the platform (its table is small), after the bus.
 struct IpxProviderTest : NetTest {
     std::unique_ptr<platform::IpxBus> bus;
     Calls calls;
@@ -249,10 +281,19 @@ struct IpxProviderTest : NetTest {
         platform::dos_memory_reset();
         make_bus({});
         Calls::current = &calls;
+        platform::Transport t{};
+        t.pump = [](void* self) {
+            for (auto& p : static_cast<IpxProviderTest*>(self)->peers)
+                p->pump();
+        };
+        t.context = this;
+        peer_pump_ = platform::register_transport(t);
     }
+    // A bus with faults of its own in place of the fault-free one.
     void make_bus(const platform::IpxBusFaults& faults)
     {
         peers.clear();
+        bus.reset();
         bus = std::make_unique<platform::IpxBus>(faults);
         platform::set_ipx_transport_opener(
             [this](std::string*) -> std::unique_ptr<platform::IpxTransport> { return bus->join(); });
@@ -265,6 +306,7 @@ struct IpxProviderTest : NetTest {
             delete provider;
         }
         provider = nullptr;
+        platform::unregister_transport(peer_pump_);
         peers.clear();
         platform::set_ipx_transport_opener(nullptr);
         bus.reset();
@@ -309,6 +351,16 @@ struct IpxProviderTest : NetTest {
         }
         return true;
     }
+    // A scripted client joins the hosting provider: it asks, is given a row
+    // and acknowledges the host's "GNSA".
+    void join_peer(ScriptedPeer& p, const std::string& name = "PEER")
+    {
+        p.behave_as_client(name);
+        const size_t accepted = p.count(TAG_GNNP);
+        p.send(provider->game_socket, p.join_request(name));
+        ASSERT_TRUE(poll_until([&] { return p.count(TAG_GNNP) > accepted; }));
+    }
+
     // The next message the provider delivers, or an empty vector.
     std::vector<uint8_t> read(uint32_t* sender = nullptr)
     {
@@ -323,4 +375,5 @@ struct IpxProviderTest : NetTest {
     }
 
     std::vector<std::unique_ptr<ScriptedPeer>> peers;
+    int peer_pump_ = -1;
 };
