@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "platform/dosmem.h"
 #include "platform/ipx_bus.h"
 #include "platform/transports.h"
+#include "tests/net/counting_transport.h"
 #include "tests/net/net_fixture.h"
 
 // The application identifier of the tests' sessions.
@@ -266,6 +268,98 @@ private:
     std::vector<uint16_t> extra_sockets_;
 };
 
+// A scripted host: it answers SAP queries from the node it names, "GNQH"
+// with its host information, "GNCJ" with a row, and "GNQP" with pages of
+// its rows.
+struct HostModel {
+    std::string session = "LOBBY";
+    uint16_t max_players = 4;
+    std::vector<IpxPlayerRow> rows; // in use, in row order
+    bool answering = true;
+    uint32_t next_id = 1;
+    uint16_t players_claimed = 0; // 0: the number of rows
+    uint16_t largest_claimed = 0; // 0: max_players
+    std::vector<uint32_t> pages_asked;
+
+    IpxHostInfo info(const ScriptedPeer& peer, IpxTag tag) const
+    {
+        IpxHostInfo i{};
+        set_tag(i.header, tag);
+        std::memcpy(i.key, peer.key.data(), IPX_KEY_SIZE);
+        std::strncpy(i.session_name, session.c_str(), sizeof i.session_name);
+        i.player_count = players_claimed ? players_claimed : static_cast<uint16_t>(rows.size());
+        i.max_players = largest_claimed ? largest_claimed : max_players;
+        return i;
+    }
+};
+
+inline void play_host(ScriptedPeer& peer, HostModel& model)
+{
+    peer.listen(SAP_SOCKET);
+    IpxPlayerRow own = peer.row("HOSTPEER");
+    own.id = 0;
+    model.rows.insert(model.rows.begin(), own);
+    peer.script = [&model](ScriptedPeer& self, const PeerPacket& p) {
+        if (ipx_socket(p.destination) == SAP_SOCKET) {
+            if (!model.answering || p.bytes.size() < 4 || read_be16(p.bytes.data()) != SAP_GENERAL_QUERY)
+                return;
+            std::vector<uint8_t> response(SAP_RESPONSE_SIZE);
+            write_be16(&response[0], SAP_GENERAL_RESPONSE);
+            write_be16(&response[2], IPX_SERVICE_TYPE);
+            char key_text[40];
+            IPXServiceProvider::FormatAddress(self.key.data(), key_text);
+            std::snprintf(reinterpret_cast<char*>(&response[4]), 48, "GN.GI.%s", key_text);
+            std::memcpy(&response[SAP_NODE_OFFSET], self.address.node, 6);
+            std::memcpy(&response[SAP_SOCKET_OFFSET], self.address.socket, 2);
+            self.send(p.source, response);
+            return;
+        }
+        switch (p.tag()) {
+        case TAG_GNQH:
+            if (model.answering)
+                self.send(p.source, model.info(self, TAG_GNHI));
+            break;
+        case TAG_GNCJ: {
+            IpxNewPlayerPacket accepted{};
+            accepted.info = model.info(self, TAG_GNNP);
+            accepted.row = p.as<IpxJoinRequest>().row;
+            accepted.row.id = model.next_id;
+            self.send(p.source, accepted);
+            break;
+        }
+        case TAG_GNQP: {
+            const uint32_t page = p.as<IpxClientInfo>().page_index;
+            model.pages_asked.push_back(page);
+            if (uint64_t{page} * IPX_PAGE_ROWS >= model.rows.size())
+                break;
+            IpxHostPlayersPacket reply{};
+            reply.info = model.info(self, TAG_GNHP);
+            reply.info.page_index = page;
+            for (uint32_t k = 0; k < IPX_PAGE_ROWS && page * IPX_PAGE_ROWS + k < model.rows.size(); ++k)
+                reply.rows[k] = model.rows[page * IPX_PAGE_ROWS + k];
+            self.send(p.source, reply);
+            break;
+        }
+        default:
+            break;
+        }
+    };
+}
+
+// Rows of players 1 .. n - 1 at made-up addresses.
+inline void add_rows(HostModel& model, uint32_t n)
+{
+    for (uint32_t id = 1; id < n; ++id) {
+        IpxPlayerRow r{};
+        r.id = id;
+        std::snprintf(r.name, sizeof r.name, "P%u", id);
+        set_ipx_socket(r.address, 0x6000);
+        r.address.node[0] = 0x0A;
+        r.address.node[5] = static_cast<uint8_t>(id);
+        model.rows.push_back(r);
+    }
+}
+
 // A fixture with the bus, the provider's transport opener and the provider
 // under test (not initialised until a test asks). The peers run as one
 // transport of the platform (its table is small), after the bus.
@@ -295,8 +389,9 @@ struct IpxProviderTest : NetTest {
         peers.clear();
         bus.reset();
         bus = std::make_unique<platform::IpxBus>(faults);
-        platform::set_ipx_transport_opener(
-            [this](std::string*) -> std::unique_ptr<platform::IpxTransport> { return bus->join(); });
+        platform::set_ipx_transport_opener([this](std::string*) -> std::unique_ptr<platform::IpxTransport> {
+            return std::make_unique<Counting>(bus->join(), &provider_sent);
+        });
     }
     void TearDown() override
     {
@@ -357,8 +452,18 @@ struct IpxProviderTest : NetTest {
     {
         p.behave_as_client(name);
         const size_t accepted = p.count(TAG_GNNP);
-        p.send(provider->game_socket, p.join_request(name));
-        ASSERT_TRUE(poll_until([&] { return p.count(TAG_GNNP) > accepted; }));
+        // Asked again every quarter second, as a joiner does.
+        uint64_t asked = platform::clock().milliseconds();
+        const IpxAddress host = provider->game_socket;
+        p.tick = [&, host](ScriptedPeer& self) {
+            if (self.count(TAG_GNNP) == accepted && platform::clock().milliseconds() - asked >= 250) {
+                asked = platform::clock().milliseconds();
+                self.send(host, self.join_request(name));
+            }
+        };
+        p.send(host, p.join_request(name));
+        ASSERT_TRUE(poll_until([&] { return p.count(TAG_GNNP) > accepted; }, 20000));
+        p.tick = nullptr;
     }
 
     // The next message the provider delivers, or an empty vector.
@@ -375,5 +480,6 @@ struct IpxProviderTest : NetTest {
     }
 
     std::vector<std::unique_ptr<ScriptedPeer>> peers;
+    Counts provider_sent; // every datagram the provider's transport sent
     int peer_pump_ = -1;
 };

@@ -12,98 +12,6 @@
 
 namespace {
 
-// A scripted host: it answers SAP queries from the node it names, "GNQH"
-// with its host information, "GNCJ" with a row, and "GNQP" with pages of
-// its rows.
-struct HostModel {
-    std::string session = "LOBBY";
-    uint16_t max_players = 4;
-    std::vector<IpxPlayerRow> rows; // in use, in row order
-    bool answering = true;
-    uint32_t next_id = 1;
-    uint16_t players_claimed = 0; // 0: the number of rows
-    uint16_t largest_claimed = 0; // 0: max_players
-    std::vector<uint32_t> pages_asked;
-
-    IpxHostInfo info(const ScriptedPeer& peer, IpxTag tag) const
-    {
-        IpxHostInfo i{};
-        set_tag(i.header, tag);
-        std::memcpy(i.key, peer.key.data(), IPX_KEY_SIZE);
-        std::strncpy(i.session_name, session.c_str(), sizeof i.session_name);
-        i.player_count = players_claimed ? players_claimed : static_cast<uint16_t>(rows.size());
-        i.max_players = largest_claimed ? largest_claimed : max_players;
-        return i;
-    }
-};
-
-void play_host(ScriptedPeer& peer, HostModel& model)
-{
-    peer.listen(SAP_SOCKET);
-    IpxPlayerRow own = peer.row("HOSTPEER");
-    own.id = 0;
-    model.rows.insert(model.rows.begin(), own);
-    peer.script = [&model](ScriptedPeer& self, const PeerPacket& p) {
-        if (ipx_socket(p.destination) == SAP_SOCKET) {
-            if (!model.answering || p.bytes.size() < 4 || read_be16(p.bytes.data()) != SAP_GENERAL_QUERY)
-                return;
-            std::vector<uint8_t> response(SAP_RESPONSE_SIZE);
-            write_be16(&response[0], SAP_GENERAL_RESPONSE);
-            write_be16(&response[2], IPX_SERVICE_TYPE);
-            char key_text[40];
-            IPXServiceProvider::FormatAddress(self.key.data(), key_text);
-            std::snprintf(reinterpret_cast<char*>(&response[4]), 48, "GN.GI.%s", key_text);
-            std::memcpy(&response[SAP_NODE_OFFSET], self.address.node, 6);
-            std::memcpy(&response[SAP_SOCKET_OFFSET], self.address.socket, 2);
-            self.send(p.source, response);
-            return;
-        }
-        switch (p.tag()) {
-        case TAG_GNQH:
-            if (model.answering)
-                self.send(p.source, model.info(self, TAG_GNHI));
-            break;
-        case TAG_GNCJ: {
-            IpxNewPlayerPacket accepted{};
-            accepted.info = model.info(self, TAG_GNNP);
-            accepted.row = p.as<IpxJoinRequest>().row;
-            accepted.row.id = model.next_id;
-            self.send(p.source, accepted);
-            break;
-        }
-        case TAG_GNQP: {
-            const uint32_t page = p.as<IpxClientInfo>().page_index;
-            model.pages_asked.push_back(page);
-            if (uint64_t{page} * IPX_PAGE_ROWS >= model.rows.size())
-                break;
-            IpxHostPlayersPacket reply{};
-            reply.info = model.info(self, TAG_GNHP);
-            reply.info.page_index = page;
-            for (uint32_t k = 0; k < IPX_PAGE_ROWS && page * IPX_PAGE_ROWS + k < model.rows.size(); ++k)
-                reply.rows[k] = model.rows[page * IPX_PAGE_ROWS + k];
-            self.send(p.source, reply);
-            break;
-        }
-        default:
-            break;
-        }
-    };
-}
-
-// Rows of players 1 .. n - 1 at made-up addresses.
-void add_rows(HostModel& model, uint32_t n)
-{
-    for (uint32_t id = 1; id < n; ++id) {
-        IpxPlayerRow r{};
-        r.id = id;
-        std::snprintf(r.name, sizeof r.name, "P%u", id);
-        set_ipx_socket(r.address, 0x6000);
-        r.address.node[0] = 0x0A;
-        r.address.node[5] = static_cast<uint8_t>(id);
-        model.rows.push_back(r);
-    }
-}
-
 // What an enumeration reported (the callbacks' user value is 32 bits: no
 // room for a pointer).
 struct Seen {
@@ -454,6 +362,52 @@ TEST_F(IpxSessionTest, PlayersOfASessionNotJoinedAreListedWithTheHostMarked)
     EXPECT_GE(GaTimerHundredths() - began, IPX_PAGE_PROGRESS_WAIT);
     EXPECT_EQ(provider->session_list[0].time_seen, 0u);
     EXPECT_EQ(provider->EnumeratePlayers(session, [](PlayerEntry*, uint32_t) {}, 0), 0);
+}
+
+TEST_F(IpxSessionTest, PagesAnnouncingMorePlayersThanTheRowsFillOnlyTheRowsTaken)
+{
+    ScriptedPeer& h = peer();
+    HostModel model;
+    model.max_players = 4; // the "GNHI": five rows are taken
+    play_host(h, model);
+    add_rows(model, 9);
+    model.next_id = 2;
+    // The "GNHI" says one player of four, the pages nine of nine.
+    h.script = [&, inner = h.script](ScriptedPeer& self, const PeerPacket& p) {
+        model.players_claimed = p.tag() == TAG_GNQP ? 9 : 1;
+        model.largest_claimed = p.tag() == TAG_GNQP ? 9 : 4;
+        inner(self, p);
+    };
+    init();
+    SessionEntry* session = find_session();
+    ASSERT_NE(session, nullptr);
+    ASSERT_EQ(provider->Join(session, "JOINER", nullptr), 0);
+    EXPECT_EQ(provider->player_row_count, 5u);
+    EXPECT_EQ(provider->player_count, 5u); // ids 5 to 8 have no row to go to
+    EXPECT_TRUE(said("player id 8 outside the rows"));
+    EXPECT_EQ(provider->client_info.player_count, 9);
+}
+
+TEST_F(IpxSessionTest, AnAcceptanceGivingAnIdOutsideTheRowsIsNotTaken)
+{
+    ScriptedPeer& h = peer();
+    HostModel model;
+    play_host(h, model);
+    init();
+    SessionEntry* session = find_session();
+    ASSERT_NE(session, nullptr);
+    for (uint32_t id : {5u, 32u, 0x80000000u}) {
+        model.next_id = id;
+        const uint32_t began = GaTimerHundredths();
+        EXPECT_EQ(provider->Join(session, "JOINER", nullptr), -1) << id;
+        EXPECT_GT(GaTimerHundredths() - began, IPX_JOIN_WAIT);
+        EXPECT_EQ(provider->player_rows, nullptr);
+        EXPECT_EQ(provider->started, 0u);
+        // Asked again every quarter second meanwhile.
+        EXPECT_GE(h.count(TAG_GNCJ), 30u);
+        h.received.clear();
+    }
+    EXPECT_TRUE(said("player id 5 outside the rows"));
 }
 
 } // namespace
