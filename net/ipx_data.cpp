@@ -180,15 +180,7 @@ int IPXServiceProvider::PollPackets()
 {
     if (!started)
         return -1;
-    int taken = 0;
-    Received r;
-    for (uint32_t i = 0; i < IPX_GAME_RECEIVE_BLOCKS; ++i) {
-        if (!Take(i, &r))
-            continue;
-        ++taken;
-        if (ValidatePacket(r.bytes, r.length, session_key))
-            Dispatch(r, ipx_packet_tag(r.bytes, r.length));
-    }
+    const int taken = TakeChecked([this](const Received& r, IpxTag tag) { Dispatch(r, tag); });
     if (role == IPX_ROLE_HOST && new_players_allowed)
         driver.AnswerSapQuery(IPX_SERVICE_TYPE, advertised_name, game_socket);
     FlushTimer(false);

@@ -11,10 +11,11 @@
 #include "platform/transports.h"
 
 IPXServiceProvider::IPXServiceProvider()
-    : receive_blocks(nullptr), receive_selector(0), player_rows(nullptr), player_row_count(0), session_list{},
-      game_socket{}, running_session{}, host_info{}, client_info{}, session_key{}, receive_slots(nullptr),
-      data_packet{}, advertised_name{}, role(IPX_ROLE_NONE), counter(0), send_sequences{}, receive_sequences{},
-      new_players_allowed(0), last_flush_(0), slot_order_{}, slots_filled_(0)
+    : receive_blocks(nullptr), receive_selector(0), player_rows(nullptr),
+      player_row_count(0), session_list{}, game_socket{}, running_session{}, host_info{}, client_info{}, session_key{},
+      receive_slots(nullptr), data_packet{}, advertised_name{}, role(IPX_ROLE_NONE),
+      counter(0), send_sequences{}, receive_sequences{}, new_players_allowed(0), last_flush_(0), slot_order_{},
+      slots_filled_(0)
 {
 }
 
@@ -121,8 +122,7 @@ int IPXServiceProvider::EnableNewPlayers(uint32_t flag)
 int IPXServiceProvider::AllocReceiveSlots()
 {
     if (!receive_slots) {
-        receive_slots =
-            static_cast<IpxReceiveSlot*>(GaMemoryAlloc(IPX_RECEIVE_SLOTS * sizeof(IpxReceiveSlot)));
+        receive_slots = static_cast<IpxReceiveSlot*>(GaMemoryAlloc(IPX_RECEIVE_SLOTS * sizeof(IpxReceiveSlot)));
         if (!receive_slots)
             return -1;
     }

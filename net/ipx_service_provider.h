@@ -27,8 +27,8 @@ constexpr uint32_t IPX_SESSION_EXPIRY = 3000;
 constexpr uint32_t IPX_HOST_INFO_WAIT = 200;
 constexpr uint32_t IPX_JOIN_WAIT = 1000;
 constexpr uint32_t IPX_REQUEST_RESEND = 25;
-constexpr uint32_t IPX_PAGE_PROGRESS_WAIT = 1000;  // enumerating a session's players
-constexpr uint32_t IPX_QUERY_PLAYERS_WAIT = 3000;  // a joiner fetching the player rows
+constexpr uint32_t IPX_PAGE_PROGRESS_WAIT = 1000; // enumerating a session's players
+constexpr uint32_t IPX_QUERY_PLAYERS_WAIT = 3000; // a joiner fetching the player rows
 constexpr uint32_t IPX_CONTROL_RESEND = 50;
 constexpr uint32_t IPX_CONTROL_WAIT = 1000;
 constexpr uint32_t IPX_LEAVE_RESEND = 100;
@@ -54,8 +54,7 @@ public:
     ~IPXServiceProvider() override;
 
     int Join(SessionEntry* session, const char* player_name, void* provider_record) override;
-    int Start(const char* session_name, const char* player_name, uint32_t max_players,
-              void* provider_record) override;
+    int Start(const char* session_name, const char* player_name, uint32_t max_players, void* provider_record) override;
     int Stop() override;
     int EnumerateSessions(SessionCallback callback, uint32_t user) override;
     int EnumeratePlayers(SessionEntry* session, PlayerCallback callback, uint32_t user) override;
@@ -150,6 +149,21 @@ private:
     // Whether block i holds a packet; its length and source when it does.
     bool Holds(uint32_t i, uint32_t* length, IpxAddress* source);
     bool Take(uint32_t i, Received* out);
+    // One pass over the blocks: every packet is taken and its block listens
+    // again; each(r, tag) for those that pass the packet check. The number taken.
+    template <typename Each> int TakeChecked(Each each)
+    {
+        Received r;
+        int taken = 0;
+        for (uint32_t i = 0; i < IPX_GAME_RECEIVE_BLOCKS; ++i) {
+            if (!Take(i, &r))
+                continue;
+            ++taken;
+            if (ValidatePacket(r.bytes, r.length, session_key))
+                each(static_cast<const Received&>(r), ipx_packet_tag(r.bytes, r.length));
+        }
+        return taken;
+    }
     void Repost(uint32_t i);
     void SendTo(const IpxAddress& to, const void* packet, uint32_t length);
     // Answers that a host gives while it waits: "GNQH", "GNQP" and, for
@@ -167,6 +181,15 @@ private:
     // acknowledged and applied, a host's answers, and the "GNSK"s of
     // `awaited` marked on their rows. The number of packets taken.
     int ControlPass(uint8_t awaited, bool leave);
+    // Asks the host for its player pages one after another (`query`, whose
+    // page index it sets) until every player came or no page did for
+    // `patience`: reset(total) when a page tells a new total, and
+    // each_row(info, row) for every row in use of a page wanted. A seeker
+    // takes pages from the host's node only and updates its session list
+    // from "GNHI"s meanwhile.
+    template <typename Reset, typename EachRow>
+    int FetchPlayerPages(const IpxAddress& host, IpxClientInfo& query, uint32_t patience, bool seeking, Reset reset,
+                         EachRow each_row, uint32_t* total, uint32_t* largest);
     // Waits for traffic for at most `hundredths`, after a pass that found nothing.
     static void WaitHundredths(uint32_t hundredths);
     // Hundredths since `start`, and those left before `deadline` after it (at least 1).

@@ -167,15 +167,7 @@ bool IPXServiceProvider::AnswerWhileWaiting(const Received& r, IpxTag tag)
 
 int IPXServiceProvider::ControlPass(uint8_t awaited, bool leave)
 {
-    Received r;
-    int taken = 0;
-    for (uint32_t i = 0; i < IPX_GAME_RECEIVE_BLOCKS; ++i) {
-        if (!Take(i, &r))
-            continue;
-        ++taken;
-        if (!ValidatePacket(r.bytes, r.length, session_key))
-            continue;
-        const IpxTag tag = ipx_packet_tag(r.bytes, r.length);
+    return TakeChecked([&](const Received& r, IpxTag tag) {
         IpxControlPacket c;
         if (tag == TAG_GNSA || tag == TAG_GNSD) {
             std::memcpy(&c, r.bytes, sizeof c);
@@ -188,8 +180,7 @@ int IPXServiceProvider::ControlPass(uint8_t awaited, bool leave)
         } else {
             AnswerWhileWaiting(r, tag);
         }
-    }
-    return taken;
+    });
 }
 
 int IPXServiceProvider::BroadcastControlPacket(const IpxControlPacket& packet)

@@ -133,8 +133,8 @@ int IPXServiceProvider::EnumerateSessions(SessionCallback callback, uint32_t use
             std::memcpy(advertised.node, r.bytes + SAP_NODE_OFFSET, 6);
             // The advertised address is taken only from the machine it
             // names: anyone else could point the query at a third party.
-            const bool from_it = std::memcmp(advertised.network, r.source.network, 4) == 0 &&
-                                 same_node(advertised, r.source);
+            const bool from_it =
+                std::memcmp(advertised.network, r.source.network, 4) == 0 && same_node(advertised, r.source);
             if (ParseSessionName(name) != 0)
                 continue;
             if (!from_it) {
@@ -146,8 +146,7 @@ int IPXServiceProvider::EnumerateSessions(SessionCallback callback, uint32_t use
             set_tag(query.header, TAG_GNQH);
             std::memcpy(query.key, session_key, IPX_KEY_SIZE);
             driver.SendPacket(game_socket, advertised, &query, IPX_QUERY_HOST_SIZE);
-        } else if (ValidatePacket(r.bytes, r.length, session_key) &&
-                   ipx_packet_tag(r.bytes, r.length) == TAG_GNHI) {
+        } else if (ValidatePacket(r.bytes, r.length, session_key) && ipx_packet_tag(r.bytes, r.length) == TAG_GNHI) {
             IpxHostInfo info;
             std::memcpy(&info, r.bytes, sizeof info);
             UpdateSessionList(info, r.source);
@@ -189,6 +188,85 @@ void IPXServiceProvider::UpdateSessionList(const IpxHostInfo& info, const IpxAdd
     row->time_seen = now ? now : 1;
 }
 
+// Player pages, for a seeker and for a joiner.
+
+template <typename Reset, typename EachRow>
+int IPXServiceProvider::FetchPlayerPages(const IpxAddress& host, IpxClientInfo& query, uint32_t patience,
+                                         bool seeking, Reset reset, EachRow each_row, uint32_t* total_out,
+                                         uint32_t* largest_out)
+{
+    query.page_index = 0;
+    SendTo(host, &query, IPX_QUERY_PLAYERS_SIZE);
+    uint32_t last_query = GaTimerHundredths();
+    uint32_t progress = last_query;
+    bool known = false;
+    uint32_t total = 0;
+    uint32_t largest = 0;
+    uint32_t received = 0;
+    for (;;) {
+        if (Since(progress) > patience)
+            return -1;
+        if (Since(last_query) > IPX_REQUEST_RESEND) {
+            SendTo(host, &query, IPX_QUERY_PLAYERS_SIZE);
+            last_query = GaTimerHundredths();
+        }
+        bool finished = false;
+        int result = 0;
+        const int taken = TakeChecked([&](const Received& r, IpxTag tag) {
+            if (finished)
+                return;
+            if (seeking && tag == TAG_GNHI) {
+                IpxHostInfo info;
+                std::memcpy(&info, r.bytes, sizeof info);
+                UpdateSessionList(info, r.source);
+                return;
+            }
+            // A seeker takes the pages of the session's host only; a joiner
+            // those of any source.
+            if (tag != TAG_GNHP || (seeking && !same_node(r.source, host)))
+                return;
+            IpxHostPlayersPacket page;
+            std::memcpy(&page, r.bytes, sizeof page);
+            progress = GaTimerHundredths();
+            if (!known || page.info.player_count != total) {
+                known = true;
+                total = page.info.player_count;
+                largest = page.info.max_players;
+                reset(total);
+                query.page_index = 0;
+                received = 0;
+                SendTo(host, &query, IPX_QUERY_PLAYERS_SIZE);
+                last_query = GaTimerHundredths();
+            }
+            if (page.info.page_index != query.page_index)
+                return;
+            for (const IpxPlayerRow& p : page.rows) {
+                if (!ipx_row_in_use(p))
+                    continue;
+                ++received;
+                each_row(page.info, p);
+            }
+            if (received >= total) {
+                *total_out = total;
+                *largest_out = largest;
+                finished = true;
+                return;
+            }
+            if (++query.page_index >= IPX_PAGE_ROWS * largest) {
+                finished = true;
+                result = -1;
+                return;
+            }
+            SendTo(host, &query, IPX_QUERY_PLAYERS_SIZE);
+            last_query = GaTimerHundredths();
+        });
+        if (finished)
+            return result;
+        if (taken == 0)
+            WaitHundredths(LeftUntil(last_query, IPX_REQUEST_RESEND + 1));
+    }
+}
+
 // Players of a session not joined.
 
 int IPXServiceProvider::EnumeratePlayers(SessionEntry* session, PlayerCallback callback, uint32_t user)
@@ -205,76 +283,22 @@ int IPXServiceProvider::EnumeratePlayers(SessionEntry* session, PlayerCallback c
     IpxClientInfo query{};
     set_tag(query.header, TAG_GNQP);
     std::memcpy(query.key, session_key, IPX_KEY_SIZE);
-    SendTo(host, &query, IPX_QUERY_PLAYERS_SIZE);
-    uint32_t last_query = GaTimerHundredths();
-    uint32_t progress = last_query;
-    bool known = false;
     uint32_t total = 0;
     uint32_t largest = 0;
-    uint32_t reported = 0;
-    Received r;
-    for (;;) {
-        if (Since(progress) > IPX_PAGE_PROGRESS_WAIT) {
-            row = IpxSessionRow{};
-            return -1;
-        }
-        if (Since(last_query) > IPX_REQUEST_RESEND) {
-            SendTo(host, &query, IPX_QUERY_PLAYERS_SIZE);
-            last_query = GaTimerHundredths();
-        }
-        int taken = 0;
-        for (uint32_t i = 0; i < IPX_GAME_RECEIVE_BLOCKS; ++i) {
-            if (!Take(i, &r))
-                continue;
-            ++taken;
-            if (!ValidatePacket(r.bytes, r.length, session_key))
-                continue;
-            const IpxTag tag = ipx_packet_tag(r.bytes, r.length);
-            if (tag == TAG_GNHI) {
-                IpxHostInfo info;
-                std::memcpy(&info, r.bytes, sizeof info);
-                UpdateSessionList(info, r.source);
-                continue;
-            }
-            if (tag != TAG_GNHP || !same_node(r.source, host))
-                continue;
-            IpxHostPlayersPacket page;
-            std::memcpy(&page, r.bytes, sizeof page);
-            progress = GaTimerHundredths();
-            if (!known || page.info.player_count != total) {
-                known = true;
-                total = page.info.player_count;
-                largest = page.info.max_players;
-                query.page_index = 0;
-                reported = 0;
-                SendTo(host, &query, IPX_QUERY_PLAYERS_SIZE);
-                last_query = GaTimerHundredths();
-            }
-            if (page.info.page_index != query.page_index)
-                continue;
-            for (const IpxPlayerRow& p : page.rows) {
-                if (!ipx_row_in_use(p))
-                    continue;
-                PlayerEntry entry{};
-                entry.id = p.id;
-                entry.host = p.id == page.info.host_id;
-                copy_field_name(entry.name, p.name);
-                if (callback)
-                    callback(&entry, user);
-                ++reported;
-            }
-            if (reported >= total)
-                return 0;
-            if (++query.page_index >= IPX_PAGE_ROWS * largest) {
-                row = IpxSessionRow{};
-                return -1;
-            }
-            SendTo(host, &query, IPX_QUERY_PLAYERS_SIZE);
-            last_query = GaTimerHundredths();
-        }
-        if (taken == 0)
-            WaitHundredths(LeftUntil(last_query, IPX_REQUEST_RESEND + 1));
-    }
+    const int result = FetchPlayerPages(
+        host, query, IPX_PAGE_PROGRESS_WAIT, true, [](uint32_t) {},
+        [&](const IpxHostInfo& info, const IpxPlayerRow& p) {
+            PlayerEntry entry{};
+            entry.id = p.id;
+            entry.host = p.id == info.host_id;
+            copy_field_name(entry.name, p.name);
+            if (callback)
+                callback(&entry, user);
+        },
+        &total, &largest);
+    if (result != 0)
+        row = IpxSessionRow{};
+    return result;
 }
 
 // Joining.
@@ -297,19 +321,14 @@ int IPXServiceProvider::Join(SessionEntry* session, const char* player_name, voi
     IpxHostInfo info{};
     bool answered = false;
     const uint32_t asked = GaTimerHundredths();
-    Received r;
+    // Every other packet that comes meanwhile is dropped.
     while (!answered && Since(asked) <= IPX_HOST_INFO_WAIT) {
-        int taken = 0;
-        for (uint32_t i = 0; i < IPX_GAME_RECEIVE_BLOCKS; ++i) {
-            if (!Take(i, &r))
-                continue;
-            ++taken;
-            if (!answered && ValidatePacket(r.bytes, r.length, session_key) &&
-                ipx_packet_tag(r.bytes, r.length) == TAG_GNHI) {
+        const int taken = TakeChecked([&](const Received& r, IpxTag tag) {
+            if (!answered && tag == TAG_GNHI) {
                 std::memcpy(&info, r.bytes, sizeof info);
                 answered = true;
             }
-        }
+        });
         if (!answered && taken == 0)
             WaitHundredths(LeftUntil(asked, IPX_HOST_INFO_WAIT + 1));
     }
@@ -341,27 +360,22 @@ int IPXServiceProvider::Join(SessionEntry* session, const char* player_name, voi
             SendTo(host, &request, IPX_JOIN_REQUEST_SIZE);
             last_request = GaTimerHundredths();
         }
-        int taken = 0;
-        for (uint32_t i = 0; i < IPX_GAME_RECEIVE_BLOCKS; ++i) {
-            if (!Take(i, &r))
-                continue;
-            ++taken;
-            if (joined || !ValidatePacket(r.bytes, r.length, session_key) ||
-                ipx_packet_tag(r.bytes, r.length) != TAG_GNNP)
-                continue;
+        const int taken = TakeChecked([&](const Received& r, IpxTag tag) {
+            if (joined || tag != TAG_GNNP)
+                return;
             IpxNewPlayerPacket p;
             std::memcpy(&p, r.bytes, sizeof p);
             if (!same_address(p.row.address, game_socket))
-                continue;
+                return;
             // The ids index the rows taken and the sequence tables.
             if (!Row(p.row.id) || !Row(p.info.host_id) || p.row.id >= IPX_SEQUENCE_TABLE) {
                 NetDebugPrint("  WARNING network: IPXServiceProvider::Join() player id %u outside the rows\n",
                               p.row.id);
-                continue;
+                return;
             }
             accepted = p;
             joined = true;
-        }
+        });
         if (!joined && taken == 0)
             WaitHundredths(LeftUntil(last_request, IPX_REQUEST_RESEND + 1));
     }
@@ -390,76 +404,34 @@ int IPXServiceProvider::Join(SessionEntry* session, const char* player_name, voi
 int IPXServiceProvider::QueryPlayers(const IpxAddress& host)
 {
     set_tag(client_info.header, TAG_GNQP);
-    client_info.page_index = 0;
-    SendTo(host, &client_info, IPX_QUERY_PLAYERS_SIZE);
-    uint32_t last_query = GaTimerHundredths();
-    uint32_t progress = last_query;
-    bool known = false;
     uint32_t total = 0;
     uint32_t largest = 0;
-    uint32_t received = 0;
-    Received r;
-    for (;;) {
-        if (Since(progress) > IPX_QUERY_PLAYERS_WAIT)
-            return -1;
-        if (Since(last_query) > IPX_REQUEST_RESEND) {
-            SendTo(host, &client_info, IPX_QUERY_PLAYERS_SIZE);
-            last_query = GaTimerHundredths();
-        }
-        int taken = 0;
-        for (uint32_t i = 0; i < IPX_GAME_RECEIVE_BLOCKS; ++i) {
-            if (!Take(i, &r))
-                continue;
-            ++taken;
-            if (!ValidatePacket(r.bytes, r.length, session_key) || ipx_packet_tag(r.bytes, r.length) != TAG_GNHP)
-                continue;
-            IpxHostPlayersPacket page;
-            std::memcpy(&page, r.bytes, sizeof page);
-            progress = GaTimerHundredths();
-            if (!known || page.info.player_count != total) {
-                known = true;
-                total = page.info.player_count;
-                largest = page.info.max_players;
-                // Only the rows taken after the "GNHI" are ours to clear.
-                const uint32_t clear = total < player_row_count ? total : player_row_count;
-                std::memset(player_rows, 0, clear * sizeof(IpxPlayerRow));
-                client_info.page_index = 0;
-                received = 0;
-                SendTo(host, &client_info, IPX_QUERY_PLAYERS_SIZE);
-                last_query = GaTimerHundredths();
+    const int result = FetchPlayerPages(
+        host, client_info, IPX_QUERY_PLAYERS_WAIT, false,
+        [this](uint32_t announced) {
+            // Only the rows taken after the "GNHI" are ours to clear.
+            const uint32_t clear = announced < player_row_count ? announced : player_row_count;
+            std::memset(player_rows, 0, clear * sizeof(IpxPlayerRow));
+        },
+        [this](const IpxHostInfo& info, const IpxPlayerRow& p) {
+            IpxPlayerRow* row = Row(p.id);
+            if (!row) {
+                NetDebugPrint("  WARNING network: IPXServiceProvider::QueryPlayers() player id %u outside the rows\n",
+                              p.id);
+                return;
             }
-            if (page.info.page_index != client_info.page_index)
-                continue;
-            for (const IpxPlayerRow& p : page.rows) {
-                if (!ipx_row_in_use(p))
-                    continue;
-                ++received;
-                IpxPlayerRow* row = Row(p.id);
-                if (!row) {
-                    NetDebugPrint("  WARNING network: IPXServiceProvider::QueryPlayers() player id %u outside the "
-                                  "rows\n",
-                                  p.id);
-                    continue;
-                }
-                *row = p;
-                row->name[NET_NAME_SIZE - 1] = '\0';
-                row->acknowledged = 0;
-                row->leave_acknowledged = 0;
-                AddPlayer(p.id, row->name, p.id == client_info.own_id, p.id == page.info.host_id);
-            }
-            if (received >= total) {
-                client_info.player_count = static_cast<uint16_t>(total);
-                client_info.max_players = static_cast<uint16_t>(largest);
-                return 0;
-            }
-            if (++client_info.page_index >= IPX_PAGE_ROWS * largest)
-                return -1;
-            SendTo(host, &client_info, IPX_QUERY_PLAYERS_SIZE);
-            last_query = GaTimerHundredths();
-        }
-        if (taken == 0)
-            WaitHundredths(LeftUntil(last_query, IPX_REQUEST_RESEND + 1));
+            *row = p;
+            row->name[NET_NAME_SIZE - 1] = '\0';
+            row->acknowledged = 0;
+            row->leave_acknowledged = 0;
+            AddPlayer(p.id, row->name, p.id == client_info.own_id, p.id == info.host_id);
+        },
+        &total, &largest);
+    if (result == 0) {
+        client_info.player_count = static_cast<uint16_t>(total);
+        client_info.max_players = static_cast<uint16_t>(largest);
     }
+    return result;
 }
 
 // The host's side.

@@ -6,9 +6,9 @@
 // records, byte for byte as any peer could send them.
 #pragma once
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <deque>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,7 +39,8 @@ struct PeerPacket {
     IpxAddress source;
     IpxAddress destination;
     IpxTag tag() const { return ipx_packet_tag(bytes.data(), static_cast<uint32_t>(bytes.size())); }
-    template <typename T> T as() const
+    template <typename T>
+    T as() const
     {
         T t{};
         std::memcpy(&t, bytes.data(), std::min(sizeof t, bytes.size()));
@@ -48,7 +49,8 @@ struct PeerPacket {
 };
 
 // Any packet record as the bytes it occupies.
-template <typename T> std::vector<uint8_t> packet_bytes(const T& record, size_t size = sizeof(T))
+template <typename T>
+std::vector<uint8_t> packet_bytes(const T& record, size_t size = sizeof(T))
 {
     std::vector<uint8_t> out(size);
     std::memcpy(out.data(), &record, std::min(size, sizeof record));
@@ -97,7 +99,8 @@ public:
         sent.push_back(PeerPacket{data, address, to});
         transport_->send(d.data(), d.size());
     }
-    template <typename T> void send(const IpxAddress& to, const T& record, size_t size = sizeof(T))
+    template <typename T>
+    void send(const IpxAddress& to, const T& record, size_t size = sizeof(T))
     {
         send(to, packet_bytes(record, size));
     }

@@ -51,8 +51,9 @@ struct Net {
     Process& start(size_t i, std::vector<std::string> args)
     {
         args.insert(args.begin(), {NETPEER, "--limit", "30000"});
-        processes.push_back(std::make_unique<Process>(
-            args, std::vector<std::string>{"HOSPITAL_IPX_NODE=" + endpoint(nodes[i]), "HOSPITAL_IPX_PEERS=" + peers()}));
+        processes.push_back(
+            std::make_unique<Process>(args, std::vector<std::string>{"HOSPITAL_IPX_NODE=" + endpoint(nodes[i]),
+                                                                     "HOSPITAL_IPX_PEERS=" + peers()}));
         return *processes.back();
     }
 };
@@ -223,8 +224,8 @@ TEST(IpxProcesses, GuaranteedMessagesThroughADroppingRelayArriveOnceAndInOrder)
     constexpr uint32_t COUNT = 30;
     Net net(2, 100, 20240611);
     ASSERT_TRUE(net.relay->ok());
-    Process& host = net.start(0, {"--name", "HOST", "host WARD", "wait-players 2 10000",
-                                  "receive " + std::to_string(COUNT) + " 25000"});
+    Process& host = net.start(
+        0, {"--name", "HOST", "host WARD", "wait-players 2 10000", "receive " + std::to_string(COUNT) + " 25000"});
     ASSERT_TRUE(host.wait_for("hosting WARD", 5000)) << host.output();
     Process& sender = net.start(1, {"--name", "SENDER", "join WARD 10000", "wait-players 2 10000",
                                     "send-guaranteed 0 " + std::to_string(COUNT) + " 100", "poll 2000"});
@@ -267,8 +268,8 @@ TEST(IpxProcesses, AHostLeavingASessionOfThreeIsAcknowledgedByBoth)
 TEST(IpxProcesses, APlayerStoppedWhileAnotherJoinsIsDroppedForThoseWhoAnswered)
 {
     Net net(4);
-    Process& host = net.start(0, {"--name", "HOST", "host WARD", "wait-players 4 20000", "poll 1500", "players",
-                                  "await done"});
+    Process& host =
+        net.start(0, {"--name", "HOST", "host WARD", "wait-players 4 20000", "poll 1500", "players", "await done"});
     ASSERT_TRUE(host.wait_for("hosting WARD", 5000));
     Process& alpha = net.start(1, {"--name", "ALPHA", "join WARD 5000", "await done"});
     ASSERT_TRUE(alpha.wait_for("joined WARD slot 1", 8000)) << alpha.output();
@@ -301,11 +302,11 @@ TEST(IpxProcesses, CraftedPacketsAreDroppedOrCutAndTheClientStaysUp)
     TestSocket crafter;
     Net net(2);
     net.extra_peers = {crafter.port};
-    Process& host = net.start(0, {"--name", "HOST", "host WARD", "wait-players 2 8000", "await go",
-                                  "send-guaranteed 1 1 40", "await done"});
+    Process& host = net.start(
+        0, {"--name", "HOST", "host WARD", "wait-players 2 8000", "await go", "send-guaranteed 1 1 40", "await done"});
     ASSERT_TRUE(host.wait_for("hosting WARD", 5000));
-    Process& client = net.start(1, {"--name", "CLIENT", "join WARD 5000", "await crafted", "receive 1 5000",
-                                    "players", "await done"});
+    Process& client = net.start(
+        1, {"--name", "CLIENT", "join WARD 5000", "await crafted", "receive 1 5000", "players", "await done"});
     // The client's game socket, from the queries it broadcast while seeking.
     uint16_t game_socket = 0;
     for (const auto& d : crafter.take(1500))
@@ -349,10 +350,14 @@ TEST(IpxProcesses, CraftedPacketsAreDroppedOrCutAndTheClientStaysUp)
     std::vector<uint8_t> many_bytes(sizeof many);
     std::memcpy(many_bytes.data(), &many, sizeof many);
     const std::vector<std::vector<uint8_t>> crafted = {
-        control("GNSA", 40, "OUTSIDE", true),  control("GNSD", 7, "OUTSIDE", true),
-        control("GNSA", 0xFFFFFFFF, "", true), control("GNSA", 3, "", false), // a name without its end
-        data("GNDG", 200, 16),                 data("GNDN", 1, 600), // more than a packet carries
-        data("GNDG", 0, 0xFFFFF),              many_bytes,
+        control("GNSA", 40, "OUTSIDE", true),
+        control("GNSD", 7, "OUTSIDE", true),
+        control("GNSA", 0xFFFFFFFF, "", true),
+        control("GNSA", 3, "", false), // a name without its end
+        data("GNDG", 200, 16),
+        data("GNDN", 1, 600), // more than a packet carries
+        data("GNDG", 0, 0xFFFFF),
+        many_bytes,
     };
     for (const auto& c : crafted)
         crafter.send(net.nodes[1], game_socket, 0x4321, c);

@@ -27,9 +27,8 @@ TEST(IpxPacketCheck, TheFourteenTagsPassWithTheKeyAndTheSizeTheyNeed)
     const struct {
         const char* tag;
         uint32_t size;
-    } tags[] = {{"GNCJ", 140}, {"GNDN", 542}, {"GNNP", 136}, {"GNQP", 84}, {"GNHP", 416},
-                {"GNCL", 28},  {"GNHL", 28},  {"GNSK", 84},  {"GNDG", 542}, {"GNCI", 28},
-                {"GNHI", 80},  {"GNQH", 84},  {"GNSA", 84},  {"GNSD", 84}};
+    } tags[] = {{"GNCJ", 140}, {"GNDN", 542}, {"GNNP", 136}, {"GNQP", 84}, {"GNHP", 416}, {"GNCL", 28}, {"GNHL", 28},
+                {"GNSK", 84},  {"GNDG", 542}, {"GNCI", 28},  {"GNHI", 80}, {"GNQH", 84},  {"GNSA", 84}, {"GNSD", 84}};
     for (const auto& t : tags) {
         std::vector<uint8_t> p = packet(t.tag, t.size);
         const bool data = std::string(t.tag) == "GNDG" || std::string(t.tag) == "GNDN";
@@ -84,14 +83,14 @@ TEST(IpxAddressText, ParsingTakesOtherSpellingsOfTheSameGroupsOnly)
         uint32_t first;
     } cases[] = {
         {"1234.beef.0.ffffffff.", 0, 0x1234},
-        {"1234.beef.0.ffffffff", 0, 0x1234},      // the last "." may be left out
+        {"1234.beef.0.ffffffff", 0, 0x1234},        // the last "." may be left out
         {"00001234.BEEF.000.FFFFFFFF.", 0, 0x1234}, // leading zeros and capitals are the same numbers
-        {"1234.beef.0.", -1, 0},                   // three groups
-        {"1234.beef.0.ffffffff.1.", -1, 0},        // five
-        {"1234..0.ffffffff.", -1, 0},              // an empty group
-        {"123456789.beef.0.1.", -1, 0},            // nine digits
-        {"12g4.beef.0.1.", -1, 0},                 // not hexadecimal
-        {"1234.beef.0.ffffffff.x", -1, 0},         // something after
+        {"1234.beef.0.", -1, 0},                    // three groups
+        {"1234.beef.0.ffffffff.1.", -1, 0},         // five
+        {"1234..0.ffffffff.", -1, 0},               // an empty group
+        {"123456789.beef.0.1.", -1, 0},             // nine digits
+        {"12g4.beef.0.1.", -1, 0},                  // not hexadecimal
+        {"1234.beef.0.ffffffff.x", -1, 0},          // something after
         {"", -1, 0},
     };
     for (const auto& c : cases) {

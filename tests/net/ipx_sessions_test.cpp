@@ -358,10 +358,14 @@ TEST_F(IpxSessionTest, PlayersOfASessionNotJoinedAreListedWithTheHostMarked)
     model.answering = false;
     h.script = nullptr;
     const uint32_t began = GaTimerHundredths();
-    EXPECT_EQ(provider->EnumeratePlayers(session, [](PlayerEntry*, uint32_t) {}, 0), -1);
+    EXPECT_EQ(provider->EnumeratePlayers(
+                  session, [](PlayerEntry*, uint32_t) {}, 0),
+              -1);
     EXPECT_GE(GaTimerHundredths() - began, IPX_PAGE_PROGRESS_WAIT);
     EXPECT_EQ(provider->session_list[0].time_seen, 0u);
-    EXPECT_EQ(provider->EnumeratePlayers(session, [](PlayerEntry*, uint32_t) {}, 0), 0);
+    EXPECT_EQ(provider->EnumeratePlayers(
+                  session, [](PlayerEntry*, uint32_t) {}, 0),
+              0);
 }
 
 TEST_F(IpxSessionTest, PagesAnnouncingMorePlayersThanTheRowsFillOnlyTheRowsTaken)

@@ -56,9 +56,9 @@ inline std::string endpoint(uint16_t port) { return "127.0.0.1:" + std::to_strin
 
 inline uint64_t now_ms()
 {
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::steady_clock::now().time_since_epoch())
-                                     .count());
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
 }
 
 // One netpeer process.
@@ -277,8 +277,8 @@ private:
                     std::vector<uint8_t> d(2048);
                     sockaddr_in from{};
                     socklen_t length = sizeof from;
-                    const ssize_t got = ::recvfrom(fds_[to], d.data(), d.size(), 0,
-                                                   reinterpret_cast<sockaddr*>(&from), &length);
+                    const ssize_t got =
+                        ::recvfrom(fds_[to], d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&from), &length);
                     if (got < 0)
                         break;
                     d.resize(static_cast<size_t>(got));

@@ -90,8 +90,8 @@ struct Peer {
     uint32_t slot = 0;
     uint32_t received = 0;
     bool stopped = false;
-    std::string input; // standard input not yet taken
-    MsgCallbackTable library;  // the library's own callbacks, which netpeer's pass on to
+    std::string input;        // standard input not yet taken
+    MsgCallbackTable library; // the library's own callbacks, which netpeer's pass on to
 };
 
 Peer peer;
@@ -202,7 +202,8 @@ void poll_once()
 }
 
 // Polls until `done` or `ms` have passed; whether it was done.
-template <typename Done> bool poll_until(uint32_t ms, Done done)
+template <typename Done>
+bool poll_until(uint32_t ms, Done done)
 {
     const uint32_t began = GaTimerMilliseconds();
     while (!done()) {
