@@ -180,7 +180,10 @@ int IPXServiceProvider::ReceiveMessage(uint32_t* sender, void* buffer, uint32_t*
         }
     if (!oldest) {
         *size = 0;
-        PollPackets();
+        // Packets the pass took are traffic, though none became a message
+        // yet: a polling loop must look again before it waits.
+        if (PollPackets() > 0)
+            NoteTraffic();
         return 0;
     }
     const uint32_t whole = (read_le32(oldest->message) & MESSAGE_LENGTH_MASK) + MESSAGE_STUB_SIZE;

@@ -280,4 +280,20 @@ TEST_F(IpxDataTest, DataFromOutsideTheRowsOrClaimingMoreThanItCarriesIsDropped)
     EXPECT_EQ(number_of(got[0].data()), 10u);
 }
 
+TEST_F(IpxDataTest, APassThatTookPacketsCountsAsTrafficForTheLoopsThatWait)
+{
+    session();
+    provider->Receive(RECEIVE_ALL);
+    const uint32_t idle = provider->MessagesTaken();
+    provider->Receive(RECEIVE_ALL);
+    EXPECT_EQ(provider->MessagesTaken(), idle); // nothing came: a loop may wait
+    client->send(provider->game_socket, client->data(TAG_GNDN, numbered(1), 0, 1));
+    run_ms(10);
+    // The pass only fills a slot; the message is delivered by the next
+    // receipt, which the loop must not wait for.
+    provider->Receive(RECEIVE_ALL);
+    EXPECT_GT(provider->MessagesTaken(), idle);
+    EXPECT_EQ(number_of(read().data()), 1u);
+}
+
 } // namespace
