@@ -117,8 +117,8 @@ TEST_F(IpxDataTest, AGuaranteedPacketReceivedTwiceIsDeliveredOnceAndAcknowledged
     ASSERT_EQ(acks.size(), 2u);
     for (const PeerPacket& a : acks) {
         EXPECT_EQ(a.bytes.size(), IPX_DATA_ACK_SIZE);
-        EXPECT_EQ(a.as<IpxPacketHeader>().counter, 77);
-        EXPECT_EQ(a.as<IpxPacketHeader>().sender, 0u);
+        EXPECT_EQ(+a.as<IpxPacketHeader>().counter, 77);
+        EXPECT_EQ(+a.as<IpxPacketHeader>().sender, 0u);
     }
     // The next sequence is delivered.
     client->send(provider->game_socket, client->data(TAG_GNDG, numbered(6), 1, 78));
@@ -140,7 +140,7 @@ TEST_F(IpxDataTest, AnUnacknowledgedSendGoesSixTimesAndALateAcknowledgementIsDro
     ASSERT_EQ(sends.size(), 6u);
     const uint8_t gave_up = sends[0].as<IpxDataPacket>().header.counter;
     for (const PeerPacket& p : sends)
-        EXPECT_EQ(p.as<IpxDataPacket>().header.counter, gave_up);
+        EXPECT_EQ(+p.as<IpxDataPacket>().header.counter, gave_up);
 
     // The late acknowledgement arrives while the next message is sent: it
     // is not taken for that one's, which fails as well.
@@ -239,7 +239,7 @@ TEST_F(IpxDataTest, AMessageIsSentWholeOrRefused)
     EXPECT_EQ(p.bytes.size(), IPX_DATA_SIZE);
     EXPECT_EQ(std::memcmp(p.bytes.data() + 12, numbered(1, IPX_MAX_MESSAGE).data(), IPX_MAX_MESSAGE), 0);
     // Unguaranteed: once, no sequence, no wait.
-    EXPECT_EQ(p.as<IpxDataPacket>().header.sequence, 0);
+    EXPECT_EQ(+p.as<IpxDataPacket>().header.sequence, 0);
     EXPECT_EQ(provider->send_sequences[1], 0);
 
     const struct {

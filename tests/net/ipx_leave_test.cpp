@@ -49,8 +49,8 @@ TEST_F(IpxLeaveTest, AHostLeavingASessionOfThreeTellsBothAndWaitsForTheirAcknowl
     ASSERT_EQ(b.count(TAG_GNSD), 2u);
     for (ScriptedPeer* p : {&a, &b}) {
         const auto leave = p->of(TAG_GNSD)[0].as<IpxControlPacket>();
-        EXPECT_EQ(leave.row.id, 0u);
-        EXPECT_EQ(leave.header.sender, 0u);
+        EXPECT_EQ(+leave.row.id, 0u);
+        EXPECT_EQ(+leave.header.sender, 0u);
         EXPECT_STREQ(leave.row.name, "HOST");
     }
     // Nothing of the session is left.
@@ -88,11 +88,11 @@ TEST_F(IpxLeaveTest, APlayerSilentWhileAnotherJoinsIsDroppedAndOnlyThoseWhoAnswe
     EXPECT_GE(GaTimerHundredths() - began, IPX_CONTROL_WAIT);
     for (ScriptedPeer* told : {&a, &late}) {
         ASSERT_EQ(told->count(TAG_GNSD), 1u);
-        EXPECT_EQ(told->of(TAG_GNSD)[0].as<IpxControlPacket>().row.id, silent.id);
+        EXPECT_EQ(+told->of(TAG_GNSD)[0].as<IpxControlPacket>().row.id, silent.id);
     }
     EXPECT_EQ(silent.count(TAG_GNSD), 0u);
     EXPECT_FALSE(ipx_row_in_use(provider->player_rows[silent.id]));
-    EXPECT_EQ(provider->host_info.player_count, 3);
+    EXPECT_EQ(+provider->host_info.player_count, 3);
     // The host put the newcomer in its slots, and no word of the silent one.
     const auto held = drain(*this);
     ASSERT_EQ(held.size(), 1u);
@@ -118,12 +118,12 @@ TEST_F(IpxLeaveTest, APlayerWhoDoesNotAcknowledgeTheLeaveIsDroppedInTurn)
     // LATE heard of both; A's row went after the second wait.
     const std::vector<PeerPacket> told = late.of(TAG_GNSD);
     ASSERT_EQ(told.size(), 2u);
-    EXPECT_EQ(told[0].as<IpxControlPacket>().row.id, silent.id);
-    EXPECT_EQ(told[1].as<IpxControlPacket>().row.id, a.id);
+    EXPECT_EQ(+told[0].as<IpxControlPacket>().row.id, silent.id);
+    EXPECT_EQ(+told[1].as<IpxControlPacket>().row.id, a.id);
     EXPECT_GE(a.count(TAG_GNSD), 2u); // sent again every second while unanswered
     EXPECT_FALSE(ipx_row_in_use(provider->player_rows[a.id]));
     EXPECT_FALSE(ipx_row_in_use(provider->player_rows[silent.id]));
-    EXPECT_EQ(provider->host_info.player_count, 2);
+    EXPECT_EQ(+provider->host_info.player_count, 2);
 }
 
 TEST_F(IpxLeaveTest, AClientToldOfALeaverAcknowledgesAndPassesItOn)
@@ -158,12 +158,12 @@ TEST_F(IpxLeaveTest, AClientToldOfALeaverAcknowledgesAndPassesItOn)
     EXPECT_EQ(read_le32(&held[0][4]), 2u);
     ASSERT_EQ(h.count(TAG_GNSK), 1u);
     const auto ack = h.of(TAG_GNSK)[0].as<IpxControlPacket>();
-    EXPECT_EQ(ack.header.counter, 41);
-    EXPECT_EQ(ack.row.id, 3u);
+    EXPECT_EQ(+ack.header.counter, 41);
+    EXPECT_EQ(+ack.row.id, 3u);
     EXPECT_FALSE(ipx_row_in_use(provider->player_rows[2]));
     EXPECT_EQ(provider->send_sequences[2], 0);
     EXPECT_EQ(provider->receive_sequences[2], 0);
-    EXPECT_EQ(provider->client_info.player_count, 3);
+    EXPECT_EQ(+provider->client_info.player_count, 3);
 }
 
 TEST_F(IpxLeaveTest, SessionPacketsNamingRowsOutsideTheTableAreDropped)
@@ -182,7 +182,7 @@ TEST_F(IpxLeaveTest, SessionPacketsNamingRowsOutsideTheTableAreDropped)
     provider->PollPackets();
     EXPECT_EQ(a.count(TAG_GNSK), 0u);
     EXPECT_TRUE(drain(*this).empty());
-    EXPECT_EQ(provider->host_info.player_count, 2);
+    EXPECT_EQ(+provider->host_info.player_count, 2);
     EXPECT_TRUE(said("session packet for player 40 outside the rows"));
 }
 

@@ -261,6 +261,7 @@ public:
     std::vector<uint8_t> key;
     Script script;
     std::function<void(ScriptedPeer&)> tick; // runs at every pump, for timed scripts
+    uint64_t due_ms = platform::NO_DELIVERY; // when a timed script next acts: waits end there
     std::vector<PeerPacket> received;
     std::vector<PeerPacket> sent;
     bool source_node_override = false;
@@ -371,6 +372,7 @@ struct IpxProviderTest : NetTest {
     Calls calls;
     MsgCallbackTable table = Calls::table();
     IPXServiceProvider* provider = nullptr;
+    bool owns_provider = true; // false: the library's, which GaNetwork_Stop ends
 
     void SetUp() override
     {
@@ -382,6 +384,12 @@ struct IpxProviderTest : NetTest {
         t.pump = [](void* self) {
             for (auto& p : static_cast<IpxProviderTest*>(self)->peers)
                 p->pump();
+        };
+        t.next_delivery = [](void* self) {
+            uint64_t next = platform::NO_DELIVERY;
+            for (auto& p : static_cast<IpxProviderTest*>(self)->peers)
+                next = std::min(next, p->due_ms);
+            return next;
         };
         t.context = this;
         peer_pump_ = platform::register_transport(t);
@@ -398,7 +406,14 @@ struct IpxProviderTest : NetTest {
     }
     void TearDown() override
     {
-        if (provider) {
+        // A test's scripts may hold its locals, gone by now: the peers go on
+        // as plain clients while the provider leaves.
+        for (auto& p : peers) {
+            p->tick = nullptr;
+            p->due_ms = platform::NO_DELIVERY;
+            p->behave_as_client();
+        }
+        if (provider && owns_provider) {
             if (provider->initialised)
                 provider->Release();
             delete provider;

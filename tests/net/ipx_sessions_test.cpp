@@ -60,10 +60,10 @@ TEST_F(IpxSessionTest, HostingTakesAtLeastFiveRowsAndRefusesMoreThan32Players)
         EXPECT_EQ(provider->player_row_count, c.rows) << c.players;
         if (c.result == 0) {
             EXPECT_EQ(provider->role, IPX_ROLE_HOST);
-            EXPECT_EQ(provider->host_info.player_count, 1);
+            EXPECT_EQ(+provider->host_info.player_count, 1);
             EXPECT_EQ(provider->player_count, 1u);
-            EXPECT_EQ(provider->players[0].host, 1u);
-            EXPECT_EQ(provider->players[0].local, 1u);
+            EXPECT_EQ(+provider->players[0].host, 1u);
+            EXPECT_EQ(+provider->players[0].local, 1u);
         }
         provider->Release();
         delete provider;
@@ -103,7 +103,7 @@ TEST_F(IpxSessionTest, ASessionIsListedOnALaterEnumerationThanTheQuery)
     EXPECT_TRUE(enumerate().empty());
     EXPECT_EQ(h.sent_count(TAG_GNHI), 1u); // the answer is on its way
     ASSERT_EQ(enumerate(), std::vector<std::string>{"LOBBY"});
-    EXPECT_EQ(seen.entries[0]->id, 0u);
+    EXPECT_EQ(+seen.entries[0]->id, 0u);
     EXPECT_EQ(std::memcmp(provider->session_list[0].host.node, h.address.node, 6), 0);
 }
 
@@ -199,7 +199,7 @@ TEST_F(IpxSessionTest, TheFirstJoinerTakesRowOneAndEveryPlayerHearsOfIt)
     ScriptedPeer& first = peer();
     join_peer(first, "FIRST");
     EXPECT_EQ(first.id, 1u);
-    EXPECT_EQ(provider->host_info.player_count, 2);
+    EXPECT_EQ(+provider->host_info.player_count, 2);
     EXPECT_TRUE(ipx_row_in_use(provider->player_rows[1]));
     EXPECT_STREQ(provider->player_rows[1].name, "FIRST");
     // The host put the added player into its own slots.
@@ -213,7 +213,7 @@ TEST_F(IpxSessionTest, TheFirstJoinerTakesRowOneAndEveryPlayerHearsOfIt)
     EXPECT_EQ(second.id, 2u);
     // The first player acknowledged the second's arrival.
     ASSERT_EQ(first.count(TAG_GNSA), 2u);
-    EXPECT_EQ(first.of(TAG_GNSA)[1].as<IpxControlPacket>().row.id, 2u);
+    EXPECT_EQ(+first.of(TAG_GNSA)[1].as<IpxControlPacket>().row.id, 2u);
     EXPECT_STREQ(first.of(TAG_GNSA)[1].as<IpxControlPacket>().row.name, "SECOND");
     EXPECT_EQ(provider->player_count, 3u);
 }
@@ -241,9 +241,9 @@ TEST_F(IpxSessionTest, ARepeatedJoinRequestGetsTheSameRowAgain)
     ASSERT_TRUE(poll_until([&] { return joiner.count(TAG_GNNP) == 2 && joiner.count(TAG_GNSA) > 0; }));
     const auto first = joiner.of(TAG_GNNP)[0].as<IpxNewPlayerPacket>();
     const auto second = joiner.of(TAG_GNNP)[1].as<IpxNewPlayerPacket>();
-    EXPECT_EQ(first.row.id, 1u);
-    EXPECT_EQ(second.row.id, 1u);
-    EXPECT_EQ(provider->host_info.player_count, 2);
+    EXPECT_EQ(+first.row.id, 1u);
+    EXPECT_EQ(+second.row.id, 1u);
+    EXPECT_EQ(+provider->host_info.player_count, 2);
     EXPECT_FALSE(ipx_row_in_use(provider->player_rows[2]));
 }
 
@@ -288,14 +288,14 @@ TEST_F(IpxSessionTest, AJoinerTakesItsIdFromTheHostAndItsPlayersPageByPage)
     ASSERT_EQ(provider->Join(session, "JOINER", nullptr), 0);
     EXPECT_EQ(provider->local_id, 13u);
     EXPECT_EQ(provider->role, IPX_ROLE_CLIENT);
-    EXPECT_EQ(provider->client_info.player_count, 14);
+    EXPECT_EQ(+provider->client_info.player_count, 14);
     // Page 0 is asked for again once the first page tells the total.
     EXPECT_EQ(model.pages_asked, (std::vector<uint32_t>{0, 0, 1, 2}));
     ASSERT_EQ(provider->player_count, 14u);
     for (uint32_t id = 0; id < 14; ++id) {
-        EXPECT_EQ(provider->players[id].id, id);
-        EXPECT_EQ(provider->players[id].host, id == 0 ? 1u : 0u);
-        EXPECT_EQ(provider->players[id].local, id == 13 ? 1u : 0u);
+        EXPECT_EQ(+provider->players[id].id, id);
+        EXPECT_EQ(+provider->players[id].host, id == 0 ? 1u : 0u);
+        EXPECT_EQ(+provider->players[id].local, id == 13 ? 1u : 0u);
         EXPECT_TRUE(ipx_row_in_use(provider->player_rows[id]));
     }
     EXPECT_STREQ(provider->players[7].name, "P7");
@@ -319,12 +319,12 @@ TEST_F(IpxSessionTest, ThirteenPlayersTakeThreePagesAndTheSeventhToTwelfthComeIn
     const std::vector<PeerPacket> pages = enquirer.of(TAG_GNHP);
     for (uint32_t n = 0; n < 3; ++n) {
         const auto page = pages[n].as<IpxHostPlayersPacket>();
-        EXPECT_EQ(page.info.page_index, n);
-        EXPECT_EQ(page.info.player_count, 13);
+        EXPECT_EQ(+page.info.page_index, n);
+        EXPECT_EQ(+page.info.player_count, 13);
         for (uint32_t k = 0; k < IPX_PAGE_ROWS; ++k) {
             const uint32_t id = n * IPX_PAGE_ROWS + k;
             if (id < 13) {
-                EXPECT_EQ(page.rows[k].id, id);
+                EXPECT_EQ(+page.rows[k].id, id);
                 EXPECT_TRUE(ipx_row_in_use(page.rows[k]));
             } else {
                 EXPECT_FALSE(ipx_row_in_use(page.rows[k]));
@@ -389,7 +389,7 @@ TEST_F(IpxSessionTest, PagesAnnouncingMorePlayersThanTheRowsFillOnlyTheRowsTaken
     EXPECT_EQ(provider->player_row_count, 5u);
     EXPECT_EQ(provider->player_count, 5u); // ids 5 to 8 have no row to go to
     EXPECT_TRUE(said("player id 8 outside the rows"));
-    EXPECT_EQ(provider->client_info.player_count, 9);
+    EXPECT_EQ(+provider->client_info.player_count, 9);
 }
 
 TEST_F(IpxSessionTest, AnAcceptanceGivingAnIdOutsideTheRowsIsNotTaken)
