@@ -151,7 +151,8 @@ private:
     bool Take(uint32_t i, Received* out);
     // One pass over the blocks: every packet is taken and its block listens
     // again; each(r, tag) for those that pass the packet check. The number taken.
-    template <typename Each> int TakeChecked(Each each)
+    template <typename Each>
+    int TakeChecked(Each each)
     {
         Received r;
         int taken = 0;

@@ -191,9 +191,8 @@ void IPXServiceProvider::UpdateSessionList(const IpxHostInfo& info, const IpxAdd
 // Player pages, for a seeker and for a joiner.
 
 template <typename Reset, typename EachRow>
-int IPXServiceProvider::FetchPlayerPages(const IpxAddress& host, IpxClientInfo& query, uint32_t patience,
-                                         bool seeking, Reset reset, EachRow each_row, uint32_t* total_out,
-                                         uint32_t* largest_out)
+int IPXServiceProvider::FetchPlayerPages(const IpxAddress& host, IpxClientInfo& query, uint32_t patience, bool seeking,
+                                         Reset reset, EachRow each_row, uint32_t* total_out, uint32_t* largest_out)
 {
     query.page_index = 0;
     SendTo(host, &query, IPX_QUERY_PLAYERS_SIZE);

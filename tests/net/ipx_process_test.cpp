@@ -206,7 +206,10 @@ TEST(IpxProcesses, ThreePlayersJoinAndEveryProcessListsTheSameSlots)
     b.insert(b.end(), tail.begin(), tail.end());
     Process& beta = net.start(2, b);
     for (Process* p : {&host, &alpha, &beta})
-        ASSERT_TRUE(p->wait_for("roster", 10000)) << p->output();
+        ASSERT_TRUE(p->wait_for_line("local", 10000)) << "host:\n"
+                                                      << host.output() << "alpha:\n"
+                                                      << alpha.output() << "beta:\n"
+                                                      << beta.output();
     const std::vector<std::string> roster = host.lines("roster");
     ASSERT_EQ(roster.size(), 1u);
     EXPECT_EQ(roster[0], "roster 0:0:HOST 1:1:ALPHA 2:2:BETA");
@@ -251,7 +254,7 @@ TEST(IpxProcesses, AHostLeavingASessionOfThreeIsAcknowledgedByBoth)
     ASSERT_TRUE(host.wait_for("players 3", 10000)) << host.output();
     ASSERT_TRUE(beta.wait_for("players 3", 10000)) << beta.output();
     host.say("leave");
-    ASSERT_TRUE(host.wait_for("stopped", 15000)) << host.output();
+    ASSERT_TRUE(host.wait_for_line("stopped", 15000)) << host.output();
     // Acknowledged by both: no wait for silent players.
     const uint32_t took = static_cast<uint32_t>(std::stoul(host.lines("stopped")[0].substr(8)));
     EXPECT_GE(took, 700u);
@@ -287,7 +290,7 @@ TEST(IpxProcesses, APlayerStoppedWhileAnotherJoinsIsDroppedForThoseWhoAnswered)
     for (Process* p : {&alpha, &late})
         EXPECT_TRUE(p->wait_for("event left 2", 16000)) << p->output();
     EXPECT_GE(harness::now_ms() - stopped_at, 9000u) << alpha.output() << late.output() << host.output();
-    ASSERT_TRUE(host.wait_for("roster", 5000)) << host.output();
+    ASSERT_TRUE(host.wait_for_line("local", 5000)) << host.output();
     // The host only cleared its row: no delete-player message of its own.
     EXPECT_TRUE(host.lines("event left").empty()) << host.output();
     silent.signal(SIGKILL);
@@ -363,7 +366,7 @@ TEST(IpxProcesses, CraftedPacketsAreDroppedOrCutAndTheClientStaysUp)
         crafter.send(net.nodes[1], game_socket, 0x4321, c);
     client.say("crafted");
     host.say("go");
-    ASSERT_TRUE(client.wait_for("roster", 8000)) << client.output();
+    ASSERT_TRUE(client.wait_for_line("local", 8000)) << client.output();
     EXPECT_EQ(client.lines("message guaranteed 0 0 40").size(), 1u) << client.output();
     EXPECT_TRUE(client.lines("corrupt").empty());
     // Only the well-formed player, its name cut to 31 characters, came in.

@@ -347,7 +347,7 @@ TEST_F(IpxSessionTest, PlayersOfASessionNotJoinedAreListedWithTheHostMarked)
     static std::vector<std::pair<uint32_t, uint32_t>> listed;
     listed.clear();
     EXPECT_EQ(provider->EnumeratePlayers(
-                  session, [](PlayerEntry* e, uint32_t) { listed.emplace_back(e->id, e->host); }, 0),
+                  session, [](PlayerEntry* e, uint32_t) { listed.emplace_back(+e->id, +e->host); }, 0),
               0);
     ASSERT_EQ(listed.size(), 8u);
     EXPECT_EQ(listed[0], std::make_pair(0u, 1u));

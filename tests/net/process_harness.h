@@ -163,15 +163,28 @@ public:
         read_some(0);
         return output_;
     }
-    // The output's lines that begin with `prefix`.
+    // The output's whole lines that begin with `prefix` (a line still being
+    // written is not one yet).
     std::vector<std::string> lines(const std::string& prefix)
     {
+        const std::string& all = output();
+        std::istringstream in(all.substr(0, all.rfind('\n') + 1));
         std::vector<std::string> out;
-        std::istringstream in(output());
         for (std::string l; std::getline(in, l);)
             if (l.rfind(prefix, 0) == 0)
                 out.push_back(l);
         return out;
+    }
+    // Waits for a whole line that begins with `prefix`.
+    bool wait_for_line(const std::string& prefix, uint32_t ms)
+    {
+        const uint64_t until = now_ms() + ms;
+        while (lines(prefix).empty()) {
+            if (now_ms() >= until || (eof_ && !alive()))
+                return false;
+            read_some(10);
+        }
+        return true;
     }
 
 private:
