@@ -150,7 +150,11 @@ NetworkState& network_state()
     return state;
 }
 
-void network_state_reset() { network_state() = NetworkState{}; }
+void network_state_reset()
+{
+    network_state() = NetworkState{};
+    transfer_state_reset();
+}
 
 namespace {
 
@@ -448,16 +452,6 @@ int GaNetwork_ChangeExchangeBuffer(void* buffer, uint32_t record_size)
 int GaNetwork_SetTimeout(uint32_t seconds)
 {
     network_state().timeout_override_ms = seconds * 1000;
-    return 0;
-}
-
-int GaNetwork_Exchange(void* own_record)
-{
-    NetworkSeam& seam = network_seam();
-    const NetworkState& n = network_state();
-    ++seam.exchanges;
-    if (seam.exchange && n.composite_buffer && n.record_size > 0)
-        seam.exchange(n.composite_buffer, static_cast<int>(n.record_size), own_record);
     return 0;
 }
 
