@@ -118,6 +118,7 @@ int GaNetwork_Send(uint32_t player_index, const void* data, uint32_t size)
         NetDebugPrint("  Warning : GaNetwork_Send() nothing to send\n");
         return -1;
     }
+    // A command left from an earlier transfer is not this one's answer.
     TransferState& t = transfer_state();
     t.arrived = 0;
     if (send_command(partner, RTS, {size, TRANSFER_PAGE_SIZE, TRANSFER_WINDOW}) != 0) {
@@ -171,9 +172,8 @@ uint32_t GaNetwork_Receive(uint32_t player_index, void* buffer, uint32_t size)
     uint32_t partner = 0;
     if (!partner_of(player_index, &partner, "GaNetwork_Receive") || !buffer)
         return 0;
+    // An RTS that came before the call is kept: the sender may be first.
     const uint32_t start = GaTimerMilliseconds();
-    TransferState& t = transfer_state();
-    t.arrived = 0;
     const auto abort = [partner] {
         if (send_command(partner, ABORT, {}) != 0)
             NetDebugPrint("  Warning : GaNetwork_Receive() failure on SP::Send() for ABORT\n");

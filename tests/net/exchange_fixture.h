@@ -3,6 +3,7 @@
 // players beside it that play the exchange's other machines (clients
 // sending their records, or a host broadcasting composites).
 #pragma once
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -101,6 +102,75 @@ struct Player {
     }
 };
 
+// A scripted host of a session the library joins: it plays the session
+// (HostModel), sends its player map when asked, and plays the exchange's
+// host: a composite of the records it has, at its own sequence, to the
+// library; composite requests noted and answered while it answers.
+struct HostPlayer {
+    ScriptedPeer* peer = nullptr;
+    HostModel model;
+    std::vector<PlayerMapEntry> map; // the map it sends, PLAYERS rows
+    uint32_t sequence = 0;
+    bool answers = true;    // composite requests
+    bool broadcasts = true; // a composite once the library's record came
+    uint8_t send_sequence = 0;
+    uint8_t counter = 0;
+    std::vector<uint8_t> composite = std::vector<uint8_t>(COMPOSITE, 0);
+    std::vector<std::vector<uint8_t>> records; // from the library, as they came
+    std::vector<uint64_t> composite_asks;
+    IpxAddress library{};
+
+    void send_guaranteed(const IpxAddress& to, const std::vector<uint8_t>& m)
+    {
+        peer->send(to, peer->data(TAG_GNDG, m, send_sequence++, counter++));
+    }
+    void send_composite()
+    {
+        write_le32(composite.data(), header(COMPOSITE - 4, USER_DATA_MSG, sequence));
+        peer->send(library, peer->data(TAG_GNDN, composite, 0, counter++));
+    }
+    void play()
+    {
+        play_host(*peer, model);
+        auto session = peer->script;
+        peer->script = [this, session](ScriptedPeer& self, const PeerPacket& p) {
+            session(self, p);
+            if (p.tag() != TAG_GNDG && p.tag() != TAG_GNDN)
+                return;
+            library = p.source;
+            const IpxDataPacket d = p.as<IpxDataPacket>();
+            const uint8_t* m = d.message;
+            const uint32_t size = (read_le32(m) & 0xFFFFF) + 4;
+            if (p.tag() == TAG_GNDG)
+                self.acknowledge_data(p);
+            if (type_of(m) == SYSTEM_USER_MSG && size == 5 && m[4] == SU_PLAYER_MAP_MSG) {
+                std::vector<uint8_t> payload(1 + map.size() * sizeof(PlayerMapEntry));
+                payload[0] = SU_PLAYER_MAP_MSG;
+                std::memcpy(&payload[1], map.data(), map.size() * sizeof(PlayerMapEntry));
+                send_guaranteed(p.source, message(SYSTEM_USER_MSG, 0, payload));
+            } else if (type_of(m) == USER_DATA_MSG && size == RECORD) {
+                records.emplace_back(m, m + size);
+                std::memcpy(&composite[d.header.sender * RECORD], m, RECORD);
+                if (broadcasts)
+                    send_composite();
+            } else if (type_of(m) == REQUEST_COMPOSITE_EXCHANGE_DATA_MSG) {
+                composite_asks.push_back(now_ms());
+                if (answers)
+                    send_composite();
+            }
+        };
+    }
+};
+
+inline PlayerMapEntry map_row(uint32_t id, const char* name)
+{
+    PlayerMapEntry e{};
+    e.id = id;
+    e.active = 1;
+    std::snprintf(e.name, sizeof e.name, "%s", name);
+    return e;
+}
+
 struct ExchangeTest : IpxProviderTest {
     uint8_t composite[COMPOSITE] = {};
     NetPlayerInfo info[PLAYERS] = {};
@@ -178,6 +248,51 @@ struct ExchangeTest : IpxProviderTest {
         for (Player& p : players)
             if (p.sends)
                 p.schedule(now_ms());
+    }
+    // The library joins a scripted host (id 0) as player 1, beside scripted
+    // players 2 .. others + 1, who send their records to whoever they take
+    // for the host.
+    void join_host(HostPlayer& host, uint32_t others)
+    {
+        ScriptedPeer& h = peer(0x5000);
+        host.peer = &h;
+        host.model.next_id = 1;
+        host.map.assign(PLAYERS, PlayerMapEntry{});
+        host.map[0] = map_row(0, "HOSTPEER");
+        host.map[1] = map_row(1, "ME");
+        IpxPlayerRow me{};
+        me.id = 1;
+        std::snprintf(me.name, sizeof me.name, "ME");
+        for (uint32_t k = 0; k < others; ++k) {
+            ScriptedPeer& o = peer(static_cast<uint16_t>(0x5100 + k));
+            o.id = 2 + k;
+            o.behave_as_client("O" + std::to_string(k));
+            host.map[2 + k] = map_row(2 + k, "OTHER");
+            host.model.rows.push_back(o.row("OTHER"));
+            players.emplace_back();
+            players.back().peer = &o;
+            players.back().host = h.address;
+            players.back().play_client("O" + std::to_string(k));
+        }
+        host.play();
+        // The library's own row: the address comes in its join request.
+        h.script = [&host, inner = h.script](ScriptedPeer& self, const PeerPacket& p) {
+            const auto& rows = host.model.rows;
+            if (p.tag() == TAG_GNCJ && std::none_of(rows.begin(), rows.end(), [](const IpxPlayerRow& r) { return r.id == 1; })) {
+                IpxPlayerRow own = p.as<IpxJoinRequest>().row;
+                own.id = 1;
+                host.model.rows.insert(host.model.rows.begin() + 1, own);
+            }
+            inner(self, p);
+        };
+        init_library();
+        provider->EnumerateSessions(nullptr, 0);
+        provider->EnumerateSessions(nullptr, 0);
+        uint32_t index = 9;
+        ASSERT_EQ(GaNetwork_Join(&provider->sessions[0], "ME", &index, nullptr), 0);
+        ASSERT_EQ(index, 1u);
+        for (Player& p : players)
+            p.host = h.address;
     }
     // A record of the library's own, for frame f.
     std::vector<uint8_t> own_record(uint32_t f)

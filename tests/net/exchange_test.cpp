@@ -281,4 +281,87 @@ TEST_F(ExchangeTest, AThousandExchangesTakeNothingFromTheHeap)
     EXPECT_EQ(frame_in(composite, 3), 1000u);
 }
 
+// The library as a client.
+
+TEST_F(ExchangeTest, AJoinerSendsSequenceFifteenFirstAndTakesTheHostsSequence)
+{
+    HostPlayer host;
+    join_host(host, 0);
+    EXPECT_EQ(network_state().sequence, SEQUENCE_UNKNOWN);
+    host.sequence = 7;
+    std::vector<uint8_t> own = own_record(0);
+    ASSERT_EQ(GaNetwork_Exchange(own.data()), 0);
+    ASSERT_EQ(host.records.size(), 1u);
+    EXPECT_EQ(sequence_of(host.records[0].data()), 15u);
+    EXPECT_EQ(read_le32(host.records[0].data()) & 0xFFFFF, RECORD - 4);
+    EXPECT_EQ(network_state().sequence, 8u);
+    host.sequence = 8;
+    own = own_record(1);
+    ASSERT_EQ(GaNetwork_Exchange(own.data()), 0);
+    EXPECT_EQ(sequence_of(host.records[1].data()), 8u);
+    EXPECT_EQ(frame_in(composite, 1), 1u);
+    EXPECT_EQ(network_state().sequence, 9u);
+}
+
+TEST_F(ExchangeTest, ACompositeFromAnotherPlayerIsRefusedAndTheNextRequestBringsTheHosts)
+{
+    HostPlayer host;
+    join_host(host, 1);
+    host.broadcasts = false;
+    Player& other = players[0];
+    other.sends = false;
+    // The other player sends a composite-sized message of its own.
+    std::vector<uint8_t> fake(COMPOSITE - 4, 0xAB);
+    other.peer->send(provider->game_socket, other.peer->data(TAG_GNDN, message(USER_DATA_MSG, 15, fake), 0, 1));
+    const uint64_t began = now_ms();
+    std::vector<uint8_t> own = own_record(0);
+    ASSERT_EQ(GaNetwork_Exchange(own.data()), 0);
+    EXPECT_TRUE(said("data is not from host"));
+    ASSERT_EQ(host.composite_asks.size(), 1u);
+    EXPECT_GE(host.composite_asks[0] - began, BASE_EXCHANGE_TIMEOUT_MS);
+    EXPECT_NE(composite[2 * RECORD + 5], 0xAB);
+    EXPECT_EQ(frame_in(composite, 1), 0u);
+}
+
+TEST_F(ExchangeTest, AClientDropsASilentHostAtItsEleventhTimeOutAndTheLowestIdLeftTakesOver)
+{
+    HostPlayer host;
+    join_host(host, 1);
+    host.broadcasts = false;
+    host.answers = false;
+    // The other player already takes the library for the new host.
+    Player& other = players[0];
+    other.host = provider->game_socket;
+    other.schedule(now_ms());
+    const uint32_t b = network_state().base_timeout_ms;
+    const uint64_t began = now_ms();
+    std::vector<uint8_t> own = own_record(0);
+    ASSERT_EQ(GaNetwork_Exchange(own.data()), 0);
+    ASSERT_EQ(host.composite_asks.size(), EXCHANGE_REQUESTS);
+    uint64_t from = began;
+    for (uint32_t n = 1; n <= EXCHANGE_REQUESTS; ++n) {
+        const uint64_t waited = host.composite_asks[n - 1] - from;
+        EXPECT_GE(waited, wait_before(n, b)) << n;
+        EXPECT_LT(waited, wait_before(n, b) + 20) << n;
+        from = host.composite_asks[n - 1];
+    }
+    EXPECT_GE(now_ms() - from, wait_before(11, b));
+    // The library is host now, the old host's slot inactive; it broadcast
+    // the composite of the two left.
+    EXPECT_EQ(network_state().host_id, 1u);
+    EXPECT_EQ(+network_state().player_map[0].active, 0u);
+    EXPECT_EQ(info[0].active, 0u);
+    run_ms(10);
+    ASSERT_EQ(other.composites.size(), 1u);
+    EXPECT_EQ(other.composites[0][RECORD + 4], 0xEE);
+    EXPECT_EQ(other.composites[0][2 * RECORD + 4], 2);
+    // Nobody else heard of the drop from this machine.
+    EXPECT_TRUE(other.deleted.empty());
+    // The next exchange runs with the library as host.
+    other.schedule(now_ms());
+    own = own_record(1);
+    ASSERT_EQ(GaNetwork_Exchange(own.data()), 0);
+    EXPECT_EQ(frame_in(composite, 1), 1u);
+}
+
 } // namespace
