@@ -15,106 +15,12 @@
 
 namespace {
 
-using harness::endpoint;
+using harness::Net;
 using harness::Process;
+using harness::TestSocket;
 
 // netpeer's own application identifier (its default).
 const uint32_t NETPEER_APP[4] = {0x484F5350, 0x4E455450, 0x45455231, 0x00000001};
-
-// A set of processes: each has its own node, and hears the others either
-// directly or through the relay.
-struct Net {
-    std::vector<uint16_t> nodes;
-    std::vector<uint16_t> relay_ports;
-    std::unique_ptr<harness::Relay> relay;
-    std::vector<std::unique_ptr<Process>> processes;
-    std::vector<uint16_t> extra_peers; // the test's own sockets, heard by every process
-
-    explicit Net(size_t n, uint32_t loss_per_mille = 0, uint32_t seed = 1)
-    {
-        nodes = harness::free_ports(loss_per_mille ? 2 * n : n);
-        if (loss_per_mille) {
-            relay_ports.assign(nodes.begin() + static_cast<long>(n), nodes.end());
-            nodes.resize(n);
-            relay = std::make_unique<harness::Relay>(nodes, relay_ports, seed, loss_per_mille);
-        }
-    }
-    std::string peers() const
-    {
-        std::string list;
-        for (uint16_t p : relay ? relay_ports : nodes)
-            list += (list.empty() ? "" : ",") + endpoint(p);
-        for (uint16_t p : extra_peers)
-            list += "," + endpoint(p);
-        return list;
-    }
-    Process& start(size_t i, std::vector<std::string> args)
-    {
-        args.insert(args.begin(), {NETPEER, "--limit", "30000"});
-        processes.push_back(
-            std::make_unique<Process>(args, std::vector<std::string>{"HOSPITAL_IPX_NODE=" + endpoint(nodes[i]),
-                                                                     "HOSPITAL_IPX_PEERS=" + peers()}));
-        return *processes.back();
-    }
-};
-
-// A UDP socket of the test's own on loopback.
-struct TestSocket {
-    int fd = -1;
-    uint16_t port = 0;
-    TestSocket()
-    {
-        fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof a;
-        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
-        port = ntohs(a.sin_port);
-    }
-    ~TestSocket() { ::close(fd); }
-    void node(uint8_t out[6]) const
-    {
-        write_be32(out, INADDR_LOOPBACK);
-        write_be16(out + 4, port);
-    }
-    // Sends IPX data from `from_socket` to the node at `to_port`, socket `to_socket`.
-    void send(uint16_t to_port, uint16_t to_socket, uint16_t from_socket, const std::vector<uint8_t>& data) const
-    {
-        std::vector<uint8_t> d(30 + data.size(), 0);
-        write_be16(&d[2], static_cast<uint16_t>(d.size()));
-        write_be32(&d[10], INADDR_LOOPBACK);
-        write_be16(&d[14], to_port);
-        write_be16(&d[16], to_socket);
-        node(&d[22]);
-        write_be16(&d[28], from_socket);
-        std::memcpy(&d[30], data.data(), data.size());
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(to_port);
-        ::sendto(fd, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    }
-    // The datagrams that arrive within `ms`.
-    std::vector<std::vector<uint8_t>> take(uint32_t ms) const
-    {
-        std::vector<std::vector<uint8_t>> out;
-        const uint64_t until = harness::now_ms() + ms;
-        while (harness::now_ms() < until) {
-            pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, 10) <= 0)
-                continue;
-            std::vector<uint8_t> d(1024);
-            const ssize_t got = ::recv(fd, d.data(), d.size(), 0);
-            if (got > 0) {
-                d.resize(static_cast<size_t>(got));
-                out.push_back(d);
-            }
-        }
-        return out;
-    }
-};
 
 std::vector<uint8_t> netpeer_key()
 {

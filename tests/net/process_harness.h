@@ -2,7 +2,8 @@
 // started with its own IPX node on a free loopback port, its output read as
 // it comes, its standard input written to, signals sent, and every process
 // killed when the test ends. A small UDP relay can stand between the
-// processes and drop the datagrams its seed picks.
+// processes and drop the datagrams its seed picks; a test's own UDP socket
+// can speak to them.
 #pragma once
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -360,6 +361,102 @@ private:
     std::map<std::string, uint32_t> repeats_;
     std::map<std::string, uint32_t> count_;
     std::thread thread_;
+};
+
+// A set of processes: each has its own node, and hears the others either
+// directly or through the relay.
+struct Net {
+    std::vector<uint16_t> nodes;
+    std::vector<uint16_t> relay_ports;
+    std::unique_ptr<harness::Relay> relay;
+    std::vector<std::unique_ptr<Process>> processes;
+    std::vector<uint16_t> extra_peers; // the test's own sockets, heard by every process
+    uint32_t limit_ms = 30000;         // each process's time limit
+
+    explicit Net(size_t n, uint32_t loss_per_mille = 0, uint32_t seed = 1)
+    {
+        nodes = harness::free_ports(loss_per_mille ? 2 * n : n);
+        if (loss_per_mille) {
+            relay_ports.assign(nodes.begin() + static_cast<long>(n), nodes.end());
+            nodes.resize(n);
+            relay = std::make_unique<harness::Relay>(nodes, relay_ports, seed, loss_per_mille);
+        }
+    }
+    std::string peers() const
+    {
+        std::string list;
+        for (uint16_t p : relay ? relay_ports : nodes)
+            list += (list.empty() ? "" : ",") + endpoint(p);
+        for (uint16_t p : extra_peers)
+            list += "," + endpoint(p);
+        return list;
+    }
+    Process& start(size_t i, std::vector<std::string> args)
+    {
+        args.insert(args.begin(), {NETPEER, "--limit", std::to_string(limit_ms)});
+        processes.push_back(
+            std::make_unique<Process>(args, std::vector<std::string>{"HOSPITAL_IPX_NODE=" + endpoint(nodes[i]),
+                                                                     "HOSPITAL_IPX_PEERS=" + peers()}));
+        return *processes.back();
+    }
+};
+
+// A UDP socket of the test's own on loopback.
+struct TestSocket {
+    int fd = -1;
+    uint16_t port = 0;
+    TestSocket()
+    {
+        fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof a;
+        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
+        port = ntohs(a.sin_port);
+    }
+    ~TestSocket() { ::close(fd); }
+    void node(uint8_t out[6]) const
+    {
+        write_be32(out, INADDR_LOOPBACK);
+        write_be16(out + 4, port);
+    }
+    // Sends IPX data from `from_socket` to the node at `to_port`, socket `to_socket`.
+    void send(uint16_t to_port, uint16_t to_socket, uint16_t from_socket, const std::vector<uint8_t>& data) const
+    {
+        std::vector<uint8_t> d(30 + data.size(), 0);
+        write_be16(&d[2], static_cast<uint16_t>(d.size()));
+        write_be32(&d[10], INADDR_LOOPBACK);
+        write_be16(&d[14], to_port);
+        write_be16(&d[16], to_socket);
+        node(&d[22]);
+        write_be16(&d[28], from_socket);
+        std::memcpy(&d[30], data.data(), data.size());
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(to_port);
+        ::sendto(fd, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    }
+    // The datagrams that arrive within `ms`.
+    std::vector<std::vector<uint8_t>> take(uint32_t ms) const
+    {
+        std::vector<std::vector<uint8_t>> out;
+        const uint64_t until = harness::now_ms() + ms;
+        while (harness::now_ms() < until) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 10) <= 0)
+                continue;
+            std::vector<uint8_t> d(1024);
+            const ssize_t got = ::recv(fd, d.data(), d.size(), 0);
+            if (got > 0) {
+                d.resize(static_cast<size_t>(got));
+                out.push_back(d);
+            }
+        }
+        return out;
+    }
 };
 
 } // namespace harness

@@ -46,6 +46,33 @@
 //   say TEXT              print TEXT (a mark for the test to wait on)
 //   sleep MS              wait without polling
 //   stop                  leave and release the network: "stopped MS"
+//   lockstep FRAMES SEED [PACE_MS]
+//                         FRAMES lock-step exchanges of 15-byte command
+//                         records (the slot, then a command drawn from SEED,
+//                         the slot and the frame, and the frame number),
+//                         PACE_MS of frame work (no polling) between them.
+//                         Each composite is checked: the own record as sent,
+//                         every other active slot's record one its player
+//                         sends, its frame one on from the last (the slot of
+//                         a player who has just come counts once it holds
+//                         one of its records). Per frame
+//                         "frame F SEQUENCE HASH" (the composite's sequence
+//                         and a hash of its bytes), "check failed F" for one
+//                         that fails the check; after the first also
+//                         "first own-record sequence S composite sequence C";
+//                         an exchange that took over a second prints "stall
+//                         F MS base B" (B the base time-out it began with);
+//                         at the end "lockstep frames N failed K refused R
+//                         digest D sequence S fps X" (K composites that failed
+//                         the check, R exchanges that returned -1, D a hash of
+//                         every composite, S the library's sequence)
+//   transfer-send SLOT BYTES SEED
+//                         a paged transfer of BYTES bytes drawn from SEED to
+//                         the player of SLOT: "transfer sent BYTES result R ms T"
+//   transfer-receive SLOT BYTES SEED
+//                         the other end: "transfer received N intact|corrupt
+//                         ms T" (N the bytes received, compared with those of
+//                         SEED)
 //
 // Printed as they happen, while polling:
 //   "message guaranteed|unguaranteed FROM-SLOT N SIZE" for each message
@@ -292,6 +319,113 @@ void send_messages(uint32_t slot, uint32_t count, uint32_t size, bool guaranteed
     std::printf("sent %u\n", count - failed);
 }
 
+constexpr uint32_t RECORD_SIZE = 15;
+constexpr uint32_t FNV_BASIS = 2166136261u;
+
+uint32_t fnv(uint32_t hash, const uint8_t* bytes, uint32_t n)
+{
+    for (uint32_t i = 0; i < n; ++i)
+        hash = (hash ^ bytes[i]) * 16777619u;
+    return hash;
+}
+
+uint32_t mix(uint32_t seed, uint32_t a, uint32_t b)
+{
+    uint32_t x = seed * 2654435761u ^ a * 40503u ^ b * 2246822519u;
+    x ^= x >> 15;
+    x *= 2246822519u;
+    x ^= x >> 13;
+    return x;
+}
+
+// A player's command of a frame, as the CommandRecord lays it out after
+// the 4 bytes of the library's header: slot, code, first argument, flags,
+// second argument, and the frame where the sync value goes.
+void fill_record(uint8_t* r, uint32_t seed, uint32_t slot, uint32_t frame)
+{
+    const uint32_t a = mix(seed, slot, frame);
+    const uint32_t b = mix(seed ^ 0x5A5A5A5A, slot, frame);
+    r[4] = static_cast<uint8_t>(slot);
+    r[5] = static_cast<uint8_t>(a % 119 + 1);
+    write_le16(r + 6, static_cast<uint16_t>(a >> 8));
+    r[8] = static_cast<uint8_t>(b);
+    write_le16(r + 9, static_cast<uint16_t>(b >> 8));
+    write_le32(r + 11, frame);
+}
+
+void lockstep(uint32_t frames, uint32_t seed, uint32_t pace_ms)
+{
+    NetworkState& n = network_state();
+    static uint8_t composite[MAX_MAP_ROWS * RECORD_SIZE];
+    if (GaNetwork_ChangeExchangeBuffer(composite, RECORD_SIZE) != 0)
+        fail("exchange buffer");
+    uint32_t last_frame[MAX_MAP_ROWS] = {};
+    uint32_t last_id[MAX_MAP_ROWS] = {};
+    bool known[MAX_MAP_ROWS] = {};
+    uint32_t digest = FNV_BASIS;
+    uint32_t failed = 0;
+    uint32_t refused = 0;
+    const uint32_t began = GaTimerMilliseconds();
+    for (uint32_t f = 0; f < frames; ++f) {
+        uint8_t own[RECORD_SIZE] = {};
+        const uint32_t slot = n.local_index;
+        fill_record(own, seed, slot, f);
+        const uint32_t base = n.base_timeout_ms;
+        const uint32_t start = GaTimerMilliseconds();
+        if (GaNetwork_Exchange(own) != 0)
+            ++refused;
+        const uint32_t took = GaTimerMilliseconds() - start;
+        if (took > 1000)
+            std::printf("stall %u %u base %u\n", f, took, base);
+        bool good = true;
+        for (uint32_t s = 0; s < peer.players; ++s) {
+            const uint8_t* r = composite + s * RECORD_SIZE;
+            if (!n.player_map[s].active) {
+                known[s] = false;
+                continue;
+            }
+            // A player who has just come may be active here a composite
+            // before the host has its record: until then its slot holds
+            // none of its records.
+            if (!known[s] && s != slot && r[4] != s)
+                continue;
+            const uint32_t frame = read_le32(r + 11);
+            uint8_t expected[RECORD_SIZE];
+            fill_record(expected, seed, s, s == slot ? f : frame);
+            good = good && std::memcmp(r + 4, expected + 4, RECORD_SIZE - 4) == 0;
+            if (known[s] && last_id[s] == n.player_map[s].id)
+                good = good && frame == last_frame[s] + 1;
+            known[s] = true;
+            last_frame[s] = frame;
+            last_id[s] = n.player_map[s].id;
+        }
+        if (!good) {
+            ++failed;
+            std::printf("check failed %u\n", f);
+        }
+        const uint32_t size = peer.players * RECORD_SIZE;
+        const uint32_t hash = fnv(FNV_BASIS, composite, size);
+        digest = fnv(digest, composite, size);
+        const uint32_t sequence = (read_le32(composite) >> MESSAGE_SEQUENCE_SHIFT) & MESSAGE_SEQUENCE_MASK;
+        std::printf("frame %u %u %08x\n", f, sequence, hash);
+        if (f == 0) {
+            const uint32_t own_sequence =
+                (read_le32(composite + slot * RECORD_SIZE) >> MESSAGE_SEQUENCE_SHIFT) & MESSAGE_SEQUENCE_MASK;
+            std::printf("first own-record sequence %u composite sequence %u\n", own_sequence, sequence);
+        }
+        if (pace_ms) {
+            const uint32_t worked = GaTimerMilliseconds();
+            while (GaTimerMilliseconds() - worked < pace_ms)
+                usleep(500);
+        }
+    }
+    const uint32_t ms = GaTimerMilliseconds() - began;
+    std::printf("lockstep frames %u failed %u refused %u digest %08x sequence %u fps %u\n", frames, failed, refused,
+                digest, n.sequence, ms ? static_cast<uint32_t>(uint64_t{frames} * 1000 / ms) : 0);
+}
+
+uint8_t block_byte(uint32_t seed, uint32_t i) { return static_cast<uint8_t>(mix(seed, i, i >> 9)); }
+
 void take_over_callbacks()
 {
     MsgCallbackTable& table = network_state().callbacks;
@@ -394,6 +528,26 @@ void run(const std::vector<std::string>& words)
         const uint32_t began = GaTimerMilliseconds();
         while (GaTimerMilliseconds() - began < number(arg(1)))
             usleep(1000);
+    } else if (c == "lockstep") {
+        lockstep(number(arg(1)), number(arg(2)), words.size() > 3 ? number(arg(3)) : 0);
+    } else if (c == "transfer-send") {
+        const uint32_t bytes = number(arg(2));
+        std::vector<uint8_t> block(bytes);
+        for (uint32_t i = 0; i < bytes; ++i)
+            block[i] = block_byte(number(arg(3)), i);
+        const uint32_t began = GaTimerMilliseconds();
+        const int result = GaNetwork_Send(number(arg(1)), block.data(), bytes);
+        std::printf("transfer sent %u result %d ms %u\n", bytes, result, GaTimerMilliseconds() - began);
+    } else if (c == "transfer-receive") {
+        const uint32_t bytes = number(arg(2));
+        std::vector<uint8_t> block(bytes);
+        const uint32_t began = GaTimerMilliseconds();
+        const uint32_t got = GaNetwork_Receive(number(arg(1)), block.data(), bytes);
+        bool intact = got == bytes;
+        for (uint32_t i = 0; intact && i < bytes; ++i)
+            intact = block[i] == block_byte(number(arg(3)), i);
+        std::printf("transfer received %u %s ms %u\n", got, intact ? "intact" : "corrupt",
+                    GaTimerMilliseconds() - began);
     } else if (c == "stop") {
         const uint32_t began = GaTimerMilliseconds();
         GaNetwork_Stop();
