@@ -47,7 +47,8 @@ struct Peer {
         std::memcpy(&d[18], address.network, 4);
         std::memcpy(&d[22], address.node, 6);
         std::memcpy(&d[28], address.socket, 2);
-        std::memcpy(&d[30], data, size);
+        if (size)
+            std::memcpy(&d[30], data, size);
         node->send(d.data(), d.size());
     }
     IpxHostInfo info(const char* tag) const
