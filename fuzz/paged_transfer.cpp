@@ -14,12 +14,12 @@
 #include <memory>
 #include <vector>
 
+#include "../tests/net/test_provider.h"
 #include "library/memory.h"
 #include "net/network.h"
 #include "net/paged_transfer.h"
 #include "net/player_map.h"
 #include "platform/clock.h"
-#include "../tests/net/test_provider.h"
 
 namespace {
 

@@ -151,8 +151,7 @@ int GaNetwork_CompleteExchange(void* own_record)
 {
     if (!exchange_possible() || !own_record)
         return -1;
-    return network_state().two_player ? CompleteTwoPlayerExchange(own_record)
-                                      : CompleteMultiPlayerExchange(own_record);
+    return network_state().two_player ? CompleteTwoPlayerExchange(own_record) : CompleteMultiPlayerExchange(own_record);
 }
 
 int StartMultiPlayerExchange(void* record)
@@ -318,8 +317,8 @@ void* UserDataMsgCallback(uint32_t sender, uint32_t size, uint32_t sequence, uin
         return nullptr;
     };
     const auto unexpected = [](uint32_t got, uint32_t expected) -> void* {
-        NetDebugPrint("  WARNING network: UserDataMsgCallback() Unexpected sequence number: Got %u, expected %u\n",
-                      got, expected);
+        NetDebugPrint("  WARNING network: UserDataMsgCallback() Unexpected sequence number: Got %u, expected %u\n", got,
+                      expected);
         return nullptr;
     };
     if (is_host()) {

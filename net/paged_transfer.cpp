@@ -241,8 +241,8 @@ uint32_t GaNetwork_Receive(uint32_t player_index, void* buffer, uint32_t size)
             }
             const uint32_t page = read_le32(c.words);
             if (page < next || page > window_end) {
-                NetDebugPrint("  Warning : GaNetwork_Receive() unexpected page %u instead of %u to %u received\n",
-                              page, next, window_end);
+                NetDebugPrint("  Warning : GaNetwork_Receive() unexpected page %u instead of %u to %u received\n", page,
+                              next, window_end);
                 return abort();
             }
             // A page carries exactly its bytes: fewer would leave a hole,
@@ -250,8 +250,8 @@ uint32_t GaNetwork_Receive(uint32_t player_index, void* buffer, uint32_t size)
             const uint32_t offset = page * page_size;
             const uint32_t bytes = total - offset < page_size ? total - offset : page_size;
             if (c.payload != bytes + 8) {
-                NetDebugPrint("  Warning : GaNetwork_Receive() page %u carries %u bytes, not %u\n", page,
-                              c.payload - 8, bytes);
+                NetDebugPrint("  Warning : GaNetwork_Receive() page %u carries %u bytes, not %u\n", page, c.payload - 8,
+                              bytes);
                 return abort();
             }
             std::memcpy(out + offset, c.words + 4, bytes);

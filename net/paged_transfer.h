@@ -16,9 +16,9 @@ constexpr uint32_t TRANSFER_WINDOW = 3; // a request covers the next page and 3 
 constexpr uint32_t TRANSFER_MOST_WINDOW = 16;
 // Header, command, page number and a page.
 constexpr uint32_t TRANSFER_BUFFER_SIZE = MESSAGE_STUB_SIZE + 8 + TRANSFER_PAGE_SIZE;
-constexpr uint32_t TRANSFER_SENDER_WAIT_MS = 30000;  // for a CTS or END after the RTS or the last DATA
-constexpr uint32_t TRANSFER_RTS_WAIT_MS = 30000;     // for the RTS
-constexpr uint32_t TRANSFER_WINDOW_WAIT_MS = 15000;  // for the next page of a window
+constexpr uint32_t TRANSFER_SENDER_WAIT_MS = 30000; // for a CTS or END after the RTS or the last DATA
+constexpr uint32_t TRANSFER_RTS_WAIT_MS = 30000;    // for the RTS
+constexpr uint32_t TRANSFER_WINDOW_WAIT_MS = 15000; // for the next page of a window
 
 // The one transfer there is at a time: the command that arrived, and the
 // message being sent.

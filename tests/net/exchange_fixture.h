@@ -43,9 +43,9 @@ struct Player {
     uint64_t send_at = NEVER;
     uint8_t counter = 0;
     std::vector<std::vector<uint8_t>> composites;
-    std::vector<uint64_t> requests_at;     // record requests (type 5)
-    std::vector<uint64_t> composite_asks;  // composite requests (type 6) a scripted host got
-    std::vector<uint32_t> deleted;         // ids named by delete-player messages
+    std::vector<uint64_t> requests_at;         // record requests (type 5)
+    std::vector<uint64_t> composite_asks;      // composite requests (type 6) a scripted host got
+    std::vector<uint32_t> deleted;             // ids named by delete-player messages
     std::vector<std::vector<uint8_t>> records; // records a scripted host got
 
     // The player's record of its current frame: its id and frame number.
@@ -62,10 +62,7 @@ struct Player {
         send_at = at;
         peer->due_ms = at;
     }
-    void send_record()
-    {
-        peer->send(host, peer->data(TAG_GNDN, record(), 0, counter++));
-    }
+    void send_record() { peer->send(host, peer->data(TAG_GNDN, record(), 0, counter++)); }
     // Makes the peer a client of the exchange (and of the session).
     void play_client(const std::string& name)
     {
@@ -278,7 +275,8 @@ struct ExchangeTest : IpxProviderTest {
         // The library's own row: the address comes in its join request.
         h.script = [&host, inner = h.script](ScriptedPeer& self, const PeerPacket& p) {
             const auto& rows = host.model.rows;
-            if (p.tag() == TAG_GNCJ && std::none_of(rows.begin(), rows.end(), [](const IpxPlayerRow& r) { return r.id == 1; })) {
+            if (p.tag() == TAG_GNCJ &&
+                std::none_of(rows.begin(), rows.end(), [](const IpxPlayerRow& r) { return r.id == 1; })) {
                 IpxPlayerRow own = p.as<IpxJoinRequest>().row;
                 own.id = 1;
                 host.model.rows.insert(host.model.rows.begin() + 1, own);
@@ -302,5 +300,8 @@ struct ExchangeTest : IpxProviderTest {
         write_le32(&r[11], f);
         return r;
     }
-    uint32_t frame_in(const uint8_t* composite_bytes, uint32_t slot) { return read_le32(composite_bytes + slot * RECORD + 11); }
+    uint32_t frame_in(const uint8_t* composite_bytes, uint32_t slot)
+    {
+        return read_le32(composite_bytes + slot * RECORD + 11);
+    }
 };

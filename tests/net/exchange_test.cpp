@@ -147,8 +147,9 @@ TEST_F(ExchangeTest, AHostAnswersCompositeRequestsOfTheCurrentAndThePreviousSequ
     host_session(1);
     Player& client = players[0];
     // Before the first broadcast there is nothing to send.
-    client.peer->send(provider->game_socket,
-                      client.peer->data(TAG_GNDN, message(REQUEST_COMPOSITE_EXCHANGE_DATA_MSG, 0, {1, 0, 0, 0}), 0, 99));
+    client.peer->send(
+        provider->game_socket,
+        client.peer->data(TAG_GNDN, message(REQUEST_COMPOSITE_EXCHANGE_DATA_MSG, 0, {1, 0, 0, 0}), 0, 99));
     serve(50);
     EXPECT_TRUE(client.composites.empty());
     EXPECT_TRUE(said("no composite sent yet"));
@@ -169,8 +170,9 @@ TEST_F(ExchangeTest, AHostAnswersCompositeRequestsOfTheCurrentAndThePreviousSequ
     for (const auto& c : cases) {
         const size_t had = client.composites.size();
         client.peer->send(provider->game_socket,
-                          client.peer->data(TAG_GNDN, message(REQUEST_COMPOSITE_EXCHANGE_DATA_MSG, c.asked, {1, 0, 0, 0}),
-                                            0, static_cast<uint8_t>(50 + c.asked)));
+                          client.peer->data(TAG_GNDN,
+                                            message(REQUEST_COMPOSITE_EXCHANGE_DATA_MSG, c.asked, {1, 0, 0, 0}), 0,
+                                            static_cast<uint8_t>(50 + c.asked)));
         serve(50);
         ASSERT_EQ(client.composites.size(), had + (c.answered ? 1 : 0)) << c.asked;
         if (c.answered) {

@@ -224,14 +224,13 @@ TEST(LockstepProcesses, AStoppedClientIsDroppedByTheHostAndTheOtherClientHearsOf
     // The host takes no frame time; the other client does, so that its own
     // wait for the host ends after the host's drop.
     std::vector<Process*> players;
-    players.push_back(&net.start(0, {"--name", "HOST", "host WARD", "wait-players 3 15000", "lockstep 150 31",
-                                     "poll 1500"}));
+    players.push_back(
+        &net.start(0, {"--name", "HOST", "host WARD", "wait-players 3 15000", "lockstep 150 31", "poll 1500"}));
     ASSERT_TRUE(players[0]->wait_for("hosting WARD", 5000));
-    players.push_back(&net.start(1, {"--name", "OTHER", "join WARD 10000", "wait-players 3 15000",
-                                     "lockstep 150 31 30", "poll 1500"}));
+    players.push_back(&net.start(
+        1, {"--name", "OTHER", "join WARD 10000", "wait-players 3 15000", "lockstep 150 31 30", "poll 1500"}));
     ASSERT_TRUE(players[1]->wait_for("joined WARD slot 1", 15000)) << players[1]->output();
-    Process& silent = net.start(2, {"--name", "SILENT", "join WARD 10000", "wait-players 3 15000",
-                                    "lockstep 150 31"});
+    Process& silent = net.start(2, {"--name", "SILENT", "join WARD 10000", "wait-players 3 15000", "lockstep 150 31"});
     ASSERT_TRUE(silent.wait_for("frame 50 ", 30000)) << silent.output();
     silent.signal(SIGSTOP);
     for (Process* p : players)
@@ -265,8 +264,8 @@ TEST(LockstepProcesses, A400000ByteBlockArrivesWhole)
         SCOPED_TRACE(c.what);
         Net net(2, c.loss_per_mille, 5);
         net.limit_ms = 120000;
-        Process& host = net.start(0, {"--name", "HOST", "host WARD", "wait-players 2 15000",
-                                      "transfer-send 1 400000 5", "poll 1500"});
+        Process& host = net.start(
+            0, {"--name", "HOST", "host WARD", "wait-players 2 15000", "transfer-send 1 400000 5", "poll 1500"});
         ASSERT_TRUE(host.wait_for("hosting WARD", 5000));
         Process& receiver = net.start(1, {"--name", "RECEIVER", "join WARD 15000", "wait-players 2 15000",
                                           "transfer-receive 0 400000 5", "poll 500"});

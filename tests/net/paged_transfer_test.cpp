@@ -49,7 +49,10 @@ struct Partner {
     std::vector<Seen> seen;
     std::function<void(Partner&, const Seen&)> answer;
 
-    void send(const std::vector<uint8_t>& m) { peer->send(library, peer->data(TAG_GNDG, m, send_sequence++, counter++)); }
+    void send(const std::vector<uint8_t>& m)
+    {
+        peer->send(library, peer->data(TAG_GNDG, m, send_sequence++, counter++));
+    }
     void attach()
     {
         peer->behave_as_client("PARTNER");
@@ -136,7 +139,8 @@ struct TransferTest : ExchangeTest {
                 uint32_t bytes = std::min<uint32_t>(512, static_cast<uint32_t>(block.size()) - offset);
                 if (page_bytes)
                     bytes = page_bytes(page, bytes);
-                std::vector<uint8_t> data(block.begin() + offset, block.begin() + offset + std::min<uint32_t>(bytes, 512));
+                std::vector<uint8_t> data(block.begin() + offset,
+                                          block.begin() + offset + std::min<uint32_t>(bytes, 512));
                 data.resize(bytes, 0x77);
                 p.send(command(DATA, {page}, data.data(), bytes));
             }
@@ -148,12 +152,13 @@ TEST_F(TransferTest, ABlockGoesInPagesOfAWindowAtATime)
 {
     const struct {
         uint32_t size;
-        std::vector<uint32_t> commands;           // what the receiving partner sees
+        std::vector<uint32_t> commands;                   // what the receiving partner sees
         std::vector<std::pair<uint32_t, uint32_t>> pages; // page, bytes
     } cases[] = {
         {512, {RTS, DATA}, {{0, 512}}},
         {513, {RTS, DATA, DATA}, {{0, 512}, {1, 1}}},
-        {5000, {RTS, DATA, DATA, DATA, DATA, DATA, DATA, DATA, DATA, DATA, DATA},
+        {5000,
+         {RTS, DATA, DATA, DATA, DATA, DATA, DATA, DATA, DATA, DATA, DATA},
          {{0, 512}, {1, 512}, {2, 512}, {3, 512}, {4, 512}, {5, 512}, {6, 512}, {7, 512}, {8, 512}, {9, 392}}},
     };
     for (const auto& c : cases) {
