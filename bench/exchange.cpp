@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "../tests/net/ipx_datagram.h"
 #include "library/memory.h"
 #include "net/ipx_packets.h"
 #include "net/ipx_service_provider.h"
@@ -35,15 +36,7 @@ struct Client {
 
     void send(const IpxAddress& to, const void* data, size_t size)
     {
-        std::vector<uint8_t> d(platform::IPX_HEADER_SIZE + size, 0);
-        write_be16(&d[2], static_cast<uint16_t>(d.size()));
-        std::memcpy(&d[6], to.network, 4);
-        std::memcpy(&d[10], to.node, 6);
-        std::memcpy(&d[16], to.socket, 2);
-        std::memcpy(&d[18], address.network, 4);
-        std::memcpy(&d[22], address.node, 6);
-        std::memcpy(&d[28], address.socket, 2);
-        std::memcpy(&d[30], data, size);
+        const std::vector<uint8_t> d = ipx_datagram(address, to, data, size);
         node->send(d.data(), d.size());
     }
     void send_record(uint32_t sequence)

@@ -21,6 +21,7 @@
 #include "platform/ipx_bus.h"
 #include "platform/transports.h"
 #include "tests/net/counting_transport.h"
+#include "tests/net/ipx_datagram.h"
 #include "tests/net/net_fixture.h"
 
 // The application identifier of the tests' sessions.
@@ -86,16 +87,7 @@ public:
     // Sends `data` from the peer's socket.
     void send(const IpxAddress& to, const std::vector<uint8_t>& data)
     {
-        std::vector<uint8_t> d(platform::IPX_HEADER_SIZE + data.size());
-        auto* h = reinterpret_cast<platform::IpxHeader*>(d.data());
-        write_be16(h->length, static_cast<uint16_t>(d.size()));
-        std::memcpy(h->destination_network, to.network, 4);
-        std::memcpy(h->destination_node, to.node, 6);
-        std::memcpy(h->destination_socket, to.socket, 2);
-        std::memcpy(h->source_network, address.network, 4);
-        std::memcpy(h->source_node, source_node_override ? forged_node : address.node, 6);
-        std::memcpy(h->source_socket, address.socket, 2);
-        std::memcpy(d.data() + platform::IPX_HEADER_SIZE, data.data(), data.size());
+        const std::vector<uint8_t> d = ipx_datagram(address, to, data.data(), data.size());
         sent.push_back(PeerPacket{data, address, to});
         transport_->send(d.data(), d.size());
     }
@@ -264,8 +256,6 @@ public:
     uint64_t due_ms = platform::NO_DELIVERY; // when a timed script next acts: waits end there
     std::vector<PeerPacket> received;
     std::vector<PeerPacket> sent;
-    bool source_node_override = false;
-    uint8_t forged_node[6] = {};
 
 private:
     std::unique_ptr<platform::IpxTransport> transport_;
