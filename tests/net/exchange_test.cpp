@@ -14,6 +14,21 @@ namespace {
 // b, 2b, 3(b + 100), 4(b + 200), ...
 uint32_t wait_before(uint32_t n, uint32_t b) { return n == 1 ? b : n * (b + 100 * (n - 2)); }
 
+// The ten requests came after the waits of the series from `began`, each
+// within the clock's two steps of 10 ms; the time of the last.
+uint64_t expect_series(const std::vector<uint64_t>& requests, uint64_t began, uint32_t b)
+{
+    EXPECT_EQ(requests.size(), EXCHANGE_REQUESTS);
+    uint64_t from = began;
+    for (uint32_t n = 1; n <= EXCHANGE_REQUESTS && n <= requests.size(); ++n) {
+        const uint64_t waited = requests[n - 1] - from;
+        EXPECT_GE(waited, wait_before(n, b)) << n;
+        EXPECT_LT(waited, wait_before(n, b) + 20) << n;
+        from = requests[n - 1];
+    }
+    return from;
+}
+
 TEST_F(ExchangeTest, EveryCompositeHoldsEachPlayersRecordOfThatFrameAndTheSequenceWraps)
 {
     host_session(3);
@@ -55,15 +70,7 @@ TEST_F(ExchangeTest, ASilentClientIsAskedAgainOnTheSeriesAndDroppedAtTheEleventh
     const uint64_t began = now_ms();
     std::vector<uint8_t> own = own_record(0);
     ASSERT_EQ(GaNetwork_Exchange(own.data()), 0);
-    ASSERT_EQ(silent.requests_at.size(), EXCHANGE_REQUESTS);
-    // Each wait, within the clock's two steps of 10 ms.
-    uint64_t from = began;
-    for (uint32_t n = 1; n <= EXCHANGE_REQUESTS; ++n) {
-        const uint64_t waited = silent.requests_at[n - 1] - from;
-        EXPECT_GE(waited, wait_before(n, b)) << n;
-        EXPECT_LT(waited, wait_before(n, b) + 20) << n;
-        from = silent.requests_at[n - 1];
-    }
+    const uint64_t from = expect_series(silent.requests_at, began, b);
     // At the eleventh the other client and the host drop it; the composite
     // goes to the one left.
     ASSERT_EQ(players[0].deleted, std::vector<uint32_t>{2});
@@ -339,14 +346,7 @@ TEST_F(ExchangeTest, AClientDropsASilentHostAtItsEleventhTimeOutAndTheLowestIdLe
     const uint64_t began = now_ms();
     std::vector<uint8_t> own = own_record(0);
     ASSERT_EQ(GaNetwork_Exchange(own.data()), 0);
-    ASSERT_EQ(host.composite_asks.size(), EXCHANGE_REQUESTS);
-    uint64_t from = began;
-    for (uint32_t n = 1; n <= EXCHANGE_REQUESTS; ++n) {
-        const uint64_t waited = host.composite_asks[n - 1] - from;
-        EXPECT_GE(waited, wait_before(n, b)) << n;
-        EXPECT_LT(waited, wait_before(n, b) + 20) << n;
-        from = host.composite_asks[n - 1];
-    }
+    const uint64_t from = expect_series(host.composite_asks, began, b);
     EXPECT_GE(now_ms() - from, wait_before(11, b));
     // The library is host now, the old host's slot inactive; it broadcast
     // the composite of the two left.
