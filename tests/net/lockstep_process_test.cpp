@@ -198,13 +198,17 @@ TEST(LockstepProcesses, AStoppedHostIsDroppedByEachClientAndTheLowestIdLeftTakes
         // Each dropped the host on its own after its eleven time-outs.
         EXPECT_EQ(p.lines("event host 1").size(), 1u) << p.output();
         EXPECT_EQ(p.lines("event left 0").size(), 1u) << p.output();
+        // The exchange the stop stalled (the first may have waited for the
+        // players to start).
         const std::vector<Stall> stalls = stalls_of(p);
-        ASSERT_EQ(stalls.size(), 1u) << p.output();
-        const uint32_t due = drop_after(stalls[0].base);
+        ASSERT_FALSE(stalls.empty()) << p.output();
+        const Stall drop = stalls.back();
+        EXPECT_GT(drop.frame, 0u);
+        const uint32_t due = drop_after(drop.base);
         // Each wait ends at the first clock step past it; the margin allows
         // those steps, the slices the process waits in, and a loaded machine.
-        EXPECT_GE(stalls[0].ms, due) << "base " << stalls[0].base;
-        EXPECT_LE(stalls[0].ms, due + 2500) << "base " << stalls[0].base;
+        EXPECT_GE(drop.ms, due) << "base " << drop.base;
+        EXPECT_LE(drop.ms, due + 2500) << "base " << drop.base;
     }
     host.signal(SIGKILL);
     // The two went on together.
@@ -243,9 +247,11 @@ TEST(LockstepProcesses, AStoppedClientIsDroppedByTheHostAndTheOtherClientHearsOf
     }
     silent.signal(SIGKILL);
     const std::vector<Stall> stalls = stalls_of(*players[0]);
-    ASSERT_EQ(stalls.size(), 1u) << players[0]->output();
-    EXPECT_GE(stalls[0].ms, drop_after(stalls[0].base));
-    EXPECT_LE(stalls[0].ms, drop_after(stalls[0].base) + 2500);
+    ASSERT_FALSE(stalls.empty()) << players[0]->output();
+    const Stall drop = stalls.back();
+    EXPECT_GT(drop.frame, 0u);
+    EXPECT_GE(drop.ms, drop_after(drop.base));
+    EXPECT_LE(drop.ms, drop_after(drop.base) + 2500);
     const Summary h = summary(*players[0]);
     const Summary o = summary(*players[1]);
     EXPECT_EQ(h.frames, 150u);

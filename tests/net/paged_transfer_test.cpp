@@ -139,8 +139,8 @@ struct TransferTest : ExchangeTest {
                 uint32_t bytes = std::min<uint32_t>(512, static_cast<uint32_t>(block.size()) - offset);
                 if (page_bytes)
                     bytes = page_bytes(page, bytes);
-                std::vector<uint8_t> data(block.begin() + offset,
-                                          block.begin() + offset + std::min<uint32_t>(bytes, 512));
+                const uint32_t held = static_cast<uint32_t>(block.size()) - offset;
+                std::vector<uint8_t> data(block.begin() + offset, block.begin() + offset + std::min(bytes, held));
                 data.resize(bytes, 0x77);
                 p.send(command(DATA, {page}, data.data(), bytes));
             }

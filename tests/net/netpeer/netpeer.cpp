@@ -55,7 +55,9 @@
 //                         every other active slot's record one its player
 //                         sends, its frame one on from the last (the slot of
 //                         a player who has just come counts once it holds
-//                         one of its records). Per frame
+//                         one of its records, that of a player the host has
+//                         dropped no more once it holds its last one again).
+//                         Per frame
 //                         "frame F SEQUENCE HASH" (the composite's sequence
 //                         and a hash of its bytes), "check failed F" for one
 //                         that fails the check; after the first also
@@ -390,6 +392,12 @@ void lockstep(uint32_t frames, uint32_t seed, uint32_t pace_ms)
             if (!known[s] && s != slot && r[4] != s)
                 continue;
             const uint32_t frame = read_le32(r + 11);
+            // The host has dropped a player that this machine has not yet
+            // heard has gone: its slot keeps its last record.
+            if (known[s] && s != slot && frame == last_frame[s] && last_id[s] == n.player_map[s].id) {
+                known[s] = false;
+                continue;
+            }
             uint8_t expected[RECORD_SIZE];
             fill_record(expected, seed, s, s == slot ? f : frame);
             good = good && std::memcmp(r + 4, expected + 4, RECORD_SIZE - 4) == 0;
