@@ -10,7 +10,7 @@
 
 namespace {
 
-// Waits the Part gives before the n-th time-out (n from 1) with base b:
+// The exchange's waits before the n-th time-out (n from 1) with base b:
 // b, 2b, 3(b + 100), 4(b + 200), ...
 uint32_t wait_before(uint32_t n, uint32_t b) { return n == 1 ? b : n * (b + 100 * (n - 2)); }
 
