@@ -123,9 +123,10 @@ struct SampleLevelTest : LevelTest {
             if (!frame)
                 return {};
             chain.push_back(f);
-            if (frame->flags & ANIM_FRAME_LAST)
-                return chain;
             f = frame->next;
+            const AnimFrame* next = anim_frame(f);
+            if (!next || (next->flags & ANIM_FRAME_LAST))
+                return chain; // the cycle comes back to its flagged frame
         }
         return {};
     }
