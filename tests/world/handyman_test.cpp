@@ -495,7 +495,7 @@ struct ThreeFramePlantTest : HandymanTest {
 TEST_F(ThreeFramePlantTest, APlantDriesThroughEveryFrameOfItsCycleAndStaysOnTheLast)
 {
     const uint16_t p = plant(20, 20, PLANT_WATER_FULL);
-    ASSERT_EQ(thing_record(p)->frame, first);
+    ASSERT_EQ(+thing_record(p)->frame, first);
     std::vector<int> looks = {0};
     while (plant_water(p) > 0) {
         game_clock().tick_div16 = 1;

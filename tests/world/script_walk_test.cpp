@@ -38,12 +38,12 @@ TEST_F(ScriptWalkTest, AStaffMemberWalksRoundAWallWaitsForAnAnimationCycleAndTak
     // The whole cycle plays out, each of its frames shown, before the script
     // goes on; the person stays on the cycle's last frame.
     int animating = 0;
-    std::vector<uint16_t> shown = {thing_record(s)->frame};
+    std::vector<uint16_t> shown = {val(thing_record(s)->frame)};
     while (thing_record(s)->state == STATE_STAFF_ANIMATE && animating < 100) {
         tick();
         ++animating;
         if (shown.back() != thing_record(s)->frame)
-            shown.push_back(thing_record(s)->frame);
+            shown.push_back(val(thing_record(s)->frame));
     }
     EXPECT_EQ(animating, CYCLE);
     ASSERT_EQ(shown.size(), static_cast<size_t>(CYCLE));
