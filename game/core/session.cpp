@@ -1,4 +1,4 @@
-#include "game/shell/session.h"
+#include "game/core/session.h"
 
 SessionState& session_state()
 {

@@ -1,4 +1,4 @@
-#include "game/shell/bookmarks.h"
+#include "game/display/bookmarks.h"
 
 #include "game/view/projection.h"
 #include "game/view/world_view.h"

@@ -1,6 +1,6 @@
-#include "game/shell/cursor.h"
+#include "game/display/cursor.h"
 
-#include "game/shell/display.h"
+#include "game/display/display.h"
 #include "game/ui/panels.h"
 #include "game/view/screen_layout.h"
 

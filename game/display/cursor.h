@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/core/interface_calls.h"
+#include "game/world/interface_hooks.h" // the ACTION_ numbers
 
 constexpr uint16_t TOOL_CARRY_STAFF = 3;
 constexpr uint16_t TOOL_ROOM_EDIT_WAIT = 14;
@@ -17,13 +17,11 @@ struct CursorState {
 CursorState& cursor_state();
 void cursor_state_reset();
 
-// Tool actions of building a room.
-constexpr int ACTION_MARK_OUT = 1;   // marking out a blueprint
-constexpr int ACTION_PLACE_DOOR = 2; // placing the door and windows
-
-// set_cursor_for_action (core/interface_calls.h): tool mode = action; the
-// pointer kind of the action is shown.
 // The pointer sprite of a kind; the current kind becomes the previous one.
 void select_cursor_sprite(int kind);
 // The menu item that takes tool 13.
 void menu_tool_13();
+
+// Tool mode = action; the pointer kind of the action is shown (0: the plain
+// pointer).
+void set_cursor_for_action(int action);

@@ -1,7 +1,7 @@
-#include "game/shell/display.h"
+#include "game/display/display.h"
 
 #include "game/core/memory_areas.h"
-#include "game/shell/resolution_sprites.h"
+#include "game/display/resolution_sprites.h"
 #include "library/boxes.h"
 #include "library/datatable.h"
 #include "library/memory.h"

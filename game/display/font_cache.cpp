@@ -1,11 +1,11 @@
-#include "game/shell/font_cache.h"
+#include "game/display/font_cache.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "game/shell/main_loop.h"
-#include "game/shell/text.h"
+#include "game/display/main_loop_state.h"
+#include "game/settings/text.h"
 #include "game/view/screen_layout.h"
 #include "library/files.h"
 #include "library/rnc.h"

@@ -1,4 +1,4 @@
-#include "game/shell/font_metrics.h"
+#include "game/display/font_metrics.h"
 
 #include "library/spritesheet.h"
 #include "library/text.h"

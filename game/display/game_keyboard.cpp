@@ -1,4 +1,4 @@
-#include "game/shell/game_keyboard.h"
+#include "game/display/game_keyboard.h"
 
 #include "library/keyboard.h"
 

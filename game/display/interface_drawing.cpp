@@ -1,6 +1,6 @@
-#include "game/shell/interface_drawing.h"
+#include "game/display/interface_drawing.h"
 
-#include "game/shell/font_cache.h"
+#include "game/display/font_cache.h"
 #include "library/boxes.h"
 #include "library/lines.h"
 #include "library/palette.h"

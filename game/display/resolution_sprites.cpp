@@ -1,11 +1,11 @@
-#include "game/shell/resolution_sprites.h"
+#include "game/display/resolution_sprites.h"
 
 #include <cstddef>
 #include <cstdio>
 #include <initializer_list>
 
-#include "game/shell/utilities.h"
-#include "game/ui/control_panel.h"
+#include "game/display/utilities.h"
+#include "game/ui/panel/control_panel.h"
 #include "game/view/world_view.h"
 #include "game/world/anim_tables.h"
 #include "game/world/sprite_sets.h"

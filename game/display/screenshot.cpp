@@ -1,4 +1,4 @@
-#include "game/shell/screenshot.h"
+#include "game/display/screenshot.h"
 
 #include <cstdio>
 #include <cstring>

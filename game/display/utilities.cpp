@@ -1,13 +1,12 @@
-#include "game/shell/utilities.h"
+#include "game/display/utilities.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "game/core/players.h"
 #include "game/core/random.h"
-#include "game/shell/display.h"
-#include "game/shell/lobby.h"
-#include "game/shell/main_loop.h"
+#include "game/display/display.h"
+#include "game/display/main_loop_state.h"
 #include "game/ui/tooltips.h"
 #include "game/ui/windows.h"
 #include "game/view/screen_layout.h"
@@ -186,16 +185,6 @@ int compare_descending(const void* a, const void* b)
 }
 
 int compare_ascending(const void* a, const void* b) { return compare_descending(b, a); }
-
-int random_network_player()
-{
-    if (!is_network_game())
-        return 0;
-    const int active = count_network_players();
-    if (active == 0)
-        return 255;
-    return nth_active_player(static_cast<int>(game_random() % static_cast<uint32_t>(active)) + 1);
-}
 
 int always_true() { return 1; }
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/core/interface_calls.h"
+#include "game/world/interface_hooks.h"
 
 constexpr int INTERFACE_COLOURS = 14;
 constexpr int GREY_TABLE_SIZE = 255;
@@ -57,7 +57,6 @@ void forget_window_sprite_cache();
 // cached; with open, then opens the window. A bank that does not fit or
 // does not load whole leaves the cache as it was and opens nothing.
 void load_window_sprites(int kind, int open);
-// close_window_of_kind is in core/interface_calls.h.
 // Closes an open build (9), furnish (10) or hire (11) window other than
 // `kind`; the furnish window first gives back the objects the local player
 // holds, unless it serves the corridor.
@@ -70,11 +69,11 @@ void draw_rect_outline(int x, int y, int w, int h, int colour);
 // Sort callbacks over 32-bit values whose top 5 bits are dropped.
 int compare_descending(const void* a, const void* b);
 int compare_ascending(const void* a, const void* b);
-// A network game's active player chosen by game_random, 255 when none is
-// active; 0 in a single-player game.
-int random_network_player();
 // A permission test that always passes.
 int always_true();
 // A saved whole screen into the work buffer, and the work buffer out.
 void copy_buffer_to_screen(const uint8_t* buffer);
 void copy_screen_to_buffer(uint8_t* buffer);
+
+// Closes the window of a kind; no window kind is open then.
+void close_window_of_kind(int kind);

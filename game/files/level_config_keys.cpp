@@ -2,7 +2,7 @@
 #include <iterator>
 
 #include "game/core/rodadezi.h"
-#include "game/shell/level_settings.h"
+#include "game/files/level_settings.h"
 #include "game/sim/level_tables.h"
 #include "game/world/object_types.h"
 #include "game/world/rooms.h"

@@ -1,14 +1,14 @@
-#include "game/shell/level_file.h"
+#include "game/files/level_file.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "game/core/players.h"
 #include "game/core/rodadezi.h"
-#include "game/shell/install_settings.h"
-#include "game/shell/main_loop.h"
-#include "game/shell/sample_bank.h"
-#include "game/shell/session.h"
+#include "game/settings/install_settings.h"
+#include "game/display/main_loop_state.h"
+#include "game/sound/sample_bank.h"
+#include "game/core/session.h"
 #include "game/view/world_view.h"
 #include "game/world/parcels.h"
 #include "game/world/rooms.h"

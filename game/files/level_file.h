@@ -7,7 +7,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/shell/block_pool.h"
+#include "game/sound/block_pool.h"
 #include "game/world/level_map.h"
 
 constexpr uint32_t LEVEL_FILE_SIZE = sizeof(LevelMap);

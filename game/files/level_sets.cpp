@@ -1,14 +1,14 @@
-#include "game/shell/level_sets.h"
+#include "game/files/level_sets.h"
 
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
 
-#include "game/shell/install_settings.h"
-#include "game/shell/language.h"
-#include "game/shell/options.h"
-#include "game/shell/player_details.h"
-#include "game/shell/text.h"
+#include "game/settings/install_settings.h"
+#include "game/settings/language.h"
+#include "game/settings/options.h"
+#include "game/settings/player_details.h"
+#include "game/settings/text.h"
 #include "library/files.h"
 #include "library/memory.h"
 

@@ -1,30 +1,28 @@
-#include "game/shell/save_game.h"
+#include "game/files/save_game.h"
 
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "game/files/files_hooks.h"
 #include "game/core/players.h"
 #include "game/core/rodadezi.h"
-#include "game/shell/announcer.h"
-#include "game/shell/cursor.h"
-#include "game/shell/display.h"
-#include "game/shell/handlers.h"
-#include "game/shell/install_settings.h"
-#include "game/shell/level_file.h"
-#include "game/shell/level_settings.h"
-#include "game/shell/main_loop.h"
-#include "game/shell/new_game.h"
-#include "game/shell/options.h"
-#include "game/shell/player_details.h"
-#include "game/shell/resync.h"
-#include "game/shell/save_regions.h"
-#include "game/shell/saved_game_check.h"
-#include "game/shell/session.h"
-#include "game/shell/utilities.h"
+#include "game/sound/announcer.h"
+#include "game/display/cursor.h"
+#include "game/display/display.h"
+#include "game/settings/install_settings.h"
+#include "game/files/level_file.h"
+#include "game/files/level_settings.h"
+#include "game/display/main_loop_state.h"
+#include "game/settings/options.h"
+#include "game/settings/player_details.h"
+#include "game/files/save_regions.h"
+#include "game/files/saved_game_check.h"
+#include "game/core/session.h"
+#include "game/display/utilities.h"
 #include "game/sim/sim_state.h"
-#include "game/ui/advisor.h"
-#include "game/ui/control_panel.h"
+#include "game/ui/panel/advisor.h"
+#include "game/ui/panel/control_panel.h"
 #include "game/ui/windows.h"
 #include "game/view/dirty_cells.h"
 #include "game/view/projection.h"
@@ -46,24 +44,6 @@ void autosave_state_reset() { autosave_state() = AutosaveState{}; }
 namespace {
 
 constexpr int SAVE_PATH_MAX = 256;
-constexpr char SAVE_FOLDER[] = "save/";
-constexpr char SAVE_SUFFIX[] = ".h";
-
-// "save/<name>.h" with a name that cannot leave the save folder.
-bool save_base_name_safe(const char* base)
-{
-    const size_t folder = sizeof SAVE_FOLDER - 1;
-    const size_t suffix = sizeof SAVE_SUFFIX - 1;
-    const size_t length = strnlen(base, SAVE_BASE_NAME_SIZE);
-    if (length == SAVE_BASE_NAME_SIZE || length <= folder + suffix)
-        return false;
-    if (std::strncmp(base, SAVE_FOLDER, folder) != 0 || std::strcmp(base + length - suffix, SAVE_SUFFIX) != 0)
-        return false;
-    char name[SAVE_BASE_NAME_SIZE];
-    std::snprintf(name, sizeof name, "%.*s", static_cast<int>(length - folder - suffix), base + folder);
-    return is_safe_path_name(name);
-}
-
 // The slot's whole file, when it is a saved game the world can take.
 bool read_checked_save(int slot, std::vector<uint8_t>& image)
 {
@@ -150,11 +130,11 @@ void view_from_saved_geometry()
 
 bool send_regions(int target)
 {
-    if (!send_page_checksums(target))
+    if (!files_hooks().send_page_checksums(target))
         return false;
     for (int row = 0; row < SAVE_ROW_COUNT; ++row) {
         const SaveRegion& r = save_regions().rows[row];
-        if (is_synchronised_region(row) && !transfer_changed_pages(target, r.address, r.length))
+        if (is_synchronised_region(row) && !files_hooks().transfer_changed_pages(target, r.address, r.length))
             return false;
     }
     return true;
@@ -162,11 +142,11 @@ bool send_regions(int target)
 
 bool receive_regions(int source)
 {
-    if (!receive_page_checksums(source) || !fill_save_regions())
+    if (!files_hooks().receive_page_checksums(source) || !fill_save_regions())
         return false;
     for (int row = 0; row < SAVE_ROW_COUNT; ++row) {
         const SaveRegion& r = save_regions().rows[row];
-        if (is_synchronised_region(row) && !transfer_changed_pages(-1, r.address, r.length))
+        if (is_synchronised_region(row) && !files_hooks().transfer_changed_pages(-1, r.address, r.length))
             return false;
     }
     return true;
@@ -213,15 +193,6 @@ bool load_file_state(int slot)
 }
 
 } // namespace
-
-bool save_base_path(char* out, size_t size, const char* ending)
-{
-    const char* base = new_game_state().save_base_name;
-    if (!save_base_name_safe(base))
-        return false;
-    const int n = std::snprintf(out, size, "%s%s%s", install_settings().save_path, base, ending);
-    return n > 0 && static_cast<size_t>(n) < size;
-}
 
 bool save_file_path(int slot, char* out, size_t size)
 {
@@ -317,10 +288,10 @@ void restart_level()
     close_game_windows();
     close_open_window();
     request_window_redraw();
-    start_level(shell_options().level_number, true);
+    files_hooks().start_level(shell_options().level_number, true);
     MainLoopState& m = main_loop_state();
     mark_screen_dirty(0, 0, display_width(), display_height(), 1);
-    centre_view_on_cell(view_state().active_view, level_start_cell(local_player()));
+    centre_view_on_tile_index(view_state().active_view, level_start_cell(local_player()));
     m.info_level_start = 1;
     m.new_frame = 1;
     m.pending_palette = interface_colours().current_palette;

@@ -1,4 +1,4 @@
-// Saved games: the bytes of the save regions (game/shell/save_regions.h) in
+// Saved games: the bytes of the save regions (game/files/save_regions.h) in
 // a file of the save folder, named by the save base name and a slot; the
 // monthly autosave; the restart of a level. A network game sends and takes
 // the synchronised regions instead of a file.
@@ -28,10 +28,6 @@ struct AutosaveState {
 AutosaveState& autosave_state();
 void autosave_state_reset();
 
-// Save path + save base name + `ending`. False when the save base name is
-// not "save/<name>.h" with a name that is safe in a path, or the path does
-// not fit.
-bool save_base_path(char* out, size_t size, const char* ending);
 // The slot's file: save path, save base name, slot.
 bool save_file_path(int slot, char* out, size_t size);
 

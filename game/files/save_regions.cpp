@@ -1,18 +1,18 @@
-#include "game/shell/save_regions.h"
+#include "game/files/save_regions.h"
 
 #include <cstring>
 
+#include "game/files/files_hooks.h"
 #include "game/core/interaction.h"
 #include "game/core/memory_areas.h"
 #include "game/core/players.h"
 #include "game/core/random.h"
 #include "game/core/ticks.h"
-#include "game/shell/options.h"
-#include "game/shell/resync.h"
-#include "game/shell/session.h"
+#include "game/settings/options.h"
+#include "game/core/session.h"
 #include "game/sim/awards.h"
 #include "game/sim/event_state.h"
-#include "game/ui/advisor.h"
+#include "game/ui/panel/advisor.h"
 #include "game/view/world_view.h"
 #include "game/world/parcels.h"
 
@@ -105,7 +105,7 @@ bool fill_save_regions()
             if (is_synchronised_region(row))
                 regions.transfer_total += SAVE_ROW_LENGTH[row];
         if (session_state().host_index == local_player())
-            compute_page_checksums();
+            files_hooks().compute_page_checksums();
     }
     return true;
 }

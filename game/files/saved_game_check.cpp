@@ -1,11 +1,11 @@
-#include "game/shell/saved_game_check.h"
+#include "game/files/saved_game_check.h"
 
 #include <cstring>
 
 #include "game/core/players.h"
 #include "game/core/rodadezi.h"
-#include "game/shell/options.h"
-#include "game/shell/save_regions.h"
+#include "game/settings/options.h"
+#include "game/files/save_regions.h"
 #include "game/world/jobs.h"
 #include "game/world/map.h"
 #include "game/world/object_types.h"

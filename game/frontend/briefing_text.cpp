@@ -1,14 +1,14 @@
-#include "game/shell/briefing_text.h"
+#include "game/frontend/briefing_text.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
-#include "game/shell/font_cache.h"
-#include "game/shell/font_metrics.h"
-#include "game/shell/language.h"
-#include "game/shell/movies.h"
-#include "game/shell/utilities.h"
+#include "game/display/font_cache.h"
+#include "game/display/font_metrics.h"
+#include "game/settings/language.h"
+#include "game/sound/movies.h"
+#include "game/display/utilities.h"
 #include "game/ui/typing.h"
 #include "game/view/layout_entries.h"
 #include "game/view/screen_layout.h"

@@ -1,10 +1,10 @@
-#include "game/shell/credits.h"
+#include "game/frontend/credits.h"
 
 #include <cstdio>
 
-#include "game/shell/font_cache.h"
-#include "game/shell/font_metrics.h"
-#include "game/shell/language.h"
+#include "game/display/font_cache.h"
+#include "game/display/font_metrics.h"
+#include "game/settings/language.h"
 #include "library/keyboard.h"
 #include "library/screen.h"
 #include "library/text.h"

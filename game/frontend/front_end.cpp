@@ -1,24 +1,25 @@
-#include "game/shell/front_end.h"
+#include "game/frontend/front_end.h"
 
 #include <cstdio>
 
-#include "game/shell/credits.h"
-#include "game/shell/cursor.h"
-#include "game/shell/display.h"
-#include "game/shell/front_end_steps.h"
-#include "game/shell/game_setup.h"
-#include "game/shell/install_settings.h"
-#include "game/shell/load_screen.h"
-#include "game/shell/main_loop.h"
-#include "game/shell/main_menu.h"
-#include "game/shell/movies.h"
-#include "game/shell/new_game.h"
-#include "game/shell/options.h"
-#include "game/shell/resolution_sprites.h"
-#include "game/shell/save_game.h"
-#include "game/shell/sound.h"
-#include "game/shell/startup.h"
-#include "game/shell/utilities.h"
+#include "game/frontend/frontend_hooks.h"
+#include "game/frontend/credits.h"
+#include "game/display/cursor.h"
+#include "game/display/display.h"
+#include "game/frontend/front_end_steps.h"
+#include "game/frontend/game_setup.h"
+#include "game/settings/install_settings.h"
+#include "game/frontend/load_screen.h"
+#include "game/display/main_loop_state.h"
+#include "game/frontend/main_menu.h"
+#include "game/sound/movies.h"
+#include "game/frontend/new_game.h"
+#include "game/settings/options.h"
+#include "game/display/resolution_sprites.h"
+#include "game/files/save_game.h"
+#include "game/sound/sound.h"
+#include "game/display/startup_state.h"
+#include "game/display/utilities.h"
 #include "game/ui/panels.h"
 #include "game/ui/tooltips.h"
 #include "game/ui/typing.h"
@@ -79,8 +80,8 @@ void whole_screen_windows()
 
 void set_mode_or_end(const uint8_t* palette, int mode)
 {
-    if (!set_video_mode(palette, mode))
-        end_program_after_fatal_error(startup_state().exit_reason, 0);
+    if (!frontend_hooks().set_video_mode(palette, mode))
+        frontend_hooks().end_program_after_fatal_error(startup_state().exit_reason, 0);
 }
 
 // The movies of the front end play at the resolution in force, over the
@@ -154,7 +155,7 @@ bool wait_for_quiet_input()
         if (!s.held_left && !s.held_right && !s.held_middle && !key_down)
             return true;
         clear_mouse_latches();
-        if (!run_inner_frame())
+        if (!frontend_hooks().run_inner_frame())
             return false;
     }
 }
@@ -195,7 +196,7 @@ void attract_cycle()
             clear_mouse_latches();
             clear_key();
         }
-        if (!run_inner_frame())
+        if (!frontend_hooks().run_inner_frame())
             return;
     }
     front_end_state().state = FRONT_END_NAME_PAGE;
@@ -221,7 +222,7 @@ void run_credits()
     for (bool finished = false; !finished;) {
         copy_background();
         finished = scroll_credits(scroll);
-        if (!run_inner_frame())
+        if (!frontend_hooks().run_inner_frame())
             return;
     }
     front_end_state().state = FRONT_END_CREDITS_END;
@@ -309,8 +310,8 @@ void run_front_end()
         f.state = FRONT_END_ENTER;
         break;
     case FRONT_END_LOW_RESOLUTION:
-        if (!set_low_resolution())
-            end_program_after_fatal_error(startup_state().exit_reason, 0);
+        if (!frontend_hooks().set_low_resolution())
+            frontend_hooks().end_program_after_fatal_error(startup_state().exit_reason, 0);
         f.state = FRONT_END_ENTER;
         break;
     case FRONT_END_CREDITS_ENTER:
@@ -322,8 +323,8 @@ void run_front_end()
         break;
     case FRONT_END_CREDITS_END:
         fade_out_palette();
-        if (!set_low_resolution())
-            end_program_after_fatal_error(startup_state().exit_reason, 0);
+        if (!frontend_hooks().set_low_resolution())
+            frontend_hooks().end_program_after_fatal_error(startup_state().exit_reason, 0);
         f.state = FRONT_END_AFTER_GAME;
         break;
     case FRONT_END_AFTER_GAME:
@@ -394,7 +395,7 @@ bool continue_autosave()
         f.state = FRONT_END_LOW_RESOLUTION;
         return true;
     }
-    prepare_direct_start_screen();
+    frontend_hooks().prepare_direct_start_screen();
     load_resolution_sprites();
     start_level(level, true);
     if (!load_game(SAVE_SLOT_LEAVE, SAVE_FILE)) {
@@ -438,7 +439,7 @@ bool play_intro_movie()
 bool play_demo_movie()
 {
     fade_out_palette();
-    if (!change_resolution(RESOLUTION_HIGH))
+    if (!frontend_hooks().change_resolution(RESOLUTION_HIGH))
         return false;
     display_clear_work_buffer();
     display_copy_whole();
@@ -448,7 +449,7 @@ bool play_demo_movie()
     t.caption_frames = 0;
     const bool skipped = play_movie(MOVIE_ATTRACT) == GA_MOVIE_SKIPPED;
     fade_out_palette();
-    change_resolution(RESOLUTION_HIGH);
+    frontend_hooks().change_resolution(RESOLUTION_HIGH);
     display_clear_work_buffer();
     return skipped;
 }

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/shell/interface_drawing.h"
+#include "game/display/interface_drawing.h"
 #include "game/view/zoom_boxes.h"
 
 // The background of the panel screen last entered, over the whole screen.

@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/shell/interface_drawing.h"
+#include "game/display/interface_drawing.h"
 
 enum GameSetupPage : uint8_t {
     SETUP_NAME_ENTER = 0,

@@ -1,32 +1,33 @@
-#include "game/shell/level_start.h"
+#include "game/frontend/level_start.h"
 
+#include "game/frontend/frontend_hooks.h"
 #include "game/core/memory_areas.h"
 #include "game/core/players.h"
 #include "game/core/rodadezi.h"
-#include "game/shell/announcer.h"
-#include "game/shell/briefing_text.h"
-#include "game/shell/commands.h"
-#include "game/shell/cursor.h"
-#include "game/shell/display.h"
-#include "game/shell/front_end.h"
-#include "game/shell/front_end_steps.h"
-#include "game/shell/game_keyboard.h"
-#include "game/shell/game_setup.h"
-#include "game/shell/interface_drawing.h"
-#include "game/shell/level_file.h"
-#include "game/shell/main_loop.h"
-#include "game/shell/movies.h"
-#include "game/shell/new_game.h"
-#include "game/shell/options.h"
-#include "game/shell/resolution_sprites.h"
-#include "game/shell/sound.h"
-#include "game/shell/startup.h"
-#include "game/shell/text.h"
-#include "game/shell/utilities.h"
+#include "game/sound/announcer.h"
+#include "game/frontend/briefing_text.h"
+#include "game/session/commands.h"
+#include "game/display/cursor.h"
+#include "game/display/display.h"
+#include "game/frontend/front_end.h"
+#include "game/frontend/front_end_steps.h"
+#include "game/display/game_keyboard.h"
+#include "game/frontend/game_setup.h"
+#include "game/display/interface_drawing.h"
+#include "game/files/level_file.h"
+#include "game/display/main_loop_state.h"
+#include "game/sound/movies.h"
+#include "game/frontend/new_game.h"
+#include "game/settings/options.h"
+#include "game/display/resolution_sprites.h"
+#include "game/sound/sound.h"
+#include "game/display/startup_state.h"
+#include "game/settings/text.h"
+#include "game/display/utilities.h"
 #include "game/ui/menus.h"
 #include "game/ui/panels.h"
-#include "game/ui/parcel_table.h"
-#include "game/ui/tutorial.h"
+#include "game/ui/screens/parcel_table.h"
+#include "game/ui/panel/tutorial.h"
 #include "game/view/dirty_cells.h"
 #include "game/view/layout_entries.h"
 #include "game/view/screen_layout.h"
@@ -135,8 +136,8 @@ bool start_the_level()
     set_screen_mode(resolution);
     if (resolution == RESOLUTION_LOW) {
         display_unlock();
-        if (!change_resolution(RESOLUTION_LOW))
-            end_program_after_fatal_error(10, RESOLUTION_LOW);
+        if (!frontend_hooks().change_resolution(RESOLUTION_LOW))
+            frontend_hooks().end_program_after_fatal_error(10, RESOLUTION_LOW);
         build_menu_bar();
         display_lock();
     }

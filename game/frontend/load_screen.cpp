@@ -1,25 +1,26 @@
-#include "game/shell/load_screen.h"
+#include "game/frontend/load_screen.h"
 
 #include <cstdio>
 
-#include "game/shell/cursor.h"
-#include "game/shell/display.h"
-#include "game/shell/font_cache.h"
-#include "game/shell/front_end.h"
-#include "game/shell/front_end_steps.h"
-#include "game/shell/game_keyboard.h"
-#include "game/shell/game_setup.h"
-#include "game/shell/install_settings.h"
-#include "game/shell/language.h"
-#include "game/shell/main_loop.h"
-#include "game/shell/new_game.h"
-#include "game/shell/resolution_sprites.h"
-#include "game/shell/save_game.h"
-#include "game/shell/save_regions.h"
-#include "game/shell/sound.h"
-#include "game/shell/startup.h"
-#include "game/shell/text.h"
-#include "game/shell/utilities.h"
+#include "game/frontend/frontend_hooks.h"
+#include "game/display/cursor.h"
+#include "game/display/display.h"
+#include "game/display/font_cache.h"
+#include "game/frontend/front_end.h"
+#include "game/frontend/front_end_steps.h"
+#include "game/display/game_keyboard.h"
+#include "game/frontend/game_setup.h"
+#include "game/settings/install_settings.h"
+#include "game/settings/language.h"
+#include "game/display/main_loop_state.h"
+#include "game/frontend/new_game.h"
+#include "game/display/resolution_sprites.h"
+#include "game/files/save_game.h"
+#include "game/files/save_regions.h"
+#include "game/sound/sound.h"
+#include "game/display/startup_state.h"
+#include "game/settings/text.h"
+#include "game/display/utilities.h"
 #include "game/ui/panels.h"
 #include "game/view/dirty_cells.h"
 #include "game/view/layout_entries.h"
@@ -138,7 +139,7 @@ bool load_chosen_slot()
         return false;
 
     leave_panel_screen(POINTER_GAME, 0, 1);
-    prepare_direct_start_screen();
+    frontend_hooks().prepare_direct_start_screen();
     enter_loaded_game();
     return true;
 }

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/shell/interface_drawing.h"
+#include "game/display/interface_drawing.h"
 
 enum LoadScreenStep : uint8_t {
     LOAD_SCREEN_ENTER = 0,

@@ -1,8 +1,8 @@
-#include "game/shell/main_menu.h"
+#include "game/frontend/main_menu.h"
 
-#include "game/shell/font_cache.h"
-#include "game/shell/front_end.h"
-#include "game/shell/front_end_steps.h"
+#include "game/display/font_cache.h"
+#include "game/frontend/front_end.h"
+#include "game/frontend/front_end_steps.h"
 #include "game/ui/panels.h"
 #include "game/ui/tooltips.h"
 #include "game/view/layout_entries.h"

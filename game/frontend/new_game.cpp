@@ -1,4 +1,4 @@
-#include "game/shell/new_game.h"
+#include "game/frontend/new_game.h"
 
 #include <cstdio>
 #include <cstring>
@@ -9,24 +9,24 @@
 #include "game/core/random.h"
 #include "game/core/rodadezi.h"
 #include "game/core/ticks.h"
-#include "game/shell/announcer.h"
-#include "game/shell/block_pool.h"
-#include "game/shell/bookmarks.h"
-#include "game/shell/commands.h"
-#include "game/shell/display.h"
-#include "game/shell/game_clock.h"
-#include "game/shell/language.h"
-#include "game/shell/level_file.h"
-#include "game/shell/level_settings.h"
-#include "game/shell/lobby.h"
-#include "game/shell/main_loop.h"
-#include "game/shell/music.h"
-#include "game/shell/options.h"
-#include "game/shell/player_details.h"
-#include "game/shell/sample_bank.h"
-#include "game/shell/font_cache.h"
-#include "game/shell/text.h"
-#include "game/shell/utilities.h"
+#include "game/sound/announcer.h"
+#include "game/sound/block_pool.h"
+#include "game/display/bookmarks.h"
+#include "game/session/commands.h"
+#include "game/display/display.h"
+#include "game/session/game_clock.h"
+#include "game/settings/language.h"
+#include "game/files/level_file.h"
+#include "game/files/level_settings.h"
+#include "game/session/lobby.h"
+#include "game/display/main_loop_state.h"
+#include "game/sound/music.h"
+#include "game/settings/options.h"
+#include "game/settings/player_details.h"
+#include "game/sound/sample_bank.h"
+#include "game/display/font_cache.h"
+#include "game/settings/text.h"
+#include "game/display/utilities.h"
 #include "game/sim/events.h"
 #include "game/sim/level_tables.h"
 #include "game/sim/outcome.h"
@@ -35,10 +35,10 @@
 #include "game/sim/research.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/staff.h"
-#include "game/ui/advisor.h"
+#include "game/ui/panel/advisor.h"
 #include "game/ui/menus.h"
 #include "game/ui/panels.h"
-#include "game/ui/save_slots.h"
+#include "game/ui/screens/save_slots.h"
 #include "game/ui/tooltips.h"
 #include "game/ui/windows.h"
 #include "game/view/wave.h"
@@ -48,14 +48,6 @@
 #include "game/world/objects.h"
 #include "library/clock.h"
 #include "library/text.h"
-
-NewGameState& new_game_state()
-{
-    static NewGameState state;
-    return state;
-}
-
-void new_game_state_reset() { new_game_state() = NewGameState{}; }
 
 namespace {
 

@@ -7,17 +7,10 @@
 #pragma once
 #include <cstdint>
 
+#include "game/settings/player_details.h"
+
 constexpr int LAST_LEVEL = 14;              // a higher number is stored as level 1
 constexpr uint16_t OPENING_DELAY_TICKS = 5000; // a new hospital opens to patients after it
-constexpr int SAVE_BASE_NAME_SIZE = 16;     // "save/" + an 8-letter name + ".h"
-
-struct NewGameState {
-    char save_base_name[SAVE_BASE_NAME_SIZE]; // "save/<player name>.h"
-};
-
-NewGameState& new_game_state();
-void new_game_state_reset();
-
 // Before the main loop; posts the first command of the local player.
 void start_new_game();
 // Level 1..14; with read_settings false the settings already read are

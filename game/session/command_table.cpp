@@ -1,10 +1,10 @@
 // The command table: each code's handler and the kinds of its arguments,
 // checked in one place before any handler runs, and the execution of a
 // player's record through it.
-#include "game/shell/commands.h"
+#include "game/session/commands.h"
 
 #include "game/core/rodadezi.h"
-#include "game/shell/handlers.h"
+#include "game/session/handlers.h"
 #include "game/world/map.h"
 #include "game/world/parcels.h"
 #include "game/world/player_calls.h"

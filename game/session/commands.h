@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "game/core/players.h"
-#include "game/shell/command_codes.h"
+#include "game/session/command_codes.h"
 
 enum CommandFlag : uint8_t {
     FLAG_SCROLL_UP = 0x01,
@@ -68,3 +68,7 @@ void execute_command(int player);
 // Whether the record's arguments lie in the tables the code indexes: the
 // records come from peers and replay files.
 bool command_arguments_valid(const CommandRecord& record);
+
+// The local player answers the fax message shown with `answer`, the
+// message's value going with it.
+void post_fax_choice(int answer);

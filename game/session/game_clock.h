@@ -5,9 +5,7 @@
 #include <cstdint>
 
 #include "game/core/ticks.h"
-
-constexpr int16_t SPEED_MAX = 32000;
-constexpr int16_t SPEED_DEFAULT = 25;
+#include "game/settings/player_details.h" // SPEED_MAX, SPEED_DEFAULT
 
 // The calendar steps game_tick runs, in one table so that tests can watch
 // the schedule; by default the simulation's own.

@@ -1,11 +1,11 @@
 // The helpers that the command handlers of every kind share (handlers.h).
-#include "game/shell/handlers.h"
+#include "game/session/handlers.h"
 
-#include "game/shell/cursor.h"
-#include "game/shell/main_loop.h"
-#include "game/shell/net_pause.h"
-#include "game/shell/sound.h"
-#include "game/ui/fax.h"
+#include "game/display/cursor.h"
+#include "game/display/main_loop_state.h"
+#include "game/session/net_pause.h"
+#include "game/sound/sound.h"
+#include "game/ui/screens/fax.h"
 #include "game/ui/menus.h"
 #include "game/view/world_view.h"
 #include "game/world/map.h"

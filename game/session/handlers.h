@@ -7,7 +7,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/shell/commands.h"
+#include "game/session/commands.h"
 
 struct Thing;
 

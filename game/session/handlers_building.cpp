@@ -1,18 +1,19 @@
 // Building and rooms: blueprints, walls and doors, room edits, demolition,
 // the parcels of land and the furnishing steps of a room.
-#include "game/shell/handlers.h"
+#include "game/session/handlers.h"
+#include "game/ui/panel/advisor.h"
 
-#include "game/core/interface_calls.h"
+#include "game/world/interface_hooks.h"
 #include "game/core/rodadezi.h"
-#include "game/shell/cursor.h"
-#include "game/shell/main_loop.h"
-#include "game/shell/sound.h"
-#include "game/shell/utilities.h"
+#include "game/display/cursor.h"
+#include "game/display/main_loop_state.h"
+#include "game/sound/sound.h"
+#include "game/display/utilities.h"
 #include "game/sim/outcome.h"
 #include "game/sim/staff.h"
 #include "game/ui/confirm_box.h"
 #include "game/ui/info_box.h"
-#include "game/ui/town_map.h"
+#include "game/ui/screens/town_map.h"
 #include "game/ui/windows.h"
 #include "game/world/blueprints.h"
 #include "game/world/doors.h"
@@ -66,7 +67,7 @@ bool cmd_place_door(int p, CommandRecord& r)
 bool cmd_build_walls(int p, CommandRecord&)
 {
     if (is_local_player(p))
-        set_cursor_for_action(16);
+        set_cursor_for_action(ACTION_BUILD_WALLS);
     build_room_from_blueprint(p);
     return false;
 }

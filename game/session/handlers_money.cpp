@@ -1,6 +1,6 @@
 // Money and policy: loans, charges, the heating, research shares, the
 // diagnosis policy and the focus disease.
-#include "game/shell/handlers.h"
+#include "game/session/handlers.h"
 
 #include "game/core/rodadezi.h"
 #include "game/sim/events.h"

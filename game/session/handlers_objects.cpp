@@ -1,9 +1,9 @@
 // Objects: placing, ordering, picking up and replacing them, clearing a
 // cell, calling a handyman to a machine, and the rat hunt's shots.
-#include "game/shell/handlers.h"
+#include "game/session/handlers.h"
 
 #include "game/core/rodadezi.h"
-#include "game/shell/sound.h"
+#include "game/sound/sound.h"
 #include "game/sim/events.h"
 #include "game/ui/confirm_box.h"
 #include "game/ui/windows.h"

@@ -1,17 +1,17 @@
 // Patients and calls: the player's answers to calls and faxes, queues,
 // sending patients away, to rooms or to other hospitals, vaccination.
-#include "game/shell/handlers.h"
+#include "game/session/handlers.h"
 
 #include "game/core/rodadezi.h"
 #include "game/core/ticks.h"
-#include "game/shell/main_loop.h"
-#include "game/shell/sound.h"
-#include "game/shell/utilities.h"
+#include "game/display/main_loop_state.h"
+#include "game/sound/sound.h"
+#include "game/display/utilities.h"
 #include "game/sim/events.h"
 #include "game/sim/level_tables.h"
 #include "game/sim/money.h"
 #include "game/sim/patients.h"
-#include "game/ui/fax.h"
+#include "game/ui/screens/fax.h"
 #include "game/ui/panels.h"
 #include "game/ui/windows.h"
 #include "game/world/player_calls.h"

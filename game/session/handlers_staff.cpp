@@ -1,13 +1,13 @@
 // Staff: hiring and dropping people, pay, bonuses and claims, dismissal,
 // poaching, and what a staff member does.
-#include "game/shell/handlers.h"
+#include "game/session/handlers.h"
 
 #include "game/core/random.h"
 #include "game/core/rodadezi.h"
-#include "game/shell/cursor.h"
-#include "game/shell/main_loop.h"
-#include "game/shell/sound.h"
-#include "game/shell/utilities.h"
+#include "game/display/cursor.h"
+#include "game/display/main_loop_state.h"
+#include "game/sound/sound.h"
+#include "game/display/utilities.h"
 #include "game/sim/money.h"
 #include "game/sim/staff.h"
 #include "game/ui/confirm_box.h"

@@ -1,7 +1,9 @@
-#include "game/shell/lobby.h"
+#include "game/session/lobby.h"
 
-#include "game/shell/commands.h"
-#include "game/shell/session.h"
+#include "game/core/players.h"
+#include "game/core/random.h"
+#include "game/session/commands.h"
+#include "game/core/session.h"
 
 // Draws nothing: there is no chat to show yet.
 void draw_chat_ticker() {}
@@ -20,6 +22,16 @@ int nth_active_player(int n)
         if (session_state().slot_active[p] && --n == 0)
             return p;
     return 255;
+}
+
+int random_network_player()
+{
+    if (!is_network_game())
+        return 0;
+    const int active = count_network_players();
+    if (active == 0)
+        return 255;
+    return nth_active_player(static_cast<int>(game_random() % static_cast<uint32_t>(active)) + 1);
 }
 
 void choose_net_host(int excluded)

@@ -8,6 +8,9 @@ void draw_chat_ticker();
 int count_network_players();
 // The n-th active slot (n from 1), or 255 when fewer are active.
 int nth_active_player(int n);
+// A network game's active player chosen by game_random, 255 when none is
+// active; 0 in a single-player game.
+int random_network_player();
 // The host index becomes the first active slot other than `excluded`
 // (-1 none); it stays when no slot is active.
 void choose_net_host(int excluded);

@@ -1,8 +1,8 @@
-#include "game/shell/net_pause.h"
+#include "game/session/net_pause.h"
 
-#include "game/shell/cursor.h"
-#include "game/shell/display.h"
-#include "game/shell/main_loop.h"
+#include "game/display/cursor.h"
+#include "game/display/display.h"
+#include "game/display/main_loop_state.h"
 #include "game/view/dirty_cells.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/shell/commands.h"
+#include "game/session/commands.h"
 
 struct NetPauseState {
     // Per player: 0 running, 2 paused by command, 1 (local machine only) its

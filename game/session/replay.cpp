@@ -1,12 +1,12 @@
-#include "game/shell/replay.h"
+#include "game/session/replay.h"
 
 #include <cstdio>
 
 #include "game/core/random.h"
-#include "game/shell/cursor.h"
-#include "game/shell/diagnostics.h"
-#include "game/shell/display.h"
-#include "game/shell/options.h"
+#include "game/display/cursor.h"
+#include "game/settings/diagnostics.h"
+#include "game/display/display.h"
+#include "game/settings/options.h"
 #include "library/files.h"
 
 ReplayState& replay_state()
@@ -89,4 +89,14 @@ void replay_frame()
         play_frame(r);
     else if (r.mode == REPLAY_RECORD)
         record_frame(r);
+}
+
+ReplayMode replay_mode_from_options()
+{
+    const ShellOptions& o = shell_options();
+    if (o.record_flag)
+        return REPLAY_RECORD;
+    if (o.playback_flag)
+        return REPLAY_PLAYBACK;
+    return REPLAY_NONE;
 }

@@ -6,8 +6,7 @@
 #include <cstdint>
 
 #include "game/core/interaction.h"
-#include "game/shell/commands.h"
-#include "game/shell/startup.h"
+#include "game/session/commands.h"
 
 #pragma pack(push, 1)
 struct ReplayFrame {
@@ -28,6 +27,10 @@ static_assert(offsetof(ReplayFrame, seed) == 401);
 
 constexpr const char* REPLAY_FILE_FORMAT = "SAVE/PLAY.R%d";
 constexpr const char* PLAYBACK_OUT_OF_SYNC = "PLAYBACK OUT OF SYNC";
+
+// Which replay file start-up opens: recording wins over playback.
+enum ReplayMode : uint8_t { REPLAY_NONE = 0, REPLAY_RECORD = 1, REPLAY_PLAYBACK = 2 };
+ReplayMode replay_mode_from_options();
 
 struct ReplayState {
     int32_t handle;  // -1 while no file is open

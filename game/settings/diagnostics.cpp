@@ -1,4 +1,4 @@
-#include "game/shell/diagnostics.h"
+#include "game/settings/diagnostics.h"
 
 #include <cstdarg>
 #include <cstdio>

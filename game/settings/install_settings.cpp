@@ -1,10 +1,10 @@
-#include "game/shell/install_settings.h"
+#include "game/settings/install_settings.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 
-#include "game/shell/player_details.h"
+#include "game/settings/player_details.h"
 #include "library/errorlog.h"
 #include "library/files.h"
 #include "library/install_language.h"

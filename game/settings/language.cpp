@@ -1,9 +1,9 @@
-#include "game/shell/language.h"
+#include "game/settings/language.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "game/shell/player_details.h"
+#include "game/settings/player_details.h"
 #include "library/memory.h"
 #include "platform/byte_order.h"
 

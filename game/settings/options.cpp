@@ -1,13 +1,13 @@
-#include "game/shell/options.h"
+#include "game/settings/options.h"
 
 #include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 
-#include "game/shell/install_settings.h"
-#include "game/shell/player_details.h"
-#include "game/shell/text.h"
+#include "game/settings/install_settings.h"
+#include "game/settings/player_details.h"
+#include "game/settings/text.h"
 
 ShellOptions& shell_options()
 {

@@ -1,11 +1,12 @@
-#include "game/shell/player_details.h"
+#include "game/settings/player_details.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "game/shell/diagnostics.h"
-#include "game/shell/game_clock.h"
-#include "game/shell/save_game.h"
+#include "game/settings/diagnostics.h"
+#include "game/core/path_names.h"
+#include "game/settings/install_settings.h"
+#include "game/settings/settings_hooks.h"
 #include "game/ui/menus.h"
 #include "library/files.h"
 #include "library/sound.h"
@@ -65,7 +66,7 @@ void apply_player_details()
         mark = 0;
     for (const SpeedPreset& preset : SPEED_PRESETS)
         if (d.game_speed == preset.speed)
-            change_game_speed(preset.code);
+            settings_hooks().change_game_speed(preset.code);
 }
 
 bool save_player_details()
@@ -112,3 +113,42 @@ bool load_player_details()
 
 // The game's options do not switch the money digits off yet.
 bool money_numbers_shown() { return true; }
+
+NewGameState& new_game_state()
+{
+    static NewGameState state;
+    return state;
+}
+
+void new_game_state_reset() { new_game_state() = NewGameState{}; }
+
+namespace {
+
+constexpr char SAVE_FOLDER[] = "save/";
+constexpr char SAVE_SUFFIX[] = ".h";
+
+// "save/<name>.h" with a name that cannot leave the save folder.
+bool save_base_name_safe(const char* base)
+{
+    const size_t folder = sizeof SAVE_FOLDER - 1;
+    const size_t suffix = sizeof SAVE_SUFFIX - 1;
+    const size_t length = strnlen(base, SAVE_BASE_NAME_SIZE);
+    if (length == SAVE_BASE_NAME_SIZE || length <= folder + suffix)
+        return false;
+    if (std::strncmp(base, SAVE_FOLDER, folder) != 0 || std::strcmp(base + length - suffix, SAVE_SUFFIX) != 0)
+        return false;
+    char name[SAVE_BASE_NAME_SIZE];
+    std::snprintf(name, sizeof name, "%.*s", static_cast<int>(length - folder - suffix), base + folder);
+    return is_safe_path_name(name);
+}
+
+} // namespace
+
+bool save_base_path(char* out, size_t size, const char* ending)
+{
+    const char* base = new_game_state().save_base_name;
+    if (!save_base_name_safe(base))
+        return false;
+    const int n = std::snprintf(out, size, "%s%s%s", install_settings().save_path, base, ending);
+    return n > 0 && static_cast<size_t>(n) < size;
+}

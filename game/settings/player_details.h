@@ -8,6 +8,10 @@
 constexpr int PLAYER_DETAILS_PATH_SIZE = 256;
 
 #pragma pack(push, 1)
+// The game speed in ticks a second: its highest value and the default.
+constexpr int16_t SPEED_MAX = 32000;
+constexpr int16_t SPEED_DEFAULT = 25;
+
 struct PlayerDetails {
     char name[9];               // zero-ended, capitals when given by -N
     uint16_t level_start_count; // grows at each level start
@@ -65,3 +69,19 @@ bool load_player_details();
 
 // The game option that shows the digits of a charge over the patient.
 bool money_numbers_shown();
+
+// The base of the player's save files, "save/<player name>.h", set when a
+// game starts.
+constexpr int SAVE_BASE_NAME_SIZE = 16; // "save/" + an 8-letter name + ".h"
+
+struct NewGameState {
+    char save_base_name[SAVE_BASE_NAME_SIZE]; // "save/<player name>.h"
+};
+
+NewGameState& new_game_state();
+void new_game_state_reset();
+
+// Save path + save base name + `ending`. False when the save base name is
+// not "save/<name>.h" with a name that is safe in a path, or the path does
+// not fit.
+bool save_base_path(char* out, size_t size, const char* ending);

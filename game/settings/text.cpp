@@ -1,10 +1,10 @@
-#include "game/shell/text.h"
+#include "game/settings/text.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-#include "game/shell/options.h"
-#include "game/shell/player_details.h"
+#include "game/settings/options.h"
+#include "game/settings/player_details.h"
 
 TextReaderState& text_reader_state()
 {

@@ -1,24 +1,47 @@
-#include "game/shell/view_seams.h"
+#include "game/shell/hooks.h"
 
 #include <cstdio>
 
-#include "game/shell/command_codes.h"
-#include "game/shell/cursor.h"
-#include "game/shell/display.h"
-#include "game/shell/interface_drawing.h"
-#include "game/shell/language.h"
+#include "game/session/command_codes.h"
+#include "game/display/cursor.h"
+#include "game/display/display.h"
+#include "game/display/interface_drawing.h"
+#include "game/settings/language.h"
 #include "game/shell/main_loop.h"
 #include "game/shell/startup.h"
 #include "game/ui/confirm_box.h"
-#include "game/ui/control_panel.h"
+#include "game/ui/panel/control_panel.h"
 #include "game/ui/menus.h"
-#include "game/shell/player_details.h"
-#include "game/shell/sound.h"
-#include "game/shell/sound_effects.h"
+#include "game/settings/player_details.h"
+#include "game/sound/sound.h"
+#include "game/sound/sound_effects.h"
 #include "game/ui/staff_face.h"
 #include "game/ui/tooltips.h"
 #include "game/ui/windows.h"
 #include "game/view/view_hooks.h"
+#include "game/files/files_hooks.h"
+#include "game/frontend/frontend_hooks.h"
+#include "game/frontend/new_game.h"
+#include "game/session/commands.h"
+#include "game/session/game_clock.h"
+#include "game/settings/settings_hooks.h"
+#include "game/sim/level_tables.h"
+#include "game/sim/money.h"
+#include "game/sim/patients.h"
+#include "game/sim/staff.h"
+#include "game/sound/announcer.h"
+#include "game/display/utilities.h"
+#include "game/ui/info_box.h"
+#include "game/ui/panel/advisor.h"
+#include "game/ui/screens/fax.h"
+#include "game/ui/screens/town_map.h"
+#include "game/ui/ui_hooks.h"
+#include "game/view/tile_order.h"
+#include "game/view/view_passes.h"
+#include "game/view/world_view.h"
+#include "game/world/interface_hooks.h"
+#include "game/world/simulation_hooks.h"
+#include "game/world/sound_hooks.h"
 #include "library/screen.h"
 
 namespace {
@@ -90,6 +113,8 @@ void full_redraw_done() { main_loop_state().new_frame = 0; }
 
 int tool_mode() { return cursor_state().tool_mode; }
 
+void request_palette(const uint8_t* palette) { main_loop_state().pending_palette = palette; }
+
 void check_panel_tooltip() { check_hotspot_tooltip(0, 0, HOTSPOT_SCREEN_CONTROL_PANEL); }
 
 } // namespace
@@ -121,4 +146,87 @@ void install_view_hooks()
     h.draw_call_icons = draw_call_icons;
     h.draw_control_panel = draw_control_panel;
     h.check_panel_tooltip = check_panel_tooltip;
+}
+
+void install_ui_hooks()
+{
+    UiHooks& h = ui_hooks();
+    h.request_palette = request_palette;
+}
+
+void install_simulation_hooks()
+{
+    SimulationHooks& h = simulation_hooks();
+    h.book_transaction = book_transaction;
+    h.detach_staff_from_work = detach_staff_from_work;
+    h.level_queue_points = level_queue_points;
+    h.level_distance_points = level_distance_points;
+    h.level_land_cost_per_tile = level_land_cost_per_tile;
+    h.expertise_object_kind = expertise_object_kind;
+    h.expertise_staff_mask = expertise_staff_mask;
+    h.expertise_room_kind = expertise_room_kind;
+    h.expertise_needs_ward = expertise_needs_ward;
+    h.level_leave_max = level_leave_max;
+    h.level_no_staff_points = level_no_staff_points;
+    h.free_hire_list_entry = free_hire_list_entry;
+    h.send_patient_home = send_patient_home;
+    h.count_staff_in_room = count_staff_in_room;
+    h.level_effect_values = level_effect_values;
+    h.staff_work_cell = staff_work_cell;
+}
+
+void install_interface_hooks()
+{
+    InterfaceHooks& h = interface_hooks();
+    h.clear_view_tile_table = clear_view_tile_table;
+    h.update_cell_occupied_flag = update_cell_occupied_flag;
+    h.redraw_world_views = redraw_world_views;
+    h.pointer_grab_offset = pointer_grab_offset;
+    h.advise_low_balance = advise_low_balance;
+    h.set_advisor_message = set_advisor_message;
+    h.count_finished_rooms = count_finished_rooms;
+    h.set_cursor_for_action = set_cursor_for_action;
+    h.close_window_of_kind = close_window_of_kind;
+    h.set_build_mode = set_build_mode;
+    h.show_room_kind = show_room_kind;
+    h.show_object_kind = show_object_kind;
+    h.set_single_object_move = set_single_object_move;
+    h.show_info_box = show_info_box;
+    h.parcel_bid = parcel_bid;
+    h.post_fax_choice = post_fax_choice;
+    h.set_fax_message_value = set_fax_message_value;
+}
+
+void install_sound_hooks()
+{
+    SoundHooks& h = sound_hooks();
+    h.play_world_sound = play_world_sound;
+    h.queue_announcement = queue_announcement;
+}
+
+void install_settings_hooks() { settings_hooks().change_game_speed = change_game_speed; }
+
+void install_files_hooks() { files_hooks().start_level = start_level; }
+
+void install_frontend_hooks()
+{
+    FrontendHooks& h = frontend_hooks();
+    h.run_inner_frame = run_inner_frame;
+    h.change_resolution = change_resolution;
+    h.set_video_mode = set_video_mode;
+    h.set_low_resolution = set_low_resolution;
+    h.prepare_direct_start_screen = prepare_direct_start_screen;
+    h.end_program_after_fatal_error = end_program_after_fatal_error;
+}
+
+void install_game_hooks()
+{
+    install_simulation_hooks();
+    install_interface_hooks();
+    install_sound_hooks();
+    install_view_hooks();
+    install_ui_hooks();
+    install_settings_hooks();
+    install_files_hooks();
+    install_frontend_hooks();
 }

@@ -1,13 +1,13 @@
-#include "game/shell/ambient_sound.h"
+#include "game/sound/ambient_sound.h"
 
 #include <algorithm>
 
 #include "game/core/players.h"
 #include "game/core/random.h"
 #include "game/core/rodadezi.h"
-#include "game/shell/game_clock.h"
-#include "game/shell/player_details.h"
-#include "game/shell/sound.h"
+#include "game/core/ticks.h"
+#include "game/settings/player_details.h"
+#include "game/sound/sound.h"
 #include "game/sim/sim_state.h"
 #include "game/view/world_view.h"
 

@@ -5,7 +5,6 @@
 #pragma once
 #include <cstdint>
 
-#include "game/core/sound_calls.h" // queue_announcement
 
 struct GaSampleSlot;
 
@@ -34,9 +33,9 @@ void announcer_state_reset();
 // Row n of the announcement table (0 to 218).
 const AnnouncementSlot& announcement(int n);
 
-// queue_announcement(n) (game/core/sound_calls.h) queues announcement n:
-// only with announcements on, a row that names a sample, a receptionist in
-// the local hospital and the game running.
+// Queues announcement n: only with announcements on, a row that names a
+// sample, a receptionist in the local hospital and the game running.
+void queue_announcement(int n);
 // Empties the queue (new game, level start, restart).
 void clear_announcements();
 // Once a frame: notices the end of what is spoken, starts the next, and

@@ -1,4 +1,4 @@
-#include "game/shell/block_pool.h"
+#include "game/sound/block_pool.h"
 
 #include <cstring>
 

@@ -1,10 +1,10 @@
-#include "game/shell/movies.h"
+#include "game/sound/movies.h"
 
 #include <cstdio>
 
-#include "game/shell/display.h"
-#include "game/shell/install_settings.h"
-#include "game/shell/startup.h"
+#include "game/display/display.h"
+#include "game/settings/install_settings.h"
+#include "game/display/startup_state.h"
 #include "game/view/resolution_switch.h"
 #include "library/files.h"
 #include "library/memory.h"

@@ -1,11 +1,11 @@
-#include "game/shell/music.h"
+#include "game/sound/music.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "game/shell/game_clock.h"
-#include "game/shell/player_details.h"
-#include "game/shell/sound.h"
+#include "game/core/ticks.h"
+#include "game/settings/player_details.h"
+#include "game/sound/sound.h"
 #include "library/files.h"
 #include "library/memory.h"
 

@@ -1,9 +1,9 @@
-#include "game/shell/sample_bank.h"
+#include "game/sound/sample_bank.h"
 
 #include <cstring>
 
-#include "game/shell/block_pool.h"
-#include "game/shell/player_details.h"
+#include "game/sound/block_pool.h"
+#include "game/settings/player_details.h"
 #include "library/files.h"
 #include "platform/byte_order.h"
 

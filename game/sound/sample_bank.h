@@ -1,6 +1,6 @@
 // The game's sample bank and the sample cache. The bank file stays open for
 // the run; its directory of samples sits at the front of the sound heap and
-// the shared pool (game/shell/block_pool.h) takes the rest. A sample is read
+// the shared pool (game/sound/block_pool.h) takes the rest. A sample is read
 // into a pool block when it is first played and kept while the pool has
 // room; playing samples keep their blocks locked, and the least recently
 // heard unlocked one goes first when a new sample does not fit.

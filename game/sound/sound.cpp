@@ -1,16 +1,16 @@
-#include "game/shell/sound.h"
+#include "game/sound/sound.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "game/core/random.h"
-#include "game/core/sound_calls.h"
-#include "game/shell/block_pool.h"
-#include "game/shell/display.h"
-#include "game/shell/player_details.h"
-#include "game/shell/sound_effects.h"
-#include "game/shell/startup.h"
+#include "game/world/sound_hooks.h"
+#include "game/sound/block_pool.h"
+#include "game/display/display.h"
+#include "game/settings/player_details.h"
+#include "game/sound/sound_effects.h"
+#include "game/display/startup_state.h"
 #include "game/view/world_view.h"
 #include "library/datatable.h"
 #include "library/memory.h"

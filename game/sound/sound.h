@@ -1,6 +1,6 @@
 // The game's sound: its start-up over the sound layer (library/sound.h), the
 // sound heap with the sample bank and the shared pool in it (see
-// game/shell/sample_bank.h), and the numbered sound effects, played with a
+// game/sound/sample_bank.h), and the numbered sound effects, played with a
 // pan and a volume from their place on the screen. Every sample plays under
 // a sound id: 0 to 14 are fixed channels, larger ids are things.
 //
@@ -8,7 +8,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/shell/sample_bank.h"
+#include "game/sound/sample_bank.h"
 #include "library/sound.h"
 
 constexpr int32_t SOUND_GENERAL = 10; // general effects
@@ -76,3 +76,6 @@ int sound_volume_at(int x, int width, int volume);
 int sound_pan_at(int x, int width);
 // Stops every sample that plays.
 void stop_all_samples();
+
+// A general sound effect, without a screen position.
+void play_world_sound(int effect);

@@ -1,8 +1,8 @@
-#include "game/shell/thing_sounds.h"
+#include "game/sound/thing_sounds.h"
 
-#include "game/shell/display.h"
-#include "game/shell/player_details.h"
-#include "game/shell/sound.h"
+#include "game/display/display.h"
+#include "game/settings/player_details.h"
+#include "game/sound/sound.h"
 #include "game/view/projection.h"
 #include "game/view/screen_layout.h"
 #include "game/view/world_view.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "game/core/memory_areas.h"
-#include "game/core/sound_calls.h"
+#include "game/world/sound_hooks.h"
 #include "game/ui/ui_hooks.h"
 #include "library/boxes.h"
 #include "library/files.h"
@@ -205,7 +205,7 @@ bool close_screen_on_key()
     const GaKeyState& k = ga_keyboard_state().key_state;
     if (k.first_press != KEY_ESC && k.first_press != KEY_SPACE)
         return false;
-    play_world_sound(SOUND_CLOSE);
+    sound_hooks().play_world_sound(SOUND_CLOSE);
     return true;
 }
 

@@ -1,7 +1,7 @@
 // The calls the interface makes into the shell above it (the palette the
 // main loop fades to at the end of the frame). The interface cannot include
 // the shell's headers; the shell registers these at start-up
-// (install_ui_hooks, game/shell/ui_seams.h) and tests put their own in. A
+// (install_game_hooks, game/shell/hooks.h) and tests put their own in. A
 // hook left null is skipped.
 #pragma once
 #include <cstdint>

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/core/interface_calls.h"
+#include "game/world/interface_hooks.h"
 
 constexpr uint8_t WINDOW_NONE = 99;
 
@@ -51,7 +51,7 @@ uint16_t find_next_applicant(int direction, uint16_t current, int category);
 // The room edit window, when no window is open.
 void open_edit_window();
 // Modes of the build window (set_build_mode and what the window shows are
-// in core/interface_calls.h).
+// in game/world/interface_hooks.h).
 constexpr int BUILD_MODE_DOOR = 2;
 constexpr int BUILD_MODE_WINDOWS = 4;
 void return_to_room_edit(int flag);
@@ -73,3 +73,10 @@ void set_handyman_priority(uint16_t handyman, int button);
 // The build window's lists emptied.
 void clear_build_lists();
 
+// The build and furnishing window: its mode (0 marking out, 2 the door, 4
+// windows, 6 furnishing, 8 picking up, 10 corridor objects), the room kind it shows and the object kind
+// being placed; the flag that one object outside rooms is being moved.
+void set_build_mode(int mode);
+void show_room_kind(int room_kind);
+void show_object_kind(int object_kind);
+void set_single_object_move(int on);

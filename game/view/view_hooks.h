@@ -3,7 +3,7 @@
 // a fatal error, the game's sound, the fonts, the tool mode and the options)
 // and the interface (windows, menus, the control panel, tooltips, the face
 // cache, the confirmation box). The view cannot include their headers; the shell
-// registers these at start-up (install_view_hooks, game/shell/view_seams.h),
+// registers these at start-up (install_game_hooks, game/shell/hooks.h),
 // and tests put their own in. A hook left null is skipped.
 #pragma once
 #include <cstdint>

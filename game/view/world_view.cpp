@@ -1,6 +1,6 @@
 #include "game/view/world_view.h"
 
-#include "game/core/interface_calls.h"
+#include "game/world/interface_hooks.h"
 #include "game/view/dirty_cells.h"
 #include "game/view/projection.h"
 #include "game/view/screen_layout.h"

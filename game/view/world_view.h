@@ -102,3 +102,9 @@ void set_view_rectangle(int view, int x1, int y1, int x2, int y2);
 // or y lies outside 0..127.
 void centre_view_on_tile(int view, int x, int y);
 void centre_view_on_tile_index(int view, int cell);
+
+// The map has changed under the world views, which are drawn whole in the
+// next frame.
+void redraw_world_views();
+// The cell offset between a lifted object's cell and the pointer's.
+int pointer_grab_offset();

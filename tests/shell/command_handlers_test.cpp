@@ -6,7 +6,7 @@
 #include "commands_fixture.h"
 #include "game/core/random.h"
 #include "game/sim/level_tables.h"
-#include "game/ui/fax.h"
+#include "game/ui/screens/fax.h"
 #include "game/world/level_map.h"
 #include "game/world/parcels.h"
 #include "tools/datakit/level_file_writer.h"

@@ -13,7 +13,7 @@
 #include "library/memory.h"
 #include "library/mouse.h"
 #include "library/spritesheet.h"
-#include "game/shell/game_clock.h"
+#include "game/session/game_clock.h"
 #include "game/shell/main_loop.h"
 #include "library/clock.h"
 #include "platform/clock.h"

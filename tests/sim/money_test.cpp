@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "game/shell/commands.h"
+#include "game/session/commands.h"
 #include "game/sim/level_tables.h"
 #include "game/sim/money.h"
-#include "game/ui/advisor.h"
+#include "game/ui/panel/advisor.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "game/shell/display.h"
-#include "game/shell/language.h"
+#include "game/display/display.h"
+#include "game/settings/language.h"
 #include "game/shell/main_loop.h"
 #include "game/core/players.h"
-#include "game/shell/view_seams.h"
+#include "game/shell/hooks.h"
 #include "game/ui/confirm_box.h"
 #include "game/view/layout_entries.h"
 #include "game/view/projection.h"

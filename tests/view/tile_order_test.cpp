@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "game/core/interface_calls.h"
+#include "game/world/interface_hooks.h"
 #include "game/core/rodadezi.h"
 #include "game/view/tile_contents.h"
 #include "game/view/tile_order.h"

@@ -1,6 +1,6 @@
-#include "game/ui/advisor.h"
+#include "game/ui/panel/advisor.h"
 
-#include "game/core/interface_calls.h"
+#include "game/world/interface_hooks.h"
 
 AdvisorState& advisor_state()
 {

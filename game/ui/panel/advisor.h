@@ -7,7 +7,7 @@ constexpr uint32_t ADVISOR_FLAG_LOW_BALANCE = 0x20;
 
 struct AdvisorState {
     uint32_t saved_flags; // saved with the game; the books set the low-balance bit
-    uint16_t pending_message; // the message to show next; the world writes some (interface_calls.h)
+    uint16_t pending_message; // the message to show next; the world writes some (game/world/interface_hooks.h)
     uint8_t finished_rooms;   // rooms finished and not taken down since, for the advice
 };
 
@@ -21,3 +21,11 @@ void run_advisor();
 // Queues an advisor event.
 constexpr int ADVISOR_COUNTDOWN_ENDED = 12; // another player's opening countdown ended
 void post_advisor_event(int event, int player);
+
+// The local player's balance has gone far from the level's starting cash.
+void advise_low_balance();
+// The pending message for the local player (ADVISOR_ in
+// game/world/interface_hooks.h).
+void set_advisor_message(int message);
+// The count of finished rooms moves by delta (not below 0).
+void count_finished_rooms(int delta);

@@ -1,6 +1,6 @@
-#include "game/ui/control_panel.h"
+#include "game/ui/panel/control_panel.h"
 
-#include "game/core/interface_calls.h"
+#include "game/world/interface_hooks.h"
 
 ControlPanelState& control_panel_state()
 {
@@ -10,17 +10,12 @@ ControlPanelState& control_panel_state()
 
 void control_panel_state_reset() { control_panel_state() = ControlPanelState{}; }
 
-// The control panel is not drawn, so there is nothing to redraw, update or
-// draw, and a message is only remembered.
+// LEAST BODY: the control panel is not drawn, so there is nothing to
+// redraw, update or draw, and a message is only remembered.
 void request_control_panel_redraw() {}
-// The panel has no buttons to lay out.
+// LEAST BODY: the panel has no buttons to lay out.
 void layout_control_panel(int) {}
 void show_panel_message(int message) { control_panel_state().message = static_cast<uint16_t>(message); }
 void update_control_panel() {}
 void draw_call_icons() {}
 void draw_control_panel() {}
-
-// The panel shows no call icons yet: a call takes no place and gives none
-// back.
-void add_call_icon(uint16_t) {}
-void release_call_icon(uint16_t) {}

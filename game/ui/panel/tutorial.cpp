@@ -1,4 +1,4 @@
-#include "game/ui/tutorial.h"
+#include "game/ui/panel/tutorial.h"
 
 TutorialState& tutorial_state()
 {

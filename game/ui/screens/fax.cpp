@@ -1,6 +1,6 @@
-#include "game/ui/fax.h"
+#include "game/ui/screens/fax.h"
 
-#include "game/core/interface_calls.h"
+#include "game/world/interface_hooks.h"
 
 FaxState& fax_state()
 {

@@ -37,3 +37,6 @@ void fax_screen_step();
 void open_fax(int player, int type, uint16_t value, uint16_t second_value);
 // The mode and fax state from before open_fax come back.
 void return_from_fax();
+
+// The value the next answer to the fax carries.
+void set_fax_message_value(uint16_t value);

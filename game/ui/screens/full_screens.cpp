@@ -1,4 +1,4 @@
-#include "game/ui/full_screens.h"
+#include "game/ui/screens/full_screens.h"
 
 // Draw and do nothing: the full screens have no pages yet.
 void bank_statement_screen() {}

@@ -1,4 +1,4 @@
-#include "game/ui/level_end.h"
+#include "game/ui/screens/level_end.h"
 
 // Do nothing: there are no end-of-level screens yet.
 void update_high_scores() {}

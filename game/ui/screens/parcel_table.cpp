@@ -1,4 +1,4 @@
-#include "game/ui/parcel_table.h"
+#include "game/ui/screens/parcel_table.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/ui/save_slots.h"
+#include "game/ui/screens/save_slots.h"
 
 // Every slot is empty: these do nothing.
 void scan_save_slots() {}

@@ -1,4 +1,4 @@
-#include "game/ui/town_map.h"
+#include "game/ui/screens/town_map.h"
 
 TownMapState& town_map_state()
 {

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/core/interface_calls.h"
+#include "game/world/interface_hooks.h"
 #include "game/core/players.h"
 
 struct TownMapState {
@@ -19,3 +19,7 @@ void town_map_keys();
 void town_map_click();
 // The player bids the current asking value of the parcel auction.
 void start_plot_purchase(int player);
+
+// The player's winning bid for the parcel being auctioned (what a network
+// game's purchase costs).
+int32_t parcel_bid(int player);
