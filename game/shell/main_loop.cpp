@@ -39,6 +39,7 @@
 #include "game/ui/panel/tutorial.h"
 #include "game/ui/windows.h"
 #include "game/view/dirty_cells.h"
+#include "game/view/screen_layout.h"
 #include "game/view/world_view.h"
 #include "game/world/blueprints.h"
 #include "game/world/placement_area.h"
@@ -354,12 +355,12 @@ uint8_t read_modifier_keys()
 {
     const uint8_t* keys = ga_keyboard_state().key_state.keys;
     uint8_t modifiers = 0;
-    if (keys[42] || keys[54])
-        modifiers |= 1;
-    if (keys[29] || keys[157])
-        modifiers |= 2;
-    if (keys[56] || keys[184])
-        modifiers |= 4;
+    if (keys[KEY_LEFT_SHIFT] || keys[KEY_RIGHT_SHIFT])
+        modifiers |= MODIFIER_SHIFT;
+    if (keys[KEY_LEFT_CTRL] || keys[KEY_RIGHT_CTRL])
+        modifiers |= MODIFIER_CTRL;
+    if (keys[KEY_LEFT_ALT] || keys[KEY_RIGHT_ALT])
+        modifiers |= MODIFIER_ALT;
     return modifiers;
 }
 
@@ -378,13 +379,13 @@ void wait_frame()
 
 bool change_resolution(int mode)
 {
-    if (mode != 1 && mode != 13)
+    if (mode != RESOLUTION_LOW && mode != RESOLUTION_HIGH)
         return false;
     int x = 0;
     int y = 0;
     pointer_position(x, y);
     if (mode != startup_state().video_mode) {
-        if (mode == 1) {
+        if (mode == RESOLUTION_LOW) {
             x = x / 2;
             y = y * 5 / 12;
         } else {

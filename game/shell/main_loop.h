@@ -25,7 +25,20 @@ bool run_inner_frame();
 // sleeping on the platform clock in between.
 void wait_frame();
 
-// 1 either Shift, 2 either Ctrl, 4 either Alt.
+// The key table's places of the modifier keys: the PC scan codes, those
+// sent after 0xE0 at 128 on.
+constexpr int KEY_LEFT_SHIFT = 42;
+constexpr int KEY_RIGHT_SHIFT = 54;
+constexpr int KEY_LEFT_CTRL = 29;
+constexpr int KEY_RIGHT_CTRL = 128 + 29;
+constexpr int KEY_LEFT_ALT = 56;
+constexpr int KEY_RIGHT_ALT = 128 + 56;
+// The bits of the modifier byte.
+constexpr uint8_t MODIFIER_SHIFT = 1;
+constexpr uint8_t MODIFIER_CTRL = 2;
+constexpr uint8_t MODIFIER_ALT = 4;
+// MODIFIER_SHIFT for either Shift, MODIFIER_CTRL either Ctrl, MODIFIER_ALT
+// either Alt.
 uint8_t read_modifier_keys();
 
 // Sets screen mode 13 (640 x 480) or 1 (320 x 200), moving the pointer with

@@ -21,8 +21,6 @@ void announcer_state_reset() { announcer_state() = AnnouncerState{}; }
 namespace {
 
 constexpr int RECEPTIONIST = 3; // the staff kind counted in staff_per_kind
-constexpr int REMARK_FIRST_ROW = 138;
-constexpr int REMARK_LAST_ROW = 170;
 constexpr int REMARK_FIRST_OFFSET = 200; // samples 700 to 744
 constexpr int REMARK_LAST_OFFSET = 244;
 
@@ -60,9 +58,9 @@ constexpr std::array<AnnouncementSlot, ANNOUNCEMENT_COUNT + 1> make_table()
         else if (n == 212)
             priority = 20;
         int offset = 0;
-        if (n >= REMARK_FIRST_ROW && n <= REMARK_LAST_ROW)
-            offset = REMARK_FIRST_OFFSET + (n - REMARK_FIRST_ROW) * (REMARK_LAST_OFFSET - REMARK_FIRST_OFFSET) /
-                                               (REMARK_LAST_ROW - REMARK_FIRST_ROW);
+        if (n >= FIRST_REMARK && n <= LAST_REMARK)
+            offset = REMARK_FIRST_OFFSET + (n - FIRST_REMARK) * (REMARK_LAST_OFFSET - REMARK_FIRST_OFFSET) /
+                                               (LAST_REMARK - FIRST_REMARK);
         else if (!is_empty_row(n))
             offset = next++;
         t[static_cast<size_t>(n)] = AnnouncementSlot{static_cast<uint8_t>(offset), priority};
@@ -133,7 +131,7 @@ void announcer_step()
         a.quiet_frames = 0;
     }
     if (++a.quiet_frames > ANNOUNCER_QUIET_FRAMES) {
-        queue_announcement(FIRST_REMARK + secondary_random() % REMARK_ROWS);
+        queue_announcement(REMARK_DRAW_FIRST + secondary_random() % REMARK_DRAW_ROWS);
         a.quiet_frames = 0;
     }
 }

@@ -12,8 +12,12 @@ constexpr int ANNOUNCEMENT_COUNT = 219; // numbers 0 to 218
 constexpr int ANNOUNCEMENT_QUEUE = 4;
 constexpr int ANNOUNCEMENT_SAMPLE_BASE = 500; // a row's sample is its offset plus this
 constexpr int ANNOUNCER_QUIET_FRAMES = 2000;  // a remark follows a longer silence
-constexpr int FIRST_REMARK = 137;             // remarks are rows 137 to 170
-constexpr int REMARK_ROWS = 34;
+constexpr int FIRST_REMARK = 138;            // remarks are rows 138 to 170
+constexpr int LAST_REMARK = 170;
+// A long silence draws a row from the one before the first remark to the
+// last; that row is empty, so one draw in 34 stays silent.
+constexpr int REMARK_DRAW_FIRST = FIRST_REMARK - 1;
+constexpr int REMARK_DRAW_ROWS = LAST_REMARK - REMARK_DRAW_FIRST + 1;
 
 struct AnnouncementSlot {
     uint8_t offset; // the sample is offset + 500; 0 empty
