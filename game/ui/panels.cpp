@@ -147,8 +147,7 @@ bool enter_panel_screen(int panel, int fade, int, int, int)
         if (!background || !load_picture(files.background, background, p.palette))
             return false;
         show_picture(background);
-        if (void (*request)(const uint8_t*) = ui_hooks().request_palette)
-            request(p.palette);
+        ui_hooks().request_palette(p.palette);
     }
     p.shown = 1;
     if (!load_sheet(p.pointers, POINTER_SHEET))

@@ -50,8 +50,7 @@ int pointer_grab_offset() { return 0; }
 // The map changed under the views: they are drawn whole in the next frame.
 void redraw_world_views()
 {
-    if (view_hooks().request_full_redraw)
-        view_hooks().request_full_redraw();
+    view_hooks().request_full_redraw();
 }
 
 void init_world_view()
