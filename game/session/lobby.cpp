@@ -5,7 +5,7 @@
 #include "game/session/commands.h"
 #include "game/core/session.h"
 
-// Draws nothing: there is no chat to show yet.
+// LEAST BODY: there is no chat to show; nothing is drawn.
 void draw_chat_ticker() {}
 
 int count_network_players()
@@ -45,7 +45,7 @@ void choose_net_host(int excluded)
     }
 }
 
-// Keep no line: the in-game chat does nothing yet.
+// LEAST BODY: the in-game chat keeps no line.
 void chat_type(uint8_t, int) {}
 void chat_backspace(int) {}
 void chat_send(int) {}

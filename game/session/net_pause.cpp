@@ -57,7 +57,7 @@ void net_resume(int player)
     mark_screen_dirty(0, 0, display_width(), display_height(), 3);
 }
 
-// No wait box is drawn, and a game whose peers are gone goes on as a
-// network game.
+// LEAST BODY: no wait box is drawn, and a game whose peers are gone goes on
+// as a network game.
 void draw_net_wait_box() {}
 bool drop_to_single_player() { return false; }

@@ -1,4 +1,4 @@
 #include "game/session/network_setup.h"
 
-// Does nothing: there is no multiplayer set-up yet.
+// LEAST BODY: there is no multiplayer set-up; this changes nothing.
 void run_network_setup() {}

@@ -111,7 +111,7 @@ bool load_player_details()
     return true;
 }
 
-// The game's options do not switch the money digits off yet.
+// LEAST BODY: the game's options do not switch the money digits off.
 bool money_numbers_shown() { return true; }
 
 NewGameState& new_game_state()

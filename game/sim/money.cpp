@@ -79,5 +79,5 @@ Rodadezi* book_transaction(uint8_t category, int32_t amount, uint16_t argument, 
     return r;
 }
 
-// Every disease is worth nothing while there are no charges.
+// LEAST BODY: there are no charges, so every disease is worth nothing.
 int32_t disease_value(int, int) { return 0; }

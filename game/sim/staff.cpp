@@ -47,7 +47,7 @@ int count_staff_in_room(uint16_t room)
     return count;
 }
 
-// The staff work table is not read yet: a receptionist outside rooms works
+// LEAST BODY: the staff work table is not read: a receptionist outside rooms works
 // at its desk (state 12), as the table gives; anybody else keeps its state.
 uint16_t staff_work_cell(int room_kind, uint16_t staff)
 {

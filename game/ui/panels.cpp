@@ -161,7 +161,7 @@ const GaSprite* panel_pointer_sprite(int kind) { return sheet_sprite(panel_scree
 
 const uint8_t* panel_background() { return area_data(AREA_B_SCREEN); }
 
-// No interface mode is saved before a panel screen yet.
+// LEAST BODY: no interface mode is saved before a panel screen.
 void restore_ui_mode() {}
 
 bool show_loading_screen()
@@ -196,7 +196,7 @@ void leave_panel_screen(int, int, int)
     p.shown = 0;
 }
 
-// The control panel has no pause indicator yet.
+// LEAST BODY: the control panel has no pause indicator.
 void show_pause_indicator(int) {}
 
 bool close_screen_on_key()
@@ -208,5 +208,5 @@ bool close_screen_on_key()
     return true;
 }
 
-// The rat-shooting level has no panel bank yet: nothing is loaded.
+// LEAST BODY: the rat-shooting level has no panel bank: nothing is loaded.
 void load_rat_panel_bank() {}

@@ -8,7 +8,7 @@ WindowState& window_state()
 
 void window_state_reset() { window_state() = WindowState{WINDOW_NONE, 0, 0, 0, 0, 0, 0}; }
 
-// No window ever opens: these do nothing.
+// LEAST BODY: no window opens; these change nothing.
 void window_mouse() {}
 void draw_windows() {}
 int count_windows() { return 0; }
@@ -16,8 +16,8 @@ void close_game_windows() { window_state().open_kind = WINDOW_NONE; }
 void close_open_window() { window_state().open_kind = WINDOW_NONE; }
 void request_window_redraw() { window_state().redraw_requested = 1; }
 
-// The build, hire, queue and person windows show nothing: these do
-// nothing.
+// LEAST BODY: the build, hire, queue and person windows show nothing; these
+// change nothing.
 void select_hire_window() {}
 uint16_t find_next_applicant(int, uint16_t, int) { return 0; }
 void open_edit_window() {}
@@ -35,7 +35,7 @@ void open_person_window(int, uint16_t, int& x, int& y, int& w, int& h)
     w = 0;
     h = 0;
 }
-// No slot shows a thing: the person windows keep none.
+// LEAST BODY: no slot shows a thing: the person windows keep none.
 uint16_t window_slot_thing(int) { return 0; }
 void open_queue_window(uint16_t, uint16_t) {}
 void set_handyman_priority(uint16_t, int) {}

@@ -43,7 +43,7 @@ WorldView& world_view(int view)
     return view_state().views[slot];
 }
 
-// The pointer over the world does nothing yet.
+// LEAST BODY: the pointer over the world does nothing.
 void game_view_mouse() {}
 // The pointer grabs nothing off-centre: a lifted object keeps its cell.
 int pointer_grab_offset() { return 0; }

@@ -651,5 +651,5 @@ int evict_from_blueprint(uint16_t person)
     return 0;
 }
 
-// Nothing of a blueprint is drawn yet.
+// LEAST BODY: nothing of a blueprint is drawn.
 void draw_blueprints() {}

@@ -20,7 +20,7 @@ void count_finished_rooms(int delta)
     advisor_state().finished_rooms = static_cast<uint8_t>(count < 0 ? 0 : count > 255 ? 255 : count);
 }
 
-// Nothing is queued or shown: the advisor is silent, and has nothing to
+// LEAST BODY: nothing is queued or shown: the advisor is silent, and has nothing to
 // clear.
 void reset_advisor() {}
 void run_advisor() {}

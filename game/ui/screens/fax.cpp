@@ -10,7 +10,7 @@ FaxState& fax_state()
 
 void fax_state_reset() { fax_state() = FaxState{}; }
 
-// No fax is shown: these do nothing.
+// LEAST BODY: no fax is shown; these change nothing.
 void fax_screen_step() {}
 void open_fax(int, int, uint16_t, uint16_t) {}
 void return_from_fax() {}

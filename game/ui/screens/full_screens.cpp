@@ -1,6 +1,6 @@
 #include "game/ui/screens/full_screens.h"
 
-// Draw and do nothing: the full screens have no pages yet.
+// LEAST BODY: the full screens have no pages; these draw and change nothing.
 void bank_statement_screen() {}
 void draw_casebook() {}
 void policy_screen_step() {}

@@ -1,6 +1,6 @@
 #include "game/ui/screens/level_end.h"
 
-// Do nothing: there are no end-of-level screens yet.
+// LEAST BODY: there are no end-of-level screens; these change nothing.
 void update_high_scores() {}
 void hall_of_fame_screen() {}
 void end_of_level_letter_step() {}

@@ -13,7 +13,7 @@ int32_t parcel_bid(int player)
     return player >= 0 && player < MAX_PLAYERS ? town_map_state().winning_bid[player] : 0;
 }
 
-// Do nothing: the town map has no screen and takes no bids yet.
+// LEAST BODY: the town map has no screen and takes no bids; these change nothing.
 void town_map_screen() {}
 void town_map_keys() {}
 void town_map_click() {}
