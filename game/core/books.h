@@ -5,7 +5,6 @@
 #pragma once
 #include <cstdint>
 
-
 enum MoneyCategory : uint8_t {
     MONEY_WAGES = 1,
     MONEY_HIRE_FEE = 2,

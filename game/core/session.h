@@ -6,8 +6,8 @@
 #include "game/core/players.h"
 
 struct SessionState {
-    uint8_t slot_active[MAX_PLAYERS];  // network slots in use
-    uint8_t host_index;                // whose record is treated as the host's
+    uint8_t slot_active[MAX_PLAYERS]; // network slots in use
+    uint8_t host_index;               // whose record is treated as the host's
 };
 
 SessionState& session_state();

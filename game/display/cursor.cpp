@@ -17,27 +17,56 @@ namespace {
 int pointer_kind_for_action(int action)
 {
     switch (action) {
-    case 1: case 2: case 7: case 25: return 3;
-    case 9: return 0;
-    case 10: return 13;
-    case 11: return 14;
-    case 12: return 4;
-    case 14: case 16: case 31: case 32: case 34: return 9;
-    case 15: return 12;
-    case 18: case 20: return 15;
-    case 22: return 26;
-    case 23: return 16;
-    case 24: return 11;
-    case 26: return 24;
-    case 27: return 5;
-    case 28: return 18;
-    case 30: return 22;
-    case 33: return 32;
-    case 36: return 7;
-    case 38: return 20;
-    case 40: return 28;
-    case 41: return 30;
-    default: return 1;
+    case 1:
+    case 2:
+    case 7:
+    case 25:
+        return 3;
+    case 9:
+        return 0;
+    case 10:
+        return 13;
+    case 11:
+        return 14;
+    case 12:
+        return 4;
+    case 14:
+    case 16:
+    case 31:
+    case 32:
+    case 34:
+        return 9;
+    case 15:
+        return 12;
+    case 18:
+    case 20:
+        return 15;
+    case 22:
+        return 26;
+    case 23:
+        return 16;
+    case 24:
+        return 11;
+    case 26:
+        return 24;
+    case 27:
+        return 5;
+    case 28:
+        return 18;
+    case 30:
+        return 22;
+    case 33:
+        return 32;
+    case 36:
+        return 7;
+    case 38:
+        return 20;
+    case 40:
+        return 28;
+    case 41:
+        return 30;
+    default:
+        return 1;
     }
 }
 

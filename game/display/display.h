@@ -1,4 +1,9 @@
-// The shell's thin layer over the screen, palette and pointer services of the
+// The display room (game/display/) holds the display and the pointer, the
+// screen modes and the resolution's sprites, fonts and interface drawing, the
+// game keyboard, screenshots, and the records of the main loop and start-up.
+// It may call the settings and every room below them.
+//
+// A thin layer over the screen, palette and pointer services of the
 // support library. The main loop and start-up call only these. The layer also
 // keeps what was asked of it in DisplayLayer, where tests read and steer it.
 // The pointer calls go to the library's mouse module.
@@ -8,15 +13,15 @@
 struct GaSprite;
 
 struct DisplayLayer {
-    int mode;                // 0 text mode, 1 (320 x 200) or 13 (640 x 480)
-    uint8_t refuse_modes;    // every mode change fails (tests)
-    uint8_t inactive;        // the display reports inactive (tests)
+    int mode;             // 0 text mode, 1 (320 x 200) or 13 (640 x 480)
+    uint8_t refuse_modes; // every mode change fails (tests)
+    uint8_t inactive;     // the display reports inactive (tests)
     uint8_t locked;
-    int pointer_kind;        // of the pointer last installed
-    const uint8_t* palette;  // the palette last written
-    uint32_t whole_copies;   // whole work-buffer copies to the screen
-    uint8_t* work_buffer;    // *W_SCREEN, 640 x 480, from the screens list
-    uint8_t* vesa_buffer;    // *VESA, 512 bytes of conventional memory for the VESA calls
+    int pointer_kind;       // of the pointer last installed
+    const uint8_t* palette; // the palette last written
+    uint32_t whole_copies;  // whole work-buffer copies to the screen
+    uint8_t* work_buffer;   // *W_SCREEN, 640 x 480, from the screens list
+    uint8_t* vesa_buffer;   // *VESA, 512 bytes of conventional memory for the VESA calls
 };
 
 DisplayLayer& display_layer();

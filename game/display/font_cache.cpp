@@ -15,14 +15,14 @@
 namespace {
 
 const char* const HIGH_RESOLUTION_FONTS[MAX_NB_FONTS] = {
-    "qdata/font00v",  "qdata/font01v",   "qdata/font02v",  "qdata/font74v",  "qdata/font04v",  "qdata/font05v",
-    "qdata/font16v",  "qdata/font105v",  "qdata/font106v", "qdata/font43v",  "qdata/font09v",  "qdata/font44v",
-    "qdata/font60v",  "qdata/font24v",   "qdata/font25v",  "qdata/font26v",  "qdata/font45v",  "qdata/font46v",
-    "qdata/font47v",  "qdata/font39v",   "qdata/font40v",  "qdata/font500v", "qdata/font501v", "qdata/font35v",
-    "qdata/font31v",  "qdata/font34v",   "qdata/font38v",  "qdata/font36v",  "qdata/font37v",  "qdata/font50v",
-    "qdata/font51v",  "qdata/font19v",   "qdata/font18v",  "qdata/font112v", "qdata/font113v", "qdata/font115v",
-    "qdata/font100v", "qdata/font101v",  "qdata/font102v", "qdata/font120v", "qdata/font111v", "qdata/font110v",
-    "qdata/font121v", "qdata/font122v",  "qdata/font124v", "qdatam/font130m", "qdata/font502v", "qdata/font250v",
+    "qdata/font00v",  "qdata/font01v",  "qdata/font02v",  "qdata/font74v",   "qdata/font04v",  "qdata/font05v",
+    "qdata/font16v",  "qdata/font105v", "qdata/font106v", "qdata/font43v",   "qdata/font09v",  "qdata/font44v",
+    "qdata/font60v",  "qdata/font24v",  "qdata/font25v",  "qdata/font26v",   "qdata/font45v",  "qdata/font46v",
+    "qdata/font47v",  "qdata/font39v",  "qdata/font40v",  "qdata/font500v",  "qdata/font501v", "qdata/font35v",
+    "qdata/font31v",  "qdata/font34v",  "qdata/font38v",  "qdata/font36v",   "qdata/font37v",  "qdata/font50v",
+    "qdata/font51v",  "qdata/font19v",  "qdata/font18v",  "qdata/font112v",  "qdata/font113v", "qdata/font115v",
+    "qdata/font100v", "qdata/font101v", "qdata/font102v", "qdata/font120v",  "qdata/font111v", "qdata/font110v",
+    "qdata/font121v", "qdata/font122v", "qdata/font124v", "qdatam/font130m", "qdata/font502v", "qdata/font250v",
 };
 
 const char* const LOW_RESOLUTION_FONTS[MAX_NB_FONTS] = {

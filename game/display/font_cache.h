@@ -32,10 +32,10 @@ struct FontCacheState {
     FontMem records[MAX_NB_FONTS];
     int8_t spare_head;
     int8_t free_head;
-    int8_t used_head;            // loaded fonts, rising offsets
+    int8_t used_head;                  // loaded fonts, rising offsets
     uint8_t font_record[MAX_NB_FONTS]; // font n: its record + 1, 0 not loaded
-    uint8_t resolution;          // for which the cache was filled; 0 none yet
-    uint8_t retrying;            // guards the one retry of an allocation
+    uint8_t resolution;                // for which the cache was filled; 0 none yet
+    uint8_t retrying;                  // guards the one retry of an allocation
 };
 
 FontCacheState& font_cache();

@@ -13,8 +13,8 @@ constexpr int KEY_RING_SIZE = 16;
 struct GameKeyboardState {
     GaKeyDecoder decoder;
     uint32_t ring[KEY_RING_SIZE]; // key indexes of presses
-    uint8_t write_index;   // written only by the handler
-    uint8_t read_index;    // written only by the main loop
+    uint8_t write_index;          // written only by the handler
+    uint8_t read_index;           // written only by the main loop
     GaHandlerSlot slot;
 };
 

@@ -47,7 +47,7 @@ struct MainLoopState {
     uint32_t frames_run;      // frames counted toward the limit, the screens' own included
 
     // Requests that any code may set and the loop serves.
-    const uint8_t* pending_palette;   // fade to it in 10 steps
+    const uint8_t* pending_palette; // fade to it in 10 steps
     uint8_t fade_to_black;
     const uint8_t* immediate_palette; // write it at once
     uint16_t pending_resolution;      // 1 or 13; 0 none

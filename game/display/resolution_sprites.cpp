@@ -6,10 +6,10 @@
 
 #include "game/display/utilities.h"
 #include "game/ui/panel/control_panel.h"
+#include "game/view/screen_layout.h"
 #include "game/view/world_view.h"
 #include "game/world/anim_tables.h"
 #include "game/world/sprite_sets.h"
-#include "game/view/screen_layout.h"
 #include "game/world/tile_tables.h"
 #include "library/datatable.h"
 #include "library/mouse.h"
@@ -53,7 +53,10 @@ const SpriteSet LOW_RESOLUTION_SET = {
     {"datam/mfra-1.ani", "datam/mlist-1.ani", "datam/mele-1.ani", "datam/mstart-1.ani"},
 };
 
-const SpriteSet& set_of(int resolution) { return resolution == RESOLUTION_LOW ? LOW_RESOLUTION_SET : HIGH_RESOLUTION_SET; }
+const SpriteSet& set_of(int resolution)
+{
+    return resolution == RESOLUTION_LOW ? LOW_RESOLUTION_SET : HIGH_RESOLUTION_SET;
+}
 
 static_assert(RESOLUTION_SET_ROWS == 2 * SET_SHEETS + ANIM_TABLES);
 
@@ -85,8 +88,10 @@ void make_set_list(const SpriteSet& set)
     for (const SheetFiles& f : set.sheets)
         list.add_sheet(f.stem, s.*f.cells);
     AnimTableFiles& a = resolution_sprites().anim;
-    uint8_t** cells[ANIM_TABLES][2] = {
-        {&a.frames, &a.frames_end}, {&a.lists, &a.lists_end}, {&a.elements, &a.elements_end}, {&a.starts, &a.starts_end}};
+    uint8_t** cells[ANIM_TABLES][2] = {{&a.frames, &a.frames_end},
+                                       {&a.lists, &a.lists_end},
+                                       {&a.elements, &a.elements_end},
+                                       {&a.starts, &a.starts_end}};
     for (int i = 0; i < ANIM_TABLES; ++i)
         list.add(set.anim[i], ga_data_cell(*cells[i][0]), ga_data_cell(*cells[i][1]));
 }
@@ -107,7 +112,10 @@ void setup_resolution_sheets()
         GaSpriteSheetSetup(bank.sprites, bank.sprites_end, bank.data, bank.data_end);
 }
 
-size_t file_size(const uint8_t* first, const uint8_t* end) { return first && end > first ? static_cast<size_t>(end - first) : 0; }
+size_t file_size(const uint8_t* first, const uint8_t* end)
+{
+    return first && end > first ? static_cast<size_t>(end - first) : 0;
+}
 
 // The world reads the tables once all four are in; none otherwise.
 bool hand_over_anim_tables()

@@ -50,8 +50,8 @@ uint32_t build_image(uint8_t* out)
     const uint16_t height = static_cast<uint16_t>(s.screen_height);
     std::memset(out, 0, SCREENSHOT_HEADER_SIZE);
     std::memcpy(out, SIGNATURE, sizeof SIGNATURE);
-    const uint16_t fields[] = {RAW_VERSION, width, height, PALETTE_ENTRIES, PALETTE_ENTRIES, PALETTE_ENTRIES,
-                               PALETTE_ENTRIES};
+    const uint16_t fields[] = {RAW_VERSION,     width,           height,         PALETTE_ENTRIES,
+                               PALETTE_ENTRIES, PALETTE_ENTRIES, PALETTE_ENTRIES};
     uint8_t* p = out + sizeof SIGNATURE;
     for (uint16_t field : fields) {
         write_be16(p, field);
@@ -77,7 +77,8 @@ void take_screenshot()
     const GaScreen& s = ga_screen();
     if (!st.buffer || !s.work_buffer || s.screen_width <= 0 || s.screen_height <= 0 ||
         s.screen_width > s.buffer_width ||
-        SCREENSHOT_HEADER_SIZE + GA_PALETTE_SIZE + uint64_t{static_cast<uint32_t>(s.screen_width)} * static_cast<uint32_t>(s.screen_height) >
+        SCREENSHOT_HEADER_SIZE + GA_PALETTE_SIZE +
+                uint64_t{static_cast<uint32_t>(s.screen_width)} * static_cast<uint32_t>(s.screen_height) >
             SCREENSHOT_BUFFER_SIZE)
         return;
     if (st.counter == SCREENSHOT_UNKNOWN)

@@ -9,8 +9,8 @@ constexpr int SCREENSHOT_UNKNOWN = -2; // the files have not been counted yet
 constexpr int SCREENSHOT_HEADER_SIZE = 32;
 
 struct ScreenshotState {
-    int32_t counter;  // the number written last; SCREENSHOT_UNKNOWN at start
-    uint8_t* buffer;  // taken from the game heap at the first screenshot
+    int32_t counter; // the number written last; SCREENSHOT_UNKNOWN at start
+    uint8_t* buffer; // taken from the game heap at the first screenshot
 };
 
 ScreenshotState& screenshot_state();

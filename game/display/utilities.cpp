@@ -8,7 +8,7 @@
 #include "game/display/display.h"
 #include "game/display/main_loop_state.h"
 #include "game/ui/tooltips.h"
-#include "game/ui/windows.h"
+#include "game/ui/window_system.h"
 #include "game/view/screen_layout.h"
 #include "game/view/world_view.h"
 #include "game/world/blueprints.h"

@@ -14,10 +14,10 @@ constexpr int FADE_WHOLE = 1;
 
 struct InterfaceColours {
     const uint8_t* current_palette;
-    uint8_t colours[INTERFACE_COLOURS]; // nearest entries to the interface's fourteen colours
-    uint8_t shade;       // the pause shade
-    uint8_t dark;        // behind the network wait box
-    uint8_t screen_free; // no window open, MODE_GAME, the view not busy
+    uint8_t colours[INTERFACE_COLOURS];  // nearest entries to the interface's fourteen colours
+    uint8_t shade;                       // the pause shade
+    uint8_t dark;                        // behind the network wait box
+    uint8_t screen_free;                 // no window open, MODE_GAME, the view not busy
     uint8_t grey_table[GREY_TABLE_SIZE]; // for entries 0..254 the nearest grey of the same brightness
 };
 

@@ -25,17 +25,23 @@ consteval uint16_t narrow(size_t n)
 }
 
 // One field in every row of a section's table.
-#define FIELD(section, Row, field, type, elements, min, max)                                                         \
-    {#section "." #field, checked(type, sizeof(Row::field), 1), KEY_SECTION(section), narrow(offsetof(Row, field)), \
-     narrow(sizeof(Row)), elements, min, max}
+#define FIELD(section, Row, field, type, elements, min, max)                                                           \
+    {                                                                                                                  \
+#section "." #field, checked(type, sizeof(Row::field), 1), KEY_SECTION(section), narrow(offsetof(Row, field)), \
+            narrow(sizeof(Row)), elements, min, max                                                                    \
+    }
 // A single value, or a short array, of a section that has one row.
-#define VALUE(section, Values, field, type, elements, min, max)                                                     \
-    {#section "." #field, checked(type, sizeof(Values::field), elements), KEY_SECTION(section),                     \
-     narrow(offsetof(Values, field)), narrow((type) & 7), elements, min, max}
+#define VALUE(section, Values, field, type, elements, min, max)                                                        \
+    {                                                                                                                  \
+#section "." #field, checked(type, sizeof(Values::field), elements), KEY_SECTION(section),                     \
+            narrow(offsetof(Values, field)), narrow((type)&7), elements, min, max                                      \
+    }
 // A whole array under its own name.
-#define WHOLE(array, type, elements, min, max)                                                                      \
-    {#array, checked(type, sizeof(LevelTables::array), elements), KEY_SECTION(array), 0, narrow((type) & 7),       \
-     elements, min, max}
+#define WHOLE(array, type, elements, min, max)                                                                         \
+    {                                                                                                                  \
+#array, checked(type, sizeof(LevelTables::array), elements), KEY_SECTION(array), 0, narrow((type)&7),          \
+            elements, min, max                                                                                         \
+    }
 
 #define KEY_SECTION(section) SECTION_ID_##section
 constexpr uint8_t SECTION_ID_expertise = SECTION_EXPERTISE;

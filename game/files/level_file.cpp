@@ -5,10 +5,10 @@
 
 #include "game/core/players.h"
 #include "game/core/rodadezi.h"
-#include "game/settings/install_settings.h"
-#include "game/display/main_loop_state.h"
-#include "game/sound/sample_bank.h"
 #include "game/core/session.h"
+#include "game/display/main_loop_state.h"
+#include "game/settings/install_settings.h"
+#include "game/sound/sample_bank.h"
 #include "game/view/world_view.h"
 #include "game/world/parcels.h"
 #include "game/world/rooms.h"

@@ -13,8 +13,8 @@
 constexpr uint32_t LEVEL_FILE_SIZE = sizeof(LevelMap);
 
 struct LevelFileState {
-    PoolBlock* block;   // the held file's pool block; null when none
-    int32_t level;      // the level it holds; 0 none
+    PoolBlock* block; // the held file's pool block; null when none
+    int32_t level;    // the level it holds; 0 none
     // The players' start cells, kept after the block is given back.
     uint16_t start_cells[LEVEL_MAP_PLAYERS];
 };

@@ -160,7 +160,8 @@ bool read_level_config_line(const char* line)
             const int section_length = static_cast<int>(dot - key);
             for (const char* field = dot + 1; field;) {
                 const char* end = std::strchr(field, '.');
-                const int field_length = static_cast<int>(end ? end - field : static_cast<ptrdiff_t>(std::strlen(field)));
+                const int field_length =
+                    static_cast<int>(end ? end - field : static_cast<ptrdiff_t>(std::strlen(field)));
                 char name[LEVEL_CONFIG_KEY_SIZE];
                 std::snprintf(name, sizeof name, "%.*s.%.*s", section_length, key, field_length, field);
                 store(name, values.next(), index);

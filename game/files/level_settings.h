@@ -12,8 +12,8 @@
 #include <cstdint>
 
 constexpr int LEVEL_CONFIG_KEY_COUNT = 203;
-constexpr int LEVEL_CONFIG_KEY_SIZE = 128;   // the longest key text, with its end
-constexpr int LEVEL_CONFIG_LINE_SIZE = 256;  // the longest line read
+constexpr int LEVEL_CONFIG_KEY_SIZE = 128;  // the longest key text, with its end
+constexpr int LEVEL_CONFIG_LINE_SIZE = 256; // the longest line read
 constexpr uint8_t LEVEL_CONFIG_REFUSED = 0xFF;
 constexpr const char* DEFAULT_LEVEL_SET = "FULL";
 
@@ -53,14 +53,14 @@ enum LevelConfigSection : uint8_t {
 };
 
 struct LevelConfigKey {
-    const char* name;   // section, a dot and the field; or a whole array's name
-    uint16_t type;      // LevelConfigType
-    uint8_t section;    // LevelConfigSection
-    uint16_t offset;    // of the field in the section's first row
-    uint16_t stride;    // bytes from one element to the next
+    const char* name; // section, a dot and the field; or a whole array's name
+    uint16_t type;    // LevelConfigType
+    uint8_t section;  // LevelConfigSection
+    uint16_t offset;  // of the field in the section's first row
+    uint16_t stride;  // bytes from one element to the next
     uint16_t elements;
     int32_t min;
-    uint32_t max;       // compared unsigned for unsigned types
+    uint32_t max; // compared unsigned for unsigned types
 };
 
 const LevelConfigKey* level_config_keys();

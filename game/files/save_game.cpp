@@ -4,26 +4,26 @@
 #include <cstring>
 #include <vector>
 
-#include "game/files/files_hooks.h"
 #include "game/core/players.h"
 #include "game/core/rodadezi.h"
-#include "game/sound/announcer.h"
+#include "game/core/session.h"
 #include "game/display/cursor.h"
 #include "game/display/display.h"
-#include "game/settings/install_settings.h"
+#include "game/display/main_loop_state.h"
+#include "game/display/utilities.h"
+#include "game/files/files_hooks.h"
 #include "game/files/level_file.h"
 #include "game/files/level_settings.h"
-#include "game/display/main_loop_state.h"
-#include "game/settings/options.h"
-#include "game/settings/player_details.h"
 #include "game/files/save_regions.h"
 #include "game/files/saved_game_check.h"
-#include "game/core/session.h"
-#include "game/display/utilities.h"
+#include "game/settings/install_settings.h"
+#include "game/settings/options.h"
+#include "game/settings/player_details.h"
 #include "game/sim/sim_state.h"
+#include "game/sound/announcer.h"
 #include "game/ui/panel/advisor.h"
 #include "game/ui/panel/control_panel.h"
-#include "game/ui/windows.h"
+#include "game/ui/window_system.h"
 #include "game/view/dirty_cells.h"
 #include "game/view/projection.h"
 #include "game/view/screen_layout.h"
@@ -126,7 +126,6 @@ void view_from_saved_geometry()
     const TileHit t = world_point_tile(v.scroll_x, v.scroll_y);
     centre_view_on_tile(MAIN_VIEW, t.x, t.y);
 }
-
 
 bool send_regions(int target)
 {

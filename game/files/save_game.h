@@ -1,3 +1,8 @@
+// The files room (game/files/) holds saved games, the save regions and their
+// check, the autosave, level files, level settings and their keys, level sets.
+// It may call the sound and every room below it; it calls the session and the
+// front end through files_hooks.h.
+//
 // Saved games: the bytes of the save regions (game/files/save_regions.h) in
 // a file of the save folder, named by the save base name and a slot; the
 // monthly autosave; the restart of a level. A network game sends and takes

@@ -2,14 +2,14 @@
 
 #include <cstring>
 
-#include "game/files/files_hooks.h"
 #include "game/core/interaction.h"
 #include "game/core/memory_areas.h"
 #include "game/core/players.h"
 #include "game/core/random.h"
-#include "game/core/ticks.h"
-#include "game/settings/options.h"
 #include "game/core/session.h"
+#include "game/core/ticks.h"
+#include "game/files/files_hooks.h"
+#include "game/settings/options.h"
 #include "game/sim/awards.h"
 #include "game/sim/event_state.h"
 #include "game/ui/panel/advisor.h"
@@ -49,20 +49,34 @@ uint8_t* row_address(int row)
     if (is_area_row(row))
         return area_data(ROW_AREA[row - ROW_MAP]);
     switch (row) {
-    case ROW_VERSION: return bytes_of(save_regions().version);
-    case ROW_LEVEL: return bytes_of(shell_options().level_number);
-    case ROW_LEVEL_SET: return bytes_of(shell_options().level_set_name);
-    case ROW_PARCELS: return bytes_of(parcel_state().parcel_owner);
-    case ROW_VIEW_FIRST: return bytes_of(world_view(MAIN_VIEW).scroll_x);
-    case ROW_VIEW_SECOND: return bytes_of(world_view(MAIN_VIEW).scroll_y);
-    case ROW_TICK_CALLS: return bytes_of(game_clock().call_count);
-    case ROW_TICK: return bytes_of(game_clock().tick);
-    case ROW_MAIN_SEED: return bytes_of(random_state().main_seed);
-    case ROW_INTERACTION: return bytes_of(interaction_block());
-    case ROW_AWARDS: return bytes_of(awards_state());
-    case ROW_EVENTS: return bytes_of(event_state());
-    case ROW_SHARED_FLAGS: return bytes_of(advisor_state().saved_flags);
-    default: return nullptr;
+    case ROW_VERSION:
+        return bytes_of(save_regions().version);
+    case ROW_LEVEL:
+        return bytes_of(shell_options().level_number);
+    case ROW_LEVEL_SET:
+        return bytes_of(shell_options().level_set_name);
+    case ROW_PARCELS:
+        return bytes_of(parcel_state().parcel_owner);
+    case ROW_VIEW_FIRST:
+        return bytes_of(world_view(MAIN_VIEW).scroll_x);
+    case ROW_VIEW_SECOND:
+        return bytes_of(world_view(MAIN_VIEW).scroll_y);
+    case ROW_TICK_CALLS:
+        return bytes_of(game_clock().call_count);
+    case ROW_TICK:
+        return bytes_of(game_clock().tick);
+    case ROW_MAIN_SEED:
+        return bytes_of(random_state().main_seed);
+    case ROW_INTERACTION:
+        return bytes_of(interaction_block());
+    case ROW_AWARDS:
+        return bytes_of(awards_state());
+    case ROW_EVENTS:
+        return bytes_of(event_state());
+    case ROW_SHARED_FLAGS:
+        return bytes_of(advisor_state().saved_flags);
+    default:
+        return nullptr;
     }
 }
 

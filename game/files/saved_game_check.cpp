@@ -4,8 +4,8 @@
 
 #include "game/core/players.h"
 #include "game/core/rodadezi.h"
-#include "game/settings/options.h"
 #include "game/files/save_regions.h"
+#include "game/settings/options.h"
 #include "game/world/jobs.h"
 #include "game/world/map.h"
 #include "game/world/object_types.h"

@@ -6,9 +6,9 @@
 
 #include "game/display/font_cache.h"
 #include "game/display/font_metrics.h"
+#include "game/display/utilities.h"
 #include "game/settings/language.h"
 #include "game/sound/movies.h"
-#include "game/display/utilities.h"
 #include "game/ui/typing.h"
 #include "game/view/layout_entries.h"
 #include "game/view/screen_layout.h"

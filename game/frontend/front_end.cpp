@@ -2,24 +2,24 @@
 
 #include <cstdio>
 
-#include "game/frontend/frontend_hooks.h"
-#include "game/frontend/credits.h"
 #include "game/display/cursor.h"
 #include "game/display/display.h"
-#include "game/frontend/front_end_steps.h"
-#include "game/frontend/game_setup.h"
-#include "game/settings/install_settings.h"
-#include "game/frontend/load_screen.h"
 #include "game/display/main_loop_state.h"
-#include "game/frontend/main_menu.h"
-#include "game/sound/movies.h"
-#include "game/frontend/new_game.h"
-#include "game/settings/options.h"
 #include "game/display/resolution_sprites.h"
-#include "game/files/save_game.h"
-#include "game/sound/sound.h"
 #include "game/display/startup_state.h"
 #include "game/display/utilities.h"
+#include "game/files/save_game.h"
+#include "game/frontend/credits.h"
+#include "game/frontend/front_end_steps.h"
+#include "game/frontend/frontend_hooks.h"
+#include "game/frontend/game_setup.h"
+#include "game/frontend/load_screen.h"
+#include "game/frontend/main_menu.h"
+#include "game/frontend/new_game.h"
+#include "game/settings/install_settings.h"
+#include "game/settings/options.h"
+#include "game/sound/movies.h"
+#include "game/sound/sound.h"
 #include "game/ui/panels.h"
 #include "game/ui/tooltips.h"
 #include "game/ui/typing.h"
@@ -370,7 +370,8 @@ void front_end_click()
     GaScreen& s = ga_screen();
     const uint8_t state = f.state;
     const bool menu = (state >= MENU_CONTINUE && state <= MENU_QUIT) ||
-                      (state >= MENU_BETWEEN_FIRST - 1 && state <= MENU_BETWEEN_LAST) || state >= FRONT_END_LOW_RESOLUTION;
+                      (state >= MENU_BETWEEN_FIRST - 1 && state <= MENU_BETWEEN_LAST) ||
+                      state >= FRONT_END_LOW_RESOLUTION;
     if (menu) {
         if (s.release_left)
             if (const uint8_t item = main_menu_item_at(s.last_release_x, s.last_release_y))

@@ -1,3 +1,8 @@
+// The frontend room (game/frontend/) holds the front end: the title, the main
+// menu, the game set-up, the load screen, the credits, the briefing, the level
+// start, a new game and the start of a level. It may call the session and
+// every room below it; it calls the shell through frontend_hooks.h.
+//
 // The front end (MODE_FRONT_END): the opening movie, the title with its
 // attract cycle, the main menu with its five items, continuing the game
 // saved when the player last left one, and the closing credits. A state

@@ -3,25 +3,25 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/frontend/briefing_text.h"
 #include "game/display/font_cache.h"
 #include "game/display/font_metrics.h"
+#include "game/display/game_keyboard.h"
+#include "game/display/main_loop_state.h"
+#include "game/display/startup_state.h"
+#include "game/display/utilities.h"
+#include "game/files/level_sets.h"
+#include "game/frontend/briefing_text.h"
 #include "game/frontend/front_end.h"
 #include "game/frontend/front_end_steps.h"
-#include "game/display/game_keyboard.h"
-#include "game/settings/language.h"
-#include "game/files/level_sets.h"
 #include "game/frontend/level_start.h"
-#include "game/display/main_loop_state.h"
 #include "game/frontend/new_game.h"
+#include "game/settings/language.h"
 #include "game/settings/options.h"
 #include "game/settings/player_details.h"
-#include "game/sound/sound.h"
-#include "game/display/startup_state.h"
 #include "game/settings/text.h"
-#include "game/display/utilities.h"
-#include "game/ui/panels.h"
+#include "game/sound/sound.h"
 #include "game/ui/panel/tutorial.h"
+#include "game/ui/panels.h"
 #include "game/view/layout_entries.h"
 #include "game/view/screen_layout.h"
 #include "game/view/zoom_boxes.h"
@@ -108,8 +108,8 @@ void build_zoom_items()
     // The page's panel around every button, then the description and the
     // buttons, whose pictures the back button has of its own.
     options_items[n++] = zoom_item(120, 196, 545, 448, 1, false);
-    options_items[n++] = zoom_item(layout_geometry(d), layout_geometry(d + 1), layout_geometry(d + 2),
-                                   layout_geometry(d + 3), 2, true);
+    options_items[n++] =
+        zoom_item(layout_geometry(d), layout_geometry(d + 1), layout_geometry(d + 2), layout_geometry(d + 3), 2, true);
     for (int b = 0; b < SETUP_BUTTONS; ++b) {
         if (b == SETUP_BACK_BUTTON)
             continue;
@@ -130,10 +130,7 @@ void start_zoom_boxes(uint32_t mask)
 
 void load_page_translucency(const char* file) { load_screen_translucency(TRANSLUCENCY_PERCENT, file); }
 
-void read_key()
-{
-    game_setup_state().key = static_cast<uint8_t>(remap_scan_code(static_cast<int>(next_key_press())));
-}
+void read_key() { game_setup_state().key = static_cast<uint8_t>(remap_scan_code(static_cast<int>(next_key_press()))); }
 
 void take_default_name()
 {
@@ -409,7 +406,8 @@ void game_setup_click()
     }
     const GameSetupState& g = game_setup_state();
     draw_pressed_button(setup_button_rect(tutorial_state().running ? SETUP_TUTORIAL_ON : SETUP_TUTORIAL_OFF));
-    draw_pressed_button(setup_button_rect(g.game_resolution == RESOLUTION_LOW ? SETUP_LOW_RESOLUTION : SETUP_HIGH_RESOLUTION));
+    draw_pressed_button(
+        setup_button_rect(g.game_resolution == RESOLUTION_LOW ? SETUP_LOW_RESOLUTION : SETUP_HIGH_RESOLUTION));
     s.release_left = 0;
 }
 

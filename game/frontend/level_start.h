@@ -21,9 +21,9 @@ constexpr uint16_t REST_FRAMES = 600;
 
 struct LevelStartState {
     uint8_t state;
-    uint8_t key;               // this frame's key, remapped for the layout
-    uint16_t pointer_sum;      // pointer x + y when it last moved
-    uint16_t rest_countdown;   // frames until a resting pointer starts the level
+    uint8_t key;             // this frame's key, remapped for the layout
+    uint16_t pointer_sum;    // pointer x + y when it last moved
+    uint16_t rest_countdown; // frames until a resting pointer starts the level
 };
 
 LevelStartState& level_start_state();

@@ -2,25 +2,25 @@
 
 #include <cstdio>
 
-#include "game/frontend/frontend_hooks.h"
 #include "game/display/cursor.h"
 #include "game/display/display.h"
 #include "game/display/font_cache.h"
-#include "game/frontend/front_end.h"
-#include "game/frontend/front_end_steps.h"
 #include "game/display/game_keyboard.h"
-#include "game/frontend/game_setup.h"
-#include "game/settings/install_settings.h"
-#include "game/settings/language.h"
 #include "game/display/main_loop_state.h"
-#include "game/frontend/new_game.h"
 #include "game/display/resolution_sprites.h"
+#include "game/display/startup_state.h"
+#include "game/display/utilities.h"
 #include "game/files/save_game.h"
 #include "game/files/save_regions.h"
-#include "game/sound/sound.h"
-#include "game/display/startup_state.h"
+#include "game/frontend/front_end.h"
+#include "game/frontend/front_end_steps.h"
+#include "game/frontend/frontend_hooks.h"
+#include "game/frontend/game_setup.h"
+#include "game/frontend/new_game.h"
+#include "game/settings/install_settings.h"
+#include "game/settings/language.h"
 #include "game/settings/text.h"
-#include "game/display/utilities.h"
+#include "game/sound/sound.h"
 #include "game/ui/panels.h"
 #include "game/view/dirty_cells.h"
 #include "game/view/layout_entries.h"
@@ -76,9 +76,10 @@ void start_zoom_boxes()
 {
     const ButtonRect first = load_button_rect(0);
     const ButtonRect close = load_button_rect(LOAD_CLOSE_BUTTON);
-    panel_items[0] = button_zoom_item(ButtonRect{static_cast<int16_t>(first.left - 14), static_cast<int16_t>(first.top - 14),
-                                          static_cast<int16_t>(close.right + 8), static_cast<int16_t>(close.bottom + 8)},
-                                      1, false);
+    panel_items[0] =
+        button_zoom_item(ButtonRect{static_cast<int16_t>(first.left - 14), static_cast<int16_t>(first.top - 14),
+                                    static_cast<int16_t>(close.right + 8), static_cast<int16_t>(close.bottom + 8)},
+                         1, false);
     panel_items[1] = ZoomItem{};
     for (int i = 0; i < LOAD_BUTTONS; ++i)
         button_items[i] = button_zoom_item(load_button_rect(i), 2, false);
@@ -158,10 +159,9 @@ void compute_slot_validity()
     LoadScreenState& l = load_screen_state();
     for (int slot = 0; slot < LOAD_SLOTS; ++slot) {
         char path[SAVE_PATH_SIZE + 64];
-        l.valid[slot] = save_file_path(slot, path, sizeof path) &&
-                                GaFileLengthRnc(path) == static_cast<int>(SAVED_GAME_SIZE)
-                            ? 1
-                            : 0;
+        l.valid[slot] =
+            save_file_path(slot, path, sizeof path) && GaFileLengthRnc(path) == static_cast<int>(SAVED_GAME_SIZE) ? 1
+                                                                                                                  : 0;
     }
 }
 

@@ -15,16 +15,16 @@ enum LoadScreenStep : uint8_t {
     LOAD_SCREEN_LIST = 4,
 };
 
-constexpr int LOAD_SLOTS = 30;        // slots whose files are looked at
-constexpr int LOAD_BUTTONS = 9;       // slots 0 to 8 have buttons at 640 x 480
-constexpr int LOAD_CLOSE_BUTTON = 9;  // the group's last region
+constexpr int LOAD_SLOTS = 30;       // slots whose files are looked at
+constexpr int LOAD_BUTTONS = 9;      // slots 0 to 8 have buttons at 640 x 480
+constexpr int LOAD_CLOSE_BUTTON = 9; // the group's last region
 constexpr int LOAD_FIRST_REGION = 149;
 constexpr uint16_t LOAD_NO_BUTTON = 250;
 
 struct LoadScreenState {
     uint8_t state;
-    uint8_t key;             // this frame's key, remapped for the layout
-    uint16_t hovered;        // the button under the pointer; 250 none
+    uint8_t key;      // this frame's key, remapped for the layout
+    uint16_t hovered; // the button under the pointer; 250 none
     uint8_t chosen_slot;
     uint8_t valid[LOAD_SLOTS]; // 1: the slot holds a saved game's length
 };

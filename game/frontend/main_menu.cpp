@@ -39,11 +39,7 @@ constexpr MenuItem MENU_ITEMS[] = {
 // The in-between state by the item entered (row) and the item lit
 // (column), both from MENU_CONTINUE; 0 on the diagonal.
 constexpr uint8_t BETWEEN[5][5] = {
-    {0, 18, 17, 22, 22},
-    {18, 0, 19, 20, 20},
-    {17, 19, 0, 18, 18},
-    {22, 20, 18, 0, 21},
-    {22, 20, 18, 21, 0},
+    {0, 18, 17, 22, 22}, {18, 0, 19, 20, 20}, {17, 19, 0, 18, 18}, {22, 20, 18, 0, 21}, {22, 20, 18, 21, 0},
 };
 
 // The in-between pictures follow the items' five.
@@ -70,8 +66,7 @@ int64_t side(int64_t xa, int64_t ya, int64_t xb, int64_t yb, int64_t px, int64_t
 bool menu_point_in_triangle(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t x3, uint16_t y3, uint16_t px,
                             uint16_t py)
 {
-    return side(x1, y1, x2, y2, px, py) <= 0 && side(x2, y2, x3, y3, px, py) <= 0 &&
-           side(x3, y3, x1, y1, px, py) <= 0;
+    return side(x1, y1, x2, y2, px, py) <= 0 && side(x2, y2, x3, y3, px, py) <= 0 && side(x3, y3, x1, y1, px, py) <= 0;
 }
 
 uint8_t main_menu_item_at(int x, int y)

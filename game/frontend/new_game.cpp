@@ -9,24 +9,20 @@
 #include "game/core/random.h"
 #include "game/core/rodadezi.h"
 #include "game/core/ticks.h"
-#include "game/sound/announcer.h"
-#include "game/sound/block_pool.h"
 #include "game/display/bookmarks.h"
-#include "game/session/commands.h"
 #include "game/display/display.h"
-#include "game/session/game_clock.h"
-#include "game/settings/language.h"
+#include "game/display/font_cache.h"
+#include "game/display/main_loop_state.h"
+#include "game/display/utilities.h"
 #include "game/files/level_file.h"
 #include "game/files/level_settings.h"
+#include "game/session/commands.h"
+#include "game/session/game_clock.h"
 #include "game/session/lobby.h"
-#include "game/display/main_loop_state.h"
-#include "game/sound/music.h"
+#include "game/settings/language.h"
 #include "game/settings/options.h"
 #include "game/settings/player_details.h"
-#include "game/sound/sample_bank.h"
-#include "game/display/font_cache.h"
 #include "game/settings/text.h"
-#include "game/display/utilities.h"
 #include "game/sim/events.h"
 #include "game/sim/level_tables.h"
 #include "game/sim/outcome.h"
@@ -35,12 +31,16 @@
 #include "game/sim/research.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/staff.h"
-#include "game/ui/panel/advisor.h"
+#include "game/sound/announcer.h"
+#include "game/sound/block_pool.h"
+#include "game/sound/music.h"
+#include "game/sound/sample_bank.h"
 #include "game/ui/menus.h"
+#include "game/ui/panel/advisor.h"
 #include "game/ui/panels.h"
 #include "game/ui/screens/save_slots.h"
 #include "game/ui/tooltips.h"
-#include "game/ui/windows.h"
+#include "game/ui/window_system.h"
 #include "game/view/wave.h"
 #include "game/view/world_view.h"
 #include "game/world/action_sequences.h"
@@ -64,7 +64,7 @@ constexpr uint16_t START_RESEARCH_SHARE = 20;
 constexpr uint16_t HEATING_PRICE = 750;
 
 // The areas a new level starts from empty.
-constexpr MemoryAreaId LEVEL_AREAS[] = {AREA_THING,   AREA_MAP,      AREA_ROOMS,     AREA_PAGERS,
+constexpr MemoryAreaId LEVEL_AREAS[] = {AREA_THING,    AREA_MAP,     AREA_ROOMS,    AREA_PAGERS,
                                         AREA_RODADEZI, AREA_CONTROL, AREA_LISTHEAD, AREA_PLAYERCALL};
 
 int local_player_index() { return static_cast<int>(static_cast<uint32_t>(local_player()) % MAX_PLAYERS); }

@@ -9,7 +9,7 @@
 
 #include "game/settings/player_details.h"
 
-constexpr int LAST_LEVEL = 14;              // a higher number is stored as level 1
+constexpr int LAST_LEVEL = 14;                 // a higher number is stored as level 1
 constexpr uint16_t OPENING_DELAY_TICKS = 5000; // a new hospital opens to patients after it
 // Before the main loop; posts the first command of the local player.
 void start_new_game();

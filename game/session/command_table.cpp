@@ -17,22 +17,22 @@ namespace {
 // the whole record do nothing.
 enum ArgKind : uint8_t {
     ARG_ANY,
-    ARG_THING,          // 1..MAX_THINGS - 1
-    ARG_THING_OR_NONE,  // 0..MAX_THINGS - 1
-    ARG_CELL,           // 0..MAP_CELLS - 1
-    ARG_ROOM,           // 1..MAX_ROOMS - 1
-    ARG_ROOM_OR_NONE,   // 0..MAX_ROOMS - 1
-    ARG_ROOM_KIND_LOW,  // low byte 0..ROOM_KINDS - 1
-    ARG_OBJECT_KIND,    // 0..OBJECT_KIND_COUNT - 1
-    ARG_OBJECT_PLACING, // low byte an object kind, high byte an orientation 0..3
-    ARG_PLAYER_LOW,     // low byte 0..3
-    ARG_DISEASE,        // 0..46
-    ARG_PARCEL,         // 0..199
-    ARG_PARCEL_LOW,     // low byte 0..199
-    ARG_CALL_KIND,      // 1..8
-    ARG_DIALOG,         // 0..15
-    ARG_RESEARCH_LOW,   // low byte 0..4
-    ARG_POLICY_SLIDER,  // 1..5
+    ARG_THING,           // 1..MAX_THINGS - 1
+    ARG_THING_OR_NONE,   // 0..MAX_THINGS - 1
+    ARG_CELL,            // 0..MAP_CELLS - 1
+    ARG_ROOM,            // 1..MAX_ROOMS - 1
+    ARG_ROOM_OR_NONE,    // 0..MAX_ROOMS - 1
+    ARG_ROOM_KIND_LOW,   // low byte 0..ROOM_KINDS - 1
+    ARG_OBJECT_KIND,     // 0..OBJECT_KIND_COUNT - 1
+    ARG_OBJECT_PLACING,  // low byte an object kind, high byte an orientation 0..3
+    ARG_PLAYER_LOW,      // low byte 0..3
+    ARG_DISEASE,         // 0..46
+    ARG_PARCEL,          // 0..199
+    ARG_PARCEL_LOW,      // low byte 0..199
+    ARG_CALL_KIND,       // 1..8
+    ARG_DIALOG,          // 0..15
+    ARG_RESEARCH_LOW,    // low byte 0..4
+    ARG_POLICY_SLIDER,   // 1..5
     ARG_WINDOW_SLOT_LOW, // low byte 1..3
 };
 
@@ -255,4 +255,3 @@ void execute_command(int player)
             return;
     }
 }
-

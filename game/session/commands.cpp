@@ -2,22 +2,22 @@
 
 #include <cstring>
 
-#include "game/world/interface_hooks.h"
 #include "game/core/random.h"
 #include "game/core/rodadezi.h"
-#include "game/session/game_clock.h"
-#include "game/files/level_file.h"
+#include "game/core/session.h"
 #include "game/display/main_loop_state.h"
+#include "game/files/level_file.h"
+#include "game/files/save_game.h"
+#include "game/session/game_clock.h"
 #include "game/session/net_pause.h"
 #include "game/session/replay.h"
 #include "game/session/resync.h"
-#include "game/files/save_game.h"
-#include "game/core/session.h"
-#include "game/ui/screens/fax.h"
 #include "game/ui/info_box.h"
 #include "game/ui/menus.h"
+#include "game/ui/screens/fax.h"
 #include "game/view/world_view.h"
 #include "game/world/held_objects.h"
+#include "game/world/interface_hooks.h"
 #include "game/world/map.h"
 #include "net/network.h"
 

@@ -1,3 +1,8 @@
+// The session room (game/session/) holds command records and codes, the
+// command table and its handlers, replays, the game clock's tick, the lobby,
+// resynchronisation and the network pause. It may call the files, the network
+// library and every room below them.
+//
 // Player commands: one 15-byte record per player, filled by the local input
 // handlers and by the game clock during a frame, and executed once a frame
 // by process_commands in the same order on every machine of a network game
@@ -21,11 +26,11 @@ enum CommandFlag : uint8_t {
 struct CommandRecord {
     uint8_t header[4]; // the network library's message header; zero otherwise
     uint8_t unused;
-    uint8_t code;      // CommandCode; 0 none
+    uint8_t code; // CommandCode; 0 none
     uint16_t arg1;
-    uint8_t flags;     // CommandFlag bits
-    uint16_t arg2;     // some commands use its two bytes apart
-    uint32_t sync;     // network games: the sender's sync value
+    uint8_t flags; // CommandFlag bits
+    uint16_t arg2; // some commands use its two bytes apart
+    uint32_t sync; // network games: the sender's sync value
 };
 #pragma pack(pop)
 static_assert(sizeof(CommandRecord) == 15);

@@ -3,21 +3,21 @@
 #include "game/session/handlers.h"
 #include "game/ui/panel/advisor.h"
 
-#include "game/world/interface_hooks.h"
 #include "game/core/rodadezi.h"
 #include "game/display/cursor.h"
 #include "game/display/main_loop_state.h"
-#include "game/sound/sound.h"
 #include "game/display/utilities.h"
 #include "game/sim/outcome.h"
 #include "game/sim/staff.h"
+#include "game/sound/sound.h"
 #include "game/ui/confirm_box.h"
 #include "game/ui/info_box.h"
 #include "game/ui/screens/town_map.h"
-#include "game/ui/windows.h"
+#include "game/ui/window_system.h"
 #include "game/world/blueprints.h"
 #include "game/world/doors.h"
 #include "game/world/furnishing.h"
+#include "game/world/interface_hooks.h"
 #include "game/world/parcels.h"
 #include "game/world/room_edit.h"
 #include "game/world/rooms.h"
@@ -152,8 +152,8 @@ bool cmd_end_build(int p, CommandRecord& r)
         restart_object_placement();
         return false;
     }
-    static const int BUILD_WINDOWS[] = {0, WINDOW_HIRE, WINDOW_13, WINDOW_QUEUE, WINDOW_BUILD, WINDOW_FURNISH,
-                                        WINDOW_STAFF_MANAGE, WINDOW_ROOM_EDIT};
+    static const int BUILD_WINDOWS[] = {
+        0, WINDOW_HIRE, WINDOW_13, WINDOW_QUEUE, WINDOW_BUILD, WINDOW_FURNISH, WINDOW_STAFF_MANAGE, WINDOW_ROOM_EDIT};
     for (int kind : BUILD_WINDOWS)
         close_window_of_kind(kind);
     clear_placement();

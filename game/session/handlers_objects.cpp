@@ -3,10 +3,10 @@
 #include "game/session/handlers.h"
 
 #include "game/core/rodadezi.h"
-#include "game/sound/sound.h"
 #include "game/sim/events.h"
+#include "game/sound/sound.h"
 #include "game/ui/confirm_box.h"
-#include "game/ui/windows.h"
+#include "game/ui/window_system.h"
 #include "game/world/effect_things.h"
 #include "game/world/furnishing.h"
 #include "game/world/jobs.h"

@@ -2,8 +2,8 @@
 
 #include "game/core/players.h"
 #include "game/core/random.h"
-#include "game/session/commands.h"
 #include "game/core/session.h"
+#include "game/session/commands.h"
 
 // LEAST BODY: there is no chat to show; nothing is drawn.
 void draw_chat_ticker() {}

@@ -8,7 +8,7 @@ struct NetPauseState {
     // Per player: 0 running, 2 paused by command, 1 (local machine only) its
     // display went away while nobody else was paused.
     uint8_t flags[MAX_PLAYERS];
-    uint16_t saved_mode; // the mode to return to when the last pause ends
+    uint16_t saved_mode;  // the mode to return to when the last pause ends
     uint8_t pointer_kind; // the pointer kind shown again after the wait
 };
 

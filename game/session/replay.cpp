@@ -4,8 +4,8 @@
 
 #include "game/core/random.h"
 #include "game/display/cursor.h"
-#include "game/settings/diagnostics.h"
 #include "game/display/display.h"
+#include "game/settings/diagnostics.h"
 #include "game/settings/options.h"
 #include "library/files.h"
 

@@ -10,12 +10,12 @@
 
 #pragma pack(push, 1)
 struct ReplayFrame {
-    CommandRecord record;         // player 0's
+    CommandRecord record; // player 0's
     int32_t pointer_x;
     int32_t pointer_y;
     uint16_t tool_mode;
     InteractionBlock interaction;
-    uint32_t seed;                // the main random seed at the frame's commands
+    uint32_t seed; // the main random seed at the frame's commands
 };
 #pragma pack(pop)
 static_assert(sizeof(ReplayFrame) == 405);

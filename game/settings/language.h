@@ -17,11 +17,11 @@ constexpr int LANGUAGE_FILES = 6;
 constexpr int TEXT_SECTION_PLACES = 68;
 
 struct LanguageState {
-    uint8_t* file;               // buffer cell of the language rows
+    uint8_t* file; // buffer cell of the language rows
     GaDataTable rows[LANGUAGE_FILES + 1];
-    int8_t row_loaded;           // the row whose file is in `file`; -1 none
-    void* strings_block;         // from the library heap, holding the array
-    const char** strings;        // the string address array
+    int8_t row_loaded;    // the row whose file is in `file`; -1 none
+    void* strings_block;  // from the library heap, holding the array
+    const char** strings; // the string address array
     uint32_t string_count;
     const char* const* sections[TEXT_SECTION_PLACES];
     uint16_t section_counts[TEXT_SECTION_PLACES];

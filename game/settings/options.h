@@ -30,4 +30,3 @@ void parse_options(int argc, const char* const* argv);
 // Signed decimal from the leading characters (blanks, a sign, digits); 0
 // without digits; held within the 32-bit range.
 int32_t parse_decimal(const char* text);
-

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/settings/diagnostics.h"
 #include "game/core/path_names.h"
+#include "game/settings/diagnostics.h"
 #include "game/settings/install_settings.h"
 #include "game/settings/settings_hooks.h"
 #include "game/ui/menus.h"
@@ -53,10 +53,7 @@ constexpr SpeedPreset SPEED_PRESETS[] = {{1, 10}, {5, 20}, {22, 30}, {25, 40}, {
 
 } // namespace
 
-bool player_details_path(char* out, int size)
-{
-    return save_base_path(out, static_cast<size_t>(size), "dt");
-}
+bool player_details_path(char* out, int size) { return save_base_path(out, static_cast<size_t>(size), "dt"); }
 
 void apply_player_details()
 {

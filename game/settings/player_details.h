@@ -1,3 +1,8 @@
+// The settings room (game/settings/) holds the settings and texts: the player
+// details, the command-line options, the install settings, the language file,
+// text services and the message line. It may call the view, the interface and
+// every room below them; it calls the session through settings_hooks.h.
+//
 // The player's preferences record: name, volumes, sound and music switches,
 // game speed, language, autosave and the interface's first-time flags. It is
 // also the player-details file, written and read whole.
@@ -16,7 +21,7 @@ struct PlayerDetails {
     char name[9];               // zero-ended, capitals when given by -N
     uint16_t level_start_count; // grows at each level start
     uint8_t announcer_option;
-    uint8_t music_volume;       // 0..127
+    uint8_t music_volume; // 0..127
     uint8_t second_volume;
     uint8_t third_volume;
     uint8_t sound_on;
@@ -24,9 +29,9 @@ struct PlayerDetails {
     uint8_t music_on;
     uint8_t music_tracks[11];
     uint8_t interface_option;
-    int16_t game_speed;         // ticks a second, 1..32000
+    int16_t game_speed; // ticks a second, 1..32000
     uint8_t menu_option;
-    uint8_t language;           // 0 English .. 5 Swedish
+    uint8_t language; // 0 English .. 5 Swedish
     uint8_t autosave_on;
     uint8_t room_intro_shown[30];
     uint8_t advisor_hints[20];

@@ -1,3 +1,7 @@
+// The shell room (game/shell/) holds start-up and shut-down, the main loop,
+// the state registry's whole list and the one place that fills every hook
+// table (hooks.h). It may call every room below it: it is the top.
+//
 // The main loop: one pass is one frame. Each frame reads the clock and the
 // modifier keys, applies a pending change of resolution, runs the handlers
 // of the mode, holds the frame to 40 ms, shows it, steps the world when the
@@ -7,7 +11,6 @@
 #include <cstdint>
 
 #include "game/display/main_loop_state.h"
-
 
 // The program's loop; returns when it ends.
 void run_game();

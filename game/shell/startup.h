@@ -9,7 +9,6 @@
 #include "game/display/resolution_sprites.h"
 #include "game/display/startup_state.h"
 
-
 // The defaults of the whole game state; called first by main.
 void init_game_state();
 // Start-up: 0 on success, 1 on failure with the exit reason set.
@@ -36,4 +35,3 @@ void close_face_bank();
 
 // The exit reason's message as shut-down prints it ("" for none).
 const char* exit_reason_message(int reason);
-

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "game/world/interface_hooks.h"
 #include "game/core/players.h"
 #include "game/sim/level_tables.h"
+#include "game/world/interface_hooks.h"
 
 namespace {
 

@@ -18,4 +18,3 @@ void clear_out_hospital(int) {}
 
 // LEAST BODY: no patient arrives.
 void update_arrival_rate() {}
-

@@ -1,3 +1,7 @@
+// The sim room (game/sim/) holds the hospital simulation: money, staff,
+// patients, events, the calendar and the level's tables. It may call the world
+// and the core; it calls the interface through the world's interface_hooks.h.
+//
 // Game-wide words of the simulation that the shell reads or writes.
 #pragma once
 #include <cstdint>

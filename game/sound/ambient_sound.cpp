@@ -7,8 +7,8 @@
 #include "game/core/rodadezi.h"
 #include "game/core/ticks.h"
 #include "game/settings/player_details.h"
-#include "game/sound/sound.h"
 #include "game/sim/sim_state.h"
+#include "game/sound/sound.h"
 #include "game/view/world_view.h"
 
 static_assert(SOUND_CROWD == QUAKE_SOUND_CHANNEL, "the quake's rumble loops on the crowd's channel");

@@ -7,8 +7,8 @@
 #include "game/core/rodadezi.h"
 #include "game/core/ticks.h"
 #include "game/settings/player_details.h"
-#include "game/sound/sound.h"
 #include "game/sim/sim_state.h"
+#include "game/sound/sound.h"
 
 AnnouncerState& announcer_state()
 {
@@ -20,7 +20,7 @@ void announcer_state_reset() { announcer_state() = AnnouncerState{}; }
 
 namespace {
 
-constexpr int RECEPTIONIST = 3; // the staff kind counted in staff_per_kind
+constexpr int RECEPTIONIST = 3;          // the staff kind counted in staff_per_kind
 constexpr int REMARK_FIRST_OFFSET = 200; // samples 700 to 744
 constexpr int REMARK_LAST_OFFSET = 244;
 
@@ -59,8 +59,8 @@ constexpr std::array<AnnouncementSlot, ANNOUNCEMENT_COUNT + 1> make_table()
             priority = 20;
         int offset = 0;
         if (n >= FIRST_REMARK && n <= LAST_REMARK)
-            offset = REMARK_FIRST_OFFSET + (n - FIRST_REMARK) * (REMARK_LAST_OFFSET - REMARK_FIRST_OFFSET) /
-                                               (LAST_REMARK - FIRST_REMARK);
+            offset = REMARK_FIRST_OFFSET +
+                     (n - FIRST_REMARK) * (REMARK_LAST_OFFSET - REMARK_FIRST_OFFSET) / (LAST_REMARK - FIRST_REMARK);
         else if (!is_empty_row(n))
             offset = next++;
         t[static_cast<size_t>(n)] = AnnouncementSlot{static_cast<uint8_t>(offset), priority};

@@ -5,14 +5,13 @@
 #pragma once
 #include <cstdint>
 
-
 struct GaSampleSlot;
 
 constexpr int ANNOUNCEMENT_COUNT = 219; // numbers 0 to 218
 constexpr int ANNOUNCEMENT_QUEUE = 4;
 constexpr int ANNOUNCEMENT_SAMPLE_BASE = 500; // a row's sample is its offset plus this
 constexpr int ANNOUNCER_QUIET_FRAMES = 2000;  // a remark follows a longer silence
-constexpr int FIRST_REMARK = 138;            // remarks are rows 138 to 170
+constexpr int FIRST_REMARK = 138;             // remarks are rows 138 to 170
 constexpr int LAST_REMARK = 170;
 // A long silence draws a row from the one before the first remark to the
 // last; that row is empty, so one draw in 34 stays silent.

@@ -39,7 +39,7 @@ struct BlockPool {
     PoolBlock* first_free; // the free list runs in ascending address order
     PoolBlock* oldest;     // the use list, least recently used first
     PoolBlock* newest;
-    uint8_t* end;          // one past the area's last byte
+    uint8_t* end; // one past the area's last byte
     uint8_t* base;
     uint32_t size;
 };

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "game/display/display.h"
-#include "game/settings/install_settings.h"
 #include "game/display/startup_state.h"
+#include "game/settings/install_settings.h"
 #include "game/view/resolution_switch.h"
 #include "library/files.h"
 #include "library/memory.h"

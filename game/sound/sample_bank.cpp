@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "game/sound/block_pool.h"
 #include "game/settings/player_details.h"
+#include "game/sound/block_pool.h"
 #include "library/files.h"
 #include "platform/byte_order.h"
 

@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "game/core/random.h"
-#include "game/world/sound_hooks.h"
-#include "game/sound/block_pool.h"
 #include "game/display/display.h"
-#include "game/settings/player_details.h"
-#include "game/sound/sound_effects.h"
 #include "game/display/startup_state.h"
+#include "game/settings/player_details.h"
+#include "game/sound/block_pool.h"
+#include "game/sound/sound_effects.h"
 #include "game/view/world_view.h"
+#include "game/world/sound_hooks.h"
 #include "library/datatable.h"
 #include "library/memory.h"
 

@@ -1,3 +1,7 @@
+// The sound room (game/sound/) holds sound effects, the sample bank and the
+// shared memory pool, the announcer, ambience, the sounds of things, music and
+// movies. It may call the display and every room below it.
+//
 // The game's sound: its start-up over the sound layer (library/sound.h), the
 // sound heap with the sample bank and the shared pool in it (see
 // game/sound/sample_bank.h), and the numbered sound effects, played with a

@@ -1,6 +1,6 @@
 #include "game/ui/confirm_box.h"
 
-#include "game/ui/windows.h"
+#include "game/ui/window_system.h"
 
 ConfirmBoxState& confirm_box_state()
 {

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "game/core/memory_areas.h"
-#include "game/world/sound_hooks.h"
 #include "game/ui/ui_hooks.h"
+#include "game/world/sound_hooks.h"
 #include "library/boxes.h"
 #include "library/files.h"
 #include "library/keyboard.h"

@@ -1,4 +1,4 @@
-#include "game/ui/windows.h"
+#include "game/ui/window_system.h"
 
 WindowState& window_state()
 {

@@ -1,4 +1,10 @@
-// The in-game windows and the person and object windows.
+// The ui room (game/ui/) holds the interface: the window system and what
+// windows and screens share here, the control panel and the advisor in panel/,
+// the full screens in screens/, each window in windows/. It may call the
+// simulation, the world and the core (not the view); it calls the rooms above
+// through ui_hooks.h and the sound through the world's sound_hooks.h.
+//
+// The window system: the in-game windows and the person and object windows.
 #pragma once
 #include <cstdint>
 
@@ -11,10 +17,10 @@ struct WindowState {
     uint8_t person_window_open; // a person or object window is open
     uint8_t redraw_requested;
     // The build, furnish and hire windows' state.
-    uint8_t stage;              // the build-window mode
-    uint16_t choice;            // the chosen category or staff kind
-    uint16_t item;              // the chosen entry (an applicant)
-    uint16_t carried_hire;      // the applicant on the pointer; 0 none
+    uint8_t stage;         // the build-window mode
+    uint16_t choice;       // the chosen category or staff kind
+    uint16_t item;         // the chosen entry (an applicant)
+    uint16_t carried_hire; // the applicant on the pointer; 0 none
 };
 
 WindowState& window_state();

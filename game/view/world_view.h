@@ -1,3 +1,8 @@
+// The view room (game/view/) holds the world view: projection, the cameras,
+// the drawing of the map and its things, the screen layouts. It may call the
+// simulation, the world and the core; it calls the rooms above through
+// view_hooks.h.
+//
 // The isometric world view: the cameras of up to two views (storage for
 // three), the view state the main loop, the command processor and the game
 // clock share, and the calls that open, close and place views.

@@ -2,20 +2,20 @@
 
 #include <cstring>
 
-#include "game/world/interface_hooks.h"
 #include "game/core/players.h"
 #include "game/core/random.h"
 #include "game/core/rodadezi.h"
-#include "game/world/simulation_hooks.h"
 #include "game/core/ticks.h"
 #include "game/world/cell_markers.h"
 #include "game/world/detour_states.h"
 #include "game/world/doors.h"
 #include "game/world/furnishing.h"
+#include "game/world/interface_hooks.h"
 #include "game/world/map.h"
 #include "game/world/object_types.h"
 #include "game/world/rooms.h"
 #include "game/world/routing.h"
+#include "game/world/simulation_hooks.h"
 #include "game/world/staff_calls.h"
 #include "game/world/things.h"
 #include "game/world/tile_tables.h"

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "game/world/interface_hooks.h"
 #include "game/core/players.h"
 #include "game/world/blueprints.h"
 #include "game/world/cell_markers.h"
+#include "game/world/interface_hooks.h"
 #include "game/world/map.h"
 #include "game/world/objects.h"
 #include "game/world/rooms.h"

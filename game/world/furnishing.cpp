@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "game/world/interface_hooks.h"
 #include "game/core/players.h"
 #include "game/world/blueprints.h"
 #include "game/world/footprint_extents.h"
+#include "game/world/interface_hooks.h"
 #include "game/world/map.h"
 #include "game/world/object_types.h"
 #include "game/world/objects.h"

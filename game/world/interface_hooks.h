@@ -24,12 +24,12 @@ constexpr int ADVISOR_CORRIDOR_OBJECT_CUTS_OFF = 7; // a corridor object would c
 
 // The pointer's tool actions (set_cursor_for_action); the tool mode word
 // takes the action's number.
-constexpr int ACTION_NONE = 0;          // the plain pointer
-constexpr int ACTION_MARK_OUT = 1;      // marking out a blueprint
-constexpr int ACTION_PLACE_DOOR = 2;    // placing the door and windows
-constexpr int ACTION_PLACE_OBJECT = 5;  // placing an object
+constexpr int ACTION_NONE = 0;           // the plain pointer
+constexpr int ACTION_MARK_OUT = 1;       // marking out a blueprint
+constexpr int ACTION_PLACE_DOOR = 2;     // placing the door and windows
+constexpr int ACTION_PLACE_OBJECT = 5;   // placing an object
 constexpr int ACTION_WAIT_FOR_DOOR = 14; // a room's objects placed, its door awaited
-constexpr int ACTION_BUILD_WALLS = 16;  // the walls of a stamped blueprint go up
+constexpr int ACTION_BUILD_WALLS = 16;   // the walls of a stamped blueprint go up
 
 struct InterfaceHooks {
     // The view (game/view/view_passes.h): the renderer's per-view tile table
@@ -61,7 +61,7 @@ struct InterfaceHooks {
     // (game/display/utilities.h).
     void (*close_window_of_kind)(int kind) = [](int) {};
 
-    // The build and furnishing window (game/ui/windows.h): its mode (0
+    // The build and furnishing window (game/ui/window_system.h): its mode (0
     // marking out, 2 the door, 4 windows, 6 furnishing, 8 picking up, 10
     // corridor objects), the room kind it shows and the object kind being
     // placed.

@@ -4,11 +4,11 @@
 #include <initializer_list>
 
 #include "game/core/random.h"
-#include "game/world/simulation_hooks.h"
 #include "game/world/map.h"
 #include "game/world/object_types.h"
 #include "game/world/rooms.h"
 #include "game/world/routing.h"
+#include "game/world/simulation_hooks.h"
 #include "game/world/staff_calls.h"
 #include "game/world/things.h"
 

@@ -3,7 +3,6 @@
 #include <initializer_list>
 
 #include "game/core/random.h"
-#include "game/world/simulation_hooks.h"
 #include "game/core/ticks.h"
 #include "game/world/anim_tables.h"
 #include "game/world/animation.h"
@@ -11,6 +10,7 @@
 #include "game/world/object_types.h"
 #include "game/world/objects.h"
 #include "game/world/rooms.h"
+#include "game/world/simulation_hooks.h"
 #include "game/world/things.h"
 
 namespace {

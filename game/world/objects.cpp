@@ -4,16 +4,15 @@
 #include <cstring>
 
 #include "game/core/books.h"
-#include "game/world/interface_hooks.h"
 #include "game/core/players.h"
 #include "game/core/random.h"
 #include "game/core/rodadezi.h"
-#include "game/world/simulation_hooks.h"
 #include "game/world/anim_tables.h"
 #include "game/world/animation.h"
 #include "game/world/blueprints.h"
 #include "game/world/furnishing.h"
 #include "game/world/held_objects.h"
+#include "game/world/interface_hooks.h"
 #include "game/world/jobs.h"
 #include "game/world/map.h"
 #include "game/world/object_marks.h"
@@ -21,6 +20,7 @@
 #include "game/world/plants.h"
 #include "game/world/rooms.h"
 #include "game/world/scripts.h"
+#include "game/world/simulation_hooks.h"
 #include "game/world/staff_calls.h"
 #include "game/world/things.h"
 

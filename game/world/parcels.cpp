@@ -1,12 +1,12 @@
 #include "game/world/parcels.h"
 
 #include "game/core/books.h"
-#include "game/world/interface_hooks.h"
 #include "game/core/players.h"
-#include "game/world/simulation_hooks.h"
+#include "game/world/interface_hooks.h"
 #include "game/world/land_upkeep.h"
 #include "game/world/level_map.h"
 #include "game/world/map.h"
+#include "game/world/simulation_hooks.h"
 #include "game/world/tile_tables.h"
 
 namespace {
@@ -146,7 +146,8 @@ void buy_parcel(int parcel, int player)
     set_parcel_edge_codes();
     checker_free_floor();
     if (is_network_game())
-        simulation_hooks().book_transaction(MONEY_LAND, -interface_hooks().parcel_bid(player), 0, static_cast<uint16_t>(player));
+        simulation_hooks().book_transaction(MONEY_LAND, -interface_hooks().parcel_bid(player), 0,
+                                            static_cast<uint16_t>(player));
     else if (price >= 1)
         simulation_hooks().book_transaction(MONEY_LAND, -price, 0, static_cast<uint16_t>(player));
     interface_hooks().redraw_world_views();

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <iterator>
 
-#include "game/world/sound_hooks.h"
 #include "game/world/furnishing.h"
 #include "game/world/map.h"
 #include "game/world/object_types.h"
 #include "game/world/rooms.h"
+#include "game/world/sound_hooks.h"
 
 namespace {
 

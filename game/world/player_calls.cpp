@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "game/world/interface_hooks.h"
 #include "game/core/memory_areas.h"
 #include "game/core/random.h"
 #include "game/core/rodadezi.h"
+#include "game/core/ticks.h"
+#include "game/world/interface_hooks.h"
 #include "game/world/simulation_hooks.h"
 #include "game/world/sound_hooks.h"
-#include "game/core/ticks.h"
 #include "game/world/staff_calls.h"
 
 namespace {

@@ -3,20 +3,20 @@
 #include <cstring>
 
 #include "game/core/books.h"
-#include "game/world/interface_hooks.h"
 #include "game/core/players.h"
-#include "game/world/simulation_hooks.h"
 #include "game/world/animation.h"
 #include "game/world/blueprints.h"
 #include "game/world/cell_markers.h"
 #include "game/world/furnishing.h"
 #include "game/world/held_objects.h"
+#include "game/world/interface_hooks.h"
 #include "game/world/map.h"
 #include "game/world/object_states.h"
 #include "game/world/objects.h"
 #include "game/world/person_animations.h"
 #include "game/world/queues.h"
 #include "game/world/scripts.h"
+#include "game/world/simulation_hooks.h"
 #include "game/world/staff_calls.h"
 #include "game/world/things.h"
 #include "game/world/walls.h"
@@ -77,7 +77,8 @@ void place_lifted_again(const Thing& t, int kind, uint16_t room, int cell)
     if (s.to_place[kind] < MOST_TO_PLACE)
         ++s.to_place[kind];
     s.place_orientation = t.facing;
-    begin_object_placement(kind, s.place_mode, room, static_cast<uint16_t>(cell - interface_hooks().pointer_grab_offset()));
+    begin_object_placement(kind, s.place_mode, room,
+                           static_cast<uint16_t>(cell - interface_hooks().pointer_grab_offset()));
     room_edit_state().picked_thing = 0;
 }
 

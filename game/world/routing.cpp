@@ -454,12 +454,12 @@ namespace {
 // next one, and the walker's cell. The extents are in 1/256 cell: the
 // rounding of the leg's line depends on it.
 struct Leg {
-    Point from;  // the waypoint passed last
-    Point to;    // the next waypoint
-    Point here;  // the walker's cell
-    int span_x;  // to - from
+    Point from; // the waypoint passed last
+    Point to;   // the next waypoint
+    Point here; // the walker's cell
+    int span_x; // to - from
     int span_y;
-    int rest_x;  // to - here
+    int rest_x; // to - here
     int rest_y;
 };
 
@@ -483,12 +483,21 @@ struct Towards {
     int down;   // north or south
 };
 
+// Along one axis: `plus` or `minus` by the sign of the rest; with none left,
+// the facing when it lies on that axis, else `plus`.
+int towards_on_axis(int rest, int plus, int minus, int facing)
+{
+    if (rest > 0)
+        return plus;
+    if (rest < 0)
+        return minus;
+    return facing == plus || facing == minus ? facing : plus;
+}
+
 Towards towards_waypoint(const Leg& leg, int facing)
 {
-    const bool facing_across = facing == DIR_EAST || facing == DIR_WEST;
-    const bool facing_down = facing == DIR_NORTH || facing == DIR_SOUTH;
-    return {leg.rest_x > 0 ? DIR_EAST : leg.rest_x < 0 ? DIR_WEST : facing_across ? facing : DIR_EAST,
-            leg.rest_y > 0 ? DIR_SOUTH : leg.rest_y < 0 ? DIR_NORTH : facing_down ? facing : DIR_SOUTH};
+    return {towards_on_axis(leg.rest_x, DIR_EAST, DIR_WEST, facing),
+            towards_on_axis(leg.rest_y, DIR_SOUTH, DIR_NORTH, facing)};
 }
 
 // The direction to try first and the other one: the walker keeps its

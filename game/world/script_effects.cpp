@@ -3,8 +3,8 @@
 #include "game/world/scripts.h"
 
 #include "game/core/rodadezi.h"
-#include "game/world/simulation_hooks.h"
 #include "game/world/effect_things.h"
+#include "game/world/simulation_hooks.h"
 #include "game/world/status_icons.h"
 #include "game/world/things.h"
 

@@ -1,10 +1,9 @@
 #include "game/world/script_ops.h"
 
-#include "game/world/interface_hooks.h"
 #include "game/core/random.h"
-#include "game/world/simulation_hooks.h"
 #include "game/world/animation.h"
 #include "game/world/blueprints.h"
+#include "game/world/interface_hooks.h"
 #include "game/world/map.h"
 #include "game/world/object_states.h"
 #include "game/world/object_types.h"
@@ -14,6 +13,7 @@
 #include "game/world/routing.h"
 #include "game/world/script_tables.h"
 #include "game/world/scripts.h"
+#include "game/world/simulation_hooks.h"
 #include "game/world/staff_calls.h"
 #include "game/world/things.h"
 
@@ -292,7 +292,7 @@ void random_paired_sequence(const ScriptStep& s)
         ++count;
     if (count > 0)
         simulation_hooks().start_paired_sequence(s.person,
-                                               PAIRED_CHOICES[row][game_random() % static_cast<uint32_t>(count)]);
+                                                 PAIRED_CHOICES[row][game_random() % static_cast<uint32_t>(count)]);
 }
 
 void machine_animation(const ScriptStep& s, const Thing& t)

@@ -2,7 +2,6 @@
 
 #include "game/core/random.h"
 #include "game/core/rodadezi.h"
-#include "game/world/simulation_hooks.h"
 #include "game/world/animation.h"
 #include "game/world/jobs.h"
 #include "game/world/map.h"
@@ -11,6 +10,7 @@
 #include "game/world/routing.h"
 #include "game/world/script_ops.h"
 #include "game/world/script_tables.h"
+#include "game/world/simulation_hooks.h"
 #include "game/world/thing_loop.h"
 #include "game/world/things.h"
 

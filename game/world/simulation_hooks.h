@@ -35,10 +35,8 @@ struct EffectLevelValues {
 struct SimulationHooks {
     // The books (game/sim/money.h): books a signed amount for a player and
     // returns the player's record. Default: nothing booked, null.
-    Rodadezi* (*book_transaction)(uint8_t category, int32_t amount, uint16_t argument,
-                                  uint16_t player) = [](uint8_t, int32_t, uint16_t, uint16_t) -> Rodadezi* {
-        return nullptr;
-    };
+    Rodadezi* (*book_transaction)(uint8_t category, int32_t amount, uint16_t argument, uint16_t player) =
+        [](uint8_t, int32_t, uint16_t, uint16_t) -> Rodadezi* { return nullptr; };
 
     // A machine blows up: debris, damage around it, the people in its room
     // killed, the room a wreck, the owner's explosion count and reputation.

@@ -5,12 +5,12 @@
 
 #include "game/core/memory_areas.h"
 #include "game/core/rodadezi.h"
-#include "game/world/simulation_hooks.h"
-#include "game/world/sound_hooks.h"
 #include "game/core/ticks.h"
 #include "game/world/map.h"
 #include "game/world/queues.h"
 #include "game/world/rooms.h"
+#include "game/world/simulation_hooks.h"
+#include "game/world/sound_hooks.h"
 #include "game/world/things.h"
 
 namespace {

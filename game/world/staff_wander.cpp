@@ -2,7 +2,6 @@
 
 #include "game/core/random.h"
 #include "game/core/rodadezi.h"
-#include "game/world/simulation_hooks.h"
 #include "game/world/animation.h"
 #include "game/world/blueprints.h"
 #include "game/world/handyman.h"
@@ -12,6 +11,7 @@
 #include "game/world/person_animations.h"
 #include "game/world/rooms.h"
 #include "game/world/routing.h"
+#include "game/world/simulation_hooks.h"
 #include "game/world/staff_calls.h"
 #include "game/world/things.h"
 #include "game/world/walk_states.h"

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "game/world/sound_hooks.h"
 #include "game/world/anim_tables.h"
+#include "game/world/sound_hooks.h"
 #include "game/world/things.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "game/world/interface_hooks.h"
 #include "game/core/players.h"
 #include "game/world/cut_sprites.h"
+#include "game/world/interface_hooks.h"
 #include "game/world/map.h"
 #include "library/screen.h"
 

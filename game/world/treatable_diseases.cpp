@@ -2,8 +2,8 @@
 
 #include "game/core/players.h"
 #include "game/core/rodadezi.h"
-#include "game/world/simulation_hooks.h"
 #include "game/world/rooms.h"
+#include "game/world/simulation_hooks.h"
 #include "game/world/staff_calls.h"
 #include "game/world/things.h"
 
@@ -57,7 +57,8 @@ void follow_ward(int player, bool ward_before)
             continue;
         if (!ward) {
             set_treatable(row, player, false);
-        } else if (!row_treatable(row, player) && has_room_of_kind(simulation_hooks().expertise_room_kind(row), player) &&
+        } else if (!row_treatable(row, player) &&
+                   has_room_of_kind(simulation_hooks().expertise_room_kind(row), player) &&
                    every_bit_staffed(simulation_hooks().expertise_staff_mask(row), player)) {
             set_treatable(row, player, true);
         }

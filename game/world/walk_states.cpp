@@ -2,10 +2,9 @@
 
 #include <cstdlib>
 
-#include "game/world/simulation_hooks.h"
 #include "game/core/ticks.h"
-#include "game/world/animation.h"
 #include "game/world/anim_tables.h"
+#include "game/world/animation.h"
 #include "game/world/blueprints.h"
 #include "game/world/handyman.h"
 #include "game/world/map.h"
@@ -16,6 +15,7 @@
 #include "game/world/routing.h"
 #include "game/world/script_ops.h"
 #include "game/world/scripts.h"
+#include "game/world/simulation_hooks.h"
 #include "game/world/things.h"
 #include "game/world/tile_tables.h"
 

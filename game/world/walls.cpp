@@ -2,15 +2,15 @@
 
 #include <vector>
 
-#include "game/world/interface_hooks.h"
 #include "game/core/players.h"
-#include "game/world/simulation_hooks.h"
 #include "game/world/blueprints.h"
 #include "game/world/cell_markers.h"
 #include "game/world/furnishing.h"
+#include "game/world/interface_hooks.h"
 #include "game/world/map.h"
 #include "game/world/objects.h"
 #include "game/world/rooms.h"
+#include "game/world/simulation_hooks.h"
 #include "game/world/things.h"
 #include "game/world/tile_tables.h"
 #include "game/world/wall_styles.h"

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "game/display/font_cache.h"
-#include "game/settings/language.h"
 #include "game/frontend/main_menu.h"
+#include "game/settings/language.h"
 #include "game/settings/player_details.h"
 #include "game/view/screen_layout.h"
 #include "library/datatable.h"

@@ -9,8 +9,8 @@
 #include "game/ui/screens/fax.h"
 #include "game/world/level_map.h"
 #include "game/world/parcels.h"
-#include "tools/datakit/level_file_writer.h"
 #include "tests/net/test_provider.h"
+#include "tools/datakit/level_file_writer.h"
 
 namespace {
 

@@ -4,17 +4,17 @@
 
 #include <string>
 
-#include "game/frontend/front_end.h"
 #include "game/display/game_keyboard.h"
-#include "game/frontend/game_setup.h"
 #include "game/files/level_sets.h"
+#include "game/frontend/front_end.h"
+#include "game/frontend/game_setup.h"
 #include "game/frontend/level_start.h"
-#include "game/shell/main_loop.h"
 #include "game/frontend/new_game.h"
 #include "game/settings/options.h"
 #include "game/settings/player_details.h"
-#include "game/ui/panels.h"
+#include "game/shell/main_loop.h"
 #include "game/ui/panel/tutorial.h"
+#include "game/ui/panels.h"
 #include "game/view/zoom_boxes.h"
 #include "library/files.h"
 #include "library/screen.h"

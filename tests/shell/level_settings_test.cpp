@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "game/core/rodadezi.h"
-#include "game/settings/install_settings.h"
 #include "game/files/level_settings.h"
+#include "game/settings/install_settings.h"
 #include "game/settings/options.h"
 #include "game/settings/text.h"
 #include "game/sim/level_tables.h"

@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "game/core/rodadezi.h"
-#include "game/frontend/briefing_text.h"
 #include "game/display/display.h"
+#include "game/frontend/briefing_text.h"
 #include "game/frontend/front_end.h"
 #include "game/frontend/level_start.h"
-#include "game/shell/main_loop.h"
 #include "game/settings/options.h"
+#include "game/shell/main_loop.h"
 #include "game/shell/startup.h"
-#include "game/ui/screens/parcel_table.h"
 #include "game/ui/panel/tutorial.h"
+#include "game/ui/screens/parcel_table.h"
 #include "game/view/layout_entries.h"
 #include "game/view/projection.h"
 #include "game/view/screen_layout.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/frontend/front_end.h"
-#include "game/shell/main_loop.h"
 #include "game/frontend/main_menu.h"
+#include "game/shell/main_loop.h"
 #include "library/keyboard.h"
 #include "library/screen.h"
 

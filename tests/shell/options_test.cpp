@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "game/session/replay.h"
 #include "game/settings/install_settings.h"
 #include "game/settings/options.h"
-#include "game/session/replay.h"
 #include "game/settings/player_details.h"
 #include "game/shell/startup.h"
 

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "game/settings/diagnostics.h"
-#include "game/session/game_clock.h"
 #include "game/frontend/new_game.h"
+#include "game/session/game_clock.h"
+#include "game/settings/diagnostics.h"
 #include "game/settings/player_details.h"
 #include "game/ui/menus.h"
 #include "library/files.h"

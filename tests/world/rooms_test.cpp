@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "game/world/world_topics.h"
 #include "game/world/blueprints.h"
+#include "game/world/world_topics.h"
 #include "tests/world/world_fixture.h"
 
 namespace {

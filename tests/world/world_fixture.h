@@ -12,8 +12,6 @@
 #include "game/core/random.h"
 #include "game/core/rodadezi.h"
 #include "game/core/ticks.h"
-#include "game/world/world_topics.h"
-#include "tests/world/world_hooks.h"
 #include "game/world/map.h"
 #include "game/world/rooms.h"
 #include "game/world/routing.h"
@@ -21,7 +19,9 @@
 #include "game/world/thing_loop.h"
 #include "game/world/things.h"
 #include "game/world/tile_tables.h"
+#include "game/world/world_topics.h"
 #include "library/memory.h"
+#include "tests/world/world_hooks.h"
 
 // Packed fields are compared by value: a reference to one may be misaligned.
 template <typename T>

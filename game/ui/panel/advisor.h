@@ -6,7 +6,7 @@
 constexpr uint32_t ADVISOR_FLAG_LOW_BALANCE = 0x20;
 
 struct AdvisorState {
-    uint32_t saved_flags; // saved with the game; the books set the low-balance bit
+    uint32_t saved_flags;     // saved with the game; the books set the low-balance bit
     uint16_t pending_message; // the message to show next; the world writes some (game/world/interface_hooks.h)
     uint8_t finished_rooms;   // rooms finished and not taken down since, for the advice
 };

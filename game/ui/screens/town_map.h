@@ -2,12 +2,12 @@
 #pragma once
 #include <cstdint>
 
-#include "game/world/interface_hooks.h"
 #include "game/core/players.h"
+#include "game/world/interface_hooks.h"
 
 struct TownMapState {
-    uint8_t step;       // 1 leaves the town map; 11 the auction
-    uint8_t bid_parcel; // the parcel being auctioned
+    uint8_t step;                     // 1 leaves the town map; 11 the auction
+    uint8_t bid_parcel;               // the parcel being auctioned
     int32_t winning_bid[MAX_PLAYERS]; // each player's bid for it
 };
 
