@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/shell/hooks.h"
+#include "game/sim/install_hooks.h"
 
 namespace {
 

@@ -3,8 +3,10 @@
 // simulation_hooks.h, interface_hooks.h and sound_hooks.h, game/view/
 // view_hooks.h, game/ui/ui_hooks.h, game/settings/settings_hooks.h,
 // game/files/files_hooks.h, game/frontend/frontend_hooks.h), and the shell,
-// which sees every room, points the entries at their functions here. An
-// entry left out keeps its table's default.
+// which sees every room, points the entries at their functions here (the
+// simulation's entries of the world's table through install_simulation_hooks,
+// game/sim/install_hooks.h, which the world's tests run too). An entry left
+// out keeps its table's default.
 #pragma once
 
 // The language text of the restart question (section, number).
@@ -16,7 +18,6 @@ constexpr int RESTART_QUESTION_TEXT = 1;
 void install_game_hooks();
 
 // Each table's part of it, for test programs that fill only some tables.
-void install_simulation_hooks();
 void install_interface_hooks();
 void install_sound_hooks();
 void install_view_hooks();

@@ -2,16 +2,17 @@
 // asks of the simulation (game/sim/). The world never includes the
 // simulation's headers; it calls these entries instead.
 //
-// The shell points the entries at the simulation's functions at start-up
-// (install_game_hooks, game/shell/hooks.cpp); a test program installs the
-// ones it needs. An entry nobody installed keeps its default: a do-nothing,
-// or the value its comment names. A default marked LEAST BODY stands for a
+// The simulation points the entries at its functions
+// (install_simulation_hooks, game/sim/install_hooks.cpp), which the shell
+// runs at start-up; a test program installs the ones it needs. An entry
+// nobody installed keeps its default: a do-nothing, or the value its
+// comment names. A default marked LEAST BODY stands for a
 // part of the simulation not built yet: it is what the game runs until the
-// simulation's function exists and the shell installs it.
+// simulation's function exists and is installed.
 //
 // To add an entry: declare it here with a line on what it does and its
 // default, call it as simulation_hooks().name(...), define the function in
-// game/sim/ and install it in game/shell/hooks.cpp.
+// game/sim/ and install it in game/sim/install_hooks.cpp.
 #pragma once
 #include <cstdint>
 

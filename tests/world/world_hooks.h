@@ -2,15 +2,12 @@
 // world and the simulation but none of the rooms above: what the world tells
 // the interface is kept in an InterfaceRecord, as the interface's own records
 // would keep it, and the simulation's entries point at the simulation's
-// functions, as the shell points them.
+// functions, as at start-up (install_simulation_hooks).
 #pragma once
 #include <cstdint>
 
 #include "game/core/players.h"
-#include "game/sim/level_tables.h"
-#include "game/sim/money.h"
-#include "game/sim/patients.h"
-#include "game/sim/staff.h"
+#include "game/sim/install_hooks.h"
 #include "game/world/interface_hooks.h"
 #include "game/world/simulation_hooks.h"
 #include "game/world/sound_hooks.h"
@@ -50,21 +47,5 @@ inline void install_world_test_hooks()
         return player >= 0 && player < MAX_PLAYERS ? interface_record().winning_bid[player] : 0;
     };
 
-    SimulationHooks& s = simulation_hooks();
-    s.book_transaction = book_transaction;
-    s.detach_staff_from_work = detach_staff_from_work;
-    s.level_queue_points = level_queue_points;
-    s.level_distance_points = level_distance_points;
-    s.level_land_cost_per_tile = level_land_cost_per_tile;
-    s.expertise_object_kind = expertise_object_kind;
-    s.expertise_staff_mask = expertise_staff_mask;
-    s.expertise_room_kind = expertise_room_kind;
-    s.expertise_needs_ward = expertise_needs_ward;
-    s.level_leave_max = level_leave_max;
-    s.level_no_staff_points = level_no_staff_points;
-    s.free_hire_list_entry = free_hire_list_entry;
-    s.send_patient_home = send_patient_home;
-    s.count_staff_in_room = count_staff_in_room;
-    s.level_effect_values = level_effect_values;
-    s.staff_work_cell = staff_work_cell;
+    install_simulation_hooks();
 }
