@@ -35,10 +35,7 @@
 #include "game/settings/text.h"
 #include "game/shell/main_loop.h"
 #include "game/shell/startup.h"
-#include "game/sim/awards.h"
-#include "game/sim/event_state.h"
-#include "game/sim/level_tables.h"
-#include "game/sim/sim_state.h"
+#include "game/sim/sim_topics.h"
 #include "game/sound/ambient_sound.h"
 #include "game/sound/announcer.h"
 #include "game/sound/block_pool.h"
@@ -71,14 +68,10 @@
 
 namespace {
 
-// Room by room from the simulation up, after the core's and the world's
-// (game/world/world_topics.cpp).
-constexpr StateTopic TOPICS_ABOVE_WORLD[] = {
-    state_topic<sim_state>("simulation", sim_state_reset),
-    state_topic<level_tables>("level tables", level_tables_reset),
-    state_topic<awards_state>("awards", awards_state_reset),
-    state_topic<event_state>("game-wide events", event_state_reset),
-
+// Room by room from the view up, after the core's and the world's
+// (game/world/world_topics.cpp) and the simulation's
+// (game/sim/sim_topics.cpp).
+constexpr StateTopic TOPICS_ABOVE_SIM[] = {
     state_topic<view_state>("world view", view_state_reset),
     state_topic<dirty_grid>("dirty cells", dirty_grid_reset),
     state_topic<pixel_buffer>("pixel buffer", pixel_buffer_reset),
@@ -155,7 +148,8 @@ std::span<const StateTopic> game_state_topics()
 {
     static const std::vector<StateTopic> topics = [] {
         std::vector<StateTopic> all(world_state_topics().begin(), world_state_topics().end());
-        all.insert(all.end(), std::begin(TOPICS_ABOVE_WORLD), std::end(TOPICS_ABOVE_WORLD));
+        all.insert(all.end(), sim_state_topics().begin(), sim_state_topics().end());
+        all.insert(all.end(), std::begin(TOPICS_ABOVE_SIM), std::end(TOPICS_ABOVE_SIM));
         return all;
     }();
     return topics;

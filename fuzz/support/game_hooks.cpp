@@ -1,0 +1,26 @@
+// Every harness runs with the hooks that start-up installs for the calls
+// that climb a room (the world's into the simulation, the interface and the
+// sound; the settings', the files' and the front end's into the rooms above
+// them), so the world's and the files' code reaches what the program
+// reaches. The view's and the interface's own tables stay at their defaults,
+// as before start-up.
+#include "game/shell/hooks.h"
+#include "game/sim/install_hooks.h"
+
+namespace {
+
+struct GameHooks {
+    GameHooks()
+    {
+        install_simulation_hooks();
+        install_interface_hooks();
+        install_sound_hooks();
+        install_settings_hooks();
+        install_files_hooks();
+        install_frontend_hooks();
+    }
+};
+
+const GameHooks game_hooks;
+
+} // namespace
