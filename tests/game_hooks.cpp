@@ -6,21 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "game/shell/hooks.h"
-#include "game/sim/install_hooks.h"
 
 namespace {
 
 class GameHooks : public ::testing::Environment {
 public:
-    void SetUp() override
-    {
-        install_simulation_hooks();
-        install_interface_hooks();
-        install_sound_hooks();
-        install_settings_hooks();
-        install_files_hooks();
-        install_frontend_hooks();
-    }
+    void SetUp() override { install_game_hooks_but_view_and_ui(); }
 };
 
 [[maybe_unused]] ::testing::Environment* const game_hooks = ::testing::AddGlobalTestEnvironment(new GameHooks);

@@ -158,7 +158,7 @@ bool cmd_end_build(int p, CommandRecord& r)
         close_window_of_kind(kind);
     clear_placement();
     window_state().carried_hire = 0;
-    set_cursor_for_action(0);
+    set_cursor_for_action(ACTION_NONE);
     unlock_menu_bar();
     return false;
 }
@@ -232,7 +232,7 @@ bool cmd_blueprint_done(int p, CommandRecord&)
     end_room_door_wait(p);
     if (is_local_player(p)) {
         count_objects_to_place();
-        set_cursor_for_action(0);
+        set_cursor_for_action(ACTION_NONE);
     }
     return false;
 }

@@ -43,7 +43,7 @@ bool cmd_save_game(int p, CommandRecord& r)
         else if (window_state().carried_hire)
             return_to_hire_list(window_state().carried_hire);
         close_confirm_box(0);
-        set_cursor_for_action(0);
+        set_cursor_for_action(ACTION_NONE);
     }
     save_game(slot, SAVE_FILE);
     scan_save_slots();

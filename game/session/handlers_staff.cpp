@@ -62,7 +62,7 @@ bool cmd_drop_person(int p, CommandRecord& r)
     }
     if (is_local_player(p)) {
         local_sound(SOUND_DROP);
-        set_cursor_for_action(0);
+        set_cursor_for_action(ACTION_NONE);
     }
     return false;
 }
@@ -105,7 +105,7 @@ bool cmd_fire_staff(int p, CommandRecord& r)
     if (is_local_player(p)) {
         close_confirm_box(0);
         close_game_windows();
-        set_cursor_for_action(0);
+        set_cursor_for_action(ACTION_NONE);
         local_sound(SOUND_DISMISS);
     }
     return false;

@@ -284,7 +284,7 @@ bool cmd_close_queue_window(int p, CommandRecord&)
         close_game_windows();
         close_window_of_kind(WINDOW_QUEUE);
         view_state().active_view = 0;
-        set_cursor_for_action(0);
+        set_cursor_for_action(ACTION_NONE);
         unlock_menu_bar();
     }
     return false;

@@ -194,14 +194,19 @@ void install_frontend_hooks()
     h.end_program_after_fatal_error = end_program_after_fatal_error;
 }
 
-void install_game_hooks()
+void install_game_hooks_but_view_and_ui()
 {
     install_simulation_hooks();
     install_interface_hooks();
     install_sound_hooks();
-    install_view_hooks();
-    install_ui_hooks();
     install_settings_hooks();
     install_files_hooks();
     install_frontend_hooks();
+}
+
+void install_game_hooks()
+{
+    install_game_hooks_but_view_and_ui();
+    install_view_hooks();
+    install_ui_hooks();
 }

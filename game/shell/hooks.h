@@ -17,6 +17,12 @@ constexpr int RESTART_QUESTION_TEXT = 1;
 // first frame; the state resets leave the tables alone).
 void install_game_hooks();
 
+// Every table but the view's and the interface's own: what test programs
+// and fuzz harnesses that link the whole game install, so that a call that
+// climbs a room reaches what it reaches in the program, while the view's and
+// the interface's tables stay as each test sets them.
+void install_game_hooks_but_view_and_ui();
+
 // Each table's part of it, for test programs that fill only some tables.
 void install_interface_hooks();
 void install_sound_hooks();

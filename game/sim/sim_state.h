@@ -2,7 +2,7 @@
 // patients, events, the calendar and the level's tables. It may call the world
 // and the core; it calls the interface through the world's interface_hooks.h.
 //
-// Game-wide words of the simulation that the shell reads or writes.
+// Game-wide words of the simulation that the rooms above it read or write.
 #pragma once
 #include <cstdint>
 

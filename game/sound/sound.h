@@ -23,7 +23,7 @@ constexpr int32_t SOUND_LAST_CHANNEL = 14;
 // A thing's sounds play under this plus the thing's index.
 constexpr int32_t SOUND_THING_BASE = 0x10000;
 
-// Effect numbers that the shell plays.
+// Effect numbers that the rooms above the sound play.
 constexpr int SOUND_DROP = 7;
 constexpr int SOUND_REFUSED = 8;
 constexpr int SOUND_DOOR_PLACED = 30;

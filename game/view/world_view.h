@@ -72,7 +72,7 @@ struct ViewState {
     ViewRect clip;
     uint8_t clip_empty;
 
-    // The palette entries the view fills and outlines with; the shell sets
+    // The palette entries the view fills and outlines with; the display sets
     // them whenever it picks its standard colours.
     uint8_t fill_colour;
     uint8_t cursor_colour;
