@@ -37,7 +37,6 @@ function(hospital_folder_library name)
   add_library(${name} STATIC ${sources})
   hospital_folder_headers(${name} ${ARG_FOLDER})
   target_link_libraries(${name} PUBLIC ${ARG_LINK})
-  set_property(GLOBAL APPEND PROPERTY HOSPITAL_FOLDER_LIBRARIES ${name})
   hospital_warnings(${name})
 endfunction()
 
