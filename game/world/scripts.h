@@ -52,6 +52,14 @@ ScriptFiles& script_files();
 // No files: every entry takes the failure path.
 void script_files_reset();
 
+// The interpreters running now, one inside another (a partner's script, a
+// person's own update); 0 between the thing loop's calls.
+struct ScriptRunState {
+    int nesting;
+};
+ScriptRunState& script_run_state();
+void script_run_state_reset();
+
 // One step of the person's script (more with chained rows and entries that
 // start at once): a SCRIPT_ result.
 int run_staff_script(int person);
