@@ -3,7 +3,6 @@
 #include <initializer_list>
 
 #include "game/core/random.h"
-#include "game/core/simulation_calls.h"
 #include "game/core/ticks.h"
 #include "game/world/anim_tables.h"
 #include "game/world/animation.h"
@@ -11,6 +10,7 @@
 #include "game/world/object_types.h"
 #include "game/world/objects.h"
 #include "game/world/rooms.h"
+#include "game/world/simulation_hooks.h"
 #include "game/world/things.h"
 
 namespace {
@@ -226,7 +226,7 @@ void burning_state(uint16_t thing)
         if (++t->object.burn_stage >= BURNING_STAGES) {
             const int cell = thing_cell(*t);
             if (cell >= 0) {
-                spawn_explosion_debris(static_cast<uint16_t>(cell), ANIM_DEBRIS);
+                simulation_hooks().spawn_explosion_debris(static_cast<uint16_t>(cell), ANIM_DEBRIS);
                 scatter_litter(static_cast<uint16_t>(cell), t->owner);
             }
             remove_object(thing, t->owner);

@@ -2,7 +2,6 @@
 
 #include "game/core/random.h"
 #include "game/core/rodadezi.h"
-#include "game/core/simulation_calls.h"
 #include "game/world/animation.h"
 #include "game/world/jobs.h"
 #include "game/world/map.h"
@@ -11,6 +10,7 @@
 #include "game/world/routing.h"
 #include "game/world/script_ops.h"
 #include "game/world/script_tables.h"
+#include "game/world/simulation_hooks.h"
 #include "game/world/thing_loop.h"
 #include "game/world/things.h"
 
@@ -30,9 +30,6 @@ constexpr uint8_t STAFF_KIND_RECEPTIONIST = 3;
 constexpr int MAX_WORK_PER_TURN = 1000;
 constexpr int MAX_NESTING = 8;
 
-ScriptFiles files;
-int nesting;
-
 struct Interpreter {
     const ScriptInstruction* rows;
     int row_count;
@@ -43,6 +40,7 @@ struct Interpreter {
 
 Interpreter interpreter(bool staff)
 {
+    const ScriptFiles& files = script_files();
     if (staff)
         return {STAFF_INSTRUCTIONS.data(), STAFF_INSTRUCTION_COUNT, files.staff, files.staff ? files.staff_size : 0, true};
     return {PATIENT_INSTRUCTIONS.data(), PATIENT_INSTRUCTION_COUNT, files.patient,
@@ -139,14 +137,13 @@ int run_instruction(uint16_t person, const Interpreter& in, bool& again, int& up
     return SCRIPT_RAN;
 }
 
-// The work left to the turn under way: set by the outermost call.
-int work_left;
-
 int run_script(int person, bool staff)
 {
     const Thing* t = thing_record(person);
     if (!t || !is_person(*t))
         return SCRIPT_IDLE;
+    int& nesting = script_run_state().nesting;
+    int& work_left = script_run_state().work_left;
     if (nesting == 0)
         work_left = MAX_WORK_PER_TURN;
     if (nesting >= MAX_NESTING || work_left <= 0)
@@ -202,9 +199,21 @@ bool retry_cycle_complete(uint16_t person)
 
 } // namespace
 
-ScriptFiles& script_files() { return files; }
+ScriptFiles& script_files()
+{
+    static ScriptFiles files;
+    return files;
+}
 
-void script_files_reset() { files = ScriptFiles{}; }
+void script_files_reset() { script_files() = ScriptFiles{}; }
+
+ScriptRunState& script_run_state()
+{
+    static ScriptRunState state;
+    return state;
+}
+
+void script_run_state_reset() { script_run_state() = ScriptRunState{}; }
 
 int run_staff_script(int person) { return run_script(person, true); }
 
@@ -367,9 +376,9 @@ void abandon_complex(int person)
         const Thing* partner = thing_record(t->partner);
         if (partner && is_person(*partner)) {
             const bool apart = t->room == 0 || t->room != partner->room;
-            leave_current_room(t->partner);
+            simulation_hooks().leave_current_room(t->partner);
             if (apart)
-                send_patient_to_waiting_area(t->partner);
+                simulation_hooks().send_patient_to_waiting_area(t->partner);
         }
     }
     t->state = t->fail_state;
@@ -382,9 +391,9 @@ void detach_person(int person)
     if (!t)
         return;
     if (t->kind == THING_PATIENT)
-        leave_current_room(static_cast<uint16_t>(person));
+        simulation_hooks().leave_current_room(static_cast<uint16_t>(person));
     else if (t->kind == THING_STAFF)
-        detach_staff_from_work(static_cast<uint16_t>(person));
+        simulation_hooks().detach_staff_from_work(static_cast<uint16_t>(person));
 }
 
 void staff_animate_then_script(uint16_t person)

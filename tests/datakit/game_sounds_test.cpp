@@ -8,7 +8,7 @@
 #include <set>
 #include <sys/wait.h>
 
-#include "game/shell/sound_effects.h"
+#include "game/sound/sound_effects.h"
 #include "platform/wave.h"
 #include "platform/xmidi.h"
 #include "tests/shell/sound_fixture.h"

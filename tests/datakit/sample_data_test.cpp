@@ -17,10 +17,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "game/shell/font_cache.h"
-#include "game/shell/language.h"
-#include "game/shell/main_menu.h"
-#include "game/shell/player_details.h"
+#include "game/display/font_cache.h"
+#include "game/frontend/main_menu.h"
+#include "game/settings/language.h"
+#include "game/settings/player_details.h"
 #include "game/view/screen_layout.h"
 #include "library/datatable.h"
 #include "library/files.h"

@@ -12,8 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "game/shell/language.h"
-#include "game/shell/player_details.h"
+#include "game/settings/language.h"
+#include "game/settings/player_details.h"
 #include "library/datatable.h"
 #include "library/memory.h"
 #include "platform/files.h"

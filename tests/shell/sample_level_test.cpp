@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/level_settings.h"
-#include "game/shell/new_game.h"
-#include "game/shell/options.h"
-#include "game/shell/resolution_sprites.h"
+#include "game/display/resolution_sprites.h"
+#include "game/files/level_settings.h"
+#include "game/frontend/new_game.h"
+#include "game/settings/options.h"
 #include "game/view/screen_layout.h"
 #include "game/world/anim_tables.h"
 #include "game/world/cell_markers.h"
