@@ -197,7 +197,8 @@ void auto_door_closing_state(uint16_t thing)
         // Reopen from where the door stands: as many frames into the open
         // animation as the close animation had left to show, less one.
         int left = 1;
-        for (uint16_t f = t->frame; !frame_completes_cycle(f) && left < LONGEST_ANIMATION; f = next_frame(f))
+        for (uint16_t f = next_frame(t->frame); !frame_completes_cycle(f) && left < LONGEST_ANIMATION;
+             f = next_frame(f))
             ++left;
         show_row(*t, door->open_anim + t->facing, true);
         for (int i = 0; i < left - 1; ++i)

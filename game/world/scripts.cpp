@@ -20,11 +20,14 @@ constexpr uint8_t STAFF_KIND_HANDYMAN = 2;
 constexpr uint8_t STAFF_KIND_RECEPTIONIST = 3;
 
 // A script that keeps chaining (rows that continue, entries that start each
-// other) is cut off after this many instructions in one call and goes on in
-// the next; interpreters that start each other (a partner's script, a
-// person's own update) nest at most this deep. Neither limit is reached by
-// a script that ends its entries.
-constexpr int MAX_INSTRUCTIONS_PER_CALL = 1000;
+// other) is cut off and goes on at the person's next turn. The work of one
+// turn, from the outermost call on, is bounded as a whole: the instructions
+// of every call it leads to (a partner's script, the person's own update and
+// the scripts that runs) and the updates the calls ask for draw on one
+// budget, so no script file makes a turn's work grow with the depth of its
+// nesting. Interpreters that start each other nest at most MAX_NESTING deep.
+// A script that ends its entries reaches neither limit.
+constexpr int MAX_WORK_PER_TURN = 1000;
 constexpr int MAX_NESTING = 8;
 
 struct Interpreter {
@@ -140,14 +143,18 @@ int run_script(int person, bool staff)
     if (!t || !is_person(*t))
         return SCRIPT_IDLE;
     int& nesting = script_run_state().nesting;
-    if (nesting >= MAX_NESTING)
+    int& work_left = script_run_state().work_left;
+    if (nesting == 0)
+        work_left = MAX_WORK_PER_TURN;
+    if (nesting >= MAX_NESTING || work_left <= 0)
         return SCRIPT_RAN; // runs when the person's own turn comes
     ++nesting;
     const Interpreter in = interpreter(staff);
     const uint16_t index = static_cast<uint16_t>(person);
     int result = SCRIPT_IDLE;
     int updates = 0;
-    for (int n = 0; n < MAX_INSTRUCTIONS_PER_CALL; ++n) {
+    for (int n = 0; work_left > 0; ++n) {
+        --work_left;
         bool again;
         const int r = run_instruction(index, in, again, updates);
         if (n == 0)
@@ -155,8 +162,10 @@ int run_script(int person, bool staff)
         if (r != SCRIPT_RAN || !again)
             break;
     }
-    for (int i = 0; i < updates; ++i)
+    for (int i = 0; i < updates && work_left > 0; ++i) {
+        --work_left;
         update_things(person, person + 1);
+    }
     --nesting;
     return result;
 }

@@ -53,9 +53,11 @@ ScriptFiles& script_files();
 void script_files_reset();
 
 // The interpreters running now, one inside another (a partner's script, a
-// person's own update); 0 between the thing loop's calls.
+// person's own update); 0 between the thing loop's calls. The work left to
+// the turn under way, set by the outermost call.
 struct ScriptRunState {
     int nesting;
+    int work_left;
 };
 ScriptRunState& script_run_state();
 void script_run_state_reset();
