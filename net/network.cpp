@@ -7,6 +7,7 @@
 #include "library/memory.h"
 #include "net/debug_print.h"
 #include "net/exchange.h"
+#include "net/ipx_service_provider.h"
 #include "net/paged_transfer.h"
 #include "net/player_map.h"
 #include "net/service_provider.h"
@@ -149,15 +150,31 @@ NetworkState& network_state()
     return state;
 }
 
-void network_state_reset() { network_state() = NetworkState{}; }
+void network_state_reset()
+{
+    network_state() = NetworkState{};
+    transfer_state_reset();
+}
+
+namespace {
+
+// The providers of this build.
+ProviderFactories default_factories()
+{
+    ProviderFactories f{};
+    f.ipx = make_ipx_service_provider;
+    return f;
+}
+
+} // namespace
 
 ProviderFactories& provider_factories()
 {
-    static ProviderFactories factories;
+    static ProviderFactories factories = default_factories();
     return factories;
 }
 
-void provider_factories_reset() { provider_factories() = ProviderFactories{}; }
+void provider_factories_reset() { provider_factories() = default_factories(); }
 
 // Transport set-up.
 
@@ -435,16 +452,6 @@ int GaNetwork_ChangeExchangeBuffer(void* buffer, uint32_t record_size)
 int GaNetwork_SetTimeout(uint32_t seconds)
 {
     network_state().timeout_override_ms = seconds * 1000;
-    return 0;
-}
-
-int GaNetwork_Exchange(void* own_record)
-{
-    NetworkSeam& seam = network_seam();
-    const NetworkState& n = network_state();
-    ++seam.exchanges;
-    if (seam.exchange && n.composite_buffer && n.record_size > 0)
-        seam.exchange(n.composite_buffer, static_cast<int>(n.record_size), own_record);
     return 0;
 }
 
