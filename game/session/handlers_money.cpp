@@ -116,8 +116,8 @@ bool cmd_toggle_focus_disease(int p, CommandRecord& r)
         if (Rodadezi* h = rodadezi_record(p))
             h->open = h->open == disease ? 0 : static_cast<uint8_t>(disease);
     } else {
-        uint16_t& focus = sim_state().focus_disease;
-        focus = focus == disease ? 0 : disease;
+        SimState& s = sim_state();
+        s.focus_disease = s.focus_disease == disease ? 0 : disease;
     }
     return false;
 }
