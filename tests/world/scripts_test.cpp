@@ -438,7 +438,7 @@ TEST_F(ObjectScriptTest, EffectsChangeThePersonAndChargeThePatient)
     p.patient.bowel_level = 30;
     p.owner = 1;
     set_status_icon(patient, 12);
-    restart_status_icon(patient);
+    p.icon = 12; // shown and counting
     apply_script_effect(patient, 2);
     EXPECT_EQ(val(p.happiness), 100);
     EXPECT_EQ(val(p.warmth), 60);
