@@ -88,19 +88,19 @@ bool cmd_set_policy(int p, CommandRecord& r)
     const uint16_t guess = h->policy_guess_threshold;
     const uint16_t send_home = h->policy_send_home_threshold;
     switch (r.arg1) {
-    case 1: // sending home never asks for more certainty than guessing
+    case POLICY_SEND_HOME: // sending home never asks for more certainty than guessing
         h->policy_send_home_threshold = value < guess ? value : guess;
         break;
-    case 2:
+    case POLICY_GUESS:
         h->policy_guess_threshold = value > send_home ? value : send_home;
         break;
-    case 3:
+    case POLICY_CERTAINTY:
         h->policy_certainty = value;
         break;
-    case 4:
+    case POLICY_REST:
         h->policy_rest_threshold = value;
         break;
-    case 5:
+    case POLICY_STAFF_DUTY:
         h->policy_flag = static_cast<uint8_t>(value);
         break;
     default:
