@@ -183,6 +183,8 @@ bool start_level(int level, bool read_settings)
     const int local = local_player_index();
     take_default_name();
     if (Rodadezi* h = rodadezi_record(local)) {
+        // The whole field, so that nothing of an older name stays past the end.
+        std::memset(h->name, 0, sizeof h->name);
         std::snprintf(h->name, sizeof h->name, "%s", player_details().name);
         h->player_type = PLAYER_HUMAN;
         h->level = static_cast<uint8_t>(level >= 0 && level <= LAST_LEVEL ? level : 1);
