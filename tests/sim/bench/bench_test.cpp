@@ -4,6 +4,8 @@
 // what the bench wrote.
 #include "sim_bench.h"
 
+#include <cstring>
+
 #include "game/session/command_codes.h"
 #include "game/world/things.h"
 
@@ -126,15 +128,29 @@ TEST_F(Bench, ASaveAndALoadAtAFrameBoundaryBringTheGameBackWhole)
     EXPECT_EQ(saved_image(), before);
 }
 
+// The program started with -S -G3 on a copy of the bench's folder goes on
+// with the bench's game: its autosave of day 28 holds the room and the loan.
 TEST_F(Bench, TheProgramRunsHeadlessFromTheBenchsSave)
 {
     start();
+    build_room(0, ROOM_GP_OFFICE, 0, 0, 3, 3);
+    post(0, CMD_TAKE_LOAN);
     run(10);
     ASSERT_TRUE(save(3));
     const std::filesystem::path folder = program_folder();
-    const ProgramRun r = run_program(folder, {"-S", "-G3"}, 20);
-    EXPECT_EQ(r.exit_code, 0) << r.output;
+    const ProgramRun r = run_program(folder, {"-S", "-G3"}, 1400);
+    ASSERT_EQ(r.exit_code, 0) << r.output;
     EXPECT_EQ(r.hash.size(), 8u) << r.output;
+    const std::vector<uint8_t> autosave = program_file(folder, "save/BENCH.h8");
+    ASSERT_EQ(autosave.size(), SAVED_GAME_SIZE);
+    EXPECT_EQ(autosave[in_region(ROW_CONTROL, offsetof(ControlBlock, day))], 28);
+    Rodadezi h;
+    std::memcpy(&h, autosave.data() + in_region(ROW_RODADEZI, 0), sizeof h);
+    EXPECT_EQ(+h.loan, 5000);
+    int offices = 0;
+    for (int i = 1; i < MAX_ROOMS; ++i)
+        offices += autosave[in_region(ROW_ROOMS, sizeof(Room) * static_cast<size_t>(i))] == ROOM_GP_OFFICE;
+    EXPECT_EQ(offices, 1);
 }
 
 } // namespace
