@@ -204,7 +204,7 @@ struct Rodadezi {
     // opens when its countdown runs out, and never while the countdown is 0.
     // Network game: the focus condition of research (0 none).
     uint8_t open;
-    uint16_t opening_countdown;    // ticks; runs in single-player games only
+    uint16_t opening_countdown; // ticks; runs in single-player games only
 };
 static_assert(sizeof(Rodadezi) == 4697);
 static_assert(offsetof(Rodadezi, name) == 0);

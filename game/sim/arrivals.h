@@ -7,11 +7,11 @@
 // (game/sim/saved_words.h).
 #pragma pack(push, 1)
 struct ArrivalState {
-    int16_t change;          // the current monthly change
-    uint16_t rate;           // patients a month
-    uint16_t interval;       // ticks between arrivals; 0: no arrivals
-    uint16_t arrived;        // patients that have arrived in the level
-    uint16_t next_hospital;  // the round-robin counter of the hospital choice
+    int16_t change;         // the current monthly change
+    uint16_t rate;          // patients a month
+    uint16_t interval;      // ticks between arrivals; 0: no arrivals
+    uint16_t arrived;       // patients that have arrived in the level
+    uint16_t next_hospital; // the round-robin counter of the hospital choice
 };
 #pragma pack(pop)
 static_assert(sizeof(ArrivalState) == 10);

@@ -10,20 +10,20 @@ constexpr int CENSUS_COPIES = 5;
 
 #pragma pack(push, 1)
 struct CensusStats {
-    uint16_t patients;                 // counted + 1 (starts at 1)
+    uint16_t patients; // counted + 1 (starts at 1)
     uint16_t staff_tiredness;
     uint16_t staff_happiness;
-    uint16_t medical_staff;            // nurses, doctors and kind-4 staff counted
+    uint16_t medical_staff; // nurses, doctors and kind-4 staff counted
     uint16_t staff_tiredness_most;
     uint16_t patient_happiness;
     uint16_t patient_happiness_most;
-    uint16_t patient_happiness_least;  // starts at 999
+    uint16_t patient_happiness_least; // starts at 999
     uint16_t patient_refreshment;
     uint16_t patient_refreshment_least; // starts at 999
     uint16_t patient_warmth;
     uint16_t staff_warmth;
     uint16_t patient_warmth_most;
-    uint16_t patient_warmth_least;     // starts at 999
+    uint16_t patient_warmth_least; // starts at 999
     uint16_t patient_bowel;
     uint16_t patient_bowel_most;
     uint8_t consultants;
@@ -43,9 +43,9 @@ struct CensusStats {
     uint32_t worst_wear;
     uint8_t unused_144[8];
     uint8_t worst_machine_kind;
-    uint8_t without_work[5];           // per StaffKind 0-4
-    uint32_t win_progress_average;     // over the winning groups
-    uint32_t lose_progress_average;    // over the losing rows, x 256
+    uint8_t without_work[5];        // per StaffKind 0-4
+    uint32_t win_progress_average;  // over the winning groups
+    uint32_t lose_progress_average; // over the losing rows, x 256
 };
 #pragma pack(pop)
 static_assert(sizeof(CensusStats) == 166);

@@ -14,17 +14,17 @@ constexpr int EMERGENCY_OFFER_SLOTS = 4; // offers outstanding per player at mos
 // The next emergency of the schedule, armed until it is offered.
 struct PendingEmergency {
     uint32_t due_tick;
-    uint16_t bonus;      // per patient saved
+    uint16_t bonus; // per patient saved
     uint8_t armed;
-    uint8_t illness;     // an Expertise row
+    uint8_t illness; // an Expertise row
     uint8_t patients;
-    uint8_t percentage;  // to save to win
+    uint8_t percentage; // to save to win
 };
 static_assert(sizeof(PendingEmergency) == 10);
 
 // An offer a player has been sent and not yet answered.
 struct EmergencyOffer {
-    uint16_t call;       // the sequence number of the offer's player call
+    uint16_t call; // the sequence number of the offer's player call
     uint16_t bonus;
     uint8_t in_use;
     uint8_t illness;

@@ -348,7 +348,7 @@ struct LevelTables {
     uint16_t disease_list[LEVEL_DISEASE_LIST_SIZE]; // conditions that can occur
     uint16_t disease_count;
     // Derived at level start.
-    int32_t start_cash;        // towns.StartCash of the local player's level
+    int32_t start_cash; // towns.StartCash of the local player's level
 };
 
 LevelTables& level_tables();

@@ -6,7 +6,7 @@
 // interaction block (game/sim/saved_words.h).
 #pragma pack(push, 1)
 struct NetCriterion {
-    uint16_t code;           // the net_criteria row's Criteria; 0 none
+    uint16_t code; // the net_criteria row's Criteria; 0 none
     uint16_t done;
     int32_t target;          // the row's Value
     uint16_t deadline;       // month index

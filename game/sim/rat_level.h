@@ -8,14 +8,14 @@
 // (game/sim/saved_words.h). The return level is kept across a level start.
 #pragma pack(push, 1)
 struct RatLevelState {
-    uint8_t row;                        // the level's special row; 0: not a rat-shooting level
-    uint8_t power;                      // the weapon's power, 0..3
-    uint16_t inner_margin;              // hit margin round a rat, pixels
-    uint16_t outer_margin;              // near margin
-    uint8_t shots_left;                 // at the current power
+    uint8_t row;           // the level's special row; 0: not a rat-shooting level
+    uint8_t power;         // the weapon's power, 0..3
+    uint16_t inner_margin; // hit margin round a rat, pixels
+    uint16_t outer_margin; // near margin
+    uint8_t shots_left;    // at the current power
     uint16_t rats_shot_at_power_change;
-    uint8_t mark_next_rat;              // the next rat shows its alternative look
-    uint8_t return_level;               // the level to go on with after the bonus level
+    uint8_t mark_next_rat; // the next rat shows its alternative look
+    uint8_t return_level;  // the level to go on with after the bonus level
 };
 #pragma pack(pop)
 static_assert(sizeof(RatLevelState) == 11);

@@ -12,9 +12,9 @@ constexpr int HIRE_LIST_KINDS = 4; // StaffKind 0-3 have applicants
 // random stream, whose seed the interaction block holds too.
 #pragma pack(push, 1)
 struct HireListState {
-    uint16_t applicants;                            // on the list in all
-    uint16_t applicants_of_kind[HIRE_LIST_KINDS];   // per StaffKind
-    uint16_t targets[HIRE_LIST_KINDS];              // the month's targets per StaffKind
+    uint16_t applicants;                          // on the list in all
+    uint16_t applicants_of_kind[HIRE_LIST_KINDS]; // per StaffKind
+    uint16_t targets[HIRE_LIST_KINDS];            // the month's targets per StaffKind
     uint8_t ShrkRate;
     uint8_t SurgRate;
     uint8_t RschRate;

@@ -11,7 +11,7 @@
 #include "game/world/thing_loop.h"
 
 struct StateHandlerRow {
-    uint8_t kind;  // ThingKind
+    uint8_t kind; // ThingKind
     uint8_t state;
     ThingHandler handler;
 };

@@ -57,11 +57,11 @@ void clear_status_icon(int thing, int icon);
 // duration, counted and animated here; once it has counted out it is not
 // shown again for that thing and icon. Per machine, not saved.
 struct IconAttention {
-    uint16_t thing;  // 0 none
-    int8_t icon;     // the armed icon's number
-    int16_t count;   // ticks it still shows
-    uint16_t frame;  // its animation frame
-    uint8_t spent;   // counted out
+    uint16_t thing; // 0 none
+    int8_t icon;    // the armed icon's number
+    int16_t count;  // ticks it still shows
+    uint16_t frame; // its animation frame
+    uint8_t spent;  // counted out
 };
 IconAttention& icon_attention();
 void icon_attention_reset();

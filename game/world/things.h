@@ -79,7 +79,7 @@ struct PatientFields {
     uint8_t unused_119;
     uint16_t queue_prev;
     uint16_t queue_next;
-    uint16_t waiting_time;     // the patient leaves when it passes gbv.LeaveMax
+    uint16_t waiting_time; // the patient leaves when it passes gbv.LeaveMax
     uint16_t visit_time;
     uint16_t litter_urge;
     int16_t health;            // 0..1000; 0 or less: dying or dead
@@ -95,11 +95,11 @@ struct PatientFields {
     int8_t health_history[10]; // health samples / 10
     uint8_t disease;
     uint8_t known_disease;
-    uint8_t saved_model;       // the look before a change of look
-    uint8_t step;              // the diagnosis or treatment step: an expertise row
-    uint8_t deferred_step;     // kept while the ward is visited first
-    uint8_t insurer_mask;      // bits 0-2: the level's insurers
-    int8_t contagion;          // 0 none; positive: strength; -1 vaccinated
+    uint8_t saved_model;   // the look before a change of look
+    uint8_t step;          // the diagnosis or treatment step: an expertise row
+    uint8_t deferred_step; // kept while the ward is visited first
+    uint8_t insurer_mask;  // bits 0-2: the level's insurers
+    int8_t contagion;      // 0 none; positive: strength; -1 vaccinated
 };
 static_assert(sizeof(PatientFields) == 67);
 
@@ -117,7 +117,7 @@ struct StaffFields {
     uint16_t qualifications;   // StaffQualification
     uint16_t skill;            // 0..1000
     int16_t discontent;
-    uint16_t arrival_tick;     // low 16 bits; the simulation's hired tick
+    uint16_t arrival_tick; // low 16 bits; the simulation's hired tick
     uint8_t bytes_132[9];
     uint8_t call_check_period;
     uint8_t staff_flags;
@@ -133,10 +133,10 @@ struct StaffFields {
             uint16_t jobs_repaired;
             uint8_t handyman_priority[3]; // cleaning, watering, repairs
         };
-        struct {                      // the others
-            uint16_t last_spot;       // the object or patient last gone to; a second staff member
+        struct {                // the others
+            uint16_t last_spot; // the object or patient last gone to; a second staff member
             uint8_t cracked_up;
-            uint8_t training[3];      // surgeon, psychiatrist and researcher progress
+            uint8_t training[3]; // surgeon, psychiatrist and researcher progress
         };
     };
     uint8_t bytes_161[14];
@@ -154,7 +154,7 @@ static_assert(sizeof(VisitorFields) == 67);
 // The death figure (kind 10), bytes 108..174.
 struct DeathFigureFields {
     uint16_t next_frame;
-    uint16_t linked_thing;     // the patient it takes
+    uint16_t linked_thing; // the patient it takes
     uint8_t next_mirror;
     uint8_t next_state;
     uint8_t unused_114[61];
@@ -213,8 +213,8 @@ static_assert(sizeof(FloatingNumberFields) == 146);
 // The helicopter (kind 16), bytes 29..174.
 struct HelicopterFields {
     uint8_t unused_29[26];
-    int16_t height;            // 400 when created, 0 landed
-    uint16_t shadow;           // its shadow, an effect thing
+    int16_t height;  // 400 when created, 0 landed
+    uint16_t shadow; // its shadow, an effect thing
     uint8_t unused_59[116];
 };
 static_assert(sizeof(HelicopterFields) == 146);
@@ -276,10 +276,10 @@ struct Thing {
             uint16_t next_in_room;
             int16_t happiness;      // 0..100
             int16_t warmth;
-            uint16_t saved_frame;   // kept while a one-off action plays
+            uint16_t saved_frame; // kept while a one-off action plays
             uint16_t next_needs_tick;
             uint16_t room_on_way;
-            uint16_t call_id;       // the player call about the person; an object's user
+            uint16_t call_id; // the player call about the person; an object's user
             uint8_t repeat_count;
             uint8_t fail_state;
             uint8_t next_dest_x;
@@ -291,7 +291,7 @@ struct Thing {
             uint8_t sequence_remaining; // repeats left of its row
             uint8_t return_state;
             uint8_t step_count;
-            uint8_t saved_mirror;       // kept with saved_frame
+            uint8_t saved_mirror; // kept with saved_frame
             uint8_t saved_state;
             uint8_t saved_dest_x;
             uint8_t saved_dest_y;

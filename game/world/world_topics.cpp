@@ -23,8 +23,8 @@
 #include "game/world/rooms.h"
 #include "game/world/routing.h"
 #include "game/world/scripts.h"
-#include "game/world/status_icons.h"
 #include "game/world/sprite_sets.h"
+#include "game/world/status_icons.h"
 #include "game/world/thing_loop.h"
 #include "game/world/tile_tables.h"
 

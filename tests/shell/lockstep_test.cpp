@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "commands_fixture.h"
-#include "machines.h"
 #include "game/core/random.h"
 #include "game/settings/diagnostics.h"
 #include "game/world/blueprints.h"
@@ -17,6 +16,7 @@
 #include "game/world/object_types.h"
 #include "game/world/rooms.h"
 #include "game/world/things.h"
+#include "machines.h"
 
 namespace {
 

@@ -78,8 +78,8 @@ TEST(StateTopics, TheWorldsAndTheSimulationsPartsComeFirst)
     for (const StateTopic& t : all)
         if (t.hash)
             hashed.push_back(t.name);
-    const std::vector<std::string> expected = {"memory areas", "game clock",       "random streams", "interaction block",
-                                               "awards",       "game-wide events", "advisor"};
+    const std::vector<std::string> expected = {
+        "memory areas", "game clock", "random streams", "interaction block", "awards", "game-wide events", "advisor"};
     EXPECT_EQ(hashed, expected);
     for (size_t i = world.size() + sim.size(); i < all.size(); ++i)
         EXPECT_TRUE(all[i].hash == nullptr || std::string(all[i].name) == "advisor") << all[i].name;

@@ -113,7 +113,10 @@ TEST_F(LevelStart, TheLocalRecordCarriesItsNameLevelTypeAndScore)
         int players;
         int32_t expected;
     } cases[] = {
-        {2, 12345, 1, 12345}, {1, 12345, 1, 10000}, {2, 0, 1, 10000}, {2, 12345, 2, 10000},
+        {2, 12345, 1, 12345},
+        {1, 12345, 1, 10000},
+        {2, 0, 1, 10000},
+        {2, 12345, 2, 10000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.level << " " << c.score << " " << c.players);

@@ -41,8 +41,8 @@ struct RecordsLayout : SimBench {
 
 struct FieldCase {
     const char* name;
-    int row;                // the save region
-    size_t offset;          // in the region
+    int row;       // the save region
+    size_t offset; // in the region
     size_t size;
     std::function<void()> set; // writes all-ones-but-zero bytes into the field
 };
@@ -65,7 +65,8 @@ const std::vector<FieldCase>& field_cases()
          [=] { hospital(0).insurance_owed[2][11] = 0x0F0E0D0C; }},
         {"research points [46]", ROW_RODADEZI, at(0, 225 + 4 * 46), 4,
          [=] { hospital(0).research_points[46] = 0x21222324; }},
-        {"research share [4]", ROW_RODADEZI, at(0, 433 + 2 * 4), 2, [=] { hospital(0).research_allocation[4] = 0x3132; }},
+        {"research share [4]", ROW_RODADEZI, at(0, 433 + 2 * 4), 2,
+         [=] { hospital(0).research_allocation[4] = 0x3132; }},
         {"market share", ROW_RODADEZI, at(0, 459), 2, [=] { hospital(0).market_share = 0x4142; }},
         {"entrance room [3]", ROW_RODADEZI, at(0, 463 + 6), 2, [=] { hospital(0).entrance_rooms[3] = 0x5152; }},
         {"emergency state", ROW_RODADEZI, at(0, 482), 1, [=] { hospital(0).emergency_state = 0x61; }},
@@ -76,12 +77,14 @@ const std::vector<FieldCase>& field_cases()
         {"certainty", ROW_RODADEZI, at(0, 535), 2, [=] { hospital(0).policy_certainty = 0x1920; }},
         {"send-home threshold", ROW_RODADEZI, at(0, 539), 2, [=] { hospital(0).policy_send_home_threshold = 0x2122; }},
         {"staff duty flag", ROW_RODADEZI, at(0, 543), 1, [=] { hospital(0).policy_flag = 0x23; }},
-        {"condition 0's reputation", ROW_RODADEZI, at(0, 544), 4, [=] { hospital(0).diseases[0].reputation = 0x24252627; }},
+        {"condition 0's reputation", ROW_RODADEZI, at(0, 544), 4,
+         [=] { hospital(0).diseases[0].reputation = 0x24252627; }},
         {"condition 46's sent home", ROW_RODADEZI, at(0, 544 + 38 * 46 + 36), 2,
          [=] { hospital(0).diseases[46].sent_home = 0x2829; }},
         {"condition 9's cure percentage", ROW_RODADEZI, at(0, 544 + 38 * 9 + 27), 1,
          [=] { hospital(0).diseases[9].cure_percentage = 0x2A; }},
-        {"object kind 0's price", ROW_RODADEZI, at(0, 2330), 4, [=] { hospital(0).object_kinds[0].price = 0x2B2C2D2E; }},
+        {"object kind 0's price", ROW_RODADEZI, at(0, 2330), 4,
+         [=] { hospital(0).object_kinds[0].price = 0x2B2C2D2E; }},
         {"object kind 61's improvement", ROW_RODADEZI, at(0, 2330 + 14 * 61 + 13), 1,
          [=] { hospital(0).object_kinds[61].improvement = 0x2F; }},
         {"overall reputation", ROW_RODADEZI, at(0, 3198), 4, [=] { hospital(0).reputation = 0x31323334; }},

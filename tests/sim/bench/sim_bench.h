@@ -146,8 +146,14 @@ struct SimBench : LevelTest {
     // The entrances (0..3, side by side outside the doorways of the south
     // wall), the start cell and the helipad of player p.
     static constexpr int ENTRANCES = 4;
-    static uint16_t doorway_cell(int p, int i = 0) { return cell_at(building_left(p) + 10 + i, BUILDING_TOP + BUILDING_SIZE - 1); }
-    static uint16_t entrance_cell(int p, int i = 0) { return cell_at(building_left(p) + 10 + i, BUILDING_TOP + BUILDING_SIZE); }
+    static uint16_t doorway_cell(int p, int i = 0)
+    {
+        return cell_at(building_left(p) + 10 + i, BUILDING_TOP + BUILDING_SIZE - 1);
+    }
+    static uint16_t entrance_cell(int p, int i = 0)
+    {
+        return cell_at(building_left(p) + 10 + i, BUILDING_TOP + BUILDING_SIZE);
+    }
     static uint16_t start_cell(int p) { return cell_at(building_left(p) + 11, BUILDING_TOP + 20); }
     static uint16_t helipad(int p) { return cell_at(plot_left(p) + 5, BUILDING_TOP + BUILDING_SIZE + 8); }
     // The objects the level sets out in player p's building.
@@ -216,7 +222,9 @@ struct SimBench : LevelTest {
         for (int p = 0; p < players; ++p) {
             const std::string parcel = " parcel " + std::to_string(p + 1);
             const std::string who = " " + std::to_string(p);
-            auto legend = [&s](char c, const std::string& rest) { s += std::string("legend ") + c + " " + rest + "\n"; };
+            auto legend = [&s](char c, const std::string& rest) {
+                s += std::string("legend ") + c + " " + rest + "\n";
+            };
             legend(LAWN[p], "floor 1" + parcel + " outside");
             legend(INSIDE[p], "floor 17" + parcel);
             legend(DOORWAY[p], "floor 17" + parcel + " doorway");
@@ -496,9 +504,9 @@ struct SimBench : LevelTest {
     {
         std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(test.begin(), test.end(), '/', '_');
-        const std::filesystem::path to = std::filesystem::temp_directory_path() /
-                                         ("bench-" + std::to_string(::getpid()) + "-" +
-                                          std::to_string(folders.size()) + "-" + test);
+        const std::filesystem::path to =
+            std::filesystem::temp_directory_path() /
+            ("bench-" + std::to_string(::getpid()) + "-" + std::to_string(folders.size()) + "-" + test);
         std::filesystem::remove_all(to);
         std::filesystem::copy(platform::files().root(), to, std::filesystem::copy_options::recursive);
         folders.push_back(to);
