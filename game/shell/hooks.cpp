@@ -19,6 +19,7 @@
 #include "game/shell/startup.h"
 #include "game/sim/install_hooks.h"
 #include "game/sound/announcer.h"
+#include "game/sound/music.h"
 #include "game/sound/sound.h"
 #include "game/sound/sound_effects.h"
 #include "game/ui/confirm_box.h"
@@ -109,6 +110,10 @@ void full_redraw_done() { main_loop_state().new_frame = 0; }
 
 int tool_mode() { return cursor_state().tool_mode; }
 
+int fax_message_shown() { return main_loop_state().mode == MODE_FAX ? fax_state().type : 0; }
+
+void play_owned_sound(int owner, int effect, int x, int y) { play_sound_effect(owner, effect, x, y); }
+
 void request_palette(const uint8_t* palette) { main_loop_state().pending_palette = palette; }
 
 void check_panel_tooltip() { check_hotspot_tooltip(0, 0, HOTSPOT_SCREEN_CONTROL_PANEL); }
@@ -170,6 +175,9 @@ void install_interface_hooks()
     h.parcel_bid = parcel_bid;
     h.post_fax_choice = post_fax_choice;
     h.set_fax_message_value = set_fax_message_value;
+    h.fax_message_shown = fax_message_shown;
+    h.post_advisor_event = post_advisor_event;
+    h.change_game_speed = change_game_speed;
 }
 
 void install_sound_hooks()
@@ -177,6 +185,8 @@ void install_sound_hooks()
     SoundHooks& h = sound_hooks();
     h.play_world_sound = play_world_sound;
     h.queue_announcement = queue_announcement;
+    h.play_sound_effect = play_owned_sound;
+    h.stop_music = stop_music;
 }
 
 void install_settings_hooks() { settings_hooks().change_game_speed = change_game_speed; }

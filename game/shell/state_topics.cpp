@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/core/session.h"
+#include "game/core/state_hash.h"
 #include "game/display/bookmarks.h"
 #include "game/display/cursor.h"
 #include "game/display/display.h"
@@ -68,6 +69,13 @@
 
 namespace {
 
+// The advisor's saved flag word is a saved region of its own.
+uint32_t hash_shared_flags(uint32_t hash)
+{
+    const uint32_t flags = advisor_state().saved_flags;
+    return hash_word(hash, flags);
+}
+
 // Room by room from the view up, after the core's and the world's
 // (game/world/world_topics.cpp) and the simulation's
 // (game/sim/sim_topics.cpp).
@@ -87,7 +95,7 @@ constexpr StateTopic TOPICS_ABOVE_SIM[] = {
 
     state_topic<window_state>("windows", window_state_reset),
     state_topic<menu_state>("menus", menu_state_reset),
-    state_topic<advisor_state>("advisor", advisor_state_reset),
+    state_topic<advisor_state>("advisor", advisor_state_reset, TOPIC_GAME, hash_shared_flags),
     state_topic<tutorial_state>("tutorial", tutorial_state_reset),
     state_topic<confirm_box_state>("confirm box", confirm_box_state_reset),
     state_topic<fax_state>("fax", fax_state_reset),

@@ -1,5 +1,7 @@
 #include "game/sim/outcome.h"
 
+void net_criterion_reset() { net_criterion() = NetCriterion{}; }
+
 // LEAST BODY: there are no goals, so no level is won or lost here.
 void check_level_won() {}
 void check_level_outcome() {}

@@ -93,6 +93,15 @@ struct InterfaceHooks {
     // next answer carries (game/ui/screens/fax.h).
     void (*post_fax_choice)(int answer) = [](int) {};
     void (*set_fax_message_value)(uint16_t value) = [](uint16_t) {};
+    // The message type of the fax on the local screen (the mode is the
+    // fax's), 0 while no fax shows. Default 0.
+    int (*fax_message_shown)() = [] { return 0; };
+
+    // What the simulation tells the interface: an event for the advisor's
+    // queue about a player (game/ui/panel/advisor.h), and the game speed set to one of its
+    // presets 10, 20, 30, 40, 50 (game/session/game_clock.h).
+    void (*post_advisor_event)(int event, int player) = [](int, int) {};
+    void (*change_game_speed)(int preset) = [](int) {};
 };
 
 InterfaceHooks& interface_hooks();

@@ -156,11 +156,11 @@ TEST_F(WorldCommandsTest, AnswersAboutAWaitingPatient)
     for (const Case& c : cases) {
         const uint16_t patient = put(THING_PATIENT, 1, 30, 30);
         Thing& t = thing(patient);
-        t.patient.flags_116 = CARE;
+        t.patient.care_flags = CARE;
         t.patient.disease = 7;
-        t.patient.diagnosis_step = 5;
+        t.patient.step = 5;
         t.state = 10;
-        t.sim_91 = 33;
+        t.call_id = 33;
         t.icon = ICON_WAITING;
         hospital(1).diseases[7].sent_home = 0;
         if (c.code == CMD_FAX_REPLY)
@@ -168,13 +168,13 @@ TEST_F(WorldCommandsTest, AnswersAboutAWaitingPatient)
         else
             run(1, c.code, patient);
         const std::string what = std::to_string(c.code) + " " + std::to_string(c.choice);
-        EXPECT_EQ(+t.patient.flags_116, c.care) << what;
-        EXPECT_EQ(+t.patient.flags_118, c.outcome) << what;
-        EXPECT_EQ(+t.patient.diagnosis_step, c.step) << what;
+        EXPECT_EQ(+t.patient.care_flags, c.care) << what;
+        EXPECT_EQ(+t.patient.outcome_flags, c.outcome) << what;
+        EXPECT_EQ(+t.patient.step, c.step) << what;
         EXPECT_EQ(+t.state, c.state) << what;
         EXPECT_EQ(+t.wait, c.waited ? 0x1234 : 0) << what;
         EXPECT_EQ(+t.icon, c.icon) << what;
-        EXPECT_EQ(+t.sim_91, c.call) << what;
+        EXPECT_EQ(+t.call_id, c.call) << what;
         EXPECT_EQ(+hospital(1).diseases[7].sent_home, c.sent_home) << what;
         delete_thing(patient);
     }
@@ -182,11 +182,11 @@ TEST_F(WorldCommandsTest, AnswersAboutAWaitingPatient)
     // A patient that does not wait for the player keeps everything but its
     // call.
     const uint16_t patient = put(THING_PATIENT, 1, 30, 30);
-    thing(patient).patient.diagnosis_step = 5;
-    thing(patient).sim_91 = 33;
+    thing(patient).patient.step = 5;
+    thing(patient).call_id = 33;
     run(1, CMD_FAX_REPLY, 2, patient);
-    EXPECT_EQ(+thing(patient).patient.diagnosis_step, 5);
-    EXPECT_EQ(+thing(patient).sim_91, 0);
+    EXPECT_EQ(+thing(patient).patient.step, 5);
+    EXPECT_EQ(+thing(patient).call_id, 0);
 }
 
 TEST_F(WorldCommandsTest, PatientsSentAwayAreCountedAndEndACoverUp)
@@ -205,9 +205,9 @@ TEST_F(WorldCommandsTest, PatientsSentAwayAreCountedAndEndACoverUp)
     for (const Case& c : cases) {
         const uint16_t patient = put(THING_PATIENT, 3, 40, 40);
         Thing& t = thing(patient);
-        t.patient.flags_116 = c.care;
+        t.patient.care_flags = c.care;
         t.patient.disease = 12;
-        t.patient.diagnosis_step = 9;
+        t.patient.step = 9;
         hospital(3).diseases[12].sent_home = 4;
         hospital(3).coverup_time_left = 50;
         // The command comes from another player: the patient's owner is
@@ -215,7 +215,7 @@ TEST_F(WorldCommandsTest, PatientsSentAwayAreCountedAndEndACoverUp)
         run(0, c.code, patient, 1);
         EXPECT_EQ(+hospital(3).diseases[12].sent_home, 5) << int(c.code);
         EXPECT_EQ(+hospital(3).coverup_time_left, c.cover_up_left) << int(c.code) << " " << int(c.care);
-        EXPECT_EQ(+t.patient.diagnosis_step, c.code == CMD_SEND_HOME ? 0 : 9) << int(c.code);
+        EXPECT_EQ(+t.patient.step, c.code == CMD_SEND_HOME ? 0 : 9) << int(c.code);
         delete_thing(patient);
     }
 }

@@ -266,9 +266,11 @@ TEST_F(ReplayTest, BadRecordFromAReplayChangesNothing)
     std::vector<uint8_t> bytes;
     const std::vector<CommandRecord>& bad = bad_records();
     for (const CommandRecord& r : bad) {
-        // Everything but the record as the live run has it.
+        // Everything but the record as the live run has it (the saved words
+        // of the interaction block at their defaults).
         ReplayFrame f{};
         f.record = r;
+        f.interaction = interaction_block();
         f.interaction.tertiary_seed = 99;
         const auto* p = reinterpret_cast<const uint8_t*>(&f);
         bytes.insert(bytes.end(), p, p + sizeof f);

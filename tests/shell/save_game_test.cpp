@@ -109,8 +109,8 @@ struct SaveGameTest : ShellTest {
         world_view(MAIN_VIEW).scroll_x = -64;
         world_view(MAIN_VIEW).scroll_y = 1000;
         parcel_state().parcel_owner[0] = PARCEL_COMMON_GROUND;
-        awards_state().bytes[AWARDS_STATE_SIZE - 1] = 0xAA;
-        event_state().bytes[0] = 0xEE;
+        awards_state().statistics.shots_fired = static_cast<int32_t>(0xAA000000u);
+        event_state().pending.due_tick = 0xEE;
         advisor_state().saved_flags = ADVISOR_FLAG_LOW_BALANCE;
     }
 
