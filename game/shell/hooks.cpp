@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "game/core/command_codes.h"
 #include "game/display/cursor.h"
 #include "game/display/display.h"
 #include "game/display/interface_drawing.h"
@@ -9,7 +10,6 @@
 #include "game/files/files_hooks.h"
 #include "game/frontend/frontend_hooks.h"
 #include "game/frontend/new_game.h"
-#include "game/session/command_codes.h"
 #include "game/session/commands.h"
 #include "game/session/game_clock.h"
 #include "game/settings/language.h"
