@@ -166,10 +166,10 @@ TEST_F(WorldViewProgram, FloorsLieWhereTheProjectionPutsThem)
             const int x = SCREEN_W / 2 + ((a - b) - (sa - sb)) * TW / 2;
             const int y = SCREEN_H / 2 + ((a + b) - (sa + sb)) * TH / 2 + TH / 2;
             // Inside the view above the control panel, clear of the middle
-            // where the level's opening box may stand.
+            // where the level's opening box stands with its shadow.
             if (x < 8 || x >= SCREEN_W - 8 || y < 8 || y >= 400)
                 continue;
-            if (x > 160 && x < 480 && y > 140 && y < 340)
+            if (x > 96 && x < 544 && y > 120 && y < 360)
                 continue;
             ++checked;
             inside += (c.owner_bits & 0x10) == 0;
