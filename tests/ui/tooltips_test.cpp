@@ -242,8 +242,8 @@ struct InfoBoxes : UiTest {
         set_texts({{53, briefings},
                    {56, rooms},
                    {66,
-                    {"NONE", ".", "GOAL %d LEFT.", ".", "A", ".", "B", ".", "CURES %d IN %d.", ".", "E", ".", "F", ".",
-                     "VALUE %d IN %d.", ".", "..."}},
+                    {"NONE", ".", "GOAL %d LEFT.", ".", "%s %n %d %d", ".", "B", ".", "CURES %d IN %d.", ".", "E", ".",
+                     "F", ".", "VALUE %d IN %d.", ".", "..."}},
                    {67, {"M1", ".", "M2", ".", "M3", ".", "M4", ".", ".."}}});
     }
     static std::string box_text() { return tooltip_state().text; }
@@ -328,6 +328,11 @@ TEST_F(InfoBoxes, TheNetworkObjectiveCarriesTheCriterionsNumbers)
         {"in %d months worth %d", 7, 2, "in 12 months worth 300"},
         {"%d cures in %d months", 4, 2, "300 cures in 12 months"},
         {"no numbers %d", 10, 0, "no numbers %d"},
+        // From the language file: what the criterion does not supply stays
+        // text, and nothing more is read.
+        {"%s months", 1, 0, "%s months"},
+        {"%n %d %d %d", 4, 0, "%n 300 12 %d"},
+        {"%d %d", 1, 0, "12 %d"},
     };
     for (const auto& c : cases) {
         format_net_objective(out, sizeof out, c.format, c.criterion, c.language, 300, 12);
@@ -339,6 +344,9 @@ TEST_F(InfoBoxes, TheNetworkObjectiveCarriesTheCriterionsNumbers)
     EXPECT_EQ(cursor_state().tool_mode, ACTION_NONE);
     show_info_box(INFO_BOX_NET_OBJECTIVE, 1);
     EXPECT_EQ(box_text(), "GOAL 0 LEFT. ") << "no criterion active: 0 months";
+    close_info_box();
+    show_info_box(INFO_BOX_NET_OBJECTIVE, 2);
+    EXPECT_EQ(box_text(), "%s %n 0 %d") << "what the criterion does not supply is drawn as it stands";
 }
 
 TEST_F(InfoBoxes, ClosingNetworkMessageTwoTakesThePlayerOut)
