@@ -166,31 +166,23 @@ struct UiTest : ShellTest {
     static int middle_y(const Window* w, const Button* b) { return w->y + b->y + b->height / 2; }
     void point_at(const Window* w, const Button* b) { point(middle_x(w, b), middle_y(w, b)); }
     uint8_t pixel_at(const Window* w, const Button* b) const { return pixel(middle_x(w, b), middle_y(w, b)); }
-    void hold_left()
+    // A button goes down where the pointer is: its press latch and its
+    // held state; up: its release latch.
+    void hold_left() { hold(ga_screen().press_left, ga_screen().held_left); }
+    void release_left() { release(ga_screen().held_left, ga_screen().release_left); }
+    void hold_right() { hold(ga_screen().press_right, ga_screen().held_right); }
+    void release_right() { release(ga_screen().held_right, ga_screen().release_right); }
+    static void hold(uint8_t& press, uint8_t& held)
     {
         GaScreen& s = ga_screen();
-        s.press_left = s.held_left = 1;
+        press = held = 1;
         s.last_press_x = s.pointer_x;
         s.last_press_y = s.pointer_y;
     }
-    void release_left()
+    static void release(uint8_t& held, uint8_t& release)
     {
-        GaScreen& s = ga_screen();
-        s.held_left = 0;
-        s.release_left = 1;
-    }
-    void hold_right()
-    {
-        GaScreen& s = ga_screen();
-        s.press_right = s.held_right = 1;
-        s.last_press_x = s.pointer_x;
-        s.last_press_y = s.pointer_y;
-    }
-    void release_right()
-    {
-        GaScreen& s = ga_screen();
-        s.held_right = 0;
-        s.release_right = 1;
+        held = 0;
+        release = 1;
     }
     void click_right()
     {
