@@ -45,6 +45,7 @@
 #include "game/ui/panel/advisor.h"
 #include "game/ui/panels.h"
 #include "game/ui/screens/save_slots.h"
+#include "game/ui/string_lists.h"
 #include "game/ui/tooltips.h"
 #include "game/ui/window_system.h"
 #include "game/view/wave.h"
@@ -155,6 +156,7 @@ void start_new_game()
     index_paired_sequences();
     index_hotspot_lists();
     index_action_sequences();
+    index_string_lists();
     init_music();
     clear_announcements();
     game_clock().last_tick_time = GaTimerMilliseconds();
@@ -238,6 +240,9 @@ bool start_level(int level, bool read_settings)
     for (int p = 0; p < MAX_PLAYERS; ++p)
         chat_clear_line(p);
     chat_close();
+    // The interface's words of the last level go; its first frame is drawn
+    // whole.
+    reset_window_words();
     close_game_windows();
     return loaded;
 }

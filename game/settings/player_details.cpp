@@ -111,6 +111,15 @@ bool load_player_details()
 // LEAST BODY: the game's options do not switch the money digits off.
 bool money_numbers_shown() { return true; }
 
+bool take_room_intro(int room_kind)
+{
+    uint8_t* marks = player_details().room_intro_shown;
+    if (room_kind < 1 || room_kind > static_cast<int>(sizeof player_details().room_intro_shown) || marks[room_kind - 1])
+        return false;
+    marks[room_kind - 1] = 1;
+    return true;
+}
+
 NewGameState& new_game_state()
 {
     static NewGameState state;

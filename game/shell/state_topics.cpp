@@ -52,8 +52,11 @@
 #include "game/ui/screens/fax.h"
 #include "game/ui/screens/parcel_table.h"
 #include "game/ui/screens/town_map.h"
+#include "game/ui/string_lists.h"
+#include "game/ui/tooltips.h"
 #include "game/ui/typing.h"
 #include "game/ui/window_system.h"
+#include "game/ui/window_tables.h"
 #include "game/view/anim_check.h"
 #include "game/view/dirty_cells.h"
 #include "game/view/frame_drawing.h"
@@ -94,6 +97,10 @@ constexpr StateTopic TOPICS_ABOVE_SIM[] = {
     state_topic<screen_layout_state>("screen layout", screen_layout_reset, TOPIC_RESOURCE),
 
     state_topic<window_state>("windows", window_state_reset),
+    state_topic<window_tables>("window tables", window_tables_reset),
+    state_topic<window_system_state>("window system", window_system_state_reset),
+    state_topic<tooltip_state>("tooltips", tooltip_state_reset),
+    state_topic<string_list_state>("string lists", string_list_state_reset),
     state_topic<menu_state>("menus", menu_state_reset),
     state_topic<advisor_state>("advisor", advisor_state_reset, TOPIC_GAME, hash_shared_flags),
     state_topic<tutorial_state>("tutorial", tutorial_state_reset),

@@ -7,3 +7,7 @@ void check_level_won() {}
 void check_level_outcome() {}
 void count_net_criterion(int, int) {}
 void net_criteria_progress(int) {}
+// LEAST BODY: no network criterion is ever active, so it has no value and
+// no months left.
+int32_t net_criterion_value() { return 0; }
+int net_criterion_months_left() { return 0; }

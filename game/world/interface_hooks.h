@@ -30,6 +30,7 @@ constexpr int ACTION_PLACE_DOOR = 2;     // placing the door and windows
 constexpr int ACTION_PLACE_OBJECT = 5;   // placing an object
 constexpr int ACTION_WAIT_FOR_DOOR = 14; // a room's objects placed, its door awaited
 constexpr int ACTION_BUILD_WALLS = 16;   // the walls of a stamped blueprint go up
+constexpr int ACTION_INFO_BOX = 37;      // an information box is shown: nothing but it takes the mouse
 
 struct InterfaceHooks {
     // The view (game/view/view_passes.h): the renderer's per-view tile table

@@ -147,10 +147,8 @@ void finish_room_build(int player)
     if (local) {
         interface_hooks().set_cursor_for_action(ACTION_NONE);
         interface_hooks().close_window_of_kind(WINDOW_KIND_ROOM_EDIT);
-        if (r->kind < ROOM_KINDS && !e.room_info_shown[r->kind]) {
-            interface_hooks().show_info_box(INFO_BOX_ROOM, r->kind);
-            e.room_info_shown[r->kind] = 1;
-        }
+        // The interface shows the kind's introduction the first time only.
+        interface_hooks().show_info_box(INFO_BOX_ROOM, r->kind);
     }
     b->room = 0;
     interface_hooks().count_finished_rooms(1);

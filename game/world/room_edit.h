@@ -15,8 +15,6 @@ struct RoomEditState {
     // The kind of the last room the local player finished outside editing
     // (the advisor reads it).
     uint8_t last_finished_kind;
-    // Per room kind: its information box has been shown.
-    uint8_t room_info_shown[ROOM_KINDS];
 };
 
 RoomEditState& room_edit_state();

@@ -199,13 +199,16 @@ TEST_F(SampleData, EveryPackedFileUnpacksWithinItsLoadersBuffer)
 
 // Every sprite sheet of the set reads cleanly with the drawer the program
 // draws it with: the fill-run drawer for the sheets drawn whole and in
-// place (the control panel, the menus, the watch and the full-screen
-// panels' sheets), the plain-run drawers for every other.
+// place (the control panel, the menus, the watch, the windows' banks and
+// the full-screen panels' sheets), the plain-run drawers for every other.
 TEST_F(SampleData, EverySheetReadsWithTheDrawerTheProgramUsesForIt)
 {
-    const std::set<std::string> fill_runs = {"data/panel02v",  "data/panel04v",  "data/pulldv",  "data/watch01v",
-                                             "datam/panel02m", "datam/panel04m", "datam/pulldm", "datam/watch01m",
-                                             "qdata/main02m",  "qdata/pref02v"};
+    std::set<std::string> fill_runs = {"data/panel02v",  "data/panel04v",  "data/pulldv",   "data/watch01v",
+                                       "datam/panel02m", "datam/panel04m", "datam/pulldm",  "datam/watch01m",
+                                       "qdata/main02m",  "qdata/pref02v",  "datam/mutton01"};
+    for (int kind = 0; kind <= 13; ++kind)
+        if (kind != 7 && kind != 8)
+            fill_runs.insert("qdata/req" + std::string(kind < 10 ? "0" : "") + std::to_string(kind) + "v");
     int sheets = 0, fill_sheets = 0;
     for (const auto& e : fs::recursive_directory_iterator(first)) {
         if (!e.is_regular_file() || e.path().extension() != ".tab")
@@ -257,7 +260,8 @@ TEST_F(SampleData, EverySheetReadsWithTheDrawerTheProgramUsesForIt)
         GaSpriteSheetReset(sprites, sprites + count, dat.data());
     }
     EXPECT_GT(sheets, 20);
-    EXPECT_EQ(fill_sheets, 8) << "the panel, menu and watch sheets of both resolutions and two panel screens";
+    EXPECT_EQ(fill_sheets, 21) << "the panel, menu and watch sheets of both resolutions, two panel screens and the "
+                                  "windows' thirteen banks";
 }
 
 TEST_F(SampleData, PalettesKeepTheEntriesTheProgramFixes)

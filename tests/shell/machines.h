@@ -1,17 +1,19 @@
 // Machines of a network game in one process: each machine keeps its own
 // copy of every topic of game state and memory areas of its own, swapped in
-// for its part of a frame. The lock-step tests and the simulation's bench
-// (tests/sim/bench/sim_bench.h) run them.
+// for its part of a frame. The resources (the display, the keyboard driver,
+// the language file) are the process's and stay shared. The lock-step tests,
+// the window tests and the simulation's bench (tests/sim/bench/sim_bench.h)
+// run them.
 #pragma once
 #include <cstring>
 #include <vector>
 
 #include "game/core/memory_areas.h"
+#include "game/core/state_topics.h"
 #include "game/shell/state_topics.h"
 
 // A machine: its own copy of every topic of game state, and memory areas of
-// its own (swapped by their pointers). The resources (the display, the
-// keyboard driver, the language file) are the process's and stay shared.
+// its own (swapped by their pointers).
 struct Machine {
     std::vector<std::vector<uint8_t>> areas;
     uint8_t* area_pointers[AREA_COUNT];
