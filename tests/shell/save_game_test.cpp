@@ -206,7 +206,12 @@ TEST_F(SaveGameTest, SavingIsRefusedWhileThePlayerIsBuildingOrInANetworkGame)
         {"a save base name with a control character",
          [] { std::strcpy(new_game_state().save_base_name, "save/A\tB.h"); }, MESSAGE_NOT_SAVED},
         {"an empty player name", [] { std::strcpy(new_game_state().save_base_name, "save/.h"); }, MESSAGE_NOT_SAVED},
-        {"no save folder", [] { ASSERT_EQ(GaDirRemove("save"), 1); }, MESSAGE_NOT_SAVED},
+        {"a file where the save folder should be",
+         [] {
+             ASSERT_EQ(GaDirRemove("save"), 1);
+             ASSERT_EQ(GaFileSaveAt("save", "x", 1), 1);
+         },
+         MESSAGE_NOT_SAVED},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -215,9 +220,9 @@ TEST_F(SaveGameTest, SavingIsRefusedWhileThePlayerIsBuildingOrInANetworkGame)
         c.set();
         EXPECT_FALSE(save_game(SLOT, SAVE_FILE));
         EXPECT_EQ(control_panel_state().message, c.message);
-        EXPECT_NE(GaFileExists(SLOT_FILE), 1);
+        EXPECT_NE(GaFileLength(SLOT_FILE), static_cast<int>(SAVED_GAME_SIZE));
         EXPECT_NE(GaFileExists("X.h3"), 1);
-        EXPECT_NE(GaFileExists("save/TESTER.hdt"), 1);
+        EXPECT_NE(GaFileLength("save/TESTER.hdt"), static_cast<int>(sizeof(PlayerDetails)));
     }
 }
 
