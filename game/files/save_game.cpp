@@ -109,8 +109,8 @@ bool write_save_file(int slot)
 
 // A saved game keeps the main view in the 640 x 480 geometry, so that it
 // shows the same part of the map whatever the resolution it is loaded at.
-constexpr int32_t SAVED_TILE_WIDTH = 64;
-constexpr int32_t SAVED_TILE_HEIGHT = 32;
+constexpr int32_t SAVED_TILE_WIDTH = SAVED_VIEW_TILE_WIDTH;
+constexpr int32_t SAVED_TILE_HEIGHT = SAVED_VIEW_TILE_HEIGHT;
 
 bool at_low_resolution() { return screen_layout().tile_width != SAVED_TILE_WIDTH; }
 

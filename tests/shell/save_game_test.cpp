@@ -307,6 +307,44 @@ const Damage DAMAGES[] = {
     {"a bank statement at row 50",
      [](auto& b) { b[save_row_offset(ROW_CONTROL) + offsetof(ControlBlock, statement_rows)] = 50; }, false},
     {"month 12", [](auto& b) { b[save_row_offset(ROW_CONTROL) + offsetof(ControlBlock, month)] = 12; }, false},
+    // The main view's point, in the saved 64 x 32 geometry: tile (a, b) has
+    // its top corner at ((a - b) 32, (a + b) 16).
+    {"a view point near the 32-bit limits",
+     [](auto& b) {
+         put32(b, save_row_offset(ROW_VIEW_FIRST), 0x7FFFFFF0);
+         put32(b, save_row_offset(ROW_VIEW_SECOND), 0x80000010);
+     },
+     false},
+    {"a view point at the lowest 32-bit values",
+     [](auto& b) {
+         put32(b, save_row_offset(ROW_VIEW_FIRST), 0x80000000);
+         put32(b, save_row_offset(ROW_VIEW_SECOND), 0x80000000);
+     },
+     false},
+    {"a view 11 tiles beyond the map's west edge",
+     [](auto& b) {
+         put32(b, save_row_offset(ROW_VIEW_FIRST), static_cast<uint32_t>(-11 * 32));
+         put32(b, save_row_offset(ROW_VIEW_SECOND), static_cast<uint32_t>(-11 * 16));
+     },
+     false},
+    {"a view 11 tiles beyond the map's south-east edge",
+     [](auto& b) {
+         put32(b, save_row_offset(ROW_VIEW_FIRST), 138 * 32);
+         put32(b, save_row_offset(ROW_VIEW_SECOND), 138 * 16);
+     },
+     false},
+    {"a view 10 tiles beyond the map's top corner",
+     [](auto& b) {
+         put32(b, save_row_offset(ROW_VIEW_FIRST), 0);
+         put32(b, save_row_offset(ROW_VIEW_SECOND), static_cast<uint32_t>(-20 * 16));
+     },
+     true},
+    {"a view 10 tiles beyond the map's bottom corner",
+     [](auto& b) {
+         put32(b, save_row_offset(ROW_VIEW_FIRST), 0);
+         put32(b, save_row_offset(ROW_VIEW_SECOND), 274 * 16 + 31);
+     },
+     true},
     // What the format allows and the game's own saves seldom or never hold.
     {"an empty level-set name", [](auto& b) { std::memset(&b[3], 0, 10); }, true},
     {"a level-set name of nine letters", [](auto& b) { std::memcpy(&b[3], "ABCDEFGHI", 10); }, true},
