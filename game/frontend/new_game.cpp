@@ -220,6 +220,7 @@ bool start_level(int level, bool read_settings)
     clear_bookmarks();
     if (is_network_game())
         net_criteria_progress(local);
+    start_level_music();
 
     for (int p = 0; p < MAX_PLAYERS; ++p)
         chat_clear_line(p);

@@ -6,6 +6,7 @@
 #include "game/core/ticks.h"
 #include "game/settings/player_details.h"
 #include "game/sound/sound.h"
+#include "library/clock.h"
 #include "library/files.h"
 #include "library/memory.h"
 
@@ -205,6 +206,16 @@ void play_music_track(int n)
         return;
     }
     next_music_track();
+}
+
+void start_level_music()
+{
+    MusicState& m = music_state();
+    if (m.track_count == 0)
+        return;
+    m.music_wanted = 1;
+    if (player_details().music_on)
+        play_music_track(static_cast<int>(GaTimerMilliseconds() % m.track_count));
 }
 
 void stop_music()

@@ -55,6 +55,10 @@ void previous_music_track();
 // Ends what plays and starts track n when it is enabled and loads, else
 // steps to the next.
 void play_music_track(int n);
+// A level starts its music: with tracks on the list music is wanted, and
+// with music on a track chosen by the millisecond clock (modulo the number
+// of tracks) starts, the next ones following as each ends.
+void start_level_music();
 // Ends the current track; no track follows until one is chosen.
 void stop_music();
 // Ends the music sequence (when the program leaves its loop).

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "library/clock.h"
 #include "library/files.h"
 #include "platform/midi_synth.h"
 #include "tests/shell/sound_fixture.h"
@@ -185,6 +186,43 @@ TEST_F(MusicTest, TheNextTrackStartsOnlyWhenTheCurrentOneHasEnded)
     game_clock().paused = 0;
     player_details().music_on = 0;
     next_music_track();
+    EXPECT_NE(status(), AIL_SEQUENCE_PLAYING);
+}
+
+// A level starts a track chosen by the millisecond clock, and the next one
+// follows when it ends; with music off it is wanted but nothing plays; an
+// empty list starts nothing.
+TEST_F(MusicTest, ALevelStartsATrackChosenByTheClock)
+{
+    put_tracks(3);
+    init_music();
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE(start);
+        stop_music();
+        music_state().music_wanted = 0;
+        const int chosen = static_cast<int>(GaTimerMilliseconds() % 3);
+        start_level_music();
+        EXPECT_EQ(music_state().music_wanted, 1);
+        EXPECT_EQ(playing_track(), chosen);
+        finish();
+        next_music_track();
+        EXPECT_EQ(playing_track(), (chosen + 1) % 3);
+        wait_ms(7); // another clock reading for the next level
+    }
+
+    stop_music();
+    music_state().music_wanted = 0;
+    player_details().music_on = 0;
+    start_level_music();
+    EXPECT_EQ(music_state().music_wanted, 1);
+    EXPECT_NE(status(), AIL_SEQUENCE_PLAYING);
+
+    player_details().music_on = 1;
+    put_text("Sound/midi/midi.txt", "missing.xmi\nNone\n");
+    init_music();
+    music_state().music_wanted = 0;
+    start_level_music();
+    EXPECT_EQ(music_state().music_wanted, 0);
     EXPECT_NE(status(), AIL_SEQUENCE_PLAYING);
 }
 
