@@ -180,6 +180,9 @@ bool start_level(int level, bool read_settings)
 
     KeptHospital kept{};
     clear_level_state(kept);
+    // A new level's one view, over the screen above the control panel (a
+    // change of resolution left it over the whole screen).
+    init_world_view();
 
     GameClock& clock = game_clock();
     clock.call_count = 0;
