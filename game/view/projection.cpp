@@ -12,10 +12,7 @@ constexpr int32_t SCROLL_MARGIN_TILES = 10;
 
 // A result that does not fit 32 bits is held at the nearest end: far off
 // points stay far off, and nothing wraps round to the other side.
-int32_t saturate(int64_t value)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
+int32_t saturate(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
 } // namespace
 

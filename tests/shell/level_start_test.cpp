@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "game/core/rodadezi.h"
-#include "game/display/display.h"
-#include "game/frontend/game_setup.h"
 #include "game/display/cursor.h"
+#include "game/display/display.h"
 #include "game/frontend/briefing_text.h"
 #include "game/frontend/front_end.h"
+#include "game/frontend/game_setup.h"
 #include "game/frontend/level_start.h"
 #include "game/settings/options.h"
 #include "game/shell/main_loop.h"
@@ -209,8 +209,7 @@ TEST_P(LevelStartResolutionTest, TheGameOpensOnTheLevelsStartCellAboveThePanelWi
     EXPECT_NE(ga_screen().pointer_sprite, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothResolutions, LevelStartResolutionTest,
-                         ::testing::Values(RESOLUTION_HIGH, RESOLUTION_LOW));
+INSTANTIATE_TEST_SUITE_P(BothResolutions, LevelStartResolutionTest, ::testing::Values(RESOLUTION_HIGH, RESOLUTION_LOW));
 
 // A game started from the command line (or loaded from the load screen)
 // shows its view above the panel too, the pointer of its kind, and no row

@@ -116,12 +116,8 @@ TEST_P(ProjectionTest, PointsAtThe32BitLimitsStayFarOffOnTheirOwnSide)
         int sign_x, sign_y; // the side of the map the tile lies on: 1 beyond 127, -1 below 0
     } cases[] = {
         // tile x grows with x + 2y, tile y with 2y - x (tw = 2 th)
-        {INT32_MAX, INT32_MAX, 1, 1},
-        {INT32_MIN, INT32_MIN, -1, -1},
-        {INT32_MAX, INT32_MIN, -1, -1},
-        {INT32_MIN, INT32_MAX, 1, 1},
-        {0, INT32_MAX, 1, 1},
-        {INT32_MAX, 0, 1, -1},
+        {INT32_MAX, INT32_MAX, 1, 1}, {INT32_MIN, INT32_MIN, -1, -1}, {INT32_MAX, INT32_MIN, -1, -1},
+        {INT32_MIN, INT32_MAX, 1, 1}, {0, INT32_MAX, 1, 1},           {INT32_MAX, 0, 1, -1},
     };
     for (const auto& c : cases) {
         WorldView& v = world_view(0);
