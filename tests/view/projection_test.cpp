@@ -134,6 +134,12 @@ TEST_P(ProjectionTest, PointsAtThe32BitLimitsStayFarOffOnTheirOwnSide)
         }
         update_pointer_cell();
         EXPECT_LT(view_state().cursor_cell, 128 * 128);
+        // A scroll step from there is off the map: the view stays put.
+        view_state().scroll_right = 1;
+        view_state().scroll_down = 1;
+        update_view_scrolling();
+        EXPECT_EQ(world_view(0).scroll_x, c.sx);
+        EXPECT_EQ(world_view(0).scroll_y, c.sy);
     }
 }
 
