@@ -70,6 +70,9 @@ void pick_interface_colours()
     for (int i = 0; i < INTERFACE_COLOURS; ++i)
         c.colours[i] = static_cast<uint8_t>(
             GaPaletteFindColour(c.current_palette, WANTED_COLOURS[i][0], WANTED_COLOURS[i][1], WANTED_COLOURS[i][2]));
+    ViewState& v = view_state();
+    v.fill_colour = c.colours[INTERFACE_BLACK];
+    v.cursor_colour = c.colours[INTERFACE_RED];
 }
 
 void build_grey_table(const uint8_t* palette, uint8_t* table)

@@ -10,6 +10,9 @@
 struct GaSprite;
 
 constexpr int INTERFACE_COLOURS = 14;
+// Places in InterfaceColours::colours of the colours others name.
+constexpr int INTERFACE_BLACK = 1;
+constexpr int INTERFACE_RED = 6;
 constexpr int GREY_TABLE_SIZE = 255;
 // GaPaletteFade's mode that runs the whole fade in one call.
 constexpr int FADE_WHOLE = 1;
@@ -27,7 +30,8 @@ InterfaceColours& interface_colours();
 void interface_colours_reset();
 
 // The current palette becomes the palette just written to the display, and
-// the interface colours are picked from it.
+// the interface colours are picked from it; the world view fills with its
+// black and outlines the cursor tile in its red.
 void pick_interface_colours();
 // For palette entries 0..254 the entry nearest to the grey of the same
 // brightness.

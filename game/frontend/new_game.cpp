@@ -196,6 +196,9 @@ bool start_level(int level, bool read_settings)
 
     KeptHospital kept{};
     clear_level_state(kept);
+    // A new level's one view, over the screen above the control panel (a
+    // change of resolution left it over the whole screen).
+    init_world_view();
 
     GameClock& clock = game_clock();
     clock.call_count = 0;
@@ -236,6 +239,7 @@ bool start_level(int level, bool read_settings)
     clear_bookmarks();
     if (is_network_game())
         net_criteria_progress(local);
+    start_level_music();
 
     for (int p = 0; p < MAX_PLAYERS; ++p)
         chat_clear_line(p);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -18,7 +19,9 @@
 #include <vector>
 
 #include "game/display/font_cache.h"
+#include "game/files/save_game.h"
 #include "game/frontend/main_menu.h"
+#include "game/session/replay.h"
 #include "game/settings/language.h"
 #include "game/settings/player_details.h"
 #include "game/view/screen_layout.h"
@@ -139,6 +142,25 @@ TEST_F(SampleData, StartUpAndFrontEndFilesLoadAsDataTables)
     for (size_t i = 0; i < N; ++i)
         EXPECT_GT(table[i].size, 0u) << names[i];
     GaDataFreeAll(table.data());
+}
+
+// The set ships the folder the program saves into and records replays in,
+// reached by the paths the program itself makes for them.
+TEST_F(SampleData, HoldsTheSaveFolderAsTheProgramOpensIt)
+{
+    new_game_state_reset();
+    std::snprintf(new_game_state().save_base_name, SAVE_BASE_NAME_SIZE, "save/%s.h", "NURSE");
+    char paths[3][64];
+    ASSERT_TRUE(save_file_path(8, paths[0], sizeof paths[0]));
+    ASSERT_TRUE(player_details_path(paths[1], sizeof paths[1]));
+    std::snprintf(paths[2], sizeof paths[2], REPLAY_FILE_FORMAT, 1);
+    for (char* path : paths) {
+        char* slash = std::strrchr(path, '/');
+        ASSERT_NE(slash, nullptr) << path;
+        *slash = '\0';
+        EXPECT_EQ(GaDirExists(path), 1) << path;
+    }
+    new_game_state_reset();
 }
 
 TEST_F(SampleData, SomeFilesArePackedAndLoadUnpacked)

@@ -26,6 +26,7 @@
 #include "game/sim/level_tables.h"
 #include "game/sim/money.h"
 #include "game/sim/sim_state.h"
+#include "game/sound/music.h"
 #include "game/world/cell_markers.h"
 #include "game/world/footprint_extents.h"
 #include "game/world/objects.h"
@@ -295,6 +296,18 @@ TEST_F(NewGameTest, TheInsurersAreThreeDifferentCompaniesDrawnWithoutRepetition)
         left.erase(left.begin() + static_cast<long>(at));
     }
     EXPECT_EQ(val(chosen.size()), 3u);
+}
+
+// A level asks for its music when the list holds tracks (the sound layer
+// here has no music to play them with).
+TEST_F(NewGameTest, ALevelWithTracksOnTheListWantsItsMusic)
+{
+    for (const uint8_t tracks : {0, 2}) {
+        music_state_reset();
+        music_state().track_count = tracks;
+        ASSERT_TRUE(start(1));
+        EXPECT_EQ(music_state().music_wanted, tracks ? 1 : 0);
+    }
 }
 
 TEST_F(NewGameTest, ALevelWhoseOwnSettingsAreMissingStartsWithTheCommonOnes)

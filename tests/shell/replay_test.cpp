@@ -286,9 +286,21 @@ TEST_F(ReplayTest, BadRecordFromAReplayChangesNothing)
     }
 }
 
-TEST_F(ReplayTest, RecordingWithoutASaveFolderRunsWithoutAReplay)
+TEST_F(ReplayTest, RecordingWithoutASaveFolderMakesIt)
 {
     ASSERT_EQ(GaDirRemove("SAVE"), 1);
+    start_run(REPLAY_RECORD);
+    EXPECT_EQ(replay_state().mode, REPLAY_RECORD);
+    ASSERT_TRUE(run_frame());
+    close_replay_file();
+    EXPECT_EQ(GaFileLength(REPLAY_1), static_cast<int>(sizeof(ReplayFrame))); // the frame run
+}
+
+TEST_F(ReplayTest, AReplayThatCannotBeWrittenOrReadIsNoneAndTheGameRunsOn)
+{
+    // A file where the folder should be: no folder can be made there.
+    ASSERT_EQ(GaDirRemove("SAVE"), 1);
+    ASSERT_EQ(GaFileSaveAt("SAVE", "x", 1), 1);
     start_run(REPLAY_RECORD);
     EXPECT_EQ(replay_state().mode, REPLAY_NONE);
     EXPECT_EQ(replay_state().handle, -1);

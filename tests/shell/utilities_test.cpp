@@ -65,6 +65,9 @@ TEST_F(UtilitiesTest, InterfaceColoursAreTheNearestEntriesOfThePaletteJustWritte
     EXPECT_EQ(c.colours[6], 12);
     // (0, 38, 86) lies above the DAC's range; the nearest entry is taken.
     EXPECT_EQ(c.colours[11], 13);
+    // The world view fills with the black and outlines in the red.
+    EXPECT_EQ(view_state().fill_colour, 11);
+    EXPECT_EQ(view_state().cursor_colour, 12);
 }
 
 TEST_F(UtilitiesTest, TheGreyTableTakesTheGreyOfTheSameBrightness)
