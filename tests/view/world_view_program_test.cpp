@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "frame_dump.h"
+#include "game/view/screen_layout.h"
 #include "game/world/level_map.h"
 #include "tools/datakit/block_art.h"
 #include "tools/datakit/data_set.h"
@@ -124,7 +125,9 @@ TEST_F(WorldViewProgram, FloorsLieWhereTheProjectionPutsThem)
             if (parcel > 1 || c.floor == 0 || c.floor == 2 || !clear(a, b))
                 continue;
             const int x = SCREEN_W / 2 + ((a - b) - (sa - sb)) * TW / 2;
-            const int y = SCREEN_H / 2 + ((a + b) - (sa + sb)) * TH / 2 + TH / 2;
+            // The start cell is at the centre of the view, which ends at
+            // the control panel's top.
+            const int y = LAYOUT_SET_HIGH.panel_top / 2 + ((a + b) - (sa + sb)) * TH / 2 + TH / 2;
             // Inside the view above the control panel, clear of the middle
             // where the level's opening box stands with its shadow.
             if (x < 8 || x >= SCREEN_W - 8 || y < 8 || y >= 400)
