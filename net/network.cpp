@@ -7,8 +7,10 @@
 #include "library/memory.h"
 #include "net/debug_print.h"
 #include "net/exchange.h"
+#include "net/modem_sp.h"
 #include "net/paged_transfer.h"
 #include "net/player_map.h"
+#include "net/serial_sp.h"
 #include "net/service_provider.h"
 #include "platform/transports.h"
 
@@ -141,6 +143,12 @@ int take_current_players(const char* failure, uint32_t* local_index)
     return 0;
 }
 
+ServiceProvider* make_serial_sp(const SerialDev* parameters) { return new SerialSP(parameters); }
+ServiceProvider* make_modem_sp(const SerialDev* parameters) { return new ModemSP(parameters); }
+
+// The serial cable and the modem are built in; IPX comes with its provider.
+const ProviderFactories BUILT_IN_FACTORIES{nullptr, make_serial_sp, make_modem_sp};
+
 } // namespace
 
 NetworkState& network_state()
@@ -153,11 +161,11 @@ void network_state_reset() { network_state() = NetworkState{}; }
 
 ProviderFactories& provider_factories()
 {
-    static ProviderFactories factories;
+    static ProviderFactories factories = BUILT_IN_FACTORIES;
     return factories;
 }
 
-void provider_factories_reset() { provider_factories() = ProviderFactories{}; }
+void provider_factories_reset() { provider_factories() = BUILT_IN_FACTORIES; }
 
 // Transport set-up.
 
