@@ -14,11 +14,3 @@ void* UserDataMsgCallback(uint32_t sender, uint32_t size, uint32_t, uint32_t)
 void RequestExchangeDataMsgCallback(uint32_t, uint32_t, uint32_t) {}
 
 void RequestCompositeExchangeDataMsgCallback(uint32_t, uint32_t, uint32_t) {}
-
-void* TwoPlayerCallback(uint32_t sender, uint32_t size, uint32_t, uint32_t)
-{
-    NetDebugPrint("  GaNETWORK : record of %u bytes from %u dropped: no exchange running\n", size, sender);
-    return nullptr;
-}
-
-void TwoPlayerReqExDataMsgCallback(uint32_t, uint32_t, uint32_t) {}

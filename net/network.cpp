@@ -12,6 +12,7 @@
 #include "net/player_map.h"
 #include "net/serial_sp.h"
 #include "net/service_provider.h"
+#include "net/two_player_exchange.h"
 #include "platform/transports.h"
 
 namespace {
@@ -47,6 +48,7 @@ int generic_init(const char* name, ServiceProvider* (*make)(const SerialDev*), c
         n.two_player = 1;
         n.callbacks.user_data = TwoPlayerCallback;
         n.callbacks.request_exchange_data = TwoPlayerReqExDataMsgCallback;
+        two_player_exchange_reset();
         if (parameters)
             parameters->kind = kind;
     }
@@ -157,7 +159,11 @@ NetworkState& network_state()
     return state;
 }
 
-void network_state_reset() { network_state() = NetworkState{}; }
+void network_state_reset()
+{
+    network_state() = NetworkState{};
+    two_player_exchange_reset();
+}
 
 ProviderFactories& provider_factories()
 {

@@ -274,4 +274,14 @@ private:
     bool flushing_ = false;
 };
 
+// The peer as a host whose session runs: a joining machine's player is
+// answered with the host's.
+inline void answer_joiners(SerialPeer& p, const std::string& host_name)
+{
+    p.on_frame = [host_name](SerialPeer& line, const Frame& f) {
+        if (f.kind == GUARANTEED && f.type() == 1)
+            line.send_guaranteed(add_player(0, host_name));
+    };
+}
+
 } // namespace peer

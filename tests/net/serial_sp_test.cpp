@@ -542,10 +542,7 @@ TEST_F(SerialTest, TheLibraryJoinsAsPlayerOneBesideTheHostInSlotZero)
     NetPlayerInfo info[2] = {};
     ASSERT_EQ(GaNetwork_InitByServiceType(3, LIBRARY_APP, 2, nullptr, 0, info, &dev), 0);
     other = std::make_unique<peer::SerialPeer>(std::move(SerialLines::far));
-    other->on_frame = [](peer::SerialPeer& p, const peer::Frame& f) {
-        if (f.kind == peer::GUARANTEED && f.type() == ADD_PLAYER_MSG)
-            p.send_guaranteed(peer::add_player(0, "HOST"));
-    };
+    peer::answer_joiners(*other, "HOST");
     uint32_t index = 9;
     ASSERT_EQ(GaNetwork_Join(nullptr, "JOAN", &index, nullptr), 0);
     EXPECT_EQ(index, 1u);
