@@ -75,6 +75,9 @@ bool SerialFrameReceiver::checksum_matches() const
 
 void SerialFrameReceiver::Step(uint8_t byte)
 {
+    // A receiver that gave up takes nothing until it is started again.
+    if (!active)
+        return;
     switch (state) {
     case FRAME_MARKER: {
         if (count == 0) {

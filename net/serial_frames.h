@@ -59,7 +59,7 @@ public:
     // Header and payload bytes of a complete plain or guaranteed frame.
     uint32_t MessageSize() const { return MESSAGE_STUB_SIZE + payload_length; }
     // Takes the next byte of the stream; a byte that cannot continue the
-    // frame makes the receiver inactive.
+    // frame makes the receiver inactive, and an inactive one takes none.
     void Step(uint8_t byte);
 
     uint32_t active;

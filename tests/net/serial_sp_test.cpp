@@ -260,10 +260,10 @@ TEST_F(SerialTest, StartTakesExactlyTwoPlayers)
     EXPECT_EQ(sp->local_id, 0u);
     EXPECT_EQ(sp->peer_id, 1u);
     ASSERT_EQ(sp->player_count, 1u);
-    EXPECT_EQ(sp->players[0].id, 0u);
+    EXPECT_EQ(+sp->players[0].id, 0u);
     EXPECT_STREQ(sp->players[0].name, "HOST");
-    EXPECT_EQ(sp->players[0].local, 1u);
-    EXPECT_EQ(sp->players[0].host, 1u);
+    EXPECT_EQ(+sp->players[0].local, 1u);
+    EXPECT_EQ(+sp->players[0].host, 1u);
     other->poll();
     EXPECT_TRUE(other->frames.empty()); // the host waits for nobody
 }
@@ -283,10 +283,10 @@ TEST_F(SerialTest, TheHostAnswersAJoiningMachineWithItsOwnPlayer)
     EXPECT_EQ(sp->send_sequence, 1);
     EXPECT_EQ(sp->receive_sequence, 1);
     ASSERT_EQ(sp->player_count, 2u);
-    EXPECT_EQ(sp->players[1].id, 1u);
+    EXPECT_EQ(+sp->players[1].id, 1u);
     EXPECT_STREQ(sp->players[1].name, "JOAN");
-    EXPECT_EQ(sp->players[1].local, 0u);
-    EXPECT_EQ(sp->players[1].host, 0u);
+    EXPECT_EQ(+sp->players[1].local, 0u);
+    EXPECT_EQ(+sp->players[1].host, 0u);
     EXPECT_EQ(calls.log, std::vector<std::string>{"add 1 JOAN u7"});
 }
 
@@ -355,13 +355,13 @@ TEST_P(SerialJoinTest, WaitsTenSecondsForTheHost)
     }
     EXPECT_EQ(sp->started, 1u);
     ASSERT_EQ(sp->player_count, 2u);
-    EXPECT_EQ(sp->players[0].id, 0u);
+    EXPECT_EQ(+sp->players[0].id, 0u);
     EXPECT_STREQ(sp->players[0].name, "HOST");
     EXPECT_EQ(sp->players[0].local + sp->players[0].host, 0u);
-    EXPECT_EQ(sp->players[1].id, 1u);
+    EXPECT_EQ(+sp->players[1].id, 1u);
     EXPECT_STREQ(sp->players[1].name, "JOAN");
-    EXPECT_EQ(sp->players[1].local, 1u);
-    EXPECT_EQ(sp->players[1].host, 0u);
+    EXPECT_EQ(+sp->players[1].local, 1u);
+    EXPECT_EQ(+sp->players[1].host, 0u);
     EXPECT_EQ(other->of(peer::ACK).size(), 1u); // the host's answer
 }
 
