@@ -8,19 +8,22 @@
 # library's one include directory. An include of a folder further up the
 # layers therefore finds no file and does not build.
 #
-#   hospital_folder_library(name [FOLDER path] [SOURCES file...] [EXCLUDE file...] [LINK target...])
+#   hospital_folder_library(name [FOLDER path] [RECURSE] [SOURCES file...] [EXCLUDE file...] [LINK target...])
 #
 # FOLDER is the folder below the source root (by default the one of the
-# calling CMakeLists.txt). SOURCES, when given, are the library's files in
-# place of all of the folder's; EXCLUDE takes files out of either.
+# calling CMakeLists.txt); with RECURSE its sub-folders' files belong to the
+# library too. SOURCES, when given, are the library's files in place of all
+# of the folder's; EXCLUDE takes files out of either.
 function(hospital_folder_library name)
-  cmake_parse_arguments(ARG "" "FOLDER" "SOURCES;EXCLUDE;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "RECURSE" "FOLDER" "SOURCES;EXCLUDE;LINK" ${ARGN})
   if(NOT ARG_FOLDER)
     file(RELATIVE_PATH ARG_FOLDER ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
   set(dir ${PROJECT_SOURCE_DIR}/${ARG_FOLDER})
   if(ARG_SOURCES)
     list(TRANSFORM ARG_SOURCES PREPEND ${dir}/ OUTPUT_VARIABLE sources)
+  elseif(ARG_RECURSE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   else()
     file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   endif()
@@ -53,5 +56,5 @@ endfunction()
 # hold in every library and program but the tests, as errors. Third-party
 # headers come in as system headers, which the compiler does not warn about.
 function(hospital_warnings target)
-  target_compile_options(${target} PRIVATE -Wshadow -Wmissing-declarations -Wold-style-cast )
+  target_compile_options(${target} PRIVATE -Wshadow -Wmissing-declarations -Wold-style-cast -Werror)
 endfunction()

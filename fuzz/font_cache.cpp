@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/font_cache.h"
+#include "game/display/font_cache.h"
 #include "game/shell/main_loop.h"
 #include "game/view/screen_layout.h"
 #include "library/files.h"

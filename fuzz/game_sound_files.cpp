@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "fuzz_files.h"
-#include "game/shell/block_pool.h"
-#include "game/shell/music.h"
-#include "game/shell/sample_bank.h"
-#include "game/shell/sound.h"
+#include "game/sound/block_pool.h"
+#include "game/sound/music.h"
+#include "game/sound/sample_bank.h"
+#include "game/sound/sound.h"
 #include "library/memory.h"
 #include "platform/files.h"
 #include "tools/datakit/sound_bank_writer.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/shell/language.h"
+#include "game/settings/language.h"
 #include "library/memory.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -9,8 +9,8 @@
 
 #include "fuzz_files.h"
 #include "game/core/memory_areas.h"
-#include "game/shell/block_pool.h"
-#include "game/shell/level_file.h"
+#include "game/files/level_file.h"
+#include "game/sound/block_pool.h"
 #include "library/memory.h"
 #include "platform/files.h"
 #include "tools/datakit/level_file_writer.h"

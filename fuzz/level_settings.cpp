@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "game/shell/level_settings.h"
-#include "game/shell/text.h"
+#include "game/files/level_settings.h"
+#include "game/settings/text.h"
 #include "game/sim/level_tables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

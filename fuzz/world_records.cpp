@@ -14,7 +14,7 @@
 #include "game/core/memory_areas.h"
 #include "game/core/random.h"
 #include "game/core/rodadezi.h"
-#include "game/shell/commands.h"
+#include "game/session/commands.h"
 #include "game/world/map.h"
 #include "game/world/rooms.h"
 #include "game/world/routing.h"

@@ -7,6 +7,7 @@
 #include "library/memory.h"
 #include "net/debug_print.h"
 #include "net/exchange.h"
+#include "net/ipx_service_provider.h"
 #include "net/modem_sp.h"
 #include "net/paged_transfer.h"
 #include "net/player_map.h"
@@ -145,12 +146,6 @@ int take_current_players(const char* failure, uint32_t* local_index)
     return 0;
 }
 
-ServiceProvider* make_serial_sp(const SerialDev* parameters) { return new SerialSP(parameters); }
-ServiceProvider* make_modem_sp(const SerialDev* parameters) { return new ModemSP(parameters); }
-
-// The serial cable and the modem are built in; IPX comes with its provider.
-const ProviderFactories BUILT_IN_FACTORIES{nullptr, make_serial_sp, make_modem_sp};
-
 } // namespace
 
 NetworkState& network_state()
@@ -163,15 +158,33 @@ void network_state_reset()
 {
     network_state() = NetworkState{};
     two_player_exchange_reset();
+    transfer_state_reset();
 }
+
+namespace {
+
+ServiceProvider* make_serial_sp(const SerialDev* parameters) { return new SerialSP(parameters); }
+ServiceProvider* make_modem_sp(const SerialDev* parameters) { return new ModemSP(parameters); }
+
+// The providers of this build.
+ProviderFactories default_factories()
+{
+    ProviderFactories f{};
+    f.ipx = make_ipx_service_provider;
+    f.serial = make_serial_sp;
+    f.modem = make_modem_sp;
+    return f;
+}
+
+} // namespace
 
 ProviderFactories& provider_factories()
 {
-    static ProviderFactories factories = BUILT_IN_FACTORIES;
+    static ProviderFactories factories = default_factories();
     return factories;
 }
 
-void provider_factories_reset() { provider_factories() = BUILT_IN_FACTORIES; }
+void provider_factories_reset() { provider_factories() = default_factories(); }
 
 // Transport set-up.
 
@@ -449,16 +462,6 @@ int GaNetwork_ChangeExchangeBuffer(void* buffer, uint32_t record_size)
 int GaNetwork_SetTimeout(uint32_t seconds)
 {
     network_state().timeout_override_ms = seconds * 1000;
-    return 0;
-}
-
-int GaNetwork_Exchange(void* own_record)
-{
-    NetworkSeam& seam = network_seam();
-    const NetworkState& n = network_state();
-    ++seam.exchanges;
-    if (seam.exchange && n.composite_buffer && n.record_size > 0)
-        seam.exchange(n.composite_buffer, static_cast<int>(n.record_size), own_record);
     return 0;
 }
 

@@ -96,6 +96,11 @@ public:
     uint32_t initialised;
     uint32_t user_value;
 
+protected:
+    // A derived class's pass that took traffic from its transport, though
+    // no whole message came of it yet, counts as taken too.
+    void NoteTraffic() { ++taken_; }
+
 private:
     // Reads the first pending message into `scratch` and forgets it.
     void drop_pending(const char* why, uint32_t type, uint8_t* scratch);

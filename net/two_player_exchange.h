@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 
+#include "net/exchange.h"
 #include "net/messages.h"
 
 constexpr uint32_t TWO_PLAYER_RETRIES = 10; // the eleventh time-out drops the other player
@@ -27,8 +28,3 @@ struct TwoPlayerExchange {
 
 TwoPlayerExchange& two_player_exchange();
 void two_player_exchange_reset();
-
-// The two halves of one exchange; 0, or -1 when the record could not be
-// sent or the other player was dropped.
-int StartTwoPlayerExchange(void* record);
-int CompleteTwoPlayerExchange(void* record);

@@ -58,15 +58,18 @@ IpxUdpEndpoint node_to_endpoint(const uint8_t node[6])
     return IpxUdpEndpoint{read_be32(node), read_be16(node + 4)};
 }
 
-// The address that peers see when the socket is bound to every interface:
-// the one the host would send from.
+constexpr uint32_t LOOPBACK_ADDRESS = 0x7F000001;
+
+// The address a node without one of its own binds: the one the host sends
+// to its first peer from (0 when there is no route there).
 uint32_t outgoing_address(const IpxUdpSettings& settings)
 {
+    if (settings.peers.empty())
+        return LOOPBACK_ADDRESS;
     const int probe = ::socket(AF_INET, SOCK_DGRAM, 0);
     if (probe < 0)
         return 0;
-    const IpxUdpEndpoint towards = settings.peers.empty() ? IpxUdpEndpoint{0x08080808, 53} : settings.peers.front();
-    sockaddr_in to = to_sockaddr(towards);
+    sockaddr_in to = to_sockaddr(settings.peers.front());
     sockaddr_in local{};
     socklen_t length = sizeof local;
     uint32_t address = 0;
@@ -79,7 +82,7 @@ uint32_t outgoing_address(const IpxUdpSettings& settings)
 
 class UdpIpx : public IpxNode {
 public:
-    UdpIpx(int fd, const IpxUdpSettings& settings, IpxUdpEndpoint seen) : fd_(fd), settings_(settings)
+    UdpIpx(int fd, const IpxUdpSettings& settings, IpxUdpEndpoint seen) : fd_(fd), settings_(settings), own_(seen)
     {
         endpoint_to_node(seen, node_);
         Transport t{};
@@ -104,7 +107,7 @@ public:
             return;
         }
         if (settings_.peers.empty()) {
-            send_to(IpxUdpEndpoint{INADDR_BROADCAST, settings_.node.port}, datagram, size);
+            send_to(own_, datagram, size);
             return;
         }
         for (const IpxUdpEndpoint& peer : settings_.peers)
@@ -135,6 +138,9 @@ private:
                                            reinterpret_cast<sockaddr*>(&from), &length);
             if (got < 0)
                 return;
+            if (length < sizeof from || from.sin_family != AF_INET ||
+                !may_reach(IpxUdpEndpoint{ntohl(from.sin_addr.s_addr), ntohs(from.sin_port)}))
+                continue;
             // The source node is where the datagram came from, whatever its
             // header claims: an answer goes back to the real sender.
             if (static_cast<size_t>(got) >= sizeof(IpxHeader) && from.sin_family == AF_INET)
@@ -145,6 +151,17 @@ private:
         }
     }
 
+    // Only the node itself and the peers of its list are heard.
+    bool may_reach(const IpxUdpEndpoint& from) const
+    {
+        if (from == own_)
+            return true;
+        for (const IpxUdpEndpoint& peer : settings_.peers)
+            if (from == peer)
+                return true;
+        return false;
+    }
+
     void block(uint32_t ms)
     {
         pollfd p{fd_, POLLIN, 0};
@@ -153,6 +170,7 @@ private:
 
     int fd_;
     IpxUdpSettings settings_;
+    IpxUdpEndpoint own_; // the address and port peers see, which the socket is bound to
     int registration_ = -1;
 };
 
@@ -227,21 +245,20 @@ std::unique_ptr<IpxTransport> open_ipx_udp(const IpxUdpSettings& settings, std::
         *error = std::string("HOSPITAL_IPX_NODE: no UDP socket: ") + std::strerror(errno);
         return nullptr;
     }
-    const int yes = 1;
-    (void)::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &yes, sizeof yes);
-    const sockaddr_in address = to_sockaddr(settings.node);
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        char text[32];
-        const uint32_t a = settings.node.address;
-        std::snprintf(text, sizeof text, "%u.%u.%u.%u:%u", a >> 24, a >> 16 & 255, a >> 8 & 255, a & 255,
-                      settings.node.port);
-        *error = std::string("HOSPITAL_IPX_NODE: cannot bind ") + text + ": " + std::strerror(errno);
-        ::close(fd);
-        return nullptr;
-    }
+    // Bound to one address, never to every interface: what peers see.
     IpxUdpEndpoint seen = settings.node;
     if (seen.address == INADDR_ANY)
         seen.address = outgoing_address(settings);
+    const sockaddr_in address = to_sockaddr(seen);
+    if (seen.address == INADDR_ANY || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        char text[32];
+        const uint32_t a = seen.address;
+        std::snprintf(text, sizeof text, "%u.%u.%u.%u:%u", a >> 24, a >> 16 & 255, a >> 8 & 255, a & 255, seen.port);
+        *error = std::string("HOSPITAL_IPX_NODE: cannot bind ") + text + ": " +
+                 (seen.address == INADDR_ANY ? "no route to the first peer" : std::strerror(errno));
+        ::close(fd);
+        return nullptr;
+    }
     return std::make_unique<UdpIpx>(fd, settings, seen);
 }
 

@@ -1,8 +1,11 @@
 // The IPX network over UDP: this process is one node, one UDP socket; a
 // node address is the IPv4 address and port that peers see (network
 // order). Datagrams carry the IPX header and data unchanged; a send to all
-// nodes goes to every peer of the configured list, or without one to the
-// subnet broadcast on the node's own port.
+// nodes goes to every peer of the configured list. Only the configured
+// peers and the node itself can reach the node: a datagram from any other
+// sender is dropped, and the socket is bound to the node's own address,
+// never to every interface. Without a peer list the node reaches only
+// itself.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -37,7 +40,9 @@ bool parse_ipx_udp_peers(const std::string& text, std::vector<IpxUdpEndpoint>* o
 // not given); false with a message naming the setting that does not parse.
 bool read_ipx_udp_settings(const char* node, const char* peers, IpxUdpSettings* out, std::string* error);
 
-// Binds the node's socket; null with a message when it cannot.
+// Binds the node's socket to the node's address; one not given (0) is the
+// address the host sends to the first peer from, or loopback without
+// peers. Null with a message when it cannot.
 std::unique_ptr<IpxTransport> open_ipx_udp(const IpxUdpSettings& settings, std::string* error);
 
 // True when either setting is in the environment.

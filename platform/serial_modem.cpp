@@ -1,14 +1,27 @@
 // The emulated modem: a serial line whose far end is a Hayes-style modem
 // that places and takes calls over TCP. In command mode it echoes, answers
-// in words or short numeric codes, and takes Z, E, V, H, S0, A, O and D;
-// in data mode the bytes go to the peer, and "+++" between guard times of
-// one second returns to command mode.
+// in words or short numeric codes, and takes the common Hayes commands
+// (those without a counterpart here are accepted without effect); in data
+// mode the bytes go to the peer, and "+++" between guard times of one
+// second returns to command mode.
+//
+// A call is a TCP connection between two emulated modems. The called modem
+// takes the connection at once and rings (RING every few seconds); it
+// answers on ATA or, with S0 set, after that many rings, by sending the
+// caller one ANSWER byte, and both then say CONNECT. A modem that is in a
+// call or ringing already sends a third caller one BUSY byte and hangs up.
+// The caller says CONNECT only on the answer, BUSY on the busy byte or a
+// refused connection, and NO CARRIER when the far end hangs up or has not
+// answered within the dial limit.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <iterator>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -24,6 +37,10 @@ namespace {
 
 constexpr uint64_t GUARD_MS = 1000;
 constexpr uint64_t DIAL_LIMIT_MS = 30000; // no answer: NO CARRIER
+constexpr uint64_t RING_INTERVAL_MS = 6000;
+// What the called modem tells the caller before any data.
+constexpr uint8_t ANSWER_SIGNAL = 'A';
+constexpr uint8_t BUSY_SIGNAL = 'B';
 constexpr size_t COMMAND_LIMIT = 256;
 constexpr size_t QUEUE_LIMIT = SERIAL_SEND_QUEUE_LIMIT;
 
@@ -42,10 +59,14 @@ enum class Mode { command, dialling, data };
 
 class ModemLine : public SerialLine {
 public:
-    ModemLine(int listen_fd, std::vector<PhoneBookEntry> book) : listen_fd_(listen_fd), book_(std::move(book)) {}
+    ModemLine(int listen_fd, std::vector<PhoneBookEntry> book) : listen_fd_(listen_fd), book_(std::move(book))
+    {
+        reset_settings();
+    }
     ~ModemLine() override
     {
         drop_peer();
+        drop_incoming();
         ::close(listen_fd_);
     }
 
@@ -90,14 +111,21 @@ public:
             mode_ = Mode::command;
             say(Result::no_carrier);
         }
+        if (!on)
+            drop_incoming();
         dtr_ = on;
     }
     void set_rts(bool) override {}
     bool is_real() const override { return true; }
     void wait(uint32_t ms) override
     {
-        pollfd p[2] = {{listen_fd_, POLLIN, 0}, {peer_fd_, static_cast<short>(mode_ == Mode::dialling ? POLLOUT : POLLIN), 0}};
-        ::poll(p, peer_fd_ >= 0 ? 2 : 1, static_cast<int>(ms));
+        pollfd p[3] = {{listen_fd_, POLLIN, 0},
+                       {incoming_fd_, POLLIN, 0},
+                       {peer_fd_, static_cast<short>(mode_ == Mode::dialling && !reached_ ? POLLOUT : POLLIN), 0}};
+        // A ringing call rings again after its interval: wait no longer.
+        const int longest =
+            incoming_fd_ >= 0 ? static_cast<int>(std::min<uint64_t>(ms, RING_INTERVAL_MS)) : static_cast<int>(ms);
+        ::poll(p, 3, longest);
     }
 
 private:
@@ -112,6 +140,8 @@ private:
 
     void say(Result r)
     {
+        if (quiet_)
+            return;
         const ResultText& t = RESULT_TEXTS[static_cast<int>(r)];
         const std::string text = verbose_ ? std::string("\r\n") + t.word + "\r\n" : std::string(t.code) + "\r";
         to_game_.insert(to_game_.end(), text.begin(), text.end());
@@ -122,9 +152,20 @@ private:
         if (peer_fd_ >= 0)
             ::close(peer_fd_);
         peer_fd_ = -1;
+        reached_ = false;
         to_peer_.clear();
         pluses_ = 0;
     }
+
+    void drop_incoming()
+    {
+        if (incoming_fd_ >= 0)
+            ::close(incoming_fd_);
+        incoming_fd_ = -1;
+        registers_[1] = 0;
+    }
+
+    static void signal(int fd, uint8_t byte) { (void)::send(fd, &byte, 1, MSG_NOSIGNAL); }
 
     void enter_data()
     {
@@ -136,21 +177,61 @@ private:
         say(Result::connect);
     }
 
-    bool accept_call()
+    // New callers: the first while the line is free rings; any other is
+    // told the line is busy.
+    void take_calls()
     {
-        const int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0)
-            return false;
-        peer_fd_ = fd;
-        return true;
+        for (;;) {
+            const int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (fd < 0)
+                return;
+            if (peer_fd_ >= 0 || incoming_fd_ >= 0 || mode_ != Mode::command || !dtr_) {
+                signal(fd, BUSY_SIGNAL);
+                ::close(fd);
+                continue;
+            }
+            incoming_fd_ = fd;
+            registers_[1] = 0;
+            next_ring_ms_ = now();
+        }
+    }
+
+    // A ringing call rings on until it is answered, or the caller gives up.
+    void ring()
+    {
+        if (incoming_fd_ < 0)
+            return;
+        uint8_t byte;
+        const ssize_t got = ::recv(incoming_fd_, &byte, 1, MSG_PEEK);
+        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+            drop_incoming();
+            return;
+        }
+        if (now() < next_ring_ms_)
+            return;
+        next_ring_ms_ += RING_INTERVAL_MS;
+        say(Result::ring);
+        if (registers_[1] < 255)
+            ++registers_[1];
+        if (registers_[0] > 0 && registers_[1] >= registers_[0])
+            answer();
+    }
+
+    void answer()
+    {
+        signal(incoming_fd_, ANSWER_SIGNAL);
+        peer_fd_ = incoming_fd_;
+        incoming_fd_ = -1;
+        registers_[1] = 0;
+        reached_ = true;
+        enter_data();
     }
 
     void service()
     {
-        if (mode_ == Mode::command && s0_ > 0 && peer_fd_ < 0 && accept_call()) {
-            say(Result::ring);
-            enter_data();
-        }
+        take_calls();
+        if (mode_ == Mode::command)
+            ring();
         if (mode_ == Mode::dialling)
             service_dial();
         if (mode_ == Mode::data) {
@@ -164,25 +245,44 @@ private:
         }
     }
 
+    // The connection first, then the called modem's word: its answer, or
+    // that it is busy.
     void service_dial()
     {
-        pollfd p{peer_fd_, POLLOUT, 0};
-        if (::poll(&p, 1, 0) > 0) {
-            int err = 0;
-            socklen_t len = sizeof err;
-            getsockopt(peer_fd_, SOL_SOCKET, SO_ERROR, &err, &len);
-            if (err == 0) {
+        if (!reached_) {
+            pollfd p{peer_fd_, POLLOUT, 0};
+            if (::poll(&p, 1, 0) > 0) {
+                int err = 0;
+                socklen_t len = sizeof err;
+                getsockopt(peer_fd_, SOL_SOCKET, SO_ERROR, &err, &len);
+                if (err != 0) {
+                    end_dial(err == ECONNREFUSED ? Result::busy : Result::no_carrier);
+                    return;
+                }
+                reached_ = true;
+            }
+        }
+        if (reached_) {
+            uint8_t byte = 0;
+            const ssize_t got = ::recv(peer_fd_, &byte, 1, 0);
+            if (got == 1 && byte == ANSWER_SIGNAL) {
                 enter_data();
                 return;
             }
-            drop_peer();
-            mode_ = Mode::command;
-            say(err == ECONNREFUSED ? Result::busy : Result::no_carrier);
-        } else if (now() - dial_start_ms_ >= DIAL_LIMIT_MS) {
-            drop_peer();
-            mode_ = Mode::command;
-            say(Result::no_carrier);
+            if (got == 1 || got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+                end_dial(got == 1 && byte == BUSY_SIGNAL ? Result::busy : Result::no_carrier);
+                return;
+            }
         }
+        if (now() - dial_start_ms_ >= DIAL_LIMIT_MS)
+            end_dial(Result::no_carrier);
+    }
+
+    void end_dial(Result r)
+    {
+        drop_peer();
+        mode_ = Mode::command;
+        say(r);
     }
 
     void receive_peer()
@@ -275,32 +375,80 @@ private:
         return v;
     }
 
+    // The modem's settings as ATZ and AT&F leave them.
+    void reset_settings()
+    {
+        drop_peer();
+        echo_ = verbose_ = true;
+        quiet_ = false;
+        registers_.fill(0);
+        registers_[2] = 43;  // escape character
+        registers_[3] = 13;  // carriage return
+        registers_[4] = 10;  // line feed
+        registers_[5] = 8;   // backspace
+        registers_[6] = 2;   // wait for dial tone
+        registers_[7] = 50;  // wait for carrier
+        registers_[8] = 2;   // comma pause
+        registers_[10] = 14; // carrier loss
+        registers_[12] = 50; // guard time
+    }
+
+    // Command letters and the highest value each takes (a missing value is
+    // 0). Those without a counterpart in this modem are taken and do
+    // nothing: B (protocol), C (carrier), L (speaker volume), M (speaker),
+    // N (speed negotiation), P and T (pulse or tone dialling), W (connect
+    // message), X (result-code set), Y (long-space disconnect).
+    struct Letter {
+        char letter;
+        int highest;
+    };
+    static constexpr Letter BASIC[] = {{'B', 1}, {'C', 1}, {'E', 1}, {'H', 1}, {'I', 9}, {'L', 3}, {'M', 3}, {'N', 1},
+                                       {'P', 0}, {'Q', 1}, {'T', 0}, {'V', 1}, {'W', 2}, {'X', 4}, {'Y', 1}, {'Z', 1}};
+    // &-commands, all without effect here but &F: &C (carrier detect),
+    // &D (DTR; lowering DTR always hangs up), &F (factory settings),
+    // &K (flow control), &Q (line mode), &S (DSR), &V (show the profile),
+    // &W (store the profile), &Y (profile at reset).
+    static constexpr Letter AMPERSAND[] = {{'C', 1}, {'D', 3}, {'F', 0}, {'K', 6}, {'Q', 6},
+                                           {'S', 1}, {'V', 0}, {'W', 1}, {'Y', 1}};
+
+    static const Letter* find(const Letter* table, size_t count, char c)
+    {
+        for (size_t k = 0; k < count; ++k)
+            if (table[k].letter == c)
+                return &table[k];
+        return nullptr;
+    }
+
     void execute(const std::string& s)
     {
         size_t i = 0;
+        std::string shown; // what I and S? print before the result
         while (i < s.size()) {
-            const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(s[i++])));
+            char c = static_cast<char>(std::toupper(static_cast<unsigned char>(s[i++])));
             if (c == ' ')
                 continue;
-            if (c == 'E' || c == 'V' || c == 'H' || c == 'Z') {
-                const int v = number_at(s, i, 0);
-                if (v > 1 || (c != 'E' && c != 'V' && v != 0)) {
+            const bool ampersand = c == '&';
+            if (ampersand) {
+                if (i >= s.size()) {
                     say(Result::error);
                     return;
                 }
-                if (c == 'E')
-                    echo_ = v == 1;
-                else if (c == 'V')
-                    verbose_ = v == 1;
-                else
-                    drop_peer();
-                if (c == 'Z') {
-                    echo_ = verbose_ = true;
-                    s0_ = 0;
-                }
-            } else if (c == 'S') {
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(s[i++])));
+            }
+            if (!ampersand && c == 'S') {
                 const int reg = number_at(s, i, -1);
-                if (reg != 0 || i >= s.size() || s[i] != '=') {
+                if (reg < 0 || reg >= static_cast<int>(registers_.size()) || i >= s.size()) {
+                    say(Result::error);
+                    return;
+                }
+                if (s[i] == '?') {
+                    ++i;
+                    char text[8];
+                    std::snprintf(text, sizeof text, "%03d", registers_[static_cast<size_t>(reg)]);
+                    shown += std::string("\r\n") + text + "\r\n";
+                    continue;
+                }
+                if (s[i] != '=') {
                     say(Result::error);
                     return;
                 }
@@ -310,27 +458,69 @@ private:
                     say(Result::error);
                     return;
                 }
-                s0_ = v;
-            } else if (c == 'A') {
-                if (peer_fd_ < 0 && accept_call())
-                    enter_data();
+                registers_[static_cast<size_t>(reg)] = static_cast<uint8_t>(v);
+                continue;
+            }
+            if (!ampersand && c == 'A') {
+                if (incoming_fd_ < 0)
+                    take_calls();
+                if (incoming_fd_ >= 0)
+                    answer();
                 else
                     say(Result::no_carrier);
                 return;
-            } else if (c == 'O') {
+            }
+            if (!ampersand && c == 'O') {
                 if (peer_fd_ >= 0)
                     enter_data();
                 else
                     say(Result::no_carrier);
                 return;
-            } else if (c == 'D') {
+            }
+            if (!ampersand && c == 'D') {
                 dial(s.substr(i));
                 return;
-            } else {
+            }
+            const Letter* letter =
+                ampersand ? find(AMPERSAND, std::size(AMPERSAND), c) : find(BASIC, std::size(BASIC), c);
+            const int v = number_at(s, i, 0);
+            if (!letter || v > letter->highest) {
                 say(Result::error);
                 return;
             }
+            if (ampersand) {
+                if (c == 'F')
+                    reset_settings();
+                continue;
+            }
+            switch (c) {
+            case 'E':
+                echo_ = v == 1;
+                break;
+            case 'V':
+                verbose_ = v == 1;
+                break;
+            case 'Q':
+                quiet_ = v == 1;
+                break;
+            case 'H':
+                // On hook hangs up; off hook takes no call either.
+                drop_peer();
+                drop_incoming();
+                break;
+            case 'Z':
+                reset_settings();
+                break;
+            case 'I':
+                if (v == 0)
+                    shown += "\r\n9600\r\n";
+                break;
+            default:
+                break; // nothing here corresponds
+            }
         }
+        if (!quiet_)
+            to_game_.insert(to_game_.end(), shown.begin(), shown.end());
         say(Result::ok);
     }
 
@@ -350,6 +540,7 @@ private:
             return;
         }
         drop_peer();
+        drop_incoming(); // off hook: a call that rang is lost
         addrinfo hints{};
         hints.ai_family = AF_UNSPEC;
         hints.ai_socktype = SOCK_STREAM;
@@ -384,7 +575,11 @@ private:
     bool overflow_ = false;
     bool echo_ = true;
     bool verbose_ = true;
-    int s0_ = 0;
+    bool quiet_ = false;
+    std::array<uint8_t, 38> registers_{}; // S0 rings to answer on (0 never), S1 rings so far
+    int incoming_fd_ = -1;                // a call that rings, not answered yet
+    uint64_t next_ring_ms_ = 0;
+    bool reached_ = false; // the dialled modem took the connection
     bool dtr_ = true;
     Mode mode_ = Mode::command;
     uint64_t dial_start_ms_ = 0;

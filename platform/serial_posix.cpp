@@ -1,8 +1,9 @@
 #include "platform/serial_posix.h"
 
-#include <arpa/inet.h>
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 
@@ -50,8 +52,29 @@ void make_raw(int fd)
     tcsetattr(fd, TCSANOW, &t);
 }
 
+// Longest a TCP null-modem line tries to reach its peer.
+constexpr uint64_t TCP_CONNECT_LIMIT_MS = 10000;
+
+uint64_t real_milliseconds()
+{
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+}
+
+// Where a TCP line connects, address by address, without blocking: until
+// the connection is made the line reads nothing and queues what is
+// written; when no address answers within the limit the line is gone.
+struct Connector {
+    std::string name;  // the setting, for the message
+    std::string where; // host:port
+    std::vector<std::vector<uint8_t>> addresses;
+    size_t next = 0;
+    uint64_t deadline = 0;
+};
+
 // A line over one file descriptor; a listening line waits for its peer on
-// a second one.
+// a second one, a connecting line reaches it through a Connector.
 class FdLine : public SerialLine {
 public:
     FdLine(int fd, int listen_fd, bool terminal, std::string link)
@@ -62,15 +85,25 @@ public:
     {
         if (fd_ >= 0)
             ::close(fd_);
+        if (connecting_fd_ >= 0)
+            ::close(connecting_fd_);
         if (listen_fd_ >= 0)
             ::close(listen_fd_);
         if (!link_.empty())
             ::unlink(link_.c_str());
     }
 
+    explicit FdLine(std::unique_ptr<Connector> connector) : FdLine(-1, -1, false, "")
+    {
+        connector_ = std::move(connector);
+        connector_->deadline = real_milliseconds() + TCP_CONNECT_LIMIT_MS;
+        try_next_address();
+    }
+
     int read(uint8_t* out, int n) override
     {
         accept_peer();
+        connect_peer();
         flush();
         if (fd_ < 0)
             return gone_ ? -1 : 0;
@@ -100,6 +133,7 @@ public:
     int write(const uint8_t* data, int n) override
     {
         accept_peer();
+        connect_peer();
         if (gone_)
             return -1;
         flush();
@@ -131,6 +165,11 @@ public:
     bool is_real() const override { return true; }
     void wait(uint32_t ms) override
     {
+        if (connector_) {
+            pollfd p{connecting_fd_, POLLOUT, 0};
+            ::poll(&p, p.fd >= 0 ? 1 : 0, static_cast<int>(ms));
+            return;
+        }
         pollfd p{fd_ >= 0 ? fd_ : listen_fd_, POLLIN, 0};
         if (p.fd >= 0)
             ::poll(&p, 1, static_cast<int>(ms));
@@ -168,6 +207,60 @@ private:
         ::close(listen_fd_);
         listen_fd_ = -1;
     }
+    // Starts a connection to the next address; with none left, or past the
+    // limit, the line is gone and says so once.
+    void try_next_address()
+    {
+        Connector& c = *connector_;
+        while (c.next < c.addresses.size() && real_milliseconds() < c.deadline) {
+            const std::vector<uint8_t>& a = c.addresses[c.next++];
+            const auto* address = reinterpret_cast<const sockaddr*>(a.data());
+            const int fd = ::socket(address->sa_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            if (fd < 0)
+                continue;
+            if (::connect(fd, address, static_cast<socklen_t>(a.size())) == 0 || errno == EINPROGRESS) {
+                connecting_fd_ = fd;
+                return;
+            }
+            ::close(fd);
+        }
+        give_up(errno ? std::strerror(errno) : "no answer");
+    }
+    void give_up(const std::string& why)
+    {
+        std::fprintf(stderr, "%s: cannot connect to %s: %s\n", connector_->name.c_str(), connector_->where.c_str(),
+                     why.c_str());
+        if (connecting_fd_ >= 0)
+            ::close(connecting_fd_);
+        connecting_fd_ = -1;
+        connector_.reset();
+        gone_ = true;
+    }
+    void connect_peer()
+    {
+        if (!connector_)
+            return;
+        pollfd p{connecting_fd_, POLLOUT, 0};
+        if (::poll(&p, 1, 0) > 0) {
+            int err = 0;
+            socklen_t len = sizeof err;
+            getsockopt(connecting_fd_, SOL_SOCKET, SO_ERROR, &err, &len);
+            if (err == 0) {
+                const int one = 1;
+                setsockopt(connecting_fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+                fd_ = connecting_fd_;
+                connecting_fd_ = -1;
+                connector_.reset();
+                return;
+            }
+            ::close(connecting_fd_);
+            connecting_fd_ = -1;
+            errno = err;
+            try_next_address();
+        } else if (real_milliseconds() >= connector_->deadline) {
+            give_up("timed out");
+        }
+    }
     void set_modem_bit(int bit, bool on)
     {
         if (terminal_ && fd_ >= 0)
@@ -181,6 +274,8 @@ private:
     bool gone_ = false;
     bool peer_seen_ = false;
     std::deque<uint8_t> queue_;
+    std::unique_ptr<Connector> connector_;
+    int connecting_fd_ = -1;
 };
 
 std::string failure(const std::string& name, const std::string& what)
@@ -234,23 +329,16 @@ std::unique_ptr<SerialLine> open_tcp(const std::string& name, const SerialSettin
         error = name + ": cannot find host " + s.host;
         return nullptr;
     }
-    int fd = -1;
-    for (addrinfo* a = found; a && fd < 0; a = a->ai_next) {
-        fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
-        if (fd >= 0 && ::connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
-            ::close(fd);
-            fd = -1;
-        }
+    // The line opens at once and connects while the program runs on.
+    auto connector = std::make_unique<Connector>();
+    connector->name = name;
+    connector->where = s.host + ":" + port;
+    for (addrinfo* a = found; a; a = a->ai_next) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(a->ai_addr);
+        connector->addresses.emplace_back(bytes, bytes + a->ai_addrlen);
     }
     freeaddrinfo(found);
-    if (fd < 0) {
-        error = failure(name, "cannot connect to " + s.host + ":" + port);
-        return nullptr;
-    }
-    const int one = 1;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-    return std::make_unique<FdLine>(fd, -1, false, "");
+    return std::make_unique<FdLine>(std::move(connector));
 }
 
 std::unique_ptr<SerialLine> open_tcp_listen(const std::string& name, uint16_t port, std::string& error)

@@ -1,11 +1,9 @@
-// The hospitals' books as every layer of the game calls them: the money
-// categories and book_transaction, the one function that changes a
-// hospital's balance. The simulation keeps the books (game/sim/money.cpp);
-// the world books its purchases, refunds and replacements through here.
+// The money categories of the hospitals' books, as every room of the game
+// names them. The simulation keeps the books (book_transaction,
+// game/sim/money.h); the world books its purchases, refunds and
+// replacements through its simulation hooks (game/world/simulation_hooks.h).
 #pragma once
 #include <cstdint>
-
-#include "game/core/rodadezi.h"
 
 enum MoneyCategory : uint8_t {
     MONEY_WAGES = 1,
@@ -38,9 +36,3 @@ enum MoneyCategory : uint8_t {
     MONEY_TROPHY = 35,
     MONEY_REPLACEMENT = 36,
 };
-
-// Books a signed amount for a player and returns the player's record (null
-// when the records are not loaded or the player is not 0-3). The balance is
-// then held at most MAX_BALANCE (game/sim/money.h); there is no lower bound. For the local
-// player a statement row is added or merged and the month's totals move.
-Rodadezi* book_transaction(uint8_t category, int32_t amount, uint16_t argument, uint16_t player);

@@ -1,6 +1,6 @@
 // The game clock's record: its switches, the tick counters that are saved
 // and compared between machines, and the values drawn once a tick for the
-// world and the simulation. The shell's game clock (game/shell/game_clock.h)
+// world and the simulation. The session's game clock (game/session/game_clock.h)
 // decides when a tick happens and runs the schedule.
 #pragma once
 #include <cstdint>

@@ -1,44 +1,45 @@
 #include "game/shell/main_loop.h"
 
-#include "game/shell/ambient_sound.h"
-#include "game/shell/announcer.h"
-#include "game/shell/commands.h"
-#include "game/shell/cursor.h"
-#include "game/shell/display.h"
-#include "game/shell/front_end.h"
-#include "game/shell/game_clock.h"
-#include "game/shell/game_setup.h"
-#include "game/shell/level_start.h"
-#include "game/shell/load_screen.h"
-#include "game/shell/lobby.h"
-#include "game/shell/music.h"
-#include "game/shell/net_pause.h"
-#include "game/shell/network_setup.h"
-#include "game/shell/new_game.h"
-#include "game/shell/options.h"
-#include "game/shell/save_game.h"
-#include "game/shell/screenshot.h"
-#include "game/shell/session.h"
-#include "game/shell/sound.h"
+#include "game/core/session.h"
+#include "game/display/cursor.h"
+#include "game/display/display.h"
+#include "game/display/screenshot.h"
+#include "game/display/utilities.h"
+#include "game/files/save_game.h"
+#include "game/frontend/front_end.h"
+#include "game/frontend/game_setup.h"
+#include "game/frontend/level_start.h"
+#include "game/frontend/load_screen.h"
+#include "game/frontend/new_game.h"
+#include "game/session/commands.h"
+#include "game/session/game_clock.h"
+#include "game/session/lobby.h"
+#include "game/session/net_pause.h"
+#include "game/session/network_setup.h"
+#include "game/settings/options.h"
 #include "game/shell/startup.h"
-#include "game/shell/thing_sounds.h"
-#include "game/shell/utilities.h"
 #include "game/sim/outcome.h"
 #include "game/sim/sim_state.h"
-#include "game/ui/advisor.h"
+#include "game/sound/ambient_sound.h"
+#include "game/sound/announcer.h"
+#include "game/sound/music.h"
+#include "game/sound/sound.h"
+#include "game/sound/thing_sounds.h"
 #include "game/ui/confirm_box.h"
-#include "game/ui/fax.h"
-#include "game/ui/full_screens.h"
 #include "game/ui/info_box.h"
 #include "game/ui/key_commands.h"
-#include "game/ui/level_end.h"
 #include "game/ui/menus.h"
+#include "game/ui/panel/advisor.h"
+#include "game/ui/panel/tutorial.h"
 #include "game/ui/panels.h"
+#include "game/ui/screens/fax.h"
+#include "game/ui/screens/full_screens.h"
+#include "game/ui/screens/level_end.h"
+#include "game/ui/screens/town_map.h"
 #include "game/ui/tooltips.h"
-#include "game/ui/town_map.h"
-#include "game/ui/tutorial.h"
-#include "game/ui/windows.h"
+#include "game/ui/window_system.h"
 #include "game/view/dirty_cells.h"
+#include "game/view/screen_layout.h"
 #include "game/view/world_view.h"
 #include "game/world/blueprints.h"
 #include "game/world/placement_area.h"
@@ -47,14 +48,6 @@
 #include "library/clock.h"
 #include "library/keyboard.h"
 #include "platform/clock.h"
-
-MainLoopState& main_loop_state()
-{
-    static MainLoopState state;
-    return state;
-}
-
-void main_loop_state_reset() { main_loop_state() = MainLoopState{}; }
 
 namespace {
 
@@ -362,12 +355,12 @@ uint8_t read_modifier_keys()
 {
     const uint8_t* keys = ga_keyboard_state().key_state.keys;
     uint8_t modifiers = 0;
-    if (keys[42] || keys[54])
-        modifiers |= 1;
-    if (keys[29] || keys[157])
-        modifiers |= 2;
-    if (keys[56] || keys[184])
-        modifiers |= 4;
+    if (keys[KEY_LEFT_SHIFT] || keys[KEY_RIGHT_SHIFT])
+        modifiers |= MODIFIER_SHIFT;
+    if (keys[KEY_LEFT_CTRL] || keys[KEY_RIGHT_CTRL])
+        modifiers |= MODIFIER_CTRL;
+    if (keys[KEY_LEFT_ALT] || keys[KEY_RIGHT_ALT])
+        modifiers |= MODIFIER_ALT;
     return modifiers;
 }
 
@@ -386,13 +379,13 @@ void wait_frame()
 
 bool change_resolution(int mode)
 {
-    if (mode != 1 && mode != 13)
+    if (mode != RESOLUTION_LOW && mode != RESOLUTION_HIGH)
         return false;
     int x = 0;
     int y = 0;
     pointer_position(x, y);
     if (mode != startup_state().video_mode) {
-        if (mode == 1) {
+        if (mode == RESOLUTION_LOW) {
             x = x / 2;
             y = y * 5 / 12;
         } else {

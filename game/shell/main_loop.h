@@ -1,3 +1,7 @@
+// The shell room (game/shell/) holds start-up and shut-down, the main loop,
+// the state registry's whole list and the one place that fills every hook
+// table (hooks.h). It may call every room below it: it is the top.
+//
 // The main loop: one pass is one frame. Each frame reads the clock and the
 // modifier keys, applies a pending change of resolution, runs the handlers
 // of the mode, holds the frame to 40 ms, shows it, steps the world when the
@@ -6,68 +10,7 @@
 #pragma once
 #include <cstdint>
 
-enum GameMode : uint16_t {
-    MODE_GAME = 0,
-    MODE_DIALOG = 1,
-    MODE_FRONT_END = 2,
-    MODE_LEVEL_START = 3,
-    MODE_TOWN_MAP = 4,
-    MODE_NETWORK_SETUP = 5,
-    MODE_LOAD_SAVE = 6,
-    MODE_LEVEL_END = 8,
-    MODE_FAX = 9,
-    MODE_GAME_SETUP = 10,
-    MODE_GAME_MODAL = 11,
-    MODE_WIN_WAIT = 12,
-    MODE_NETWORK_WAIT = 13,
-    MODE_BID = 14,
-};
-constexpr int MODE_TABLE_SIZE = 16;
-
-enum QuitRequest : uint16_t {
-    QUIT_NONE = 0,
-    QUIT_TO_FRONT_END = 1,
-    QUIT_GAME_STARTED = 2,
-    QUIT_PROGRAM = 3,
-};
-
-constexpr uint32_t FRAME_MS = 40;
-constexpr uint8_t FRONT_END_START_STATE = 23;
-constexpr uint8_t FRONT_END_AFTER_GAME_STATE = 31;
-
-struct MainLoopState {
-    uint16_t mode;            // GameMode
-    uint16_t quit;            // QuitRequest; any other non-zero value ends the loop
-    uint32_t frame_count;     // frames run
-    uint32_t frame_time;      // ms at the start of this frame
-    uint32_t last_frame_time; // ms kept by wait_frame at its last return
-    uint8_t modifiers;        // this frame's modifier byte
-    uint8_t sim_flag;         // this frame simulates
-    uint32_t world_steps;     // world steps run (diagnostics and tests)
-    uint32_t frame_limit;     // end the loop after this many frames; 0 none
-    uint32_t frames_run;      // frames counted toward the limit, the screens' own included
-
-    // Requests that any code may set and the loop serves.
-    const uint8_t* pending_palette;   // fade to it in 10 steps
-    uint8_t fade_to_black;
-    const uint8_t* immediate_palette; // write it at once
-    uint16_t pending_resolution;      // 1 or 13; 0 none
-    uint8_t screenshot_request;       // 1 one, other non-zero every frame
-    uint8_t whole_frames;             // frames that must be shown whole
-
-    // Pending information boxes.
-    uint8_t info_level_start;
-    uint8_t info_network;     // the network box's text number
-    uint8_t info_net_message; // the network message's value
-
-    uint8_t new_frame;         // the world views must be drawn whole
-    uint16_t dialog_number;    // MODE_DIALOG's screen
-    uint16_t level_end_state;  // run_level_end's sub-state
-    uint8_t level_end_players; // network players when the level ended
-};
-
-MainLoopState& main_loop_state();
-void main_loop_state_reset();
+#include "game/display/main_loop_state.h"
 
 // The program's loop; returns when it ends.
 void run_game();
@@ -85,7 +28,20 @@ bool run_inner_frame();
 // sleeping on the platform clock in between.
 void wait_frame();
 
-// 1 either Shift, 2 either Ctrl, 4 either Alt.
+// The key table's places of the modifier keys: the PC scan codes, those
+// sent after 0xE0 at 128 on.
+constexpr int KEY_LEFT_SHIFT = 42;
+constexpr int KEY_RIGHT_SHIFT = 54;
+constexpr int KEY_LEFT_CTRL = 29;
+constexpr int KEY_RIGHT_CTRL = 128 + 29;
+constexpr int KEY_LEFT_ALT = 56;
+constexpr int KEY_RIGHT_ALT = 128 + 56;
+// The bits of the modifier byte.
+constexpr uint8_t MODIFIER_SHIFT = 1;
+constexpr uint8_t MODIFIER_CTRL = 2;
+constexpr uint8_t MODIFIER_ALT = 4;
+// MODIFIER_SHIFT for either Shift, MODIFIER_CTRL either Ctrl, MODIFIER_ALT
+// either Alt.
 uint8_t read_modifier_keys();
 
 // Sets screen mode 13 (640 x 480) or 1 (320 x 200), moving the pointer with

@@ -5,24 +5,23 @@
 #include <cstring>
 
 #include "game/core/memory_areas.h"
-#include "game/shell/cursor.h"
-#include "game/shell/diagnostics.h"
-#include "game/shell/display.h"
-#include "game/shell/game_keyboard.h"
-#include "game/shell/install_settings.h"
-#include "game/shell/language.h"
+#include "game/display/cursor.h"
+#include "game/display/display.h"
+#include "game/display/game_keyboard.h"
+#include "game/display/resolution_sprites.h"
+#include "game/display/screenshot.h"
+#include "game/display/utilities.h"
+#include "game/session/replay.h"
+#include "game/settings/diagnostics.h"
+#include "game/settings/install_settings.h"
+#include "game/settings/language.h"
+#include "game/settings/options.h"
+#include "game/settings/player_details.h"
+#include "game/settings/text.h"
+#include "game/shell/hooks.h"
 #include "game/shell/main_loop.h"
-#include "game/shell/options.h"
-#include "game/shell/player_details.h"
-#include "game/shell/replay.h"
-#include "game/shell/resolution_sprites.h"
-#include "game/shell/sound.h"
 #include "game/shell/state_topics.h"
-#include "game/shell/text.h"
-#include "game/shell/screenshot.h"
-#include "game/shell/utilities.h"
-#include "game/shell/ui_seams.h"
-#include "game/shell/view_seams.h"
+#include "game/sound/sound.h"
 #include "game/ui/menus.h"
 #include "game/ui/panels.h"
 #include "game/view/screen_layout.h"
@@ -35,23 +34,6 @@
 #include "library/spritesheet.h"
 #include "library/translucency.h"
 #include "net/network.h"
-
-StartupState& startup_state()
-{
-    static StartupState state = [] {
-        StartupState init{};
-        init.face_bank = -1;
-        return init;
-    }();
-    return state;
-}
-
-void startup_state_reset()
-{
-    StartupState& s = startup_state();
-    std::memset(&s, 0, sizeof s);
-    s.face_bank = -1;
-}
 
 namespace {
 
@@ -146,8 +128,7 @@ void init_game_state()
 {
     // Every topic of game state back to its defaults, then the start-up values.
     reset_game_topics();
-    install_view_hooks();
-    install_ui_hooks();
+    install_game_hooks();
 
     select_high_resolution_set();
     startup_state().world_view_height = 480 - CONTROL_PANEL_HEIGHT;
@@ -343,14 +324,4 @@ void close_face_bank()
     if (s.face_bank >= 0)
         GaFileClose(s.face_bank);
     s.face_bank = -1;
-}
-
-ReplayMode replay_mode_from_options()
-{
-    const ShellOptions& o = shell_options();
-    if (o.record_flag)
-        return REPLAY_RECORD;
-    if (o.playback_flag)
-        return REPLAY_PLAYBACK;
-    return REPLAY_NONE;
 }

@@ -1,65 +1,58 @@
 #include "game/shell/state_topics.h"
 
-#include "game/core/dev_log.h"
-#include "game/core/interaction.h"
-#include "game/core/memory_areas.h"
-#include "game/core/players.h"
-#include "game/core/random.h"
-#include "game/core/ticks.h"
-#include "game/shell/ambient_sound.h"
-#include "game/shell/announcer.h"
-#include "game/shell/block_pool.h"
-#include "game/shell/bookmarks.h"
-#include "game/shell/commands.h"
-#include "game/shell/cursor.h"
-#include "game/shell/diagnostics.h"
-#include "game/shell/display.h"
-#include "game/shell/briefing_text.h"
-#include "game/shell/font_cache.h"
-#include "game/shell/front_end.h"
-#include "game/shell/game_clock.h"
-#include "game/shell/game_keyboard.h"
-#include "game/shell/game_setup.h"
-#include "game/shell/install_settings.h"
-#include "game/shell/interface_drawing.h"
-#include "game/shell/language.h"
-#include "game/shell/level_sets.h"
-#include "game/shell/level_start.h"
-#include "game/shell/load_screen.h"
-#include "game/shell/level_file.h"
+#include <vector>
+
+#include "game/core/session.h"
+#include "game/display/bookmarks.h"
+#include "game/display/cursor.h"
+#include "game/display/display.h"
+#include "game/display/font_cache.h"
+#include "game/display/game_keyboard.h"
+#include "game/display/interface_drawing.h"
+#include "game/display/resolution_sprites.h"
+#include "game/display/screenshot.h"
+#include "game/display/utilities.h"
+#include "game/files/level_file.h"
+#include "game/files/level_sets.h"
+#include "game/files/save_game.h"
+#include "game/files/save_regions.h"
+#include "game/frontend/briefing_text.h"
+#include "game/frontend/front_end.h"
+#include "game/frontend/game_setup.h"
+#include "game/frontend/level_start.h"
+#include "game/frontend/load_screen.h"
+#include "game/frontend/new_game.h"
+#include "game/session/commands.h"
+#include "game/session/game_clock.h"
+#include "game/session/net_pause.h"
+#include "game/session/replay.h"
+#include "game/session/resync.h"
+#include "game/settings/diagnostics.h"
+#include "game/settings/install_settings.h"
+#include "game/settings/language.h"
+#include "game/settings/options.h"
+#include "game/settings/player_details.h"
+#include "game/settings/text.h"
 #include "game/shell/main_loop.h"
-#include "game/shell/music.h"
-#include "game/shell/net_pause.h"
-#include "game/shell/new_game.h"
-#include "game/shell/options.h"
-#include "game/shell/player_details.h"
-#include "game/shell/replay.h"
-#include "game/shell/resolution_sprites.h"
-#include "game/shell/resync.h"
-#include "game/shell/sample_bank.h"
-#include "game/shell/save_game.h"
-#include "game/shell/save_regions.h"
-#include "game/shell/screenshot.h"
-#include "game/shell/session.h"
-#include "game/shell/sound.h"
 #include "game/shell/startup.h"
-#include "game/shell/text.h"
-#include "game/shell/utilities.h"
-#include "game/sim/awards.h"
-#include "game/sim/event_state.h"
-#include "game/sim/level_tables.h"
-#include "game/sim/sim_state.h"
-#include "game/ui/advisor.h"
+#include "game/sim/sim_topics.h"
+#include "game/sound/ambient_sound.h"
+#include "game/sound/announcer.h"
+#include "game/sound/block_pool.h"
+#include "game/sound/music.h"
+#include "game/sound/sample_bank.h"
+#include "game/sound/sound.h"
 #include "game/ui/confirm_box.h"
-#include "game/ui/control_panel.h"
-#include "game/ui/fax.h"
 #include "game/ui/menus.h"
+#include "game/ui/panel/advisor.h"
+#include "game/ui/panel/control_panel.h"
+#include "game/ui/panel/tutorial.h"
 #include "game/ui/panels.h"
-#include "game/ui/parcel_table.h"
-#include "game/ui/town_map.h"
-#include "game/ui/tutorial.h"
+#include "game/ui/screens/fax.h"
+#include "game/ui/screens/parcel_table.h"
+#include "game/ui/screens/town_map.h"
 #include "game/ui/typing.h"
-#include "game/ui/windows.h"
+#include "game/ui/window_system.h"
 #include "game/view/anim_check.h"
 #include "game/view/dirty_cells.h"
 #include "game/view/frame_drawing.h"
@@ -70,71 +63,15 @@
 #include "game/view/wave.h"
 #include "game/view/world_view.h"
 #include "game/view/zoom_boxes.h"
-#include "game/world/action_sequences.h"
-#include "game/world/anim_tables.h"
-#include "game/world/blueprints.h"
-#include "game/world/cut_sprites.h"
-#include "game/world/doors.h"
-#include "game/world/footprint_extents.h"
-#include "game/world/furnishing.h"
-#include "game/world/level_map.h"
-#include "game/world/player_calls.h"
-#include "game/world/queues.h"
-#include "game/world/object_types.h"
-#include "game/world/objects.h"
-#include "game/world/parcels.h"
-#include "game/world/room_edit.h"
-#include "game/world/rooms.h"
-#include "game/world/routing.h"
-#include "game/world/scripts.h"
-#include "game/world/sprite_sets.h"
-#include "game/world/thing_loop.h"
-#include "game/world/sprite_sets.h"
-#include "game/world/tile_tables.h"
+#include "game/world/world_topics.h"
 #include "net/network.h"
 
 namespace {
 
-// Layer by layer from the core up. The topics with a part in the state hash
-// come first, in the order the hash takes them.
-constexpr StateTopic TOPICS[] = {
-    state_topic<memory_areas>("memory areas", memory_areas_reset, TOPIC_RESOURCE, hash_saved_areas),
-    state_topic<game_clock>("game clock", game_clock_reset, TOPIC_GAME, hash_tick_counts),
-    state_topic<random_state>("random streams", random_state_reset, TOPIC_GAME, hash_main_seed),
-    state_topic<interaction_block>("interaction block", interaction_block_reset, TOPIC_GAME, hash_interaction_block),
-    state_topic<player_state>("players", player_state_reset),
-    state_topic<dev_log_state>("developer log", dev_log_reset),
-
-    state_topic<routing_state>("routing", routing_state_reset),
-    state_topic<room_type_table>("room types", room_types_reset),
-    state_topic<room_menu_state>("room menu", room_menu_state_reset),
-    state_topic<tile_table_state>("tile tables", tile_table_state_reset),
-    state_topic<cut_sprite_state>("cut-away sprites", cut_sprite_state_reset),
-    state_topic<sprite_sets>("sprite sets", sprite_sets_reset, TOPIC_RESOURCE),
-    state_topic<room_edit_state>("room editing", room_edit_state_reset),
-    state_topic<object_type_table>("object types", object_types_reset),
-    state_topic<object_state>("objects", object_state_reset),
-    state_topic<placement_state>("furnishing", placement_state_reset),
-    state_topic<blueprint_state>("blueprints", blueprint_state_reset),
-    state_topic<door_state>("doors", door_state_reset),
-    state_topic<door_preview>("door preview", door_preview_reset),
-    state_topic<thing_loop_state>("thing loop", thing_loop_state_reset),
-    state_topic<action_sequence_state>("action sequences", action_sequence_state_reset),
-    state_topic<anim_tables>("animation tables", anim_tables_reset, TOPIC_RESOURCE),
-    state_topic<script_files>("script files", script_files_reset, TOPIC_RESOURCE),
-    state_topic<thing_handlers>("thing handlers", thing_handlers_reset, TOPIC_RESOURCE),
-    state_topic<sprite_sets>("sprite sets", sprite_sets_reset, TOPIC_RESOURCE),
-    state_topic<parcel_state>("parcels", parcel_state_reset),
-    state_topic<footprint_extents>("footprint extents", footprint_extents_reset),
-    state_topic<level_map_state>("level map", level_map_state_reset, TOPIC_RESOURCE),
-    state_topic<player_call_state>("player calls", player_call_state_reset),
-    state_topic<queue_highlight_state>("queue highlight", queue_highlight_state_reset),
-
-    state_topic<sim_state>("simulation", sim_state_reset),
-    state_topic<level_tables>("level tables", level_tables_reset),
-    state_topic<awards_state>("awards", awards_state_reset),
-    state_topic<event_state>("game-wide events", event_state_reset),
-
+// Room by room from the view up, after the core's and the world's
+// (game/world/world_topics.cpp) and the simulation's
+// (game/sim/sim_topics.cpp).
+constexpr StateTopic TOPICS_ABOVE_SIM[] = {
     state_topic<view_state>("world view", view_state_reset),
     state_topic<dirty_grid>("dirty cells", dirty_grid_reset),
     state_topic<pixel_buffer>("pixel buffer", pixel_buffer_reset),
@@ -207,10 +144,19 @@ constexpr StateTopic TOPICS[] = {
 
 } // namespace
 
-std::span<const StateTopic> game_state_topics() { return TOPICS; }
+std::span<const StateTopic> game_state_topics()
+{
+    static const std::vector<StateTopic> topics = [] {
+        std::vector<StateTopic> all(world_state_topics().begin(), world_state_topics().end());
+        all.insert(all.end(), sim_state_topics().begin(), sim_state_topics().end());
+        all.insert(all.end(), std::begin(TOPICS_ABOVE_SIM), std::end(TOPICS_ABOVE_SIM));
+        return all;
+    }();
+    return topics;
+}
 
-void reset_game_topics() { reset_state_topics(TOPICS, false); }
+void reset_game_topics() { reset_state_topics(game_state_topics(), false); }
 
-void reset_every_state_topic() { reset_state_topics(TOPICS, true); }
+void reset_every_state_topic() { reset_state_topics(game_state_topics(), true); }
 
-uint32_t state_hash() { return hash_state_topics(TOPICS); }
+uint32_t state_hash() { return hash_state_topics(game_state_topics()); }

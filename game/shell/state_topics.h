@@ -1,7 +1,11 @@
 // The game's one list of state topics (game/core/state_topics.h), from the
-// core up to the shell. A record of global state joins it here, and from
-// then on the game start, the tests' fixtures, the state hash and the tests
-// that run several machines in one process all take it into account.
+// core up to the shell: the core's and the world's topics
+// (game/world/world_topics.cpp), the simulation's (game/sim/sim_topics.cpp),
+// then those of the rooms above (game/shell/state_topics.cpp), each room's
+// in a block of its own. A record
+// of global state joins it there, once, and from then on the game start,
+// the tests' fixtures, the state hash and the tests that run several
+// machines in one process all take it into account.
 #pragma once
 #include <cstdint>
 #include <span>

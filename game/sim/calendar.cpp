@@ -16,6 +16,7 @@ void recompute_month_index(const ControlBlock& c)
 
 } // namespace
 
+// LEAST BODY: nothing happens at the half day.
 void half_day_update() {}
 
 void new_day()

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "game/core/simulation_calls.h"
+#include "game/world/simulation_hooks.h"
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/world/simulation_hooks.h"
+
 constexpr int EXPERTISE_ROWS = 47;
 constexpr int TOWN_ROWS = 16;     // one per level number 0..15
 constexpr int STAFF_KIND_ROWS = 10;
@@ -357,3 +359,16 @@ void level_tables_reset();
 // Days of a month 0-11; a month index outside the table (from a damaged
 // saved game) counts as the month it would be after wrapping.
 int month_length(int month);
+
+// The level's values as the world reads them (game/world/simulation_hooks.h
+// says what each is).
+int level_queue_points();
+int level_land_cost_per_tile();
+int level_distance_points();
+int expertise_object_kind(int row);
+uint16_t expertise_staff_mask(int row);
+int expertise_room_kind(int row);
+bool expertise_needs_ward(int row);
+int level_leave_max();
+int level_no_staff_points();
+EffectLevelValues level_effect_values();

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "game/core/interface_calls.h"
 #include "game/core/players.h"
 #include "game/sim/level_tables.h"
+#include "game/world/interface_hooks.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ Rodadezi* book_transaction(uint8_t category, int32_t amount, uint16_t argument, 
         const int32_t start = level_tables().start_cash;
         const uint32_t distance = 8u * (static_cast<uint32_t>(start) - static_cast<uint32_t>(r->balance));
         if (distance > static_cast<uint32_t>(start))
-            advise_low_balance();
+            interface_hooks().advise_low_balance();
     } else {
         r->balance = wrap_add(r->balance, amount);
     }
@@ -79,5 +79,5 @@ Rodadezi* book_transaction(uint8_t category, int32_t amount, uint16_t argument, 
     return r;
 }
 
-// Every disease is worth nothing while there are no charges.
+// LEAST BODY: there are no charges, so every disease is worth nothing.
 int32_t disease_value(int, int) { return 0; }

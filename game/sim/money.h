@@ -11,3 +11,9 @@ constexpr int32_t MAX_BALANCE = 9999999;
 // The disease's value for the player's hospital; the charge commands take
 // the price factor / 10,000 of it.
 int32_t disease_value(int disease, int player);
+
+// Books a signed amount for a player and returns the player's record (null
+// when the records are not loaded or the player is not 0-3). The balance is
+// then held at most MAX_BALANCE (game/sim/money.h); there is no lower bound. For the local
+// player a statement row is added or merged and the month's totals move.
+Rodadezi* book_transaction(uint8_t category, int32_t amount, uint16_t argument, uint16_t player);

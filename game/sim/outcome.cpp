@@ -1,6 +1,6 @@
 #include "game/sim/outcome.h"
 
-// No level is won or lost here: there are no goals yet.
+// LEAST BODY: there are no goals, so no level is won or lost here.
 void check_level_won() {}
 void check_level_outcome() {}
 void count_net_criterion(int, int) {}

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/core/simulation_calls.h"
+#include "game/world/simulation_hooks.h"
 
 // Sets flag 0x80 of the flag byte that marks a patient sent home.
 void mark_sent_home(uint16_t patient);
@@ -21,3 +21,7 @@ int count_epidemic_patients(int disease, int mode, int player);
 void clear_out_hospital(int player);
 // The month's arrival rate from the level's population rows.
 void update_arrival_rate();
+
+// Out of its room, queue and calls, walking to the hospital's way out with
+// icon 7.
+void send_patient_home(uint16_t patient);

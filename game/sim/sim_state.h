@@ -1,4 +1,8 @@
-// Game-wide words of the simulation that the shell reads or writes.
+// The sim room (game/sim/) holds the hospital simulation: money, staff,
+// patients, events, the calendar and the level's tables. It may call the world
+// and the core; it calls the interface through the world's interface_hooks.h.
+//
+// Game-wide words of the simulation that the rooms above it read or write.
 #pragma once
 #include <cstdint>
 

@@ -7,7 +7,8 @@ namespace {
 constexpr uint8_t STAFF_KIND_FIFTH = 4; // the kind counted with the doctors
 } // namespace
 
-// Do nothing: there are no staff yet.
+// LEAST BODY: the staff upkeep is not built; these change nothing (and
+// return 0, false or nothing).
 void fill_hire_list() {}
 void create_level_staff(int) {}
 int drop_person(uint16_t, uint16_t, int, int) { return 0; }
@@ -27,20 +28,8 @@ uint16_t staff_pay_claim(uint16_t) { return 0; }
 void drop_pay_claim(uint16_t) {}
 void set_poach_mark(uint16_t, uint8_t) {}
 
-// Do nothing: staff have no needs, hire list counts, rest or room places
-// yet. An applicant leaving the hire list is cleared.
-void update_staff_needs(uint16_t) {}
-void count_hire_list_arrival(uint16_t) {}
+// An applicant leaving the hire list is cleared.
 void free_hire_list_entry(uint16_t applicant) { delete_thing(applicant); }
-void release_room_staff_slot(uint16_t) {}
-void recover_tiredness(uint16_t, int) {}
-// Nobody resigns, rests, answers a call or vaccinates yet, and idle nurses
-// are not counted.
-int check_staff_resignation(uint16_t) { return 0; }
-int send_staff_to_staff_room(uint16_t) { return 0; }
-int staff_answer_call(uint16_t) { return 0; }
-int assign_vaccination_job(uint16_t) { return 0; }
-void count_idle_nurse(int) {}
 
 int count_staff_in_room(uint16_t room)
 {
@@ -58,7 +47,7 @@ int count_staff_in_room(uint16_t room)
     return count;
 }
 
-// The staff work table is not read yet: a receptionist outside rooms works
+// LEAST BODY: the staff work table is not read: a receptionist outside rooms works
 // at its desk (state 12), as the table gives; anybody else keeps its state.
 uint16_t staff_work_cell(int room_kind, uint16_t staff)
 {

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/core/simulation_calls.h"
+#include "game/world/simulation_hooks.h"
 
 // Puts a carried person on a cell of the player's hospital; non-zero when
 // the person was put down, 0 when refused.
@@ -29,3 +29,14 @@ uint16_t staff_pay_claim(uint16_t staff);
 void drop_pay_claim(uint16_t staff);
 // Marks a staff member of another hospital for poaching: 1 << the player.
 void set_poach_mark(uint16_t staff, uint8_t mark);
+
+// Takes a staff member off his current work (job lists, calls, his room's
+// repair state, the patient he dealt with).
+void detach_staff_from_work(uint16_t staff);
+// An applicant leaves the hire list: the counts fall, the record is cleared.
+void free_hire_list_entry(uint16_t applicant);
+// Staff members of kind 4 among the room's occupants.
+int count_staff_in_room(uint16_t room);
+// The state in which the staff member works in a room of the kind (room
+// kind 0: outside rooms).
+uint16_t staff_work_cell(int room_kind, uint16_t staff);

@@ -1,6 +1,6 @@
 #include "game/ui/confirm_box.h"
 
-#include "game/ui/windows.h"
+#include "game/ui/window_system.h"
 
 ConfirmBoxState& confirm_box_state()
 {
@@ -10,8 +10,8 @@ ConfirmBoxState& confirm_box_state()
 
 void confirm_box_state_reset() { confirm_box_state() = ConfirmBoxState{}; }
 
-// The confirmation box takes no keys and never opens; closing it gives
-// back what opening it took.
+// LEAST BODY: the confirmation box takes no keys and never opens; closing
+// it gives back what opening it took.
 void confirm_box_keys() {}
 void open_confirm_box(int, int, int, int, int, int) {}
 

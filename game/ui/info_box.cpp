@@ -1,5 +1,5 @@
 #include "game/ui/info_box.h"
 
-// Nothing opens: these do nothing.
+// LEAST BODY: no box opens; these change nothing.
 void show_info_box(int, int) {}
 void close_info_box() {}

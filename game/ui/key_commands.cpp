@@ -1,4 +1,4 @@
 #include "game/ui/key_commands.h"
 
-// No key acts.
+// LEAST BODY: no key acts.
 void handle_game_key(uint8_t, uint8_t) {}

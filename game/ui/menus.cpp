@@ -8,7 +8,7 @@ MenuState& menu_state()
 
 void menu_state_reset() { menu_state() = MenuState{}; }
 
-// The menu bar takes no clicks, has nothing to lay out and is not drawn; a
+// LEAST BODY: the menu bar takes no clicks, has nothing to lay out and is not drawn; a
 // menu is open only when one is set.
 void menu_bar_mouse() {}
 void build_menu_bar() {}

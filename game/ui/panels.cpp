@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "game/core/memory_areas.h"
-#include "game/core/sound_calls.h"
 #include "game/ui/ui_hooks.h"
+#include "game/world/sound_hooks.h"
 #include "library/boxes.h"
 #include "library/files.h"
 #include "library/keyboard.h"
@@ -147,8 +147,7 @@ bool enter_panel_screen(int panel, int fade, int, int, int)
         if (!background || !load_picture(files.background, background, p.palette))
             return false;
         show_picture(background);
-        if (void (*request)(const uint8_t*) = ui_hooks().request_palette)
-            request(p.palette);
+        ui_hooks().request_palette(p.palette);
     }
     p.shown = 1;
     if (!load_sheet(p.pointers, POINTER_SHEET))
@@ -162,7 +161,7 @@ const GaSprite* panel_pointer_sprite(int kind) { return sheet_sprite(panel_scree
 
 const uint8_t* panel_background() { return area_data(AREA_B_SCREEN); }
 
-// No interface mode is saved before a panel screen yet.
+// LEAST BODY: no interface mode is saved before a panel screen.
 void restore_ui_mode() {}
 
 bool show_loading_screen()
@@ -197,7 +196,7 @@ void leave_panel_screen(int, int, int)
     p.shown = 0;
 }
 
-// The control panel has no pause indicator yet.
+// LEAST BODY: the control panel has no pause indicator.
 void show_pause_indicator(int) {}
 
 bool close_screen_on_key()
@@ -205,9 +204,9 @@ bool close_screen_on_key()
     const GaKeyState& k = ga_keyboard_state().key_state;
     if (k.first_press != KEY_ESC && k.first_press != KEY_SPACE)
         return false;
-    play_world_sound(SOUND_CLOSE);
+    sound_hooks().play_world_sound(SOUND_CLOSE);
     return true;
 }
 
-// The rat-shooting level has no panel bank yet: nothing is loaded.
+// LEAST BODY: the rat-shooting level has no panel bank: nothing is loaded.
 void load_rat_panel_bank() {}

@@ -1,4 +1,4 @@
 #include "game/ui/staff_face.h"
 
-// No face parts are kept, so there is nothing to forget.
+// LEAST BODY: no face parts are kept, so there is nothing to forget.
 void forget_face_parts() {}

@@ -1,6 +1,6 @@
 #include "game/ui/tooltips.h"
 
-// No tooltip is shown: these do nothing.
+// LEAST BODY: no tooltip is shown; these change nothing.
 void draw_tooltip() {}
 void clear_tooltip() {}
 void start_tooltip_timer(int, int, int, int) {}

@@ -31,7 +31,7 @@ int32_t slow_down(int32_t velocity) { return static_cast<int32_t>((int64_t{veloc
 void follow_slot_thing(int slot, int view, bool margin)
 {
     const ViewHooks& hooks = view_hooks();
-    const uint16_t index = hooks.window_slot_thing ? hooks.window_slot_thing(slot) : 0;
+    const uint16_t index = hooks.window_slot_thing(slot);
     const Thing* t = index ? thing_record(index) : nullptr;
     if (!t)
         return;
@@ -40,8 +40,7 @@ void follow_slot_thing(int slot, int view, bool margin)
     const int32_t x = tile.x + inside.x - layout_constant(CONSTANT_FOLLOW_OFFSET);
     const int32_t y = tile.y + inside.y - layout_constant(CONSTANT_FOLLOW_OFFSET + 1);
     if (is_scroll_outside_map(x, y, margin)) {
-        if (hooks.close_game_windows)
-            hooks.close_game_windows();
+        hooks.close_game_windows();
         return;
     }
     WorldView& v = world_view(view);

@@ -36,7 +36,7 @@ void set_last_box(int x, int y, int width, int height)
 bool money_numbers_shown()
 {
     const ViewHooks& h = view_hooks();
-    return !h.money_numbers_shown || h.money_numbers_shown();
+    return h.money_numbers_shown();
 }
 
 } // namespace
@@ -45,8 +45,7 @@ void draw_floating_text(const char* text, uint8_t colour, int x, int y)
 {
     GaScreen& s = ga_screen();
     s.draw_flags = 0;
-    if (view_hooks().select_font)
-        view_hooks().select_font(FLOATING_FONT);
+    view_hooks().select_font(FLOATING_FONT);
     s.text_colour = colour;
     s.draw_flags = GA_DRAW_TEXT_ONE_COLOUR;
     // The text module keeps a window of its own; the text is drawn in the

@@ -28,7 +28,7 @@ bool low_resolution() { return screen_layout().resolution == RESOLUTION_LOW; }
 void play_general_frame_sound(uint32_t frame, int x, int y)
 {
     const AnimFrame* f = anim_frame(frame);
-    if (!f || !f->sound || !tick_fired() || !view_hooks().play_sound)
+    if (!f || !f->sound || !tick_fired())
         return;
     const GaScreen& s = ga_screen();
     view_hooks().play_sound(f->sound, s.window_x + x, s.window_y + y);
@@ -277,8 +277,8 @@ void play_thing_frame_sound(uint16_t thing, uint32_t frame, int x, int y)
         return;
     uint8_t& last = thing_sound_state().last_sound[thing];
     const ViewHooks& h = view_hooks();
-    const bool repeats = h.sound_repeats && h.sound_repeats(f->sound);
-    if (f->sound && (repeats || last != f->sound) && h.play_thing_sound) {
+    const bool repeats = h.sound_repeats(f->sound);
+    if (f->sound && (repeats || last != f->sound)) {
         const GaScreen& s = ga_screen();
         h.play_thing_sound(thing, f->sound, s.window_x + x, s.window_y + y);
     }

@@ -15,22 +15,18 @@ void switch_resolution(int resolution)
     ViewState& s = view_state();
     const WorldView& current = world_view(s.active_view);
     const TileHit centre = pointer_tile_in_view(s.active_view, current.centre_x, current.centre_y);
-    if (hooks.forget_face_parts)
-        hooks.forget_face_parts();
+    hooks.forget_face_parts();
     GaScreen& g = ga_screen();
     if (g.work_buffer)
         GaScreenUnlock();
-    if (!hooks.change_resolution || !hooks.change_resolution(resolution)) {
-        if (hooks.resolution_change_failed)
-            hooks.resolution_change_failed(screen_layout().resolution);
+    if (!hooks.change_resolution(resolution)) {
+        hooks.resolution_change_failed(screen_layout().resolution);
         return;
     }
 
     set_screen_mode(resolution);
-    if (hooks.reinstall_pointer)
-        hooks.reinstall_pointer();
-    if (hooks.request_full_redraw)
-        hooks.request_full_redraw();
+    hooks.reinstall_pointer();
+    hooks.request_full_redraw();
     mark_screen_dirty(0, 0, g.screen_width, g.screen_height, 3);
     if (g.work_buffer)
         while (GaScreenLock() != 1) {
@@ -48,6 +44,5 @@ void confirm_restart_level()
     const ViewHooks& hooks = view_hooks();
     if (is_network_game())
         return;
-    if (hooks.ask_restart_level)
-        hooks.ask_restart_level();
+    hooks.ask_restart_level();
 }

@@ -24,12 +24,6 @@ void prepare_bank(PointerBank& bank, const LayoutSet& set)
     bank.rows[1].end_cell = ga_data_cell(bank.data_end);
 }
 
-void call(void (*hook)())
-{
-    if (hook)
-        hook();
-}
-
 void apply_set(ScreenLayout& l, const LayoutSet& set)
 {
     l.resolution = set.resolution;
@@ -97,7 +91,7 @@ void set_screen_mode(int resolution)
         return;
     ScreenLayoutState& s = screen_layout_state();
     const ViewHooks& hooks = view_hooks();
-    call(hooks.free_resolution_sprites);
+    hooks.free_resolution_sprites();
 
     s.layout.panel_top = layout_set(resolution).panel_top;
     GaMouseChangeSprite(nullptr);
@@ -106,7 +100,7 @@ void set_screen_mode(int resolution)
     GaDataLoadAll(bank.rows);
     GaMemoryRepack();
     s.layout.resolution = static_cast<uint8_t>(resolution);
-    call(hooks.load_resolution_sprites);
+    hooks.load_resolution_sprites();
     select_layout(resolution);
 
     s.layout.requested_mode = static_cast<uint16_t>(resolution);
@@ -118,7 +112,7 @@ void set_screen_mode(int resolution)
     main.centre_y = mode.height / 2;
     v.active_view = MAIN_VIEW;
 
-    call(hooks.rebuild_menus);
+    hooks.rebuild_menus();
     if (bank.sprites && bank.data)
         GaSpriteSheetSetup(bank.sprites, bank.sprites_end, bank.data, bank.data_end);
 }

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "game/core/interface_calls.h"
 #include "game/view/tile_contents.h"
+#include "game/world/interface_hooks.h"
 #include "game/world/map.h"
 #include "game/world/object_types.h"
 #include "game/world/things.h"

@@ -38,3 +38,8 @@ int row_dependency(RowOrder& order, int j, int cell);
 // Sets or clears the cell's sort flag: set while a person on it uses the
 // object that is its target, or an object on it covers two cells or more.
 void update_tile_sort_flag(int cell);
+
+// Recomputes bit 0x20 of the cell's flags from what stands on it (a person
+// using the object that is its target, or an object covering two cells or
+// more).
+void update_cell_occupied_flag(uint16_t cell);

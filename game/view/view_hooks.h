@@ -1,67 +1,77 @@
-// The calls the world view makes into the layers above it: the shell (the
-// screen mode, the resolution's sprite sets, the pointer, the way out after
-// a fatal error, the game's sound, the fonts, the tool mode and the options)
-// and the interface (windows, menus, the control panel, tooltips, the face
-// cache, the confirmation box). The view cannot include their headers; the shell
-// registers these at start-up (install_view_hooks, game/shell/view_seams.h),
-// and tests put their own in. A hook left null is skipped.
+// The view's hooks into the rooms above it: the shell (the screen mode, the
+// way out after a fatal error), the display (the resolution's sprite sets,
+// the pointer, the fonts, the tool mode), the settings (the options), the
+// sound, and the interface (windows, menus, the control panel, tooltips, the
+// face cache, the confirmation box). The view cannot include their headers;
+// it calls these entries instead.
+//
+// The shell points the entries at their functions at start-up
+// (install_game_hooks, game/shell/hooks.cpp); tests put their own in. An
+// entry nobody installed keeps its default: a do-nothing, or the value its
+// comment names.
+//
+// To add an entry: declare it here with a line on what it does and its
+// default, call it as view_hooks().name(...), define the function in its
+// room and install it in game/shell/hooks.cpp.
 #pragma once
 #include <cstdint>
 
 struct ViewHooks {
-    // Sets screen mode 13 or 1; false when the display refuses it.
-    bool (*change_resolution)(int mode);
+    // Sets screen mode 13 or 1; false when the display refuses it (the
+    // default).
+    bool (*change_resolution)(int mode) = [](int) { return false; };
     // A resolution change failed: exit reason 10 with the code, shut-down,
     // and the program ends with exit code 1.
-    void (*resolution_change_failed)(int reason_code);
+    void (*resolution_change_failed)(int reason_code) = [](int) {};
     // The sprite sets and animation tables of the layout resolution in force.
-    void (*load_resolution_sprites)();
-    void (*free_resolution_sprites)();
+    void (*load_resolution_sprites)() = [] {};
+    void (*free_resolution_sprites)() = [] {};
     // The mouse installed again with the current pointer kind's sprite.
-    void (*reinstall_pointer)();
+    void (*reinstall_pointer)() = [] {};
     // The redraw-all flag and the control panel's redraw flag.
-    void (*request_full_redraw)();
+    void (*request_full_redraw)() = [] {};
     // The restart question into the confirmation box (yes restarts the level).
-    void (*ask_restart_level)();
-    void (*close_game_windows)();
-    void (*rebuild_menus)();
+    void (*ask_restart_level)() = [] {};
+    void (*close_game_windows)() = [] {};
+    void (*rebuild_menus)() = [] {};
     // The face parts last read from the face bank are forgotten.
-    void (*forget_face_parts)();
-    // The thing shown in a window slot (0 none).
-    uint16_t (*window_slot_thing)(int slot);
+    void (*forget_face_parts)() = [] {};
+    // The thing shown in a window slot (0 none, the default).
+    uint16_t (*window_slot_thing)(int slot) = [](int) -> uint16_t { return 0; };
     // The frame of a zoom box in its group's style (0 a translucent bevel,
     // 1 raised, -1 a bevel in its light colour, any other thin); a filled
     // box is a flat frame with a bevel inside.
-    void (*draw_zoom_frame)(int group, bool filled, int x, int y, int w, int h);
+    void (*draw_zoom_frame)(int group, bool filled, int x, int y, int w, int h) = [](int, bool, int, int, int, int) {};
 
     // The game's sound: effect n under the general owner, or under a
     // thing's own sound id, placed at a screen point.
-    void (*play_sound)(int effect, int x, int y);
-    void (*play_thing_sound)(int thing, int effect, int x, int y);
+    void (*play_sound)(int effect, int x, int y) = [](int, int, int) {};
+    void (*play_thing_sound)(int thing, int effect, int x, int y) = [](int, int, int, int) {};
     // The sound table says the effect's sound plays on every frame of an
-    // animation that shows it, not only when it changes.
-    bool (*sound_repeats)(int effect);
+    // animation that shows it, not only when it changes (default: no).
+    bool (*sound_repeats)(int effect) = [](int) { return false; };
     // The redraw-all flag: the main view's floor and walls are drawn whole
-    // while it is set; the view clears it once it has.
-    bool (*full_redraw_pending)();
-    void (*full_redraw_done)();
-    // The tool mode word (1: marking out a blueprint).
-    int (*tool_mode)();
+    // while it is set (default: never); the view clears it once it has.
+    bool (*full_redraw_pending)() = [] { return false; };
+    void (*full_redraw_done)() = [] {};
+    // The tool mode word (1: marking out a blueprint; default 0).
+    int (*tool_mode)() = [] { return 0; };
     // Makes font n current, loading it on first use.
-    void (*select_font)(int font);
-    // The game option that shows the digits of a charge over the patient.
-    bool (*money_numbers_shown)();
+    void (*select_font)(int font) = [](int) {};
+    // The game option that shows the digits of a charge over the patient
+    // (default: shown).
+    bool (*money_numbers_shown)() = [] { return true; };
     // The interface's part of each drawn game frame, in the order the
     // renderer calls them: the control panel's state, the menu bar, the
     // message icons and the panel itself, then the tooltip test of the
     // panel's hotspots.
-    void (*update_control_panel)();
-    void (*draw_menu_bar)();
-    void (*draw_call_icons)();
-    void (*draw_control_panel)();
-    void (*check_panel_tooltip)();
+    void (*update_control_panel)() = [] {};
+    void (*draw_menu_bar)() = [] {};
+    void (*draw_call_icons)() = [] {};
+    void (*draw_control_panel)() = [] {};
+    void (*check_panel_tooltip)() = [] {};
 };
 
 ViewHooks& view_hooks();
-// All hooks null.
+// Every entry back to its default.
 void view_hooks_reset();

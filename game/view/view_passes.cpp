@@ -1,10 +1,10 @@
 #include "game/view/view_passes.h"
 
-#include "game/core/interface_calls.h"
 #include "game/view/dirty_cells.h"
 #include "game/view/occlusion.h"
 #include "game/view/projection.h"
 #include "game/view/tile_contents.h"
+#include "game/world/interface_hooks.h"
 #include "game/world/map.h"
 #include "game/world/tile_tables.h"
 #include "library/screen.h"

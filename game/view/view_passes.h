@@ -66,3 +66,7 @@ void draw_background(int x1, int y1, int x2, int y2);
 // A second view, drawn whole into the work buffer: floors, then each row's
 // walls and contents in turn.
 void draw_view_direct(int view, int x1, int y1, int x2, int y2);
+
+// The renderer's per-view tile table is stale (the composite floor sprites
+// are being rebuilt).
+void clear_view_tile_table();

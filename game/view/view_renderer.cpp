@@ -19,12 +19,6 @@ constexpr int DIRTY_PLAY = 3;
 constexpr int DIRTY_SECOND_VIEW = 2;
 constexpr int DIRTY_REDRAWN = 1;
 
-void call(void (*hook)())
-{
-    if (hook)
-        hook();
-}
-
 // The view's drawing is done: what it showed becomes its previous state.
 void view_drawn(WorldView& v)
 {
@@ -52,12 +46,12 @@ void redraw_game_screen()
     update_view_scrolling();
     draw_view(MAIN_VIEW);
     draw_blueprints();
-    call(h.update_control_panel);
-    call(h.draw_menu_bar);
-    call(h.draw_call_icons);
-    call(h.draw_control_panel);
-    call(h.check_panel_tooltip);
-    if (h.tool_mode && h.tool_mode() == TOOL_MODE_BLUEPRINT)
+    h.update_control_panel();
+    h.draw_menu_bar();
+    h.draw_call_icons();
+    h.draw_control_panel();
+    h.check_panel_tooltip();
+    if (h.tool_mode() == TOOL_MODE_BLUEPRINT)
         draw_cursor_tile(s.cursor_cell, s.cursor_colour);
     GaScreenSetGraphicsWindow(0, 0, screen.buffer_width, screen.buffer_height);
     update_pointer_cell();
@@ -70,7 +64,7 @@ void draw_view(int view)
     WorldView& v = world_view(view);
     const ViewHooks& h = view_hooks();
     const ViewRect area = s.view_area;
-    const bool redraw_all = h.full_redraw_pending && h.full_redraw_pending();
+    const bool redraw_all = h.full_redraw_pending();
     if (v.scrolled || v.rect_changed || redraw_all) {
         const ViewRect shown = clip_rect(v.rect, area);
         const bool shown_empty = clip_is_empty();
@@ -84,7 +78,7 @@ void draw_view(int view)
         restore_dirty_background();
     }
     draw_view_objects(view, area.x1, area.y1, area.x2, area.y2);
-    call(h.full_redraw_done);
+    h.full_redraw_done();
     view_drawn(v);
 }
 

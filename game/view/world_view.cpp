@@ -1,10 +1,10 @@
 #include "game/view/world_view.h"
 
-#include "game/core/interface_calls.h"
 #include "game/view/dirty_cells.h"
 #include "game/view/projection.h"
 #include "game/view/screen_layout.h"
 #include "game/view/view_hooks.h"
+#include "game/world/interface_hooks.h"
 #include "library/screen.h"
 
 namespace {
@@ -43,16 +43,12 @@ WorldView& world_view(int view)
     return view_state().views[slot];
 }
 
-// The pointer over the world does nothing yet.
+// LEAST BODY: the pointer over the world does nothing.
 void game_view_mouse() {}
 // The pointer grabs nothing off-centre: a lifted object keeps its cell.
 int pointer_grab_offset() { return 0; }
 // The map changed under the views: they are drawn whole in the next frame.
-void redraw_world_views()
-{
-    if (view_hooks().request_full_redraw)
-        view_hooks().request_full_redraw();
-}
+void redraw_world_views() { view_hooks().request_full_redraw(); }
 
 void init_world_view()
 {

@@ -1,3 +1,8 @@
+// The view room (game/view/) holds the world view: projection, the cameras,
+// the drawing of the map and its things, the screen layouts. It may call the
+// simulation, the world and the core; it calls the rooms above through
+// view_hooks.h.
+//
 // The isometric world view: the cameras of up to two views (storage for
 // three), the view state the main loop, the command processor and the game
 // clock share, and the calls that open, close and place views.
@@ -67,7 +72,7 @@ struct ViewState {
     ViewRect clip;
     uint8_t clip_empty;
 
-    // The palette entries the view fills and outlines with; the shell sets
+    // The palette entries the view fills and outlines with; the display sets
     // them whenever it picks its standard colours.
     uint8_t fill_colour;
     uint8_t cursor_colour;
@@ -102,3 +107,9 @@ void set_view_rectangle(int view, int x1, int y1, int x2, int y2);
 // or y lies outside 0..127.
 void centre_view_on_tile(int view, int x, int y);
 void centre_view_on_tile_index(int view, int cell);
+
+// The map has changed under the world views, which are drawn whole in the
+// next frame.
+void redraw_world_views();
+// The cell offset between a lifted object's cell and the pointer's.
+int pointer_grab_offset();

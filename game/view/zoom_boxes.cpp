@@ -22,8 +22,6 @@ const ZoomItem* list_of(int index)
 void draw_list(const ZoomItem* items)
 {
     void (*draw)(int, bool, int, int, int, int) = view_hooks().draw_zoom_frame;
-    if (!draw)
-        return;
     for (const ZoomItem* item = items; item->x2 != 0; ++item)
         draw(item->group, item->filled != 0, item->x1, item->y1, item->x2 - item->x1 + 1, item->y2 - item->y1 + 1);
 }

@@ -52,7 +52,12 @@ static_assert(offsetof(AnimStart, reserved) == 2);
 static_assert(offsetof(AnimStart, mirror) == 4);
 #pragma pack(pop)
 
-constexpr uint8_t ANIM_FRAME_LAST = 0x01;  // the frame at which the animation's cycle is complete
+// The frame at which the animation's cycle is complete: every rule of the
+// world tests the frame that follows a thing's current one and stops before
+// stepping onto a flagged frame (or stops as it steps onto it), so in a
+// cycle that loops the flag sits on the frame the chain comes back to, its
+// first, and every other frame shows.
+constexpr uint8_t ANIM_FRAME_LAST = 0x01;
 constexpr uint16_t ANIM_LIST_END = 0xFFFF; // ends a frame's element list
 constexpr int ANIM_X_BIAS = 141;
 constexpr int ANIM_Y_BIAS = 202;

@@ -2,20 +2,20 @@
 
 #include <cstring>
 
-#include "game/core/interface_calls.h"
 #include "game/core/players.h"
 #include "game/core/random.h"
 #include "game/core/rodadezi.h"
-#include "game/core/simulation_calls.h"
 #include "game/core/ticks.h"
 #include "game/world/cell_markers.h"
 #include "game/world/detour_states.h"
 #include "game/world/doors.h"
 #include "game/world/furnishing.h"
+#include "game/world/interface_hooks.h"
 #include "game/world/map.h"
 #include "game/world/object_types.h"
 #include "game/world/rooms.h"
 #include "game/world/routing.h"
+#include "game/world/simulation_hooks.h"
 #include "game/world/staff_calls.h"
 #include "game/world/things.h"
 #include "game/world/tile_tables.h"
@@ -465,7 +465,7 @@ void write_blueprint_marks(int x1, int y1, int x2, int y2, int with_floor)
                     m->floor = c.floor;
         }
     }
-    redraw_world_views();
+    interface_hooks().redraw_world_views();
 }
 
 void erase_blueprint_marks(int player)
@@ -482,7 +482,7 @@ void erase_blueprint_marks(int player)
                 c->floor = b->saved_floor;
     b->show = SHOW_MARKING_OUT;
     b->build_state = STAGE_IDLE;
-    redraw_world_views();
+    interface_hooks().redraw_world_views();
 }
 
 int confirm_blueprint(int player)
@@ -509,7 +509,7 @@ int confirm_blueprint(int player)
     room->top_left_cell = static_cast<uint16_t>(cell_index(r.x1, r.y1));
     room->width = static_cast<uint8_t>(r.width());
     room->height = static_cast<uint8_t>(r.height());
-    clear_rat_holes_in_area(player, r.x1, r.y1, r.width(), r.height());
+    simulation_hooks().clear_rat_holes_in_area(player, r.x1, r.y1, r.width(), r.height());
     mark_blueprint_outline(player, 1);
     b->build_state = STAGE_OUTLINED;
     for (int y = r.y1; y <= r.y2; ++y)
@@ -651,5 +651,5 @@ int evict_from_blueprint(uint16_t person)
     return 0;
 }
 
-// Nothing of a blueprint is drawn yet.
+// LEAST BODY: nothing of a blueprint is drawn.
 void draw_blueprints() {}

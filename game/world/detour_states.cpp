@@ -4,13 +4,13 @@
 
 #include "game/core/players.h"
 #include "game/core/random.h"
-#include "game/core/simulation_calls.h"
 #include "game/world/animation.h"
 #include "game/world/map.h"
 #include "game/world/person_animations.h"
 #include "game/world/rooms.h"
 #include "game/world/routing.h"
 #include "game/world/scripts.h"
+#include "game/world/simulation_hooks.h"
 #include "game/world/status_icons.h"
 #include "game/world/things.h"
 #include "game/world/walk_states.h"
@@ -31,9 +31,9 @@ void give_up(uint16_t patient, Thing& t)
 {
     t.patient.waiting_count = 0;
     set_status_icon(patient, ICON_GOING_HOME);
-    send_patient_home(patient);
+    simulation_hooks().send_patient_home(patient);
     if (!(t.patient.flags_117 & DIAGNOSIS_GAVE_UP) && is_local_player(t.owner))
-        count_patient_gave_up(t.owner);
+        simulation_hooks().count_patient_gave_up(t.owner);
     t.patient.flags_117 = static_cast<uint8_t>(t.patient.flags_117 | DIAGNOSIS_GAVE_UP);
 }
 
@@ -90,7 +90,7 @@ void person_boxed_in_state(uint16_t person)
     }
     if (t.kind == THING_PATIENT) {
         t.patient.waiting_count = static_cast<uint16_t>(t.patient.waiting_count + BOXED_IN_WAITING_STEP);
-        if (static_cast<int16_t>(t.patient.waiting_count) > level_leave_max()) {
+        if (static_cast<int16_t>(t.patient.waiting_count) > simulation_hooks().level_leave_max()) {
             give_up(person, t);
             return;
         }

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "game/core/interface_calls.h"
 #include "game/core/players.h"
 #include "game/world/blueprints.h"
 #include "game/world/cell_markers.h"
+#include "game/world/interface_hooks.h"
 #include "game/world/map.h"
 #include "game/world/objects.h"
 #include "game/world/rooms.h"
@@ -247,7 +247,7 @@ int place_blueprint_door(int player, int remove)
         set_cell_marker(cell, n, 0);
         map_cell(floor_cell(*t, cell))->floor = static_cast<uint8_t>(t->floors[i]);
     }
-    redraw_world_views();
+    interface_hooks().redraw_world_views();
     if (b->door_stage != DOOR_STAGE_WINDOWS) {
         b->door_stage = DOOR_STAGE_WINDOWS;
         return DOOR_PLACED;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "game/core/interface_calls.h"
 #include "game/core/players.h"
 #include "game/world/blueprints.h"
 #include "game/world/footprint_extents.h"
+#include "game/world/interface_hooks.h"
 #include "game/world/map.h"
 #include "game/world/object_types.h"
 #include "game/world/objects.h"
@@ -96,7 +96,7 @@ void count_objects_to_place()
     PlacementState& s = placement_state();
     s.kinds_to_place =
         static_cast<uint8_t>(std::count_if(s.to_place, s.to_place + OBJECT_KIND_COUNT, [](uint8_t n) { return n; }));
-    set_build_mode(BUILD_MODE_FURNISH);
+    interface_hooks().set_build_mode(BUILD_MODE_FURNISH);
 }
 
 int first_object_to_place()
@@ -183,11 +183,11 @@ void begin_object_placement(int kind, int mode, uint16_t room, uint16_t cell)
     s.place_room = room;
     s.place_cell = cell;
     set_placement_orientation(s.place_orientation);
-    set_cursor_for_action(ACTION_PLACE_OBJECT);
+    interface_hooks().set_cursor_for_action(ACTION_PLACE_OBJECT);
     count_objects_to_place();
-    show_object_kind(kind);
+    interface_hooks().show_object_kind(kind);
     if (mode == PLACE_CORRIDOR)
-        set_build_mode(BUILD_MODE_CORRIDOR);
+        interface_hooks().set_build_mode(BUILD_MODE_CORRIDOR);
 }
 
 int set_placement_orientation(int orientation)
@@ -232,9 +232,9 @@ void place_next_object()
     } else if (const int other = first_object_to_place()) {
         begin_object_placement(other, s.place_mode, s.place_room, s.place_cell);
     } else {
-        set_cursor_for_action(ACTION_NONE);
+        interface_hooks().set_cursor_for_action(ACTION_NONE);
         if (s.place_mode == PLACE_CORRIDOR)
-            close_window_of_kind(WINDOW_KIND_ROOM_EDIT);
+            interface_hooks().close_window_of_kind(WINDOW_KIND_ROOM_EDIT);
     }
 }
 
@@ -257,7 +257,7 @@ void start_room_furnishing(uint16_t room)
     b->y2 = static_cast<uint8_t>(y2);
     const bool local = is_local_player(r->owner);
     if (local) {
-        show_room_kind(r->kind);
+        interface_hooks().show_room_kind(r->kind);
         placement_state().place_mode = PLACE_IN_ROOM;
     }
     if (room_door_clear(room)) {
@@ -267,7 +267,7 @@ void start_room_furnishing(uint16_t room)
     } else {
         r->awaiting_clear = 1;
         if (local)
-            set_cursor_for_action(ACTION_WAIT_FOR_DOOR);
+            interface_hooks().set_cursor_for_action(ACTION_WAIT_FOR_DOOR);
     }
 }
 
@@ -279,7 +279,7 @@ void resume_furnishing()
         return;
     count_room_objects(room);
     list_room_objects(r->kind);
-    show_room_kind(r->kind);
+    interface_hooks().show_room_kind(r->kind);
 }
 
 void open_corridor_furnishing()
@@ -288,8 +288,8 @@ void open_corridor_furnishing()
     // world state and stays as every machine has it.
     placement_state().place_room = 0;
     list_room_objects(ROOM_CORRIDOR);
-    show_room_kind(ROOM_CORRIDOR);
-    show_object_kind(0);
+    interface_hooks().show_room_kind(ROOM_CORRIDOR);
+    interface_hooks().show_object_kind(0);
 }
 
 bool object_placement_pending()
@@ -306,5 +306,5 @@ void restart_object_placement()
 void clear_placement()
 {
     placement_state().place_kind = 0;
-    set_single_object_move(0);
+    interface_hooks().set_single_object_move(0);
 }

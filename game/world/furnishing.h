@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "game/core/rodadezi.h"
+#include "game/world/interface_hooks.h" // the ACTION_ numbers
 
 // The local player's object under the pointer and the counts of objects
 // still to place.
@@ -41,9 +42,6 @@ enum PlaceMode : uint8_t {
 constexpr int MOST_TO_PLACE = 99;
 
 // Pointer actions and build modes the furnishing code sets.
-constexpr int ACTION_NONE = 0;
-constexpr int ACTION_PLACE_OBJECT = 5;
-constexpr int ACTION_WAIT_FOR_DOOR = 14;
 constexpr int BUILD_MODE_FURNISH = 6;
 constexpr int BUILD_MODE_CORRIDOR = 10;
 constexpr int WINDOW_KIND_ROOM_EDIT = 5;

@@ -5,7 +5,6 @@
 #include "game/core/players.h"
 #include "game/core/random.h"
 #include "game/core/rodadezi.h"
-#include "game/core/simulation_calls.h"
 #include "game/core/ticks.h"
 #include "game/world/action_sequences.h"
 #include "game/world/animation.h"
@@ -18,6 +17,7 @@
 #include "game/world/rooms.h"
 #include "game/world/routing.h"
 #include "game/world/scripts.h"
+#include "game/world/simulation_hooks.h"
 #include "game/world/status_icons.h"
 #include "game/world/things.h"
 
@@ -94,13 +94,14 @@ int squared_cells(int a, int b)
 // Stage 0.
 void look_for_work(uint16_t handyman, Thing& t)
 {
-    if (check_staff_resignation(handyman))
+    if (simulation_hooks().check_staff_resignation(handyman))
         return;
     Rodadezi* h = hospital_of(t);
     if (!h)
         return;
-    if (((t.staff.staff_flags & STAFF_FLAG_TO_REST) || t.staff.tiredness > static_cast<int>(h->policy_rest_threshold)) &&
-        send_staff_to_staff_room(handyman))
+    if (((t.staff.staff_flags & STAFF_FLAG_TO_REST) ||
+         t.staff.tiredness > static_cast<int>(h->policy_rest_threshold)) &&
+        simulation_hooks().send_staff_to_staff_room(handyman))
         return;
     if (Room* r = room_of(static_cast<int>(t.room))) {
         // A used machine in the room goes on the list first.

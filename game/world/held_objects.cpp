@@ -1,4 +1,5 @@
 #include "game/world/held_objects.h"
+#include "game/world/simulation_hooks.h"
 
 #include <cstring>
 
@@ -56,6 +57,7 @@ void refund_held_object(uint16_t thing, int player)
     if (!t)
         return;
     if (const ObjectType* type = object_type(t->sub_kind))
-        book_transaction(MONEY_OBJECTS, type->StartCost * HELD_REFUND_PERCENT / 100, 0, static_cast<uint16_t>(player));
+        simulation_hooks().book_transaction(MONEY_OBJECTS, type->StartCost * HELD_REFUND_PERCENT / 100, 0,
+                                            static_cast<uint16_t>(player));
     std::memset(t, 0, sizeof *t);
 }

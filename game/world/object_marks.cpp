@@ -1,8 +1,8 @@
 #include "game/world/object_marks.h"
 
-#include "game/core/simulation_calls.h"
 #include "game/world/cell_markers.h"
 #include "game/world/map.h"
+#include "game/world/simulation_hooks.h"
 
 namespace {
 
@@ -43,7 +43,8 @@ void mark_object_cells(uint16_t cell, const Footprint& footprint, int orientatio
             continue;
         c->flags |= is_use_offset(footprint, footprint.cells[i]) ? CELL_OBJECT_USE : CELL_OBJECT_FOOTPRINT;
         if (with_map_updates)
-            clear_rat_holes_in_area(cell_owner(static_cast<uint16_t>(at)), cell_column(at), cell_row(at), 1, 1);
+            simulation_hooks().clear_rat_holes_in_area(cell_owner(static_cast<uint16_t>(at)), cell_column(at),
+                                                       cell_row(at), 1, 1);
     }
     for (int i = 0; i < USE_CELLS; ++i)
         if (MapCell* c = map_cell(cell_at_offset(cell, footprint.use_cells[i])))

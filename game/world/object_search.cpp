@@ -4,11 +4,11 @@
 #include <initializer_list>
 
 #include "game/core/random.h"
-#include "game/core/simulation_calls.h"
 #include "game/world/map.h"
 #include "game/world/object_types.h"
 #include "game/world/rooms.h"
 #include "game/world/routing.h"
+#include "game/world/simulation_hooks.h"
 #include "game/world/staff_calls.h"
 #include "game/world/things.h"
 
@@ -193,8 +193,8 @@ uint16_t choose_reception_desk(uint16_t person, uint16_t room, int only_with_spa
         return 0;
     const int column = column_of(*p);
     const int row = row_of(*p);
-    const int queue_points = level_queue_points();
-    const int distance_points = level_distance_points();
+    const int queue_points = simulation_hooks().level_queue_points();
+    const int distance_points = simulation_hooks().level_distance_points();
     uint16_t best = 0;
     int best_score = NO_DISTANCE;
     walk_objects(first_of_kind(OBJECT_RECEPTION_DESK, p->owner), next_of_kind, [&](uint16_t index, const Thing& desk) {

@@ -3,7 +3,6 @@
 #include <initializer_list>
 
 #include "game/core/random.h"
-#include "game/core/simulation_calls.h"
 #include "game/core/ticks.h"
 #include "game/world/anim_tables.h"
 #include "game/world/animation.h"
@@ -11,6 +10,7 @@
 #include "game/world/object_types.h"
 #include "game/world/objects.h"
 #include "game/world/rooms.h"
+#include "game/world/simulation_hooks.h"
 #include "game/world/things.h"
 
 namespace {
@@ -197,7 +197,8 @@ void auto_door_closing_state(uint16_t thing)
         // Reopen from where the door stands: as many frames into the open
         // animation as the close animation had left to show, less one.
         int left = 1;
-        for (uint16_t f = t->frame; !frame_completes_cycle(f) && left < LONGEST_ANIMATION; f = next_frame(f))
+        for (uint16_t f = next_frame(t->frame); !frame_completes_cycle(f) && left < LONGEST_ANIMATION;
+             f = next_frame(f))
             ++left;
         show_row(*t, door->open_anim + t->facing, true);
         for (int i = 0; i < left - 1; ++i)
@@ -225,7 +226,7 @@ void burning_state(uint16_t thing)
         if (++t->object.burn_stage >= BURNING_STAGES) {
             const int cell = thing_cell(*t);
             if (cell >= 0) {
-                spawn_explosion_debris(static_cast<uint16_t>(cell), ANIM_DEBRIS);
+                simulation_hooks().spawn_explosion_debris(static_cast<uint16_t>(cell), ANIM_DEBRIS);
                 scatter_litter(static_cast<uint16_t>(cell), t->owner);
             }
             remove_object(thing, t->owner);

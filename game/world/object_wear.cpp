@@ -8,13 +8,13 @@
 #include "game/core/players.h"
 #include "game/core/random.h"
 #include "game/core/rodadezi.h"
-#include "game/core/simulation_calls.h"
-#include "game/core/sound_calls.h"
 #include "game/world/anim_tables.h"
 #include "game/world/jobs.h"
 #include "game/world/object_search.h"
 #include "game/world/object_types.h"
 #include "game/world/rooms.h"
+#include "game/world/simulation_hooks.h"
+#include "game/world/sound_hooks.h"
 #include "game/world/status_icons.h"
 #include "game/world/things.h"
 
@@ -49,7 +49,7 @@ void show_smoke(Thing& t, int puff)
 
 void use_object_once(int disease_row, uint16_t cell)
 {
-    const int kind = expertise_object_kind(disease_row);
+    const int kind = simulation_hooks().expertise_object_kind(disease_row);
     if (!wears(kind))
         return;
     const Room* r = room_at_tile(cell);
@@ -83,7 +83,7 @@ int check_object_wear(uint16_t thing)
         return 0;
     if (worn_to(*t, WEAR_WARNING_PERCENT)) {
         if (is_local_player(t->owner))
-            queue_announcement(WEAR_WARNING_ANNOUNCEMENT + t->sub_kind);
+            sound_hooks().queue_announcement(WEAR_WARNING_ANNOUNCEMENT + t->sub_kind);
         int showing = 0;
         int first_showing = -1;
         for (int i = 0; i < SMOKE_PUFFS; ++i)
@@ -93,7 +93,7 @@ int check_object_wear(uint16_t thing)
                     first_showing = i;
             }
         if (worn_to(*t, WEAR_SOUND_PERCENT) && showing > 0) {
-            play_world_sound(SOUND_WORN_MACHINE);
+            sound_hooks().play_world_sound(SOUND_WORN_MACHINE);
             if (worn_to(*t, WEAR_SMOKE_PERCENT)) {
                 for (int i = 0; i < SMOKE_PUFFS; ++i)
                     show_smoke(*t, i);
@@ -109,7 +109,7 @@ int check_object_wear(uint16_t thing)
     const int64_t chance = static_cast<int64_t>(t->object.strength) * 3 / 2 - t->object.uses + 1;
     if (chance > 1 && game_random() % static_cast<uint64_t>(chance) != 0)
         return 0;
-    explode_machine(thing);
+    simulation_hooks().explode_machine(thing);
     return 1;
 }
 
@@ -124,10 +124,10 @@ void replace_worn_object(uint16_t thing)
     const int32_t price = own.price;
     if (owner->balance < price || owner->balance <= 0) {
         if (local)
-            play_world_sound(SOUND_CANNOT_REPLACE);
+            sound_hooks().play_world_sound(SOUND_CANNOT_REPLACE);
         return;
     }
-    book_transaction(MONEY_REPLACEMENT, -price, 0, t->owner);
+    simulation_hooks().book_transaction(MONEY_REPLACEMENT, -price, 0, t->owner);
     t->object.strength = own.strength;
     t->object.uses = 0;
     t->object.damage_frame = 0;
@@ -139,11 +139,11 @@ void replace_worn_object(uint16_t thing)
         if (jobs.entries[i].thing != thing)
             continue;
         if (jobs.entries[i].handyman != 0)
-            detach_staff_from_work(jobs.entries[i].handyman);
+            simulation_hooks().detach_staff_from_work(jobs.entries[i].handyman);
         break;
     }
     remove_job(owner->repair_jobs, thing);
     clear_status_icon(thing, ICON_REPAIR);
     if (local)
-        play_world_sound(SOUND_REPLACED);
+        sound_hooks().play_world_sound(SOUND_REPLACED);
 }

@@ -4,16 +4,15 @@
 #include <cstring>
 
 #include "game/core/books.h"
-#include "game/core/interface_calls.h"
 #include "game/core/players.h"
 #include "game/core/random.h"
 #include "game/core/rodadezi.h"
-#include "game/core/simulation_calls.h"
 #include "game/world/anim_tables.h"
 #include "game/world/animation.h"
 #include "game/world/blueprints.h"
 #include "game/world/furnishing.h"
 #include "game/world/held_objects.h"
+#include "game/world/interface_hooks.h"
 #include "game/world/jobs.h"
 #include "game/world/map.h"
 #include "game/world/object_marks.h"
@@ -21,6 +20,7 @@
 #include "game/world/plants.h"
 #include "game/world/rooms.h"
 #include "game/world/scripts.h"
+#include "game/world/simulation_hooks.h"
 #include "game/world/staff_calls.h"
 #include "game/world/things.h"
 
@@ -194,7 +194,7 @@ uint16_t place_object(uint16_t cell, int kind, int orientation, int player)
         }
         if (!keeps_access) {
             if (is_local_player(player))
-                set_advisor_message(ADVISOR_CORRIDOR_OBJECT_CUTS_OFF);
+                interface_hooks().set_advisor_message(ADVISOR_CORRIDOR_OBJECT_CUTS_OFF);
             return 0;
         }
     }
@@ -216,7 +216,7 @@ uint16_t place_object(uint16_t cell, int kind, int orientation, int player)
         const RodadeziObjectKind& own = hospital->object_kinds[kind];
         const int32_t price = own.price;
         if (price != 0)
-            book_transaction(MONEY_OBJECTS, -price, 0, static_cast<uint16_t>(player));
+            simulation_hooks().book_transaction(MONEY_OBJECTS, -price, 0, static_cast<uint16_t>(player));
         Thing& t = *thing_record(index);
         t.kind = THING_OBJECT;
         t.sub_kind = static_cast<uint8_t>(kind);
@@ -242,7 +242,7 @@ uint16_t place_object(uint16_t cell, int kind, int orientation, int player)
     }
     // The research bench's flag waits for the bench itself.
     if (kind == OBJECT_RESEARCH)
-        set_expertise_research_flag(EXPERTISE_RESEARCH_BENCH, player, true);
+        simulation_hooks().set_expertise_research_flag(EXPERTISE_RESEARCH_BENCH, player, true);
     init_object_thing(index, cell, orientation);
     return index;
 }
@@ -305,7 +305,7 @@ void init_object_thing(uint16_t thing, uint16_t cell, int orientation)
         if (MapCell* south_west = map_cell(cell_at_offset(cell, MAP_SIZE - 1)))
             south_west->flags |= CELL_OCCUPIED;
     } else {
-        update_cell_occupied_flag(cell);
+        interface_hooks().update_cell_occupied_flag(cell);
     }
 
     ObjectState& s = object_state();
@@ -375,7 +375,7 @@ void unlink_object(uint16_t, uint16_t thing)
     t->object.prev_of_kind = 0;
     t->object.next_of_kind = 0;
     if (list_head(t->owner, LIST_FIRST_OBJECT + OBJECT_RESEARCH) == 0)
-        set_expertise_research_flag(EXPERTISE_RESEARCH_BENCH, t->owner, false);
+        simulation_hooks().set_expertise_research_flag(EXPERTISE_RESEARCH_BENCH, t->owner, false);
 }
 
 void count_object_purchase(int kind, int player) { count_object(kind, player, 1); }
@@ -497,7 +497,7 @@ void unplace_object(uint16_t thing)
     unlink_thing_from_tile(thing);
     // The cell's sort flag without the object.
     if (cell >= 0)
-        update_cell_occupied_flag(static_cast<uint16_t>(cell));
+        interface_hooks().update_cell_occupied_flag(static_cast<uint16_t>(cell));
 }
 
 int remove_object(uint16_t thing, int player)

@@ -1,12 +1,12 @@
 #include "game/world/parcels.h"
 
 #include "game/core/books.h"
-#include "game/core/interface_calls.h"
 #include "game/core/players.h"
-#include "game/core/simulation_calls.h"
+#include "game/world/interface_hooks.h"
 #include "game/world/land_upkeep.h"
 #include "game/world/level_map.h"
 #include "game/world/map.h"
+#include "game/world/simulation_hooks.h"
 #include "game/world/tile_tables.h"
 
 namespace {
@@ -134,7 +134,7 @@ void buy_parcel(int parcel, int player)
         if (level->parcels[cell] == parcel) {
             copy_level_cell(*level, cell);
             map_cells()[cell].owner_bits |= owner_bit(player);
-            price += level_land_cost_per_tile();
+            price += simulation_hooks().level_land_cost_per_tile();
         }
     // The buyer's objects, in cell order.
     for (int cell = 0; cell < MAP_CELLS; ++cell)
@@ -146,9 +146,10 @@ void buy_parcel(int parcel, int player)
     set_parcel_edge_codes();
     checker_free_floor();
     if (is_network_game())
-        book_transaction(MONEY_LAND, -parcel_bid(player), 0, static_cast<uint16_t>(player));
+        simulation_hooks().book_transaction(MONEY_LAND, -interface_hooks().parcel_bid(player), 0,
+                                            static_cast<uint16_t>(player));
     else if (price >= 1)
-        book_transaction(MONEY_LAND, -price, 0, static_cast<uint16_t>(player));
-    redraw_world_views();
+        simulation_hooks().book_transaction(MONEY_LAND, -price, 0, static_cast<uint16_t>(player));
+    interface_hooks().redraw_world_views();
     recompute_tile_flags();
 }

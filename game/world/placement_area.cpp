@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <iterator>
 
-#include "game/core/sound_calls.h"
 #include "game/world/furnishing.h"
 #include "game/world/map.h"
 #include "game/world/object_types.h"
 #include "game/world/rooms.h"
+#include "game/world/sound_hooks.h"
 
 namespace {
 
@@ -142,7 +142,7 @@ uint16_t choose_wall_side(uint16_t cell, int kind)
 
     const int orientation = table.orientation[side];
     if (orientation != s.place_orientation)
-        play_world_sound(SOUND_TURN_TO_WALL);
+        sound_hooks().play_world_sound(SOUND_TURN_TO_WALL);
     s.place_orientation = static_cast<uint8_t>(orientation);
 
     const Extent e = kind_extent(kind, orientation);

@@ -131,7 +131,9 @@ void plant_state(uint16_t plant)
     const int water = static_cast<int16_t>(t->object.after_frame) - 1;
     t->object.after_frame = static_cast<uint16_t>(water);
     if (water > 0 && water % PLANT_WATER_STEP == 0) {
-        if (!frame_completes_cycle(t->frame))
+        // The driest frame is the last before the chain comes back to
+        // the flagged one.
+        if (!next_frame_completes_cycle(*t))
             step_frame(*t);
         ask_for_water(plant, *t, (PLANT_WATER_FULL - water) / PLANT_WATER_STEP);
         count_dried(*t, 1);

@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "game/core/interface_calls.h"
 #include "game/core/memory_areas.h"
 #include "game/core/random.h"
 #include "game/core/rodadezi.h"
-#include "game/core/simulation_calls.h"
-#include "game/core/sound_calls.h"
 #include "game/core/ticks.h"
+#include "game/world/interface_hooks.h"
+#include "game/world/simulation_hooks.h"
+#include "game/world/sound_hooks.h"
 #include "game/world/staff_calls.h"
 
 namespace {
@@ -77,7 +77,7 @@ void free_call(int index)
     PlayerCall* c = player_call(index);
     if (!c)
         return;
-    release_call_icon(static_cast<uint16_t>(index));
+    interface_hooks().release_call_icon(static_cast<uint16_t>(index));
     if (kind_ok(c->kind) && player_ok(c->player) && list_head(c->player, head_entry(c->kind)) == index)
         set_list_head(c->player, head_entry(c->kind), 0);
     std::memset(c, 0, sizeof *c);
@@ -93,8 +93,8 @@ void expire(int index)
     } else if (c.kind == CALL_EPIDEMIC && is_local_player(c.player)) {
         // Each machine answers for its own player; the answer then runs
         // for everybody in lock-step.
-        set_fax_message_value(FAX_VALUE_NOT_SHOWN);
-        post_fax_choice(FAX_ANSWER_COVER_UP);
+        interface_hooks().set_fax_message_value(FAX_VALUE_NOT_SHOWN);
+        interface_hooks().post_fax_choice(FAX_ANSWER_COVER_UP);
     } else if (c.kind == CALL_VERDICT && c.argument == VERDICT_EMERGENCY && h) {
         h->emergency_state = 0;
     }
@@ -135,16 +135,16 @@ PlayerCall* player_call(int index)
 
 uint16_t post_player_call(int kind, uint16_t argument, uint16_t countdown, int player)
 {
-    if (!kind_ok(kind) || !player_ok(player) || game_frozen())
+    if (!kind_ok(kind) || !player_ok(player) || simulation_hooks().game_frozen())
         return 0;
     const int index = first_free_call();
     if (!index)
         return 0;
     if (is_local_player(player)) {
         if (kind == CALL_EPIDEMIC)
-            queue_announcement(ANNOUNCE_EPIDEMIC + secondary_random() % ANNOUNCEMENT_CHOICES);
+            sound_hooks().queue_announcement(ANNOUNCE_EPIDEMIC + secondary_random() % ANNOUNCEMENT_CHOICES);
         else if (kind == CALL_VERDICT && argument == VERDICT_INSPECTION)
-            queue_announcement(ANNOUNCE_INSPECTION + secondary_random() % ANNOUNCEMENT_CHOICES);
+            sound_hooks().queue_announcement(ANNOUNCE_INSPECTION + secondary_random() % ANNOUNCEMENT_CHOICES);
     }
     PlayerCall& c = *player_call(index);
     c = PlayerCall{};
@@ -154,7 +154,7 @@ uint16_t post_player_call(int kind, uint16_t argument, uint16_t countdown, int p
     c.sequence = take_sequence();
     c.posted = 1;
     c.player = static_cast<uint8_t>(player);
-    add_call_icon(static_cast<uint16_t>(index));
+    interface_hooks().add_call_icon(static_cast<uint16_t>(index));
     if (list_head(player, head_entry(kind)) == 0)
         set_list_head(player, head_entry(kind), static_cast<uint16_t>(index));
     return c.sequence;
@@ -230,7 +230,7 @@ void restore_player_call(int kind)
         if (!index)
             return;
         *player_call(index) = saved;
-        add_call_icon(static_cast<uint16_t>(index));
+        interface_hooks().add_call_icon(static_cast<uint16_t>(index));
         find_first_player_call(kind, p);
     }
 }

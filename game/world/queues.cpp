@@ -1,13 +1,13 @@
 #include "game/world/queues.h"
 
-#include "game/core/simulation_calls.h"
-#include "game/core/sound_calls.h"
 #include "game/world/map.h"
 #include "game/world/object_search.h"
 #include "game/world/object_types.h"
 #include "game/world/person_animations.h"
 #include "game/world/rooms.h"
 #include "game/world/scripts.h"
+#include "game/world/simulation_hooks.h"
+#include "game/world/sound_hooks.h"
 #include "game/world/status_icons.h"
 #include "game/world/things.h"
 #include "game/world/treatable_diseases.h"
@@ -91,8 +91,8 @@ bool room_open(const Room& r) { return !(r.state & ROOM_CLOSED_BIT); }
 void send_to_waiting_area(uint16_t person)
 {
     leave_room_queue(person);
-    leave_current_room(person);
-    send_patient_to_waiting_area(person);
+    simulation_hooks().leave_current_room(person);
+    simulation_hooks().send_patient_to_waiting_area(person);
 }
 
 } // namespace
@@ -184,7 +184,7 @@ void move_queue_entry_to_back(uint16_t room, int n)
 void dismiss_queued_person(uint16_t room, int n)
 {
     if (const uint16_t person = nth_in_room_queue(room, n))
-        send_patient_home(person);
+        simulation_hooks().send_patient_home(person);
 }
 
 void remove_queued_person(uint16_t room, int n)
@@ -212,7 +212,7 @@ int send_person_to_room(uint16_t room, uint16_t person)
     if (!r || r->kind == 0 || !t || !not_bound_for_room_kind_29(person))
         return 0;
     leave_room_queue(person);
-    leave_current_room(person);
+    simulation_hooks().leave_current_room(person);
     if (r->kind == ROOM_RECEPTION) {
         const Thing* desk = thing_record(choose_reception_desk(person, room, 0));
         if (desk && cell_on_map(desk->object.use_cells[USE_PATIENT]))
@@ -220,7 +220,7 @@ int send_person_to_room(uint16_t room, uint16_t person)
     } else {
         if (r->queue_incoming < 0xFF)
             ++r->queue_incoming;
-        call_staff_for_patient(person, room);
+        simulation_hooks().call_staff_for_patient(person, room);
         if (r->door_cell != 0)
             set_route_destination(person, r->door_cell);
     }
@@ -273,7 +273,7 @@ int queue_space(int row, int count_incoming, uint16_t room, int player)
         const Room* r = room_of(room);
         return r ? free_places(*r, count_incoming) : 0;
     }
-    const int kind = expertise_room_kind(row);
+    const int kind = simulation_hooks().expertise_room_kind(row);
     for (int i = 1; i < MAX_ROOMS; ++i) {
         const Room* r = room_record(i);
         if (r && r->kind == kind && r->owner == player && room_open(*r))
@@ -287,7 +287,7 @@ int free_queue_places_for_row(int row, int count_incoming, int player)
 {
     if (!row_treatable(row, player))
         return 0;
-    const int kind = expertise_room_kind(row);
+    const int kind = simulation_hooks().expertise_room_kind(row);
     int sum = 0;
     for (int i = 1; i < MAX_ROOMS; ++i)
         if (const Room* r = room_record(i); r && r->kind == kind && r->owner == player && room_open(*r))
@@ -326,7 +326,7 @@ void highlight_room_queue(uint16_t room, uint32_t frame)
         index = t->patient.queue_next;
     }
     if (!(highlight.room == room && frame == highlight.frame + 1))
-        play_world_sound(SOUND_QUEUE_HIGHLIGHT);
+        sound_hooks().play_world_sound(SOUND_QUEUE_HIGHLIGHT);
     highlight.room = room;
     highlight.frame = frame;
 }

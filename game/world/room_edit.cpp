@@ -3,20 +3,20 @@
 #include <cstring>
 
 #include "game/core/books.h"
-#include "game/core/interface_calls.h"
 #include "game/core/players.h"
-#include "game/core/simulation_calls.h"
 #include "game/world/animation.h"
 #include "game/world/blueprints.h"
 #include "game/world/cell_markers.h"
 #include "game/world/furnishing.h"
 #include "game/world/held_objects.h"
+#include "game/world/interface_hooks.h"
 #include "game/world/map.h"
 #include "game/world/object_states.h"
 #include "game/world/objects.h"
 #include "game/world/person_animations.h"
 #include "game/world/queues.h"
 #include "game/world/scripts.h"
+#include "game/world/simulation_hooks.h"
 #include "game/world/staff_calls.h"
 #include "game/world/things.h"
 #include "game/world/walls.h"
@@ -24,7 +24,6 @@
 namespace {
 
 constexpr int STAFF_RECEPTIONIST = 3;
-constexpr int ACTION_MARK_OUT = 1;
 constexpr int BUILD_MODE_MARK_OUT = 0;
 constexpr int INFO_BOX_ROOM = 0;
 
@@ -62,7 +61,7 @@ void send_off_user(Thing& object)
         // abandon_complex ends in the fail state: that is where the work
         // state outside rooms takes effect.
         queue_script_entry(user, ENTRY_STAFF_LEAVE_OBJECT, 0);
-        person->fail_state = static_cast<uint8_t>(staff_work_cell(0, user));
+        person->fail_state = static_cast<uint8_t>(simulation_hooks().staff_work_cell(0, user));
         abandon_complex(user);
         start_stand_animation(user);
     } else {
@@ -78,7 +77,8 @@ void place_lifted_again(const Thing& t, int kind, uint16_t room, int cell)
     if (s.to_place[kind] < MOST_TO_PLACE)
         ++s.to_place[kind];
     s.place_orientation = t.facing;
-    begin_object_placement(kind, s.place_mode, room, static_cast<uint16_t>(cell - pointer_grab_offset()));
+    begin_object_placement(kind, s.place_mode, room,
+                           static_cast<uint16_t>(cell - interface_hooks().pointer_grab_offset()));
     room_edit_state().picked_thing = 0;
 }
 
@@ -136,24 +136,24 @@ void finish_room_build(int player)
     discard_held_objects(player);
     if (!r->cost_paid) {
         if (const RoomType* type = room_type(r->kind))
-            book_transaction(MONEY_ROOMS, -type->Cost, 0, static_cast<uint16_t>(player));
+            simulation_hooks().book_transaction(MONEY_ROOMS, -type->Cost, 0, static_cast<uint16_t>(player));
         r->cost_paid = 1;
     }
     if (local && !e.edit_flag)
         e.last_finished_kind = r->kind;
     recompute_tile_flags();
-    redraw_world_views();
+    interface_hooks().redraw_world_views();
     e.edit_flag = 0;
     if (local) {
-        set_cursor_for_action(ACTION_NONE);
-        close_window_of_kind(WINDOW_KIND_ROOM_EDIT);
+        interface_hooks().set_cursor_for_action(ACTION_NONE);
+        interface_hooks().close_window_of_kind(WINDOW_KIND_ROOM_EDIT);
         if (r->kind < ROOM_KINDS && !e.room_info_shown[r->kind]) {
-            show_info_box(INFO_BOX_ROOM, r->kind);
+            interface_hooks().show_info_box(INFO_BOX_ROOM, r->kind);
             e.room_info_shown[r->kind] = 1;
         }
     }
     b->room = 0;
-    count_finished_rooms(1);
+    interface_hooks().count_finished_rooms(1);
 }
 
 void pick_up_object(uint16_t thing, int move)
@@ -190,7 +190,7 @@ void pick_up_object(uint16_t thing, int move)
         unplace_object(thing);
         if (local) {
             placement_state().place_mode = PLACE_CORRIDOR;
-            set_single_object_move(1);
+            interface_hooks().set_single_object_move(1);
         }
     }
     if (local)
@@ -256,8 +256,8 @@ void clear_room_for_rebuild(int player)
     r->height = 0;
     r->state = ROOM_BUILDING;
     if (local) {
-        set_build_mode(BUILD_MODE_MARK_OUT);
-        set_cursor_for_action(ACTION_MARK_OUT);
+        interface_hooks().set_build_mode(BUILD_MODE_MARK_OUT);
+        interface_hooks().set_cursor_for_action(ACTION_MARK_OUT);
     }
 }
 
@@ -295,7 +295,7 @@ void cancel_room_edit(int player)
         return;
     r->awaiting_clear = 0;
     clear_blueprint_markers(*b);
-    redraw_world_views();
+    interface_hooks().redraw_world_views();
     b->room = 0;
 }
 
@@ -306,7 +306,7 @@ void demolish_room(int player)
         return;
     if (r->cost_paid) {
         if (const RoomType* type = room_type(r->kind))
-            book_transaction(MONEY_ROOMS, type->Cost * DEMOLISH_REFUND_PERCENT / 100, 0, r->owner);
+            simulation_hooks().book_transaction(MONEY_ROOMS, type->Cost * DEMOLISH_REFUND_PERCENT / 100, 0, r->owner);
         r->cost_paid = 0;
     }
     if (b->show == SHOW_HIDDEN)

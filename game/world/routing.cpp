@@ -376,8 +376,9 @@ void restart_route(int person)
 
 namespace {
 
-// Draws of this module: a value 0..65534.
-uint32_t draw() { return game_random() % 65535u; }
+// Draws of this module: a value 0..65534, compared with the ROUTE_ chances
+// of routing.h.
+uint32_t draw() { return game_random() % ROUTE_DRAW_RANGE; }
 
 Point waypoint(const RouteRecord& route, int i) { return {route.waypoints[i][0], route.waypoints[i][1]}; }
 
@@ -447,146 +448,253 @@ bool to_overtake(Point p, int facing)
 
 } // namespace
 
+namespace {
+
+// The leg of a route a walker is on: from the waypoint passed last to the
+// next one, and the walker's cell. The extents are in 1/256 cell: the
+// rounding of the leg's line depends on it.
+struct Leg {
+    Point from; // the waypoint passed last
+    Point to;   // the next waypoint
+    Point here; // the walker's cell
+    int span_x; // to - from
+    int span_y;
+    int rest_x; // to - here
+    int rest_y;
+};
+
+Leg leg_of(const RouteRecord& route, Point here)
+{
+    Leg leg;
+    leg.from = {route.from_x, route.from_y};
+    leg.to = waypoint(route, 0);
+    leg.here = here;
+    leg.span_x = (leg.to.x - leg.from.x) * 256;
+    leg.span_y = (leg.to.y - leg.from.y) * 256;
+    leg.rest_x = (leg.to.x - here.x) * 256;
+    leg.rest_y = (leg.to.y - here.y) * 256;
+    return leg;
+}
+
+// The direction along each axis towards the next waypoint; level with it on
+// an axis, the facing when it lies on that axis, else east (south).
+struct Towards {
+    int across; // east or west
+    int down;   // north or south
+};
+
+// Along one axis: `plus` or `minus` by the sign of the rest; with none left,
+// the facing when it lies on that axis, else `plus`.
+int towards_on_axis(int rest, int plus, int minus, int facing)
+{
+    if (rest > 0)
+        return plus;
+    if (rest < 0)
+        return minus;
+    return facing == plus || facing == minus ? facing : plus;
+}
+
+Towards towards_waypoint(const Leg& leg, int facing)
+{
+    return {towards_on_axis(leg.rest_x, DIR_EAST, DIR_WEST, facing),
+            towards_on_axis(leg.rest_y, DIR_SOUTH, DIR_NORTH, facing)};
+}
+
+// The direction to try first and the other one: the walker keeps its
+// facing when it leads towards the waypoint, else turns across it.
+struct Directions {
+    int first;
+    int other;
+};
+
+Directions first_and_other(Towards t, int facing)
+{
+    if (facing == t.across)
+        return {t.across, t.down};
+    if (facing == t.down)
+        return {t.down, t.across};
+    if (facing == DIR_EAST || facing == DIR_WEST)
+        return {t.down, t.across};
+    return {t.across, t.down};
+}
+
+// Passes the waypoints the walker stands on (repeated points too); false
+// when the route has ended: it has no waypoints (or a count no route has),
+// or the walker stands on its last.
+bool pass_waypoints_reached(RouteRecord& route, Point here, bool& passed)
+{
+    if (route.count == 0 || route.count > 4)
+        return false;
+    while (here == waypoint(route, 0)) {
+        if (route.count == 1)
+            return false;
+        pop_waypoint(route);
+        passed = true;
+    }
+    return true;
+}
+
+// The walker is level with the next waypoint and walks straight along to
+// it, open ahead, and the waypoint after it does not lie behind: the next
+// one may be passed at once.
+bool next_waypoint_passable(const RouteRecord& route, const Leg& leg, Towards t, int first)
+{
+    const Point here = leg.here;
+    const bool level = (here.x == leg.to.x && first == t.across) || (here.y == leg.to.y && first == t.down);
+    if (route.count < 2 || blocked(here, first) || !level)
+        return false;
+    const Point second = waypoint(route, 1);
+    return (first == DIR_NORTH && second.y <= here.y) || (first == DIR_EAST && second.x >= here.x) ||
+           (first == DIR_SOUTH && second.y >= here.y) || (first == DIR_WEST && second.x <= here.x);
+}
+
+// Looks for a wall in the cell ahead and, at times, the one after it: one
+// there turns the walker to the other direction. The cell ahead in the
+// direction kept.
+Point look_ahead(Point here, Directions& d)
+{
+    Point ahead = step(here, d.first);
+    if (draw() < LOOK_AHEAD_CHANCE) {
+        if (blocked(ahead, d.first)) {
+            std::swap(d.first, d.other);
+            ahead = step(here, d.first);
+        } else if (draw() < LOOK_FURTHER_CHANCE && blocked(step(ahead, d.first), d.first)) {
+            std::swap(d.first, d.other);
+            ahead = step(here, d.first);
+        }
+    }
+    return ahead;
+}
+
+// The cell ahead lies beyond the box of the leg's two waypoints.
+bool beyond_leg(const Leg& leg, int first, Point ahead)
+{
+    const Point from = leg.from;
+    const Point to = leg.to;
+    return (first == DIR_NORTH && from.y > ahead.y && to.y > ahead.y) ||
+           (first == DIR_EAST && from.x < ahead.x && to.x < ahead.x) ||
+           (first == DIR_SOUTH && from.y < ahead.y && to.y < ahead.y) ||
+           (first == DIR_WEST && from.x > ahead.x && to.x > ahead.x);
+}
+
+// The leg's line at the column, and at the row, of a cell.
+int line_row(const Leg& leg, Point cell) { return line_row_at(cell.x, leg.from, leg.span_x, leg.span_y) / 256; }
+int line_column(const Leg& leg, Point cell) { return line_column_at(cell.y, leg.from, leg.span_x, leg.span_y) / 256; }
+
+// The step ahead keeps the walker near the leg's line: it does not run
+// away from the leg's start, and from the cell ahead the line is reached
+// straight across, without moving away from it.
+bool keeps_to_line(const Leg& leg, int first, Point ahead)
+{
+    if (vertical(first)) {
+        const bool runs_away = (leg.span_x > 0 && leg.from.x > ahead.x) || (leg.span_x < 0 && leg.from.x < ahead.x);
+        if (runs_away)
+            return false;
+        if (leg.span_x == 0)
+            return true;
+        const int row = line_row(leg, ahead);
+        const bool leaving = (first == DIR_NORTH && ahead.y < row) || (first == DIR_SOUTH && ahead.y > row);
+        return !leaving && axis_line_clear(ahead.x, ahead.y, ahead.x, row);
+    }
+    const bool runs_away = (leg.span_y > 0 && leg.from.y > ahead.y) || (leg.span_y < 0 && leg.from.y < ahead.y);
+    if (runs_away)
+        return false;
+    if (leg.span_y == 0)
+        return true;
+    const int column = line_column(leg, ahead);
+    const bool leaving = (first == DIR_WEST && ahead.x < column) || (first == DIR_EAST && ahead.x > column);
+    return !leaving && axis_line_clear(ahead.x, ahead.y, column, ahead.y);
+}
+
+// The last test: the step ahead stays on the leg's side of its start, and
+// from the cell ahead the line is reached straight across; else the other
+// direction.
+int last_test(const Leg& leg, Directions d, Point ahead)
+{
+    const auto reaches_down = [&] { return axis_line_clear(ahead.x, ahead.y, ahead.x, line_row(leg, ahead)); };
+    const auto reaches_across = [&] { return axis_line_clear(ahead.x, ahead.y, line_column(leg, ahead), ahead.y); };
+    if (!vertical(d.first)) {
+        if ((leg.span_x > 0 && ahead.x < leg.from.x) || (leg.span_x < 0 && ahead.x > leg.from.x))
+            return d.other;
+        if (leg.span_x != 0)
+            return reaches_down() ? d.first : d.other;
+        if (leg.span_y != 0)
+            return reaches_across() ? d.first : d.other;
+        return d.first;
+    }
+    if ((leg.span_y > 0 && ahead.y < leg.from.y) || (leg.span_y < 0 && ahead.y > leg.from.y))
+        return d.other;
+    if (leg.span_y != 0)
+        return reaches_across() ? d.first : d.other;
+    if (leg.span_x != 0)
+        return reaches_down() ? d.first : d.other;
+    return d.first;
+}
+
+// Off the axes of the waypoint, open ahead: the direction that keeps the
+// walker near the leg's line, trying the other now and then.
+int steer_along_leg(const Leg& leg, Directions d)
+{
+    for (;;) {
+        const Point ahead = look_ahead(leg.here, d);
+        if (beyond_leg(leg, d.first, ahead))
+            return d.other;
+        if (keeps_to_line(leg, d.first, ahead))
+            return d.first;
+        if (draw() > SWITCH_AXIS_ABOVE) {
+            std::swap(d.first, d.other);
+            continue;
+        }
+        return last_test(leg, d, ahead);
+    }
+}
+
+// The direction of the step on the leg.
+int step_on_leg(const RouteRecord& route, const Leg& leg, Towards t, Directions d)
+{
+    const Point here = leg.here;
+    const Point to = leg.to;
+    // Level with the waypoint across the first direction: straight on.
+    if ((here.x == to.x && d.first == t.down) || (here.y == to.y && d.first == t.across))
+        return d.first;
+    // On an axis of the last waypoint: along it.
+    if (route.count == 1) {
+        if (here.x == to.x)
+            return to.y < here.y ? DIR_NORTH : DIR_SOUTH;
+        if (here.y == to.y)
+            return to.x < here.x ? DIR_WEST : DIR_EAST;
+    }
+    // On a leg that runs along an axis.
+    if (leg.span_x == 0 && leg.rest_x == 0)
+        return t.down;
+    if (leg.span_y == 0 && leg.rest_y == 0)
+        return t.across;
+    if (blocked(here, d.first))
+        return d.other;
+    return steer_along_leg(leg, d);
+}
+
+} // namespace
+
 int follow_route(RouteRecord& route, int column, int row, int facing)
 {
     const Point here{column, row};
-    bool popped = false;
+    bool passed = false; // a waypoint was passed in this call
     for (;;) {
-        if (route.count == 0 || route.count > 4)
+        if (!pass_waypoints_reached(route, here, passed))
             return ROUTE_ARRIVED;
-        // Standing on the waypoint: on to the next (over repeated points).
-        while (here == waypoint(route, 0)) {
-            if (route.count == 1)
-                return ROUTE_ARRIVED;
+        const Leg leg = leg_of(route, here);
+        const Towards t = towards_waypoint(leg, facing);
+        const Directions d = first_and_other(t, facing);
+        if (!passed && next_waypoint_passable(route, leg, t, d.first)) {
             pop_waypoint(route);
-            popped = true;
+            passed = true;
+            continue;
         }
-        const Point wp = waypoint(route, 0);
-        const Point from{route.from_x, route.from_y};
-        // The segment and the remainder in 1/256 cell: the line's
-        // rounding below depends on it.
-        const int sx = (wp.x - from.x) * 256, sy = (wp.y - from.y) * 256;
-        const int rx = (wp.x - here.x) * 256, ry = (wp.y - here.y) * 256;
-
-        const int h = rx > 0 ? DIR_EAST : rx < 0 ? DIR_WEST : (facing == DIR_EAST || facing == DIR_WEST) ? facing : DIR_EAST;
-        const int v = ry > 0 ? DIR_SOUTH : ry < 0 ? DIR_NORTH : (facing == DIR_NORTH || facing == DIR_SOUTH) ? facing : DIR_SOUTH;
-        // The answer; the other axis's choice is remembered for evasion.
-        const auto answer = [&](int d) {
-            routing_state().alternative = static_cast<uint8_t>(vertical(d) ? h : v);
-            return d;
-        };
-
-        int c, alt;
-        if (facing == h) {
-            c = h;
-            alt = v;
-        } else if (facing == v) {
-            c = v;
-            alt = h;
-        } else if (facing == DIR_EAST || facing == DIR_WEST) {
-            c = v;
-            alt = h;
-        } else {
-            c = h;
-            alt = v;
-        }
-
-        const bool level_on_c = (here.x == wp.x && c == h) || (here.y == wp.y && c == v);
-        const bool level_on_other = (here.x == wp.x && c == v) || (here.y == wp.y && c == h);
-        if (route.count >= 2 && !popped && !blocked(here, c) && level_on_c) {
-            const Point second = waypoint(route, 1);
-            const bool not_behind = (c == DIR_NORTH && second.y <= here.y) || (c == DIR_EAST && second.x >= here.x) ||
-                                    (c == DIR_SOUTH && second.y >= here.y) || (c == DIR_WEST && second.x <= here.x);
-            if (not_behind) {
-                pop_waypoint(route);
-                popped = true;
-                continue;
-            }
-        }
-        if (level_on_other)
-            return answer(c);
-
-        if (route.count == 1) {
-            if (here.x == wp.x)
-                return answer(wp.y < here.y ? DIR_NORTH : DIR_SOUTH);
-            if (here.y == wp.y)
-                return answer(wp.x < here.x ? DIR_WEST : DIR_EAST);
-        }
-
-        if (sx == 0 && rx == 0)
-            return answer(v);
-        if (sy == 0 && ry == 0)
-            return answer(h);
-        if (blocked(here, c))
-            return answer(alt);
-
-        for (;;) {
-            Point ahead = step(here, c);
-            // Look ahead for a wall one or two cells on.
-            if (draw() < 40960) {
-                if (blocked(ahead, c)) {
-                    std::swap(c, alt);
-                    ahead = step(here, c);
-                } else if (draw() < 32768 && blocked(step(ahead, c), c)) {
-                    std::swap(c, alt);
-                    ahead = step(here, c);
-                }
-            }
-            const int I = ahead.x, J = ahead.y;
-
-            // Leaving the segment's box.
-            const bool beyond = (c == DIR_NORTH && from.y > J && wp.y > J) || (c == DIR_EAST && from.x < I && wp.x < I) ||
-                                (c == DIR_SOUTH && from.y < J && wp.y < J) || (c == DIR_WEST && from.x > I && wp.x > I);
-            if (beyond)
-                return answer(alt);
-
-            // Staying near the segment line.
-            if (vertical(c)) {
-                const bool runs_away = (sx > 0 && from.x > I) || (sx < 0 && from.x < I);
-                if (!runs_away) {
-                    if (sx == 0)
-                        return answer(c);
-                    const int line_row = line_row_at(I, from, sx, sy) / 256;
-                    const bool leaving = (c == DIR_NORTH && J < line_row) || (c == DIR_SOUTH && J > line_row);
-                    if (!leaving && axis_line_clear(I, J, I, line_row))
-                        return answer(c);
-                }
-            } else {
-                const bool runs_away = (sy > 0 && from.y > J) || (sy < 0 && from.y < J);
-                if (!runs_away) {
-                    if (sy == 0)
-                        return answer(c);
-                    const int line_column = line_column_at(J, from, sx, sy) / 256;
-                    const bool leaving = (c == DIR_WEST && I < line_column) || (c == DIR_EAST && I > line_column);
-                    if (!leaving && axis_line_clear(I, J, line_column, J))
-                        return answer(c);
-                }
-            }
-
-            if (draw() > 57344) {
-                std::swap(c, alt);
-                continue;
-            }
-
-            // The final test: from the cell ahead, can the line be reached
-            // straight across?
-            if (!vertical(c)) {
-                if ((sx > 0 && I < from.x) || (sx < 0 && I > from.x))
-                    return answer(alt);
-                if (sx != 0)
-                    return answer(axis_line_clear(I, J, I, line_row_at(I, from, sx, sy) / 256) ? c : alt);
-                if (sy != 0)
-                    return answer(axis_line_clear(I, J, line_column_at(J, from, sx, sy) / 256, J) ? c : alt);
-                return answer(c);
-            }
-            if ((sy > 0 && J < from.y) || (sy < 0 && J > from.y))
-                return answer(alt);
-            if (sy != 0)
-                return answer(axis_line_clear(I, J, line_column_at(J, from, sx, sy) / 256, J) ? c : alt);
-            if (sx != 0)
-                return answer(axis_line_clear(I, J, I, line_row_at(I, from, sx, sy) / 256) ? c : alt);
-            return answer(c);
-        }
+        const int direction = step_on_leg(route, leg, t, d);
+        // The other axis's choice is remembered for evasion.
+        routing_state().alternative = static_cast<uint8_t>(vertical(direction) ? t.across : t.down);
+        return direction;
     }
 }
 
@@ -636,7 +744,7 @@ int choose_direction(RouteRecord& route, int column, int row, int facing)
             // those that do not lead away from the waypoint.
             static const int ORDER[4] = {DIR_NORTH, DIR_SOUTH, DIR_WEST, DIR_EAST};
             const Point wp = waypoint(route, 0);
-            int32_t n = static_cast<int32_t>(draw()) + 65535;
+            int32_t n = static_cast<int32_t>(draw() + ROUTE_DRAW_RANGE);
             int choice = ROUTE_BOXED_IN;
             for (int k = 0; n >= 0; k = (k + 1) & 3) {
                 const int dir = ORDER[k];
@@ -645,7 +753,7 @@ int choose_direction(RouteRecord& route, int column, int row, int facing)
                 const bool towards = (dir == DIR_NORTH && wp.y <= row) || (dir == DIR_SOUTH && wp.y >= row) ||
                                      (dir == DIR_WEST && wp.x <= column) || (dir == DIR_EAST && wp.x >= column);
                 if (towards)
-                    n -= 16384;
+                    n -= TOWARDS_WEIGHT;
             }
             route.to_x = ROUTE_STALE;
             return choice;
@@ -654,22 +762,22 @@ int choose_direction(RouteRecord& route, int column, int row, int facing)
 
     if (!comes_other_way(here, d, facing) && !to_overtake(here, facing))
         return d;
-    constexpr uint32_t h = 32768;
-    const int a = routing_state().alternative;
+    // Someone in the way: step aside, to either side, keep going, or back.
+    const int aside = routing_state().alternative;
     const uint8_t destination_x = route.to_x;
     route.to_x = ROUTE_STALE;
-    if (!blocked(here, a) && !comes_other_way(here, a, facing) && draw() < h + 12288)
-        return a;
-    const int o = opposite_direction(a);
-    if (!blocked(here, o) && !comes_other_way(here, o, facing) && draw() < h + 12288)
-        return o;
-    if (draw() < h - 8192) {
+    if (!blocked(here, aside) && !comes_other_way(here, aside, facing) && draw() < SIDESTEP_CHANCE)
+        return aside;
+    const int other_side = opposite_direction(aside);
+    if (!blocked(here, other_side) && !comes_other_way(here, other_side, facing) && draw() < SIDESTEP_CHANCE)
+        return other_side;
+    if (draw() < KEEP_WAY_CHANCE) {
         route.to_x = destination_x; // the route is kept
         return d;
     }
-    const int b = opposite_direction(d);
-    if (!blocked(here, b) && !comes_other_way(here, b, facing))
-        return b;
+    const int back = opposite_direction(d);
+    if (!blocked(here, back) && !comes_other_way(here, back, facing))
+        return back;
     return ROUTE_WAIT;
 }
 

@@ -36,6 +36,25 @@ constexpr int ROUTE_WAIT = -1;
 constexpr int ROUTE_BOXED_IN = -2;  // walled in on all four sides, or the route was given up
 constexpr int ROUTE_NO_ROUTE = -3;  // no route, but not enclosed
 
+// The walkers' random choices: a draw is 0..ROUTE_DRAW_RANGE - 1, and a
+// chance is the draws below it (above it for SWITCH_AXIS_ABOVE).
+constexpr uint32_t ROUTE_DRAW_RANGE = 65535;
+// Off the waypoint's axes, a walker looks for a wall in the cell ahead 5 in
+// 8 times, and half of those also in the cell after it.
+constexpr uint32_t LOOK_AHEAD_CHANCE = 40960;
+constexpr uint32_t LOOK_FURTHER_CHANCE = 32768;
+// A step that leaves the leg's line tries the other direction 1 in 8 times.
+constexpr uint32_t SWITCH_AXIS_ABOVE = 57344;
+// Meeting someone coming the other way (or one to overtake): a free side
+// is taken 11 in 16 times, each side asked in turn; else the walker keeps
+// its way 3 in 8 times, or turns back.
+constexpr uint32_t SIDESTEP_CHANCE = 32768 + 12288;
+constexpr uint32_t KEEP_WAY_CHANCE = 32768 - 8192;
+// Walled in on the way: the open directions are walked round from a random
+// count of 65535..131069, each towards the waypoint taking this off it, and
+// the last open one seen when it runs out is taken.
+constexpr int32_t TOWARDS_WEIGHT = 16384;
+
 // The working list of a route search: points in walking order, ending with
 // the goal.
 constexpr int PATH_ENTRIES = 256;

@@ -3,8 +3,8 @@
 #include "game/world/scripts.h"
 
 #include "game/core/rodadezi.h"
-#include "game/core/simulation_calls.h"
 #include "game/world/effect_things.h"
+#include "game/world/simulation_hooks.h"
 #include "game/world/status_icons.h"
 #include "game/world/things.h"
 
@@ -39,12 +39,12 @@ void apply_script_effect(int person, int effect)
     if (!p || !is_person(*p))
         return;
     Thing& t = *p;
-    const EffectLevelValues level = level_effect_values();
+    const EffectLevelValues level = simulation_hooks().level_effect_values();
     const uint16_t index = static_cast<uint16_t>(person);
     const bool patient = t.kind == THING_PATIENT;
     switch (effect) {
     case 2: // a drink
-        count_drink_sold();
+        simulation_hooks().count_drink_sold();
         clear_status_icon(person, ICON_THIRSTY);
         t.happiness = static_cast<int16_t>(t.happiness + level.drink_happy);
         if (patient) {
@@ -71,28 +71,28 @@ void apply_script_effect(int person, int effect)
         }
         break;
     case 8:
-        add_research_points(index, 200);
+        simulation_hooks().add_research_points(index, 200);
         break;
     case 10:
-        add_research_points(index, 400);
+        simulation_hooks().add_research_points(index, 400);
         break;
     case 14:
-        add_research_points(index, 50);
+        simulation_hooks().add_research_points(index, 50);
         break;
     case 16:
-        add_research_points(index, 100);
+        simulation_hooks().add_research_points(index, 100);
         break;
     case 12:
-        perform_autopsy(t.partner);
+        simulation_hooks().perform_autopsy(t.partner);
         break;
     case 18:
-        recover_tiredness(index, level.rest_sofa);
+        simulation_hooks().recover_tiredness(index, level.rest_sofa);
         break;
     case 20:
-        recover_tiredness(index, level.rest_snooker);
+        simulation_hooks().recover_tiredness(index, level.rest_snooker);
         break;
     case 22:
-        recover_tiredness(index, level.rest_game);
+        simulation_hooks().recover_tiredness(index, level.rest_game);
         break;
     case 24:
         if (Thing* o = thing_record(t.target); o && (o->kind == THING_OBJECT || o->kind == THING_ANIMATED_OBJECT))

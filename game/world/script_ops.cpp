@@ -1,10 +1,9 @@
 #include "game/world/script_ops.h"
 
-#include "game/core/interface_calls.h"
 #include "game/core/random.h"
-#include "game/core/simulation_calls.h"
 #include "game/world/animation.h"
 #include "game/world/blueprints.h"
+#include "game/world/interface_hooks.h"
 #include "game/world/map.h"
 #include "game/world/object_states.h"
 #include "game/world/object_types.h"
@@ -14,6 +13,7 @@
 #include "game/world/routing.h"
 #include "game/world/script_tables.h"
 #include "game/world/scripts.h"
+#include "game/world/simulation_hooks.h"
 #include "game/world/staff_calls.h"
 #include "game/world/things.h"
 
@@ -144,7 +144,7 @@ void release_target(const ScriptStep& s, Thing& t)
         o->object.busy = 0;
         const uint8_t use = o->object.use_type;
         if (use == 1 || (s.staff ? use == 2 : use == 3)) {
-            update_cell_occupied_flag(static_cast<uint16_t>(thing_cell(t)));
+            interface_hooks().update_cell_occupied_flag(static_cast<uint16_t>(thing_cell(t)));
             move_to_cell_centre(s.person, o->object.use_cells[s.staff ? use_cell_for(t, true) : USE_PATIENT]);
             t.draw_variant = 0;
             if (object_changes_look_in_use(o->sub_kind))
@@ -223,7 +223,7 @@ int pass_door(const ScriptStep& s, Thing& t)
 void finish_door(const ScriptStep& s, Thing& t)
 {
     if (s.staff)
-        release_room_staff_slot(s.person);
+        simulation_hooks().release_room_staff_slot(s.person);
     const int cell = t.use_cell;
     if (cell_on_map(cell)) {
         t.dest_x = static_cast<uint8_t>(cell_column(cell));
@@ -237,7 +237,7 @@ void finish_door(const ScriptStep& s, Thing& t)
     if (d)
         d->object.user = 0;
     t.target = 0;
-    update_person_room(s.person, static_cast<uint16_t>(cell));
+    simulation_hooks().update_person_room(s.person, static_cast<uint16_t>(cell));
     if (s.staff && room_index_ok(static_cast<int>(t.room))) {
         room_record(static_cast<int>(t.room))->reserved = 0;
         find_staff_call_for(s.person);
@@ -291,14 +291,14 @@ void random_paired_sequence(const ScriptStep& s)
     while (count < 5 && PAIRED_CHOICES[row][count] != 255)
         ++count;
     if (count > 0)
-        start_paired_sequence(s.person,
-                                               PAIRED_CHOICES[row][game_random() % static_cast<uint32_t>(count)]);
+        simulation_hooks().start_paired_sequence(s.person,
+                                                 PAIRED_CHOICES[row][game_random() % static_cast<uint32_t>(count)]);
 }
 
 void machine_animation(const ScriptStep& s, const Thing& t)
 {
     const bool alone = s.row->op == OP_ONE_STAFF_ANIMATION;
-    const int staff = count_staff_in_room(static_cast<uint16_t>(t.room));
+    const int staff = simulation_hooks().count_staff_in_room(static_cast<uint16_t>(t.room));
     const bool yes = staff == (alone ? 1 : 2);
     start_person_column(s.person, alone ? (yes ? COLUMN_ALONE_YES : COLUMN_ALONE_NO)
                                         : (yes ? COLUMN_PAIR_YES : COLUMN_PAIR_NO));
@@ -393,7 +393,7 @@ int run_script_op(const ScriptStep& s)
         if (row.op == OP_PENDING_ENTRY)
             t.pending_entry = static_cast<uint16_t>(operand * 10);
         else
-            start_paired_sequence(s.person, operand + 1);
+            simulation_hooks().start_paired_sequence(s.person, operand + 1);
         break;
     }
     case OP_JUMP_TO_NEXT:
@@ -405,7 +405,7 @@ int run_script_op(const ScriptStep& s)
         join_partner(t);
         break;
     case OP_CHANGE_MODEL:
-        if (change_person_model(s.person, row.argument))
+        if (simulation_hooks().change_person_model(s.person, row.argument))
             start_walk_animation(s.person);
         break;
     case OP_RESTORE_MODEL:

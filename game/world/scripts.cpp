@@ -2,7 +2,6 @@
 
 #include "game/core/random.h"
 #include "game/core/rodadezi.h"
-#include "game/core/simulation_calls.h"
 #include "game/world/animation.h"
 #include "game/world/jobs.h"
 #include "game/world/map.h"
@@ -11,6 +10,7 @@
 #include "game/world/routing.h"
 #include "game/world/script_ops.h"
 #include "game/world/script_tables.h"
+#include "game/world/simulation_hooks.h"
 #include "game/world/thing_loop.h"
 #include "game/world/things.h"
 
@@ -20,15 +20,15 @@ constexpr uint8_t STAFF_KIND_HANDYMAN = 2;
 constexpr uint8_t STAFF_KIND_RECEPTIONIST = 3;
 
 // A script that keeps chaining (rows that continue, entries that start each
-// other) is cut off after this many instructions in one call and goes on in
-// the next; interpreters that start each other (a partner's script, a
-// person's own update) nest at most this deep. Neither limit is reached by
-// a script that ends its entries.
-constexpr int MAX_INSTRUCTIONS_PER_CALL = 1000;
+// other) is cut off and goes on at the person's next turn. The work of one
+// turn, from the outermost call on, is bounded as a whole: the instructions
+// of every call it leads to (a partner's script, the person's own update and
+// the scripts that runs) and the updates the calls ask for draw on one
+// budget, so no script file makes a turn's work grow with the depth of its
+// nesting. Interpreters that start each other nest at most MAX_NESTING deep.
+// A script that ends its entries reaches neither limit.
+constexpr int MAX_WORK_PER_TURN = 1000;
 constexpr int MAX_NESTING = 8;
-
-ScriptFiles files;
-int nesting;
 
 struct Interpreter {
     const ScriptInstruction* rows;
@@ -40,6 +40,7 @@ struct Interpreter {
 
 Interpreter interpreter(bool staff)
 {
+    const ScriptFiles& files = script_files();
     if (staff)
         return {STAFF_INSTRUCTIONS.data(), STAFF_INSTRUCTION_COUNT, files.staff, files.staff ? files.staff_size : 0, true};
     return {PATIENT_INSTRUCTIONS.data(), PATIENT_INSTRUCTION_COUNT, files.patient,
@@ -141,14 +142,19 @@ int run_script(int person, bool staff)
     const Thing* t = thing_record(person);
     if (!t || !is_person(*t))
         return SCRIPT_IDLE;
-    if (nesting >= MAX_NESTING)
+    int& nesting = script_run_state().nesting;
+    int& work_left = script_run_state().work_left;
+    if (nesting == 0)
+        work_left = MAX_WORK_PER_TURN;
+    if (nesting >= MAX_NESTING || work_left <= 0)
         return SCRIPT_RAN; // runs when the person's own turn comes
     ++nesting;
     const Interpreter in = interpreter(staff);
     const uint16_t index = static_cast<uint16_t>(person);
     int result = SCRIPT_IDLE;
     int updates = 0;
-    for (int n = 0; n < MAX_INSTRUCTIONS_PER_CALL; ++n) {
+    for (int n = 0; work_left > 0; ++n) {
+        --work_left;
         bool again;
         const int r = run_instruction(index, in, again, updates);
         if (n == 0)
@@ -156,8 +162,10 @@ int run_script(int person, bool staff)
         if (r != SCRIPT_RAN || !again)
             break;
     }
-    for (int i = 0; i < updates; ++i)
+    for (int i = 0; i < updates && work_left > 0; ++i) {
+        --work_left;
         update_things(person, person + 1);
+    }
     --nesting;
     return result;
 }
@@ -191,9 +199,21 @@ bool retry_cycle_complete(uint16_t person)
 
 } // namespace
 
-ScriptFiles& script_files() { return files; }
+ScriptFiles& script_files()
+{
+    static ScriptFiles files;
+    return files;
+}
 
-void script_files_reset() { files = ScriptFiles{}; }
+void script_files_reset() { script_files() = ScriptFiles{}; }
+
+ScriptRunState& script_run_state()
+{
+    static ScriptRunState state;
+    return state;
+}
+
+void script_run_state_reset() { script_run_state() = ScriptRunState{}; }
 
 int run_staff_script(int person) { return run_script(person, true); }
 
@@ -356,9 +376,9 @@ void abandon_complex(int person)
         const Thing* partner = thing_record(t->partner);
         if (partner && is_person(*partner)) {
             const bool apart = t->room == 0 || t->room != partner->room;
-            leave_current_room(t->partner);
+            simulation_hooks().leave_current_room(t->partner);
             if (apart)
-                send_patient_to_waiting_area(t->partner);
+                simulation_hooks().send_patient_to_waiting_area(t->partner);
         }
     }
     t->state = t->fail_state;
@@ -371,9 +391,9 @@ void detach_person(int person)
     if (!t)
         return;
     if (t->kind == THING_PATIENT)
-        leave_current_room(static_cast<uint16_t>(person));
+        simulation_hooks().leave_current_room(static_cast<uint16_t>(person));
     else if (t->kind == THING_STAFF)
-        detach_staff_from_work(static_cast<uint16_t>(person));
+        simulation_hooks().detach_staff_from_work(static_cast<uint16_t>(person));
 }
 
 void staff_animate_then_script(uint16_t person)

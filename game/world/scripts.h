@@ -52,6 +52,16 @@ ScriptFiles& script_files();
 // No files: every entry takes the failure path.
 void script_files_reset();
 
+// The interpreters running now, one inside another (a partner's script, a
+// person's own update); 0 between the thing loop's calls. The work left to
+// the turn under way, set by the outermost call.
+struct ScriptRunState {
+    int nesting;
+    int work_left;
+};
+ScriptRunState& script_run_state();
+void script_run_state_reset();
+
 // One step of the person's script (more with chained rows and entries that
 // start at once): a SCRIPT_ result.
 int run_staff_script(int person);

@@ -5,12 +5,12 @@
 
 #include "game/core/memory_areas.h"
 #include "game/core/rodadezi.h"
-#include "game/core/simulation_calls.h"
-#include "game/core/sound_calls.h"
 #include "game/core/ticks.h"
 #include "game/world/map.h"
 #include "game/world/queues.h"
 #include "game/world/rooms.h"
+#include "game/world/simulation_hooks.h"
+#include "game/world/sound_hooks.h"
 #include "game/world/things.h"
 
 namespace {
@@ -105,7 +105,7 @@ int post_one_call(uint16_t bit, uint16_t room, int count_present, int needed, in
         c.room = room;
         c.player = static_cast<uint8_t>(player);
         if (is_local_player(player) && r->kind <= LAST_ANNOUNCED_ROOM_KIND)
-            queue_announcement(r->kind);
+            sound_hooks().queue_announcement(r->kind);
         if (wanted <= 1)
             return 1;
         needed = wanted - 1;
@@ -283,12 +283,12 @@ uint16_t find_treatment_room(int row, uint16_t patient)
     if (!p || here < 0)
         return 0;
     const int player = p->owner;
-    const int kind = expertise_room_kind(row);
+    const int kind = simulation_hooks().expertise_room_kind(row);
     if (!row_treatable(row, player) || kind < 0 || kind >= ROOM_KINDS || !list_head(player, LIST_FIRST_ROOM + kind))
         return 0;
-    const int queue_points = level_queue_points();
-    const int distance_points = level_distance_points();
-    const int no_staff_points = level_no_staff_points();
+    const int queue_points = simulation_hooks().level_queue_points();
+    const int distance_points = simulation_hooks().level_distance_points();
+    const int no_staff_points = simulation_hooks().level_no_staff_points();
     uint16_t best = 0, last = 0;
     int best_score = SCORE_NONE;
     for (int i = 1; i < MAX_ROOMS; ++i) {

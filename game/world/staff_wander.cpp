@@ -2,7 +2,6 @@
 
 #include "game/core/random.h"
 #include "game/core/rodadezi.h"
-#include "game/core/simulation_calls.h"
 #include "game/world/animation.h"
 #include "game/world/blueprints.h"
 #include "game/world/handyman.h"
@@ -12,6 +11,7 @@
 #include "game/world/person_animations.h"
 #include "game/world/rooms.h"
 #include "game/world/routing.h"
+#include "game/world/simulation_hooks.h"
 #include "game/world/staff_calls.h"
 #include "game/world/things.h"
 #include "game/world/walk_states.h"
@@ -44,13 +44,13 @@ bool wants_rest(const Thing& t)
 void decide(uint16_t staff, Thing& t)
 {
     t.staff.staff_flags = static_cast<uint8_t>(t.staff.staff_flags & ~STAFF_FLAGS_CLEARED_ON_DECIDING);
-    if (t.sub_kind == STAFF_KIND_NURSE && assign_vaccination_job(staff))
+    if (t.sub_kind == STAFF_KIND_NURSE && simulation_hooks().assign_vaccination_job(staff))
         return;
-    if ((t.staff.staff_flags & STAFF_FLAG_TO_REST) && send_staff_to_staff_room(staff))
+    if ((t.staff.staff_flags & STAFF_FLAG_TO_REST) && simulation_hooks().send_staff_to_staff_room(staff))
         return;
-    if (staff_answer_call(staff))
+    if (simulation_hooks().staff_answer_call(staff))
         return;
-    if (wants_rest(t) && send_staff_to_staff_room(staff))
+    if (wants_rest(t) && simulation_hooks().send_staff_to_staff_room(staff))
         return;
     const bool goes_on = game_random() % 100 < LEG_GOES_ON;
     if (goes_on && t.step_count >= 1 && t.step_count <= 4) {
@@ -99,7 +99,7 @@ void walk_leg(uint16_t staff, Thing& t)
         return;
     if (on_blueprint_floor(thing_cell(t)) && evict_from_blueprint(staff))
         return;
-    if (check_staff_resignation(staff))
+    if (simulation_hooks().check_staff_resignation(staff))
         return;
     t.timer = ticks_per_cell(t.speed);
     const int d = route_step(staff);
@@ -114,7 +114,7 @@ void walk_leg(uint16_t staff, Thing& t)
         return;
     }
     if (d == ROUTE_BOXED_IN) {
-        check_staff_in_new_room(staff);
+        simulation_hooks().check_staff_in_new_room(staff);
         return;
     }
     walk_towards(staff, d);
@@ -134,8 +134,8 @@ void staff_wander_state(uint16_t staff)
         return;
     }
     if (t.sub_kind == STAFF_KIND_NURSE)
-        count_idle_nurse(t.owner);
-    if (check_staff_resignation(staff))
+        simulation_hooks().count_idle_nurse(t.owner);
+    if (simulation_hooks().check_staff_resignation(staff))
         return;
     if (t.step_count == WANDER_PAUSE) {
         if (on_blueprint_floor(thing_cell(t)) && evict_from_blueprint(staff))

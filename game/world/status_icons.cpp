@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "game/core/sound_calls.h"
 #include "game/world/anim_tables.h"
+#include "game/world/sound_hooks.h"
 #include "game/world/things.h"
 
 namespace {
@@ -54,7 +54,7 @@ void restart_status_icon(int thing)
     if (!t || dead_patient(*t))
         return;
     if (t->icon < 0) {
-        play_world_sound(SOUND_ICON_ATTENTION);
+        sound_hooks().play_world_sound(SOUND_ICON_ATTENTION);
         t->icon = static_cast<int8_t>(-t->icon);
     }
     const StatusIcon* row = status_icon(t->icon);

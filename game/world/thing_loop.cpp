@@ -2,20 +2,20 @@
 
 #include <initializer_list>
 
-#include "game/core/interface_calls.h"
 #include "game/core/players.h"
 #include "game/core/rodadezi.h"
-#include "game/core/simulation_calls.h"
 #include "game/core/ticks.h"
 #include "game/world/action_sequences.h"
+#include "game/world/anim_tables.h"
+#include "game/world/animation.h"
+#include "game/world/detour_states.h"
 #include "game/world/effect_things.h"
 #include "game/world/handyman.h"
-#include "game/world/anim_tables.h"
-#include "game/world/detour_states.h"
-#include "game/world/animation.h"
+#include "game/world/interface_hooks.h"
 #include "game/world/object_states.h"
 #include "game/world/plants.h"
 #include "game/world/scripts.h"
+#include "game/world/simulation_hooks.h"
 #include "game/world/staff_wander.h"
 #include "game/world/status_icons.h"
 #include "game/world/things.h"
@@ -144,8 +144,8 @@ void update_things(int first, int end)
 {
     loop_state.things_updated = 0;
     loop_state.debris = 0;
-    census_reset();
-    census_start();
+    simulation_hooks().census_reset();
+    simulation_hooks().census_start();
     if (first < 1)
         first = 1;
     if (end > MAX_THINGS)
@@ -158,20 +158,20 @@ void update_things(int first, int end)
         switch (t->kind) {
         case THING_PATIENT:
             count_thing();
-            census_patient(index);
+            simulation_hooks().census_patient(index);
             step_status_icon(index);
             run_handler(index, THING_PATIENT);
             break;
         case THING_STAFF:
             count_thing();
-            census_staff(index);
+            simulation_hooks().census_staff(index);
             step_status_icon(index);
-            update_staff_needs(index);
+            simulation_hooks().update_staff_needs(index);
             run_handler(index, THING_STAFF);
             break;
         case THING_OBJECT:
             count_thing();
-            census_object(index);
+            simulation_hooks().census_object(index);
             step_status_icon(index);
             run_handler(index, THING_OBJECT);
             break;
@@ -195,7 +195,7 @@ void update_things(int first, int end)
             ++loop_state.debris;
             if (loop_state.debris > loop_state.debris_most)
                 loop_state.debris_most = loop_state.debris;
-            update_debris(index);
+            simulation_hooks().update_debris(index);
             break;
         case THING_FLOATING_NUMBER:
             count_thing();
@@ -205,7 +205,7 @@ void update_things(int first, int end)
             break;
         }
     }
-    census_finish();
+    simulation_hooks().census_finish();
 }
 
 void hire_list_state(uint16_t applicant)
@@ -220,9 +220,9 @@ void hire_list_state(uint16_t applicant)
     if (carried) {
         local->held_thing = 0;
         local->held_thing_cell = 0;
-        set_cursor_for_action(0);
+        interface_hooks().set_cursor_for_action(ACTION_NONE);
     }
-    free_hire_list_entry(applicant);
+    simulation_hooks().free_hire_list_entry(applicant);
 }
 
 void new_arrival_state(uint16_t staff)
@@ -233,5 +233,5 @@ void new_arrival_state(uint16_t staff)
     unlink_thing_from_tile(staff);
     t->state = STATE_STAFF_ON_HIRE_LIST;
     t->staff.arrival_tick = static_cast<uint16_t>(game_clock().tick);
-    count_hire_list_arrival(staff);
+    simulation_hooks().count_hire_list_arrival(staff);
 }

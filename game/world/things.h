@@ -1,3 +1,9 @@
+// The world room (game/world/) holds the hospital's world: the map, things,
+// rooms, objects, walls, doors, routing, the action scripts, the thing loop,
+// and the core's and the world's state topics. It may call the core; it calls
+// the simulation, the interface and the sound through its hook tables
+// (simulation_hooks.h, interface_hooks.h, sound_hooks.h).
+//
 // The things of the world: persons, objects and effects, 1500 records of 175
 // bytes in *THING (index 0 never used; a record is free while its kind is 0).
 // Things and rooms refer to each other by 16-bit index, 0 meaning none. The

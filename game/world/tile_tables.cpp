@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "game/core/interface_calls.h"
 #include "game/core/players.h"
 #include "game/world/cut_sprites.h"
+#include "game/world/interface_hooks.h"
 #include "game/world/map.h"
 #include "library/screen.h"
 
@@ -125,7 +125,7 @@ void init_tile_table_buffers()
 
 void clear_tile_table_buffers()
 {
-    clear_view_tile_table();
+    interface_hooks().clear_view_tile_table();
     TileTableState& s = tile_table_state();
     std::memset(s.composite_block, 0, sizeof s.composite_block);
     for (int i = 0; i < COMPOSITE_SPRITES; ++i) {

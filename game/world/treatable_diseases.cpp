@@ -2,8 +2,8 @@
 
 #include "game/core/players.h"
 #include "game/core/rodadezi.h"
-#include "game/core/simulation_calls.h"
 #include "game/world/rooms.h"
+#include "game/world/simulation_hooks.h"
 #include "game/world/staff_calls.h"
 #include "game/world/things.h"
 
@@ -53,18 +53,19 @@ void follow_ward(int player, bool ward_before)
     if (ward == ward_before)
         return;
     for (int row = FIRST_EXPERTISE_ROW; row <= LAST_EXPERTISE_ROW; ++row) {
-        if (!expertise_needs_ward(row))
+        if (!simulation_hooks().expertise_needs_ward(row))
             continue;
         if (!ward) {
             set_treatable(row, player, false);
-        } else if (!row_treatable(row, player) && has_room_of_kind(expertise_room_kind(row), player) &&
-                   every_bit_staffed(expertise_staff_mask(row), player)) {
+        } else if (!row_treatable(row, player) &&
+                   has_room_of_kind(simulation_hooks().expertise_room_kind(row), player) &&
+                   every_bit_staffed(simulation_hooks().expertise_staff_mask(row), player)) {
             set_treatable(row, player, true);
         }
     }
 }
 
-bool ward_allows(int row, bool ward) { return !expertise_needs_ward(row) || ward; }
+bool ward_allows(int row, bool ward) { return !simulation_hooks().expertise_needs_ward(row) || ward; }
 
 // The room or staff member a pass is about, when it belongs to a player.
 const Room* players_room(uint16_t room)
@@ -107,9 +108,9 @@ void update_treatable_diseases(uint16_t staff)
     const int player = t->owner;
     const uint16_t qualifications = t->staff.qualifications;
     make_treatable_where(player, [&](int row) {
-        const uint16_t mask = expertise_staff_mask(row);
-        const int machine = expertise_object_kind(row);
-        return has_room_of_kind(expertise_room_kind(row), player) && surgeons_enough(mask, player) &&
+        const uint16_t mask = simulation_hooks().expertise_staff_mask(row);
+        const int machine = simulation_hooks().expertise_object_kind(row);
+        return has_room_of_kind(simulation_hooks().expertise_room_kind(row), player) && surgeons_enough(mask, player) &&
                (qualifications & mask) != 0 && (machine == 0 || list_head(player, LIST_FIRST_OBJECT + machine) != 0);
     });
 }
@@ -121,8 +122,8 @@ void note_diseases_for_room(uint16_t room)
         return;
     const int player = r->owner;
     make_treatable_where(player, [&](int row) {
-        const uint16_t mask = expertise_staff_mask(row);
-        return expertise_room_kind(row) == r->kind &&
+        const uint16_t mask = simulation_hooks().expertise_staff_mask(row);
+        return simulation_hooks().expertise_room_kind(row) == r->kind &&
                (mask == 0 ? r->kind != ROOM_RESEARCH : every_bit_staffed(mask, player));
     });
 }
@@ -146,7 +147,7 @@ void note_diseases_for_staff(uint16_t staff)
     }
     if (lost)
         for (int row = FIRST_EXPERTISE_ROW; row <= LAST_EXPERTISE_ROW; ++row)
-            if (row_treatable(row, player) && (expertise_staff_mask(row) & lost))
+            if (row_treatable(row, player) && (simulation_hooks().expertise_staff_mask(row) & lost))
                 set_treatable(row, player, false);
     follow_ward(player, ward);
 }
@@ -164,7 +165,7 @@ void forget_diseases_for_room(uint16_t room)
     const int player = r->owner;
     const bool ward = row_treatable(EXPERTISE_WARD, player) != 0;
     for (int row = FIRST_EXPERTISE_ROW; row <= LAST_EXPERTISE_ROW; ++row)
-        if (expertise_room_kind(row) == r->kind)
+        if (simulation_hooks().expertise_room_kind(row) == r->kind)
             set_treatable(row, player, false);
     follow_ward(player, ward);
 }

@@ -2,10 +2,9 @@
 
 #include <cstdlib>
 
-#include "game/core/simulation_calls.h"
 #include "game/core/ticks.h"
-#include "game/world/animation.h"
 #include "game/world/anim_tables.h"
+#include "game/world/animation.h"
 #include "game/world/blueprints.h"
 #include "game/world/handyman.h"
 #include "game/world/map.h"
@@ -16,6 +15,7 @@
 #include "game/world/routing.h"
 #include "game/world/script_ops.h"
 #include "game/world/scripts.h"
+#include "game/world/simulation_hooks.h"
 #include "game/world/things.h"
 #include "game/world/tile_tables.h"
 
@@ -59,10 +59,10 @@ void join_room(uint16_t patient, Thing& t, uint16_t room)
 {
     Room& r = *room_record(room);
     if (r.kind != ROOM_RECEPTION) {
-        if (r.kind != expertise_room_kind(t.patient.diagnosis_step) || r.door_cell == 0) {
+        if (r.kind != simulation_hooks().expertise_room_kind(t.patient.diagnosis_step) || r.door_cell == 0) {
             leave_room_queue(patient); // off the incoming count
             forget_script(t);
-            send_patient_to_waiting_area(patient);
+            simulation_hooks().send_patient_to_waiting_area(patient);
             return;
         }
         const int join = game_clock().random_six;
@@ -78,7 +78,7 @@ void join_room(uint16_t patient, Thing& t, uint16_t room)
         t.state = STATE_PATIENT_AT_RECEPTION;
         start_stand_animation(patient);
     } else {
-        call_staff_for_patient(patient, room);
+        simulation_hooks().call_staff_for_patient(patient, room);
         t.state = STATE_PATIENT_ENTER_ROOM;
     }
     t.timer = 0;
@@ -114,7 +114,7 @@ void arrive(uint16_t walker, Thing& t, Walker w)
             patient_arrives(walker, t);
         break;
     case Walker::death_figure:
-        death_figure_take_patient(walker);
+        simulation_hooks().death_figure_take_patient(walker);
         break;
     case Walker::staff:
         t.room_on_way = 0;
@@ -122,7 +122,7 @@ void arrive(uint16_t walker, Thing& t, Walker w)
         t.timer = 0;
         break;
     case Walker::visitor:
-        vip_walk_target(walker);
+        simulation_hooks().vip_walk_target(walker);
         t.state = t.visitor.next_state;
         break;
     }
@@ -141,17 +141,17 @@ void blocked(uint16_t walker, Thing& t, Walker w, int d)
             target->object.busy = busy;
             break;
         }
-        check_person_in_new_room(walker);
+        simulation_hooks().check_person_in_new_room(walker);
         break;
     case Walker::patient:
     case Walker::patient_to_queue:
-        check_person_in_new_room(walker);
+        simulation_hooks().check_person_in_new_room(walker);
         break;
     case Walker::staff:
         if (d == ROUTE_NO_ROUTE && t.fail_state != 0)
             script_failed(walker, true);
         else
-            check_staff_in_new_room(walker);
+            simulation_hooks().check_staff_in_new_room(walker);
         break;
     case Walker::visitor:
         t.state = STATE_VISITOR_LEAVE;
@@ -175,8 +175,8 @@ void walk(uint16_t walker, Walker w)
         if (on_blueprint_floor(thing_cell(t)) && evict_from_blueprint(walker))
             return;
         if (is_patient_walk(w)) {
-            update_patient_needs(walker);
-            if (choose_nearby_object(walker))
+            simulation_hooks().update_patient_needs(walker);
+            if (simulation_hooks().choose_nearby_object(walker))
                 return;
         }
     }

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "game/core/interface_calls.h"
+#include "game/world/interface_hooks.h"
 #include "game/world/map.h"
 #include "game/world/rooms.h"
 
@@ -188,5 +188,5 @@ void update_room_wall_sprites()
         join_corner_east(q.x1 + q.w, q.y1 + q.h);
     }
     recompute_wall_neighbour_bits();
-    redraw_world_views();
+    interface_hooks().redraw_world_views();
 }

@@ -2,15 +2,15 @@
 
 #include <vector>
 
-#include "game/core/interface_calls.h"
 #include "game/core/players.h"
-#include "game/core/simulation_calls.h"
 #include "game/world/blueprints.h"
 #include "game/world/cell_markers.h"
 #include "game/world/furnishing.h"
+#include "game/world/interface_hooks.h"
 #include "game/world/map.h"
 #include "game/world/objects.h"
 #include "game/world/rooms.h"
+#include "game/world/simulation_hooks.h"
 #include "game/world/things.h"
 #include "game/world/tile_tables.h"
 #include "game/world/wall_styles.h"
@@ -210,7 +210,7 @@ void build_walls_from_markers(int player)
     for (int i = 1; i < MAX_ROOMS; ++i)
         if (Room* r = room_record(i); r && (r->state & ROOM_STATE_PENDING_USE))
             r->state = ROOM_READY;
-    redraw_world_views();
+    interface_hooks().redraw_world_views();
 }
 
 void lay_room_floor(int room_kind, int player)
@@ -232,7 +232,7 @@ void lay_room_floor(int room_kind, int player)
                 begin_object_placement(kind, 0, static_cast<uint16_t>(i), r->top_left_cell);
         break;
     }
-    redraw_world_views();
+    interface_hooks().redraw_world_views();
 }
 
 void remove_room_walls(uint16_t room)
@@ -269,8 +269,8 @@ void remove_room_walls(uint16_t room)
             };
             for (uint16_t thing : things_on_cell(cell, door_part))
                 remove_object(thing, player);
-            remove_rat_holes_at(player, cell);
+            simulation_hooks().remove_rat_holes_at(player, cell);
         }
     recompute_tile_flags();
-    count_finished_rooms(-1);
+    interface_hooks().count_finished_rooms(-1);
 }

@@ -62,8 +62,9 @@ TEST_F(AnimTableWriterTest, ACycleChainsItsFramesAndFlagsTheLast)
     EXPECT_EQ(val(anim_frame(1)->next), 2);
     EXPECT_EQ(val(anim_frame(2)->next), 3);
     EXPECT_EQ(val(anim_frame(3)->next), 1);
-    EXPECT_EQ(anim_frame(1)->flags, 0);
-    EXPECT_EQ(anim_frame(3)->flags, ANIM_FRAME_LAST);
+    EXPECT_EQ(anim_frame(1)->flags, ANIM_FRAME_LAST) << "the frame the cycle comes back to";
+    EXPECT_EQ(anim_frame(2)->flags, 0);
+    EXPECT_EQ(anim_frame(3)->flags, 0);
     EXPECT_EQ(anim_frame(2)->height, 46);
     EXPECT_EQ(anim_frame(2)->sound, 7);
 

@@ -8,7 +8,7 @@
 #include <set>
 #include <sys/wait.h>
 
-#include "game/shell/sound_effects.h"
+#include "game/sound/sound_effects.h"
 #include "platform/wave.h"
 #include "platform/xmidi.h"
 #include "tests/shell/sound_fixture.h"
@@ -129,11 +129,9 @@ using GeneratedSoundTest = game_sound_test::GameSoundTest;
 
 TEST_F(GeneratedSoundTest, TheGeneratedDataSetStartsTheGamesSound)
 {
+    // The set the build generated, which sound start-up only reads.
     const fs::path dir = fs::path(platform::files().root()) / "generated";
-    const std::string command = std::string(HOSPITAL_BUILD_DIR) + "/makedata all " + dir.string() + " " +
-                                HOSPITAL_SOURCE_DIR + "/data-src >/dev/null";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    fs::create_directory_symlink(fs::path(HOSPITAL_BUILD_DIR) / "data", dir);
     ASSERT_TRUE(platform::files().change_dir("generated"));
 
     ASSERT_EQ(init_sound(), 0);

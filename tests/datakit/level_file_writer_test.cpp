@@ -3,9 +3,13 @@
 // sources the writer refuses.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "game/world/map.h"
+#include "game/world/object_types.h"
 #include "tools/datakit/level_file_writer.h"
 
 namespace {
@@ -140,6 +144,68 @@ TEST(LevelFileWriter, SourcesTheGameCouldNotUseAreRefused)
         EXPECT_FALSE(datakit::parse_level_source(c.text, *m, &why));
         EXPECT_NE(why.find(c.reason), std::string::npos) << why;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Level 1 of the sample set as a player sees it from the south-east: the
+// hospital's outer wall is whole (every edge between inside and outside is
+// a wall, or a doorway with a sliding door in it: no edge piece of the lawn
+// takes a wall's place), and no plant stands so close behind a wall that
+// only its leaves show over it.
+TEST(SampleLevelMap, TheOuterWallIsWholeAndThePlantsStandClearOfIt)
+{
+    std::ifstream in(std::string(HOSPITAL_SOURCE_DIR) + "/data-src/levels/level1.map");
+    std::stringstream text;
+    text << in.rdbuf();
+    auto map = datakit::make_empty_level_map();
+    std::string error;
+    ASSERT_TRUE(datakit::parse_level_source(text.str(), *map, &error)) << error;
+    const auto cell = [&](int x, int y) -> const MapCell& { return map->cells[cell_index(x, y)]; };
+    const auto inside = [&](int x, int y) { return !(cell(x, y).owner_bits & OWNER_OUTSIDE); };
+    const auto door_at = [&](int x, int y) {
+        const int kind = level_cell_object_kind(cell(x, y).first_thing);
+        return kind == OBJECT_AUTO_DOOR || kind == OBJECT_AUTO_DOOR_2;
+    };
+    int walls = 0, doors = 0;
+    for (int y = 1; y < MAP_SIZE; ++y)
+        for (int x = 1; x < MAP_SIZE; ++x) {
+            // The edge to the north, then the edge to the west.
+            for (const bool west : {false, true}) {
+                const int nx = west ? x - 1 : x, ny = west ? y : y - 1;
+                if (inside(x, y) == inside(nx, ny))
+                    continue;
+                const uint8_t edge = west ? cell(x, y).west_edge : cell(x, y).north_edge;
+                if (edge == 0) {
+                    EXPECT_TRUE(door_at(x, y)) << "a doorway without a door at " << x << "," << y;
+                    ++doors;
+                } else {
+                    EXPECT_EQ(edge, west ? 83 : 82) << "a piece in place of the wall at " << x << "," << y;
+                    ++walls;
+                }
+            }
+        }
+    EXPECT_GT(walls, 100);
+    EXPECT_EQ(doors, 6) << "three doorways (the annex's among them) of two cells";
+
+    int plants = 0;
+    for (int y = 0; y < MAP_SIZE; ++y)
+        for (int x = 0; x < MAP_SIZE; ++x) {
+            if (level_cell_object_kind(cell(x, y).first_thing) != OBJECT_PLANT)
+                continue;
+            ++plants;
+            for (int d = 1; d <= 2; ++d) {
+                if (y + d < MAP_SIZE) {
+                    EXPECT_EQ(cell(x, y + d).north_edge, 0) << "a wall in front of the plant at " << x << "," << y;
+                }
+                if (x + d < MAP_SIZE) {
+                    EXPECT_EQ(cell(x + d, y).west_edge, 0) << "a wall in front of the plant at " << x << "," << y;
+                }
+            }
+        }
+    EXPECT_GE(plants, 4);
 }
 
 } // namespace

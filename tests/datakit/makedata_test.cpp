@@ -114,12 +114,15 @@ TEST_F(MakedataTest, WrongCheckValuesUnpackWithAWarning)
     EXPECT_EQ(datakit::read_binary_file(path("out.dat")), text);
 }
 
+// The data set the build generated with `makedata all`, which the tests of
+// what it holds read (and none writes).
+const std::string BUILT_DATA_SET = std::string(HOSPITAL_BUILD_DIR) + "/data";
+
 // The data set names the sound kit's drivers, so sound and music start with
 // the settings the game gives the sound layer.
 TEST_F(MakedataTest, TheDataSetHasSoundAndMusicByDefault)
 {
-    ASSERT_EQ(run("all " + path("data") + " " + std::string(HOSPITAL_SOURCE_DIR) + "/data-src"), 0);
-    platform::set_files(std::make_unique<platform::Files>(path("data"), "", false));
+    platform::set_files(std::make_unique<platform::Files>(BUILT_DATA_SET, "", false));
     platform::set_clock(std::make_unique<platform::VirtualClock>(platform::virtual_clock_start()));
     platform::sound_kit_reset();
     platform::set_audio_backend(platform::AudioBackend::null);
@@ -146,17 +149,16 @@ TEST_F(MakedataTest, TheDataSetHasSoundAndMusicByDefault)
 // there, made of rows of its interpreter's table and ended.
 TEST_F(MakedataTest, TheDataSetHasTheActionScriptsWithTheirCoreEntries)
 {
-    ASSERT_EQ(run("all " + path("data") + " " + std::string(HOSPITAL_SOURCE_DIR) + "/data-src"), 0);
     const struct {
         const char* file;
         int rows;
         std::vector<int> entries;
     } scripts[] = {
-        {"data/data/s_comp.lex", STAFF_INSTRUCTION_COUNT, {150, 190, 240, 310, 330, 440, 730, 1210, 1230}},
-        {"data/data/p_comp.lex", PATIENT_INSTRUCTION_COUNT, {20, 30, 40, 60, 70, 90, 160, 240, 360, 430, 470, 620}},
+        {"data/s_comp.lex", STAFF_INSTRUCTION_COUNT, {150, 190, 240, 310, 330, 440, 730, 1210, 1230}},
+        {"data/p_comp.lex", PATIENT_INSTRUCTION_COUNT, {20, 30, 40, 60, 70, 90, 160, 240, 360, 430, 470, 620}},
     };
     for (const auto& s : scripts) {
-        const auto bytes = datakit::read_binary_file(path(s.file));
+        const auto bytes = datakit::read_binary_file(std::string(BUILT_DATA_SET) + "/" + s.file);
         ASSERT_TRUE(bytes) << s.file;
         for (int entry : s.entries) {
             ASSERT_LT(static_cast<size_t>(entry), bytes->size()) << s.file << " " << entry;

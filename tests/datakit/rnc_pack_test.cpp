@@ -162,6 +162,29 @@ TEST(RncPack, RefusesDataThatNeedsTooMuchLeeway)
     EXPECT_FALSE(why.empty());
 }
 
+// A loader that reads a file into a buffer of exactly its unpacked size
+// gets a packing that needs no leeway, where one exists, and the packed
+// bytes then unpack within that buffer; where none does, nothing.
+TEST(RncPack, KeepsTheLeewayWithinWhatTheBufferAllows)
+{
+    const Bytes inputs[] = {text_bytes(65536), repeated(random_bytes(300, 3), 200), text_bytes(5000)};
+    for (const Bytes& data : inputs) {
+        const auto packed = datakit::rnc_pack(data, nullptr, 0);
+        ASSERT_TRUE(packed) << data.size();
+        EXPECT_EQ((*packed)[16], 0) << "leeway";
+        Bytes buffer(data.size());
+        ASSERT_LE(packed->size(), buffer.size());
+        std::copy(packed->begin(), packed->end(), buffer.begin());
+        ASSERT_EQ(GaRncUnpackChecked(buffer.data(), static_cast<uint32_t>(packed->size()), buffer.data(),
+                                     static_cast<uint32_t>(buffer.size())),
+                  static_cast<int32_t>(data.size()));
+        EXPECT_EQ(buffer, data);
+    }
+    std::string why;
+    EXPECT_FALSE(datakit::rnc_pack(random_bytes(3000, 9), &why, 0)) << "random bytes need room to unpack in place";
+    EXPECT_FALSE(why.empty());
+}
+
 // Flipped bits in a packed file give the right size or an error, never a
 // read or write outside the buffers.
 TEST(RncPack, FlippedBitsNeverLeaveTheBuffers)

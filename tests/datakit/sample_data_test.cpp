@@ -1,7 +1,8 @@
 // The generated sample data set: made twice, byte for byte the same, and
 // every file that start-up and the front end read loads through the
 // program's own loaders (data tables, the packed-aware file loader, the
-// language file indexer, the sprite sheets and their drawers).
+// language file indexer, the sprite sheets and their drawers). The tests
+// read the set the build generated (build/data), which none of them writes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,15 +11,16 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
-#include "game/shell/font_cache.h"
-#include "game/shell/language.h"
-#include "game/shell/main_menu.h"
-#include "game/shell/player_details.h"
+#include "game/display/font_cache.h"
+#include "game/frontend/main_menu.h"
+#include "game/settings/language.h"
+#include "game/settings/player_details.h"
 #include "game/view/screen_layout.h"
 #include "library/datatable.h"
 #include "library/files.h"
@@ -52,18 +54,7 @@ fs::path make_data_set(const std::string& name)
 }
 
 struct SampleData : ::testing::Test {
-    static fs::path first, second;
-
-    static void SetUpTestSuite()
-    {
-        first = make_data_set("first");
-        second = make_data_set("second");
-    }
-    static void TearDownTestSuite()
-    {
-        fs::remove_all(first);
-        fs::remove_all(second);
-    }
+    static inline const fs::path first = fs::path(HOSPITAL_BUILD_DIR) / "data";
 
     void SetUp() override
     {
@@ -102,11 +93,9 @@ struct SampleData : ::testing::Test {
     }
 };
 
-fs::path SampleData::first;
-fs::path SampleData::second;
-
 TEST_F(SampleData, TwoRunsGiveTheSameBytes)
 {
+    const fs::path second = make_data_set("second");
     std::map<std::string, std::vector<uint8_t>> files;
     for (const auto& e : fs::recursive_directory_iterator(first))
         if (e.is_regular_file())
@@ -123,6 +112,7 @@ TEST_F(SampleData, TwoRunsGiveTheSameBytes)
         }
     EXPECT_EQ(seen, files.size());
     EXPECT_GT(seen, 100u);
+    fs::remove_all(second);
 }
 
 // The rows start-up and the front end load through data tables, loaded as
@@ -166,6 +156,108 @@ TEST_F(SampleData, SomeFilesArePackedAndLoadUnpacked)
         }
     }
     EXPECT_FALSE(packed_on_disk("data/lang-1.dat")) << "both kinds are in the set";
+}
+
+// Every packed file unpacks in place within the buffer its loader reads it
+// into: the translucency tables and the full-screen pictures fill buffers
+// of exactly their size, every other loader gives room to spare for any
+// leeway (at most 255 bytes).
+TEST_F(SampleData, EveryPackedFileUnpacksWithinItsLoadersBuffer)
+{
+    int packed = 0;
+    for (const auto& e : fs::recursive_directory_iterator(first)) {
+        if (!e.is_regular_file())
+            continue;
+        const std::string name = fs::relative(e.path(), first).string();
+        const auto raw = datakit::read_binary_file(e.path().string());
+        ASSERT_TRUE(raw) << name;
+        if (!GaRncIsPacked(raw->data(), static_cast<uint32_t>(raw->size())))
+            continue;
+        ++packed;
+        GaRncHeader h{};
+        ASSERT_TRUE(GaRncReadHeader(raw->data(), static_cast<uint32_t>(raw->size()), &h)) << name;
+        fs::path picture = e.path();
+        picture.replace_extension(".pal");
+        const bool exact = name.starts_with("qdata/ghost") || (e.path().extension() == ".dat" && fs::exists(picture));
+        const uint32_t room = exact ? 0 : 255;
+        EXPECT_LE(h.leeway, room) << name;
+        std::vector<uint8_t> buffer(std::max<size_t>(raw->size(), size_t{h.unpacked_size} + room));
+        ASSERT_LE(raw->size(), size_t{h.unpacked_size} + room) << name << ": the file itself fits the buffer";
+        std::copy(raw->begin(), raw->end(), buffer.begin());
+        EXPECT_EQ(GaRncUnpackChecked(buffer.data(), static_cast<uint32_t>(raw->size()), buffer.data(),
+                                     h.unpacked_size + room),
+                  static_cast<int32_t>(h.unpacked_size))
+            << name;
+        std::vector<uint8_t> apart(h.unpacked_size);
+        ASSERT_EQ(GaRncUnpackChecked(raw->data(), static_cast<uint32_t>(raw->size()), apart.data(), h.unpacked_size),
+                  static_cast<int32_t>(h.unpacked_size))
+            << name;
+        EXPECT_TRUE(std::equal(apart.begin(), apart.end(), buffer.begin())) << name << ": in place as apart";
+    }
+    EXPECT_GE(packed, 4);
+}
+
+// Every sprite sheet of the set reads cleanly with the drawer the program
+// draws it with: the fill-run drawer for the sheets drawn whole and in
+// place (the control panel, the menus, the watch and the full-screen
+// panels' sheets), the plain-run drawers for every other.
+TEST_F(SampleData, EverySheetReadsWithTheDrawerTheProgramUsesForIt)
+{
+    const std::set<std::string> fill_runs = {"data/panel02v",  "data/panel04v",  "data/pulldv",  "data/watch01v",
+                                             "datam/panel02m", "datam/panel04m", "datam/pulldm", "datam/watch01m",
+                                             "qdata/main02m",  "qdata/pref02v"};
+    int sheets = 0, fill_sheets = 0;
+    for (const auto& e : fs::recursive_directory_iterator(first)) {
+        if (!e.is_regular_file() || e.path().extension() != ".tab")
+            continue;
+        std::string stem = fs::relative(e.path(), first).replace_extension().string();
+        const bool fill = fill_runs.count(stem) != 0;
+        ++sheets;
+        fill_sheets += fill;
+        auto tab = load(stem + ".tab");
+        const auto dat = load(stem + ".dat");
+        ASSERT_FALSE(tab.empty() || dat.empty()) << stem;
+        ASSERT_EQ(tab.size() % sizeof(GaSprite), 0u) << stem;
+        auto* sprites = reinterpret_cast<GaSprite*>(tab.data());
+        const size_t count = tab.size() / sizeof(GaSprite);
+        ASSERT_EQ(GaSpriteSheetSetup(sprites, sprites + count, dat.data(), dat.data() + dat.size()), 1) << stem;
+        for (size_t i = 0; i < count; ++i) {
+            const GaSprite& sprite = sprites[i];
+            if (sprite.width == 0 || sprite.height == 0)
+                continue;
+            uint32_t available = 0;
+            const uint8_t* data = GaSpriteData(&sprite, &available);
+            ASSERT_NE(data, nullptr) << stem << " sprite " << i;
+            if (fill) {
+                ASSERT_TRUE(datakit::fill_runs_valid(data, data + available, sprite.width, sprite.height))
+                    << stem << " sprite " << i << " in fill runs";
+            } else {
+                ASSERT_TRUE(datakit::plain_runs_valid(data, data + available, sprite.width, sprite.height))
+                    << stem << " sprite " << i << " in plain runs";
+            }
+            // Drawn into a buffer of exactly its box, framed by a guard.
+            const int w = sprite.width + 2, h = sprite.height + 2;
+            std::vector<uint8_t> image(static_cast<size_t>(w * h), 253);
+            GaScreen& s = ga_screen();
+            s.work_buffer = image.data();
+            s.buffer_width = w;
+            s.buffer_height = h;
+            GaScreenSetGraphicsWindow(1, 1, sprite.width, sprite.height);
+            if (fill)
+                GaSpriteDrawFillRuns(0, 0, &sprite);
+            else
+                GaSpriteDraw(0, 0, &sprite);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    if (x == 0 || y == 0 || x == w - 1 || y == h - 1) {
+                        ASSERT_EQ(image[static_cast<size_t>(y * w + x)], 253) << stem << " sprite " << i;
+                    }
+                }
+        }
+        GaSpriteSheetReset(sprites, sprites + count, dat.data());
+    }
+    EXPECT_GT(sheets, 20);
+    EXPECT_EQ(fill_sheets, 8) << "the panel, menu and watch sheets of both resolutions and two panel screens";
 }
 
 TEST_F(SampleData, PalettesKeepTheEntriesTheProgramFixes)
@@ -289,10 +381,8 @@ TEST_F(SampleData, MoneySheetsHoldTheFigureAndItsDigits)
             }
         }
         if (high) {
-            const int total = 4 * widest + 3;
-            const int left = 11 + (19 - total) / 2;
-            EXPECT_GE(left, 0);
-            EXPECT_LE(left + total, figure.width);
+            EXPECT_LE(4 * widest + 3, 19) << "a charge of four digits fits its field";
+            EXPECT_LE(11 + 19, figure.width) << "the field lies on the figure";
         }
     }
 }
@@ -402,7 +492,7 @@ TEST_F(SampleData, MainMenuPicturesLightTheItemsTheMenuChoosesThere)
 
 TEST_F(SampleData, PreviewDrawsASheetAsABitmap)
 {
-    const fs::path out = first.parent_path() / ("preview-" + std::to_string(::getpid()) + ".bmp");
+    const fs::path out = fs::temp_directory_path() / ("preview-" + std::to_string(::getpid()) + ".bmp");
     const std::string command = std::string(HOSPITAL_BUILD_DIR) + "/makedata preview " +
                                 (first / "qdata/main02m.tab").string() + " " + out.string() + " >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);

@@ -12,8 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "game/shell/language.h"
-#include "game/shell/player_details.h"
+#include "game/settings/language.h"
+#include "game/settings/player_details.h"
 #include "library/datatable.h"
 #include "library/memory.h"
 #include "platform/files.h"
@@ -59,18 +59,8 @@ TEST(SampleTextConversions, ReadsPrintfFormats)
 }
 
 struct SampleTexts : ::testing::Test {
-    static fs::path dir;
-
-    static void SetUpTestSuite()
-    {
-        dir = fs::temp_directory_path() / ("sample-texts-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        const std::string command = std::string(HOSPITAL_BUILD_DIR) + "/makedata all " + dir.string() + " " +
-                                    std::string(HOSPITAL_SOURCE_DIR) + "/data-src >/dev/null";
-        const int status = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
-    static void TearDownTestSuite() { fs::remove_all(dir); }
+    // The set the build generated; nothing here writes to it.
+    static inline const fs::path dir = fs::path(HOSPITAL_BUILD_DIR) / "data";
 
     void SetUp() override
     {
@@ -103,8 +93,6 @@ struct SampleTexts : ::testing::Test {
         return at;
     }
 };
-
-fs::path SampleTexts::dir;
 
 TEST_F(SampleTexts, EveryLanguageLoadsWithEveryKeptSection)
 {

@@ -57,9 +57,9 @@ struct Tables {
         size_t f = start(row).frame;
         for (int guard = 0; guard < 200; ++guard) {
             chain.push_back(f);
-            if (frame(f).flags & ANIM_FRAME_LAST)
-                break;
             f = frame(f).next;
+            if (frame(f).flags & ANIM_FRAME_LAST)
+                break; // the frame the cycle comes back to
         }
         return chain;
     }
@@ -125,7 +125,7 @@ TEST_F(WorldArtTest, EveryRowTheWorldNamesHasFramesOfTheSheet)
             const AnimStart s = t->start(static_cast<size_t>(row));
             ASSERT_NE(s.frame, 0) << from << ": row " << row << " shows the empty frame";
             const std::vector<size_t> chain = t->cycle(static_cast<size_t>(row));
-            ASSERT_TRUE(t->frame(chain.back()).flags & ANIM_FRAME_LAST) << from << ": row " << row << " never ends";
+            ASSERT_TRUE(t->frame(chain.front()).flags & ANIM_FRAME_LAST) << from << ": row " << row << " never ends";
             EXPECT_EQ(t->frame(chain.back()).next, chain.front()) << from << ": row " << row << " does not loop";
             for (const size_t f : chain) {
                 const std::vector<AnimElement> elements = t->elements_of(f);

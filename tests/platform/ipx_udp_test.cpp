@@ -118,22 +118,20 @@ std::vector<uint8_t> datagram(const uint8_t node[6], uint16_t to_socket, const s
     return d;
 }
 
-// Sends each datagram from a plain UDP socket bound on loopback to `port`
-// there; the socket's own port goes to `from_port`.
-void send_raw(uint16_t port, const std::vector<std::vector<uint8_t>>& datagrams, uint16_t* from_port = nullptr)
+// Sends each datagram from a plain UDP socket bound on loopback at
+// `from_port` to `port` at `to_address`.
+void send_raw(uint16_t port, const std::vector<std::vector<uint8_t>>& datagrams, uint16_t from_port,
+              uint32_t to_address = LOOPBACK)
 {
     const int raw = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in from{};
     from.sin_family = AF_INET;
     from.sin_addr.s_addr = htonl(LOOPBACK);
+    from.sin_port = htons(from_port);
     ASSERT_EQ(::bind(raw, reinterpret_cast<const sockaddr*>(&from), sizeof from), 0);
-    socklen_t length = sizeof from;
-    ASSERT_EQ(::getsockname(raw, reinterpret_cast<sockaddr*>(&from), &length), 0);
-    if (from_port)
-        *from_port = ntohs(from.sin_port);
     sockaddr_in to{};
     to.sin_family = AF_INET;
-    to.sin_addr.s_addr = htonl(LOOPBACK);
+    to.sin_addr.s_addr = htonl(to_address);
     to.sin_port = htons(port);
     for (const auto& d : datagrams)
         ::sendto(raw, d.data(), d.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
@@ -303,9 +301,9 @@ TEST_F(UdpTest, AllNodesSendReachesEveryPeerOfTheList)
 
 TEST_F(UdpTest, MalformedDatagramsAreDroppedAndWhatFollowsArrives)
 {
-    const uint16_t mine = free_port();
+    const uint16_t mine = free_port(), peer = free_port();
     std::string error;
-    auto t = platform::open_ipx_udp(settings(mine, {mine}), &error);
+    auto t = platform::open_ipx_udp(settings(mine, {mine, peer}), &error);
     ASSERT_TRUE(t) << error;
     uint16_t s = 0;
     ASSERT_EQ(t->open_socket(0x5555, &s), 0);
@@ -314,7 +312,7 @@ TEST_F(UdpTest, MalformedDatagramsAreDroppedAndWhatFollowsArrives)
     std::vector<uint8_t> wrong_length = datagram(node, 0x5555, {1, 2});
     wrong_length[3] -= 1;
     const std::vector<uint8_t> good = datagram(node, 0x5555, {5});
-    send_raw(mine, {std::vector<uint8_t>(10, 0), too_long, wrong_length, good});
+    send_raw(mine, {std::vector<uint8_t>(10, 0), too_long, wrong_length, good}, peer);
     uint8_t buffer[platform::IPX_MAX_DATAGRAM];
     EXPECT_EQ(await(*t, 0x5555, buffer, 1000), good.size());
     EXPECT_EQ(t->receive(0x5555, buffer), 0u);
@@ -324,22 +322,89 @@ TEST_F(UdpTest, MalformedDatagramsAreDroppedAndWhatFollowsArrives)
 // address and port the datagram came from.
 TEST_F(UdpTest, SourceNodeIsTheRealSender)
 {
-    const uint16_t mine = free_port();
+    const uint16_t mine = free_port(), port = free_port();
     std::string error;
-    auto t = platform::open_ipx_udp(settings(mine, {mine}), &error);
+    auto t = platform::open_ipx_udp(settings(mine, {mine, port}), &error);
     ASSERT_TRUE(t) << error;
     uint16_t s = 0;
     ASSERT_EQ(t->open_socket(0x5555, &s), 0);
     std::vector<uint8_t> d = datagram(std::array<uint8_t, 6>{}.data(), 0x5555, {7});
     const uint8_t forged[6] = {10, 9, 8, 7, 0x12, 0x34};
     std::memcpy(&d[22], forged, 6);
-    uint16_t port = 0;
-    send_raw(mine, {d}, &port);
+    send_raw(mine, {d}, port);
     uint8_t buffer[platform::IPX_MAX_DATAGRAM];
     ASSERT_EQ(await(*t, 0x5555, buffer, 1000), d.size());
     const uint8_t real[6] = {127, 0, 0, 1, static_cast<uint8_t>(port >> 8), static_cast<uint8_t>(port)};
     EXPECT_EQ(std::memcmp(buffer + 22, real, 6), 0);
     EXPECT_EQ(buffer[30], 7);
+}
+
+// Only the peers of the list and the node itself reach a node: a sender
+// elsewhere, even on the same host, is not heard, so it can neither have its
+// datagrams echoed nor its queries answered.
+TEST_F(UdpTest, OnlyThePeersAndTheNodeItselfAreHeard)
+{
+    const uint16_t mine = free_port(), peer = free_port(), stranger = free_port();
+    std::string error;
+    auto t = platform::open_ipx_udp(settings(mine, {peer}), &error);
+    ASSERT_TRUE(t) << error;
+    uint16_t s = 0;
+    ASSERT_EQ(t->open_socket(0x5555, &s), 0);
+    const uint8_t node[6] = {};
+    send_raw(mine, {datagram(node, 0x5555, {1})}, stranger);
+    send_raw(mine, {datagram(node, 0x5555, {2})}, peer);
+    uint8_t buffer[platform::IPX_MAX_DATAGRAM];
+    ASSERT_NE(await(*t, 0x5555, buffer, 1000), 0u);
+    EXPECT_EQ(buffer[30], 2) << "the stranger's datagram is dropped";
+    EXPECT_EQ(t->receive(0x5555, buffer), 0u);
+
+    // The node's own datagrams come back to it.
+    uint8_t own[6], network[4];
+    t->own_address(network, own);
+    const std::vector<uint8_t> to_self = datagram(own, 0x5555, {3});
+    t->send(to_self.data(), to_self.size());
+    ASSERT_NE(await(*t, 0x5555, buffer, 1000), 0u);
+    EXPECT_EQ(buffer[30], 3);
+}
+
+// A node without an address of its own binds the one its peers see, not
+// every interface: a datagram to another loopback address does not reach it.
+// Without peers it binds loopback and reaches only itself.
+TEST_F(UdpTest, ANodeWithoutAnAddressBindsTheOneItsPeersSee)
+{
+    const uint16_t mine = free_port(), peer = free_port();
+    IpxUdpSettings s = settings(mine, {peer});
+    s.node.address = 0;
+    std::string error;
+    auto t = platform::open_ipx_udp(s, &error);
+    ASSERT_TRUE(t) << error;
+    uint8_t own[6], network[4];
+    t->own_address(network, own);
+    const uint8_t expected[6] = {127, 0, 0, 1, static_cast<uint8_t>(mine >> 8), static_cast<uint8_t>(mine)};
+    EXPECT_EQ(std::memcmp(own, expected, 6), 0);
+    uint16_t socket = 0;
+    ASSERT_EQ(t->open_socket(0x5555, &socket), 0);
+    const uint8_t node[6] = {};
+    send_raw(mine, {datagram(node, 0x5555, {1})}, peer, 0x7F000002);
+    send_raw(mine, {datagram(node, 0x5555, {2})}, peer);
+    uint8_t buffer[platform::IPX_MAX_DATAGRAM];
+    ASSERT_NE(await(*t, 0x5555, buffer, 1000), 0u);
+    EXPECT_EQ(buffer[30], 2);
+    EXPECT_EQ(t->receive(0x5555, buffer), 0u);
+    t.reset();
+
+    IpxUdpSettings alone;
+    alone.node = {0, mine};
+    t = platform::open_ipx_udp(alone, &error);
+    ASSERT_TRUE(t) << error;
+    t->own_address(network, own);
+    EXPECT_EQ(std::memcmp(own, expected, 6), 0) << "loopback";
+    ASSERT_EQ(t->open_socket(0x0452, &socket), 0);
+    const uint8_t all[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    std::vector<uint8_t> d = datagram(all, 0x0452, {4});
+    std::memset(&d[6], 0xFF, 4);
+    t->send(d.data(), d.size());
+    EXPECT_NE(await(*t, 0x0452, buffer, 1000), 0u) << "a send to all nodes reaches the node itself";
 }
 
 TEST_F(UdpTest, AddressInUseIsRefusedWithTheSettingNamed)

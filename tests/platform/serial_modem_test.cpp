@@ -72,11 +72,23 @@ TEST_F(ModemTest, CommandModeAnswersAsATable)
         {"at e0\r", "at e0\r\r\nOK\r\n"}, // echo turns off after this line
         {"ATS0=1\r", "\r\nOK\r\n"},
         {"ATS0\r", "\r\nERROR\r\n"},
-        {"ATQ\r", "\r\nERROR\r\n"},
+        {"ATG\r", "\r\nERROR\r\n"},
+        // A player's own init string: every command taken.
+        {"AT&F&C1&D2M0L0Q0X4S7=60&K3\r", "\r\nOK\r\n"},
+        {"ATE0\r", "ATE0\r\r\nOK\r\n"}, // &F turned the echo back on
+        {"ATS7?\r", "\r\n060\r\n\r\nOK\r\n"},
+        {"ATI\r", "\r\n9600\r\n\r\nOK\r\n"},
+        {"ATH1\r", "\r\nOK\r\n"},
+        {"ATQ1\r", ""},
+        {"ATL9\r", ""}, // quiet: not even ERROR
+        {"ATQ0\r", "\r\nOK\r\n"},
+        {"AT&Z\r", "\r\nERROR\r\n"},
+        {"ATM4\r", "\r\nERROR\r\n"},
         {"hello\r", ""},
         {"+++ATH\r", "\r\nOK\r\n"},
         {"ATV0\r", "0\r"},
-        {"ATX\r", "4\r"},
+        {"ATJ\r", "4\r"},
+        {"ATX4\r", "0\r"},
         {"ATDT 555-0006\r", "6\r"},
         {"ATDT5550009\r", "7\r"}, // nobody listens: busy
         {"ATDT5551234\r", "3\r"}, // not in the book
@@ -156,6 +168,76 @@ TEST_F(ModemTest, TwoModemsCallEachOtherAndHangUp)
     EXPECT_GE(platform::clock().hundredths() - before, 200u);
     EXPECT_EQ(dialler.connected, 0);
     EXPECT_EQ(answerer.WaitForResponse(500), 6);
+}
+
+// What a line says within `ms` of real time, read until `until` shows.
+std::string listen_for(platform::SerialLine& line, const std::string& until, int ms,
+                       platform::SerialLine* also = nullptr)
+{
+    std::string got;
+    uint8_t buf[256];
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (got.find(until) == std::string::npos && std::chrono::steady_clock::now() < end) {
+        if (also) // the other end's modem works only when its line is used
+            also->read(buf, 0);
+        for (int n; (n = line.read(buf, sizeof buf)) > 0;)
+            got.append(reinterpret_cast<char*>(buf), static_cast<size_t>(n));
+        line.wait(10);
+    }
+    return got;
+}
+
+// A called modem set never to answer rings, and the caller waits without
+// CONNECT (its data going nowhere) until the call is answered; a third
+// caller finds the line busy.
+TEST_F(ModemTest, TheCallerConnectsOnlyWhenTheCalledModemAnswers)
+{
+    std::string error;
+    auto called = platform::open_modem_line("HOSPITAL_COM1", port_a, error);
+    auto caller = platform::open_modem_line("HOSPITAL_COM2", port_b, error);
+    auto third = platform::open_modem_line("HOSPITAL_COM3", free_loopback_port(), error);
+    ASSERT_TRUE(called && caller && third) << error;
+    for (auto* m : {called.get(), caller.get(), third.get()})
+        EXPECT_EQ(exchange(*m, "ATE0S0=0\r"), "ATE0S0=0\r\r\nOK\r\n");
+
+    exchange(*caller, "ATDT5550001\r");
+    EXPECT_NE(listen_for(*called, "RING", 2000, caller.get()).find("RING"), std::string::npos);
+    const std::string early = "before the answer";
+    caller->write(reinterpret_cast<const uint8_t*>(early.data()), static_cast<int>(early.size()));
+    EXPECT_EQ(listen_for(*caller, "CONNECT", 300, called.get()), "") << "no answer yet";
+
+    // The line rings: a third caller is busy.
+    exchange(*third, "ATDT5550001\r");
+    EXPECT_EQ(listen_for(*third, "BUSY", 2000, called.get()), "\r\nBUSY\r\n");
+
+    EXPECT_EQ(exchange(*called, "ATA\r"), "\r\nCONNECT 9600\r\n");
+    EXPECT_EQ(listen_for(*caller, "CONNECT", 2000, called.get()), "\r\nCONNECT 9600\r\n");
+    const std::string data = "ward 7";
+    caller->write(reinterpret_cast<const uint8_t*>(data.data()), static_cast<int>(data.size()));
+    EXPECT_EQ(listen_for(*called, data, 2000, caller.get()), data) << "only what was sent in the call";
+
+    // In a call, a third caller is busy too.
+    exchange(*third, "ATDT5550001\r");
+    EXPECT_EQ(listen_for(*third, "BUSY", 2000, called.get()), "\r\nBUSY\r\n");
+}
+
+// A call nobody answers: when the caller gives up the ringing stops, and
+// the called modem's next caller rings afresh.
+TEST_F(ModemTest, ACallerThatHangsUpStopsTheRinging)
+{
+    std::string error;
+    auto called = platform::open_modem_line("HOSPITAL_COM1", port_a, error);
+    auto caller = platform::open_modem_line("HOSPITAL_COM2", port_b, error);
+    ASSERT_TRUE(called && caller) << error;
+    exchange(*called, "ATE0\r");
+    exchange(*caller, "ATE0\r");
+    exchange(*caller, "ATDT5550001\r");
+    EXPECT_NE(listen_for(*called, "RING", 2000, caller.get()).find("RING"), std::string::npos);
+    caller->set_dtr(false);
+    EXPECT_EQ(listen_for(*caller, "NO CARRIER", 1000), "\r\nNO CARRIER\r\n");
+    caller->set_dtr(true);
+    listen_for(*called, "-", 300);
+    EXPECT_EQ(exchange(*called, "ATA\r"), "\r\nNO CARRIER\r\n") << "nothing left to answer";
 }
 
 TEST_F(ModemTest, DiallingWhereNobodyListensIsBusy)

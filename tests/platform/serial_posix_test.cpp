@@ -81,8 +81,7 @@ TEST(SerialOpenTest, LinesThatCannotOpenNameTheSetting)
     };
     const Case cases[] = {{"/nonexistent/ttyS9", "cannot open /nonexistent/ttyS9"},
                           {"/dev/null", "/dev/null is not a terminal device"},
-                          {"pty:" + taken, "cannot link the pseudo-terminal at " + taken},
-                          {"tcp:127.0.0.1:" + std::to_string(free_loopback_port()), "cannot connect"}};
+                          {"pty:" + taken, "cannot link the pseudo-terminal at " + taken}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         platform::SerialSetting s;
@@ -111,11 +110,62 @@ TEST(SerialOpenTest, TheEnvironmentOpenerGivesNoLineForAnUnsetOrBadSetting)
     unsetenv("HOSPITAL_COM4");
 }
 
-// The far side of a line between two processes: writes `bytes`, keeps the
-// line flushed, and exits 0 once the near side has closed (its read gives
-// -1), 2 when that never happens, 3 when its line does not open.
-[[noreturn]] void far_side(const std::string& value, const std::vector<uint8_t>& bytes)
+// A TCP null-modem line opens at once and connects while the program runs
+// on: where nobody listens it is gone once refused, and a peer that does
+// not take the call (a full listening queue) leaves it waiting, not the
+// program.
+TEST(SerialOpenTest, ATcpLineOpensWithoutWaitingForItsPeer)
 {
+    platform::SerialSetting s;
+    std::string error;
+    ASSERT_TRUE(platform::parse_serial_setting("HOSPITAL_COM3", "tcp:127.0.0.1:" + std::to_string(free_loopback_port()),
+                                               s, error));
+    auto refused = platform::open_host_serial_line("HOSPITAL_COM3", s, error);
+    ASSERT_NE(refused, nullptr) << error;
+    uint8_t b;
+    int got = 0;
+    for (int i = 0; i < 200 && (got = refused->read(&b, 1)) == 0; ++i)
+        refused->wait(10);
+    EXPECT_EQ(got, -1) << "refused: the line is gone";
+    EXPECT_EQ(refused->write(&b, 1), -1);
+
+    // A listener whose queue is full does not complete the connection.
+    const uint16_t port = free_loopback_port();
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(port);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    std::vector<int> fillers;
+    for (int i = 0; i < 4; ++i) {
+        const int f = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        (void)::connect(f, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        fillers.push_back(f);
+    }
+    ASSERT_TRUE(platform::parse_serial_setting("HOSPITAL_COM3", "tcp:127.0.0.1:" + std::to_string(port), s, error));
+    const auto before = std::chrono::steady_clock::now();
+    auto waiting = platform::open_host_serial_line("HOSPITAL_COM3", s, error);
+    ASSERT_NE(waiting, nullptr) << error;
+    EXPECT_EQ(waiting->write(reinterpret_cast<const uint8_t*>("x"), 1), 1) << "queued";
+    EXPECT_EQ(waiting->read(&b, 1), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
+    waiting.reset();
+    for (int f : fillers)
+        ::close(f);
+    ::close(listener);
+}
+
+// The far side of a line between two processes: once the near side's line
+// is open (a byte on `ready`), writes `bytes`, keeps the line flushed, and
+// exits 0 once the near side has closed (its read gives -1), 2 when that
+// never happens, 3 when its line does not open.
+[[noreturn]] void far_side(const std::string& value, const std::vector<uint8_t>& bytes, int ready)
+{
+    char go = 0;
+    if (::read(ready, &go, 1) != 1)
+        _exit(3);
     platform::SerialSetting s;
     std::string error;
     std::unique_ptr<platform::SerialLine> line;
@@ -181,12 +231,20 @@ TEST_P(SerialLineBetweenProcessesTest, CarriesSixtyFourKilobytesInOrderAndSeesTh
     platform::set_serial_opener(platform::serial_line_from_environment);
     SerialHandler& h = serial_handler();
     // The second process starts first, so it holds none of this side's
-    // descriptors; it waits for the line to appear.
+    // descriptors; it waits until the line is open.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0)
-        far_side(c.far_value, bytes);
+    if (child == 0) {
+        ::close(ready[1]);
+        far_side(c.far_value, bytes, ready[0]);
+    }
+    ::close(ready[0]);
     EXPECT_NE(h.Open(0), 0u);
+    const char go = 1;
+    EXPECT_EQ(::write(ready[1], &go, 1), 1);
+    ::close(ready[1]);
 
     std::vector<uint8_t> got;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);

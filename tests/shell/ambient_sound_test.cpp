@@ -2,7 +2,7 @@
 // the earthquake) and the sounds that follow things.
 #include <gtest/gtest.h>
 
-#include "game/shell/thing_sounds.h"
+#include "game/sound/thing_sounds.h"
 #include "game/world/things.h"
 #include "tests/shell/sound_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "game/shell/block_pool.h"
+#include "game/sound/block_pool.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "game/shell/briefing_text.h"
-#include "game/shell/credits.h"
-#include "game/shell/font_cache.h"
+#include "game/display/font_cache.h"
+#include "game/frontend/briefing_text.h"
+#include "game/frontend/credits.h"
 #include "game/ui/typing.h"
 #include "library/screen.h"
 #include "library/text.h"

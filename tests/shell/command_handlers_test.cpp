@@ -6,11 +6,11 @@
 #include "commands_fixture.h"
 #include "game/core/random.h"
 #include "game/sim/level_tables.h"
-#include "game/ui/fax.h"
+#include "game/ui/screens/fax.h"
 #include "game/world/level_map.h"
 #include "game/world/parcels.h"
-#include "tools/datakit/level_file_writer.h"
 #include "tests/net/test_provider.h"
+#include "tools/datakit/level_file_writer.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "commands_fixture.h"
-#include "game/core/interface_calls.h"
-#include "game/shell/cursor.h"
-#include "game/ui/advisor.h"
+#include "game/display/cursor.h"
+#include "game/ui/panel/advisor.h"
 #include "game/world/blueprints.h"
 #include "game/world/doors.h"
+#include "game/world/interface_hooks.h"
 #include "game/world/map.h"
 #include "game/world/rooms.h"
 #include "game/world/things.h"

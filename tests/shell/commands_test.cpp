@@ -4,10 +4,10 @@
 
 #include "commands_fixture.h"
 #include "game/core/random.h"
-#include "game/shell/game_clock.h"
+#include "game/session/game_clock.h"
+#include "game/session/net_pause.h"
+#include "game/settings/player_details.h"
 #include "game/shell/main_loop.h"
-#include "game/shell/net_pause.h"
-#include "game/shell/player_details.h"
 #include "game/view/world_view.h"
 
 namespace {

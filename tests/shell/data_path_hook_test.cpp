@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/shell/install_settings.h"
+#include "game/settings/install_settings.h"
 #include "library/datatable.h"
 #include "library/memory.h"
 #include "platform/files.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/font_cache.h"
-#include "game/shell/language.h"
+#include "game/display/font_cache.h"
+#include "game/settings/language.h"
 #include "game/view/screen_layout.h"
 #include "library/screen.h"
 #include "tests/shell/font_fixture.h"

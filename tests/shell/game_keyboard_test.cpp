@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "game/shell/game_keyboard.h"
+#include "game/display/game_keyboard.h"
 #include "library/keyboard.h"
 #include "platform/input.h"
 

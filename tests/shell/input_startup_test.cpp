@@ -3,8 +3,8 @@
 // pointer calls reach the mouse module.
 #include <gtest/gtest.h>
 
-#include "game/shell/display.h"
-#include "game/shell/game_keyboard.h"
+#include "game/display/display.h"
+#include "game/display/game_keyboard.h"
 #include "game/shell/startup.h"
 #include "library/mouse.h"
 #include "library/screen.h"

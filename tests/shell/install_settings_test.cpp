@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "game/shell/install_settings.h"
-#include "game/shell/player_details.h"
+#include "game/settings/install_settings.h"
+#include "game/settings/player_details.h"
 #include "library/memory.h"
 #include "platform/files.h"
 #include "tools/datakit/install_settings.h"

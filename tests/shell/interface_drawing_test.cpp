@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "game/shell/font_cache.h"
-#include "game/shell/interface_drawing.h"
+#include "game/display/font_cache.h"
+#include "game/display/interface_drawing.h"
 #include "game/shell/main_loop.h"
 #include "game/shell/startup.h"
 #include "library/files.h"

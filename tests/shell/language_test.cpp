@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "game/shell/language.h"
-#include "game/shell/player_details.h"
+#include "game/settings/language.h"
+#include "game/settings/player_details.h"
 #include "library/datatable.h"
 #include "library/memory.h"
 #include "platform/files.h"

@@ -7,9 +7,9 @@
 
 #include "game/core/players.h"
 #include "game/core/rodadezi.h"
+#include "game/core/session.h"
 #include "game/shell/main_loop.h"
-#include "game/shell/sample_bank.h"
-#include "game/shell/session.h"
+#include "game/sound/sample_bank.h"
 #include "game/view/world_view.h"
 #include "game/world/rooms.h"
 #include "level_fixture.h"

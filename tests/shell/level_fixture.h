@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/block_pool.h"
-#include "game/shell/level_file.h"
+#include "game/files/level_file.h"
+#include "game/sound/block_pool.h"
 #include "game/world/level_map.h"
 #include "shell_fixture.h"
 #include "tools/datakit/binary_file.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/level_sets.h"
-#include "game/shell/options.h"
-#include "game/shell/player_details.h"
+#include "game/files/level_sets.h"
+#include "game/settings/options.h"
+#include "game/settings/player_details.h"
 #include "library/files.h"
 #include "tests/shell/front_end_fixture.h"
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "game/core/rodadezi.h"
-#include "game/shell/install_settings.h"
-#include "game/shell/level_settings.h"
-#include "game/shell/options.h"
-#include "game/shell/text.h"
+#include "game/files/level_settings.h"
+#include "game/settings/install_settings.h"
+#include "game/settings/options.h"
+#include "game/settings/text.h"
 #include "game/sim/level_tables.h"
 #include "game/world/object_types.h"
 #include "game/world/rooms.h"

@@ -3,11 +3,11 @@
 
 #include <vector>
 
-#include "game/shell/front_end.h"
-#include "game/shell/load_screen.h"
+#include "game/files/save_regions.h"
+#include "game/frontend/front_end.h"
+#include "game/frontend/load_screen.h"
+#include "game/frontend/new_game.h"
 #include "game/shell/main_loop.h"
-#include "game/shell/new_game.h"
-#include "game/shell/save_regions.h"
 #include "library/files.h"
 #include "library/screen.h"
 #include "tests/shell/front_end_fixture.h"

@@ -10,7 +10,7 @@
 
 #include "commands_fixture.h"
 #include "game/core/random.h"
-#include "game/shell/diagnostics.h"
+#include "game/settings/diagnostics.h"
 #include "game/world/blueprints.h"
 #include "game/world/map.h"
 #include "game/world/object_types.h"

@@ -2,9 +2,9 @@
 // while the highlight moves, and the front end's answers to clicks and keys.
 #include <gtest/gtest.h>
 
-#include "game/shell/front_end.h"
+#include "game/frontend/front_end.h"
+#include "game/frontend/main_menu.h"
 #include "game/shell/main_loop.h"
-#include "game/shell/main_menu.h"
 #include "library/keyboard.h"
 #include "library/screen.h"
 

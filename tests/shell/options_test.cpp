@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/install_settings.h"
-#include "game/shell/options.h"
-#include "game/shell/player_details.h"
+#include "game/session/replay.h"
+#include "game/settings/install_settings.h"
+#include "game/settings/options.h"
+#include "game/settings/player_details.h"
 #include "game/shell/startup.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <vector>
 
-#include "game/shell/diagnostics.h"
-#include "game/shell/game_clock.h"
-#include "game/shell/new_game.h"
-#include "game/shell/player_details.h"
+#include "game/frontend/new_game.h"
+#include "game/session/game_clock.h"
+#include "game/settings/diagnostics.h"
+#include "game/settings/player_details.h"
 #include "game/ui/menus.h"
 #include "library/files.h"
 #include "shell_fixture.h"

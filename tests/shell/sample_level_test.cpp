@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/level_settings.h"
-#include "game/shell/new_game.h"
-#include "game/shell/options.h"
-#include "game/shell/resolution_sprites.h"
+#include "game/display/resolution_sprites.h"
+#include "game/files/level_settings.h"
+#include "game/frontend/new_game.h"
+#include "game/settings/options.h"
 #include "game/view/screen_layout.h"
 #include "game/world/anim_tables.h"
 #include "game/world/cell_markers.h"
@@ -123,9 +123,10 @@ struct SampleLevelTest : LevelTest {
             if (!frame)
                 return {};
             chain.push_back(f);
-            if (frame->flags & ANIM_FRAME_LAST)
-                return chain;
             f = frame->next;
+            const AnimFrame* next = anim_frame(f);
+            if (!next || (next->flags & ANIM_FRAME_LAST))
+                return chain; // the cycle comes back to its flagged frame
         }
         return {};
     }
@@ -323,7 +324,7 @@ TEST_F(SampleLevelTest, EntrancesHelipadAndObjectsCanBeWalkedToFromTheStart)
     // The world as level start lays it (the land parcels): the common
     // ground and the player's own parcel copied, land for sale blank, and
     // an object standing on every laid cell whose level word names one.
-    ASSERT_EQ(m.player_count, 1);
+    ASSERT_EQ(+m.player_count, 1);
     MapCell* world = map_cells();
     ASSERT_NE(world, nullptr);
     std::vector<uint16_t> objects;

@@ -7,15 +7,15 @@
 #include <gtest/gtest.h>
 
 #include "game/core/memory_areas.h"
+#include "game/session/game_clock.h"
+#include "game/shell/main_loop.h"
 #include "game/shell/startup.h"
 #include "game/shell/state_topics.h"
+#include "library/clock.h"
 #include "library/keyboard.h"
 #include "library/memory.h"
 #include "library/mouse.h"
 #include "library/spritesheet.h"
-#include "game/shell/game_clock.h"
-#include "game/shell/main_loop.h"
-#include "library/clock.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/input.h"

@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "game/shell/sound_effects.h"
+#include "game/sound/sound_effects.h"
 #include "tests/shell/sound_fixture.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "game/shell/options.h"
-#include "game/shell/player_details.h"
-#include "game/shell/text.h"
+#include "game/settings/options.h"
+#include "game/settings/player_details.h"
+#include "game/settings/text.h"
 
 namespace {
 

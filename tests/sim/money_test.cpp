@@ -1,20 +1,21 @@
 #include <gtest/gtest.h>
 
-#include "game/shell/commands.h"
+#include "game/core/players.h"
 #include "game/sim/level_tables.h"
 #include "game/sim/money.h"
-#include "game/ui/advisor.h"
-#include "tests/shell/shell_fixture.h"
+#include "game/sim/sim_topics.h"
+#include "tests/world/world_fixture.h"
 
 namespace {
 
-struct BookTransactionTest : ShellTest {
+struct BookTransactionTest : WorldTest {
     ControlBlock* c = nullptr;
     Rodadezi* local = nullptr;
 
     void SetUp() override
     {
-        ShellTest::SetUp();
+        WorldTest::SetUp();
+        reset_every_sim_topic();
         c = control_block();
         local = rodadezi_record(0);
         ASSERT_NE(c, nullptr);
@@ -83,7 +84,7 @@ TEST_F(BookTransactionTest, OtherPlayersKeepNoBooks)
     EXPECT_EQ(+other->balance, -5000);
     EXPECT_EQ(c->statement_rows, 0);
     EXPECT_EQ(+c->expenses, 0);
-    EXPECT_EQ(advisor_state().saved_flags, 0u);
+    EXPECT_FALSE(interface_record().low_balance_advised);
 
     // The local player need not be player 0.
     player_state().local_player = 2;
@@ -152,15 +153,15 @@ TEST_F(BookTransactionTest, LowBalanceFlagFarFromTheStartingCash)
     // below seven eighths of it, or above it.
     const Case cases[] = {{10000, false}, {8750, false}, {8749, true}, {10001, true}, {-5, true}};
     for (const Case& k : cases) {
-        advisor_state().saved_flags = 0;
+        interface_record().low_balance_advised = false;
         local->balance = 0;
         c->statement_rows = 0;
         book_transaction(MONEY_BONUS_CODE, k.balance_after, 0, 0);
-        EXPECT_EQ((advisor_state().saved_flags & ADVISOR_FLAG_LOW_BALANCE) != 0, k.flagged) << k.balance_after;
+        EXPECT_EQ(interface_record().low_balance_advised, k.flagged) << k.balance_after;
     }
     // It is never cleared here.
     book_transaction(MONEY_BONUS_CODE, 10000 - local->balance, 0, 0);
-    EXPECT_NE(advisor_state().saved_flags & ADVISOR_FLAG_LOW_BALANCE, 0u);
+    EXPECT_TRUE(interface_record().low_balance_advised);
 }
 
 TEST_F(BookTransactionTest, BadPlayerOrRowCountChangesNothingOutside)

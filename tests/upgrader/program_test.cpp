@@ -81,6 +81,7 @@ struct UpgraderProgramTest : ::testing::Test {
         fs::remove_all(game);
         fs::copy(RELEASES / tree, game, fs::copy_options::recursive);
         fs::remove(game / "winmain.exe");
+        fs::remove(game / "rodadezi.cfg"); // each test writes its own
         if (windows_build)
             fs::copy_file(RELEASES / tree / "winmain.exe", game / "rodadezi.exe",
                           fs::copy_options::overwrite_existing);
@@ -160,6 +161,18 @@ TEST_F(UpgraderProgramTest, AnOldInstallationOfEitherBuildIsUpgradedWhole)
         after.erase("rodadezi.cfg");
         EXPECT_TRUE(after == upgraded(windows, 0)) << windows;
     }
+}
+
+// The old release as the build leaves it is an installed game (of the DOS
+// build, English): a copy of it is upgraded as it stands.
+TEST_F(UpgraderProgramTest, ACopyOfTheBuiltOldReleaseIsUpgradedAsItStands)
+{
+    fs::remove_all(game);
+    fs::copy(RELEASES / "beta4", game, fs::copy_options::recursive);
+    const RunResult r = run();
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out.rfind(transcript::title(0) + message(0, MSG_DOS_VERSION, "Beta 4"), 0), 0u) << r.out;
+    EXPECT_NE(r.out.find(transcript::success(0)), std::string::npos) << r.out;
 }
 
 TEST_F(UpgraderProgramTest, ASecondRunFindsEveryFilePatchedAndWritesTheDocumentsAgain)

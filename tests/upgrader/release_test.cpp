@@ -121,11 +121,13 @@ TEST(ReleaseTreesTest, TheTreesOnDiskAreTheTablesFiles)
         EXPECT_EQ(datakit::check_release_tree(dir, *table), "") << folder;
         size_t files = 0;
         for (const auto& e : fs::recursive_directory_iterator(dir))
-            files += e.is_regular_file() ? 1 : 0;
+            files += e.is_regular_file() && e.path().filename() != "rodadezi.cfg" ? 1 : 0;
         size_t rows = 0;
         for (const VersionRecord& v : *table)
             rows += v.version_id == VERSION_ABSENT ? 0 : 1;
-        EXPECT_EQ(files, rows) << folder << ": nothing beside the table's files";
+        EXPECT_EQ(files, rows) << folder << ": nothing beside the table's files (and the old one's configuration)";
+        EXPECT_EQ(fs::exists(dir / "rodadezi.cfg"), std::string(folder) == "beta4")
+            << folder << ": the old release is an installed game's folder";
     }
     for (int row = 0; row < VERSION_ROWS; ++row) {
         std::string name = release_file_name(row);

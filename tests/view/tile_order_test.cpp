@@ -7,10 +7,10 @@
 
 #include <vector>
 
-#include "game/core/interface_calls.h"
 #include "game/core/rodadezi.h"
 #include "game/view/tile_contents.h"
 #include "game/view/tile_order.h"
+#include "game/world/interface_hooks.h"
 #include "game/world/object_types.h"
 #include "game/world/objects.h"
 #include "tests/view/view_fixture.h"

@@ -2,11 +2,11 @@
 // of the map is outside; its entrance room stands at (20, 20) with its door
 // cell beside it. Helpers mark out blueprints the way the commands do.
 #pragma once
-#include "game/core/interface_calls.h"
 #include "game/world/blueprints.h"
 #include "game/world/cell_markers.h"
 #include "game/world/doors.h"
 #include "game/world/furnishing.h"
+#include "game/world/interface_hooks.h"
 #include "tests/world/world_fixture.h"
 
 constexpr int HOSPITAL_FIRST = 20;

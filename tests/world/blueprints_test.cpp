@@ -335,11 +335,11 @@ TEST_F(BlueprintsTest, ConfirmingWithoutARoomRecordIsRefused)
 {
     start_blueprint(0, GP_OFFICE); // the room table was full
     mark_out(0, 30, 30, 34, 34);
-    const uint32_t before = state_hash();
+    const uint32_t before = world_state_hash();
     EXPECT_EQ(confirm_blueprint(0), 0);
-    EXPECT_EQ(state_hash(), before);
+    EXPECT_EQ(world_state_hash(), before);
     build_room_from_blueprint(0);
-    EXPECT_EQ(state_hash(), before);
+    EXPECT_EQ(world_state_hash(), before);
 }
 
 TEST_F(BlueprintsTest, TheWallsWaitUntilNobodyStandsInside)

@@ -55,14 +55,14 @@ TEST_F(CellMarkersTest, WallMarkersAreOneToSeventyFive)
 
 TEST_F(CellMarkersTest, BadCellsAndMarkersChangeNothing)
 {
-    const uint32_t before = state_hash();
+    const uint32_t before = world_state_hash();
     set_cell_marker(-1, 3, 0);
     set_cell_marker(MAP_CELLS, 3, 0);
     set_cell_marker(cell_index(2, 2), CELL_MARKER_ROWS, 0);
     set_cell_marker(cell_index(2, 2), -4, 0);
     mark_edge(MAP_CELLS, EDGE_NORTH);
     mark_edge(cell_index(2, 2), 2);
-    EXPECT_EQ(state_hash(), before);
+    EXPECT_EQ(world_state_hash(), before);
     EXPECT_EQ(get_cell_marker(-5), 0);
     EXPECT_EQ(cell_marker_row(CELL_MARKER_ROWS), nullptr);
 }

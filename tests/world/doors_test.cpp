@@ -84,9 +84,9 @@ TEST_F(DoorsTest, ARefusedPreviewMakesThePlacementDoNothing)
         EXPECT_EQ(door_y(0), 30);
         EXPECT_EQ(door_preview().count, 1);
         EXPECT_EQ(door_preview().refused[0], 1);
-        const uint32_t before = state_hash();
+        const uint32_t before = world_state_hash();
         EXPECT_EQ(place_blueprint_door(0, 0), DOOR_REFUSED);
-        EXPECT_EQ(state_hash(), before);
+        EXPECT_EQ(world_state_hash(), before);
     }
 }
 
@@ -117,9 +117,9 @@ TEST_F(DoorsTest, AWindowPlacedAndRemovedLeavesTheCountAsItWas)
 
     // Removing where there is no window changes nothing.
     find(0, 26, 32);
-    const uint32_t before = state_hash();
+    const uint32_t before = world_state_hash();
     EXPECT_EQ(place_blueprint_door(0, 1), DOOR_NOTHING);
-    EXPECT_EQ(state_hash(), before);
+    EXPECT_EQ(world_state_hash(), before);
 
     EXPECT_EQ(place_blueprint_door(0, 0), WINDOW_PLACED);
     EXPECT_EQ(marker(30, 32), 9); // a west-wall window
@@ -168,9 +168,9 @@ TEST_F(DoorsTest, RecordsFromASaveThatPointOffTheMapAreLeftAlone)
         blueprint(0).door_pos = static_cast<uint16_t>(c.pos);
         blueprint(0).door_row = static_cast<uint8_t>(c.row);
         blueprint(0).door_stage = 0;
-        const uint32_t before = state_hash();
+        const uint32_t before = world_state_hash();
         EXPECT_EQ(place_blueprint_door(0, 0), DOOR_NOTHING);
-        EXPECT_EQ(state_hash(), before) << c.pos << " " << c.row;
+        EXPECT_EQ(world_state_hash(), before) << c.pos << " " << c.row;
     }
     blueprint(0).door_stage = 7;
     find(0, 33, 27);

@@ -3,8 +3,6 @@
 #include <cstring>
 
 #include "game/core/players.h"
-#include "game/shell/cursor.h"
-#include "game/ui/windows.h"
 #include "game/world/blueprints.h"
 #include "game/world/furnishing.h"
 #include "tests/world/object_fixture.h"
@@ -73,7 +71,7 @@ TEST_F(Furnishing, AKindRequiredTwiceIsPlacedTwiceBeforeItsCounterIsEmpty)
     EXPECT_EQ(placing().kinds_to_place, 1);
     place_next_object();
     EXPECT_EQ(first_object_to_place(), 0);
-    EXPECT_EQ(cursor_state().tool_mode, ACTION_NONE) << "nothing left: the pointer is reset";
+    EXPECT_EQ(interface_record().tool_mode, ACTION_NONE) << "nothing left: the pointer is reset";
 }
 
 TEST_F(Furnishing, SettingTheRequiredObjectsClearsEveryOtherCounter)
@@ -207,7 +205,7 @@ TEST_F(Furnishing, PlacementBeginsInTheModeTheKindAllows)
         EXPECT_EQ(placing().place_room, 3);
         EXPECT_EQ(placing().place_cell, here(5, 6));
         EXPECT_EQ(placing().kinds_to_place, 1);
-        EXPECT_EQ(cursor_state().tool_mode, ACTION_PLACE_OBJECT);
+        EXPECT_EQ(interface_record().tool_mode, ACTION_PLACE_OBJECT);
     }
 }
 
@@ -230,7 +228,7 @@ TEST_F(Furnishing, CorridorPurchaseOffersTheCorridorKindsAndLeavesTheBlueprintAl
     open_corridor_furnishing();
     EXPECT_EQ(placing().place_room, 0);
     EXPECT_EQ(blueprint_room(0), 7);
-    EXPECT_EQ(window_state().choice, ROOM_CORRIDOR);
+    EXPECT_EQ(interface_record().window_choice, ROOM_CORRIDOR);
     EXPECT_EQ(room_menu_state().offer_list[0], room_type(ROOM_CORRIDOR)->optional[0]);
 }
 

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int PLANT_FRAMES = 5;   // full, then four drier looks; the last completes the cycle
+constexpr int PLANT_FRAMES = 5;   // full, then four drier looks
 constexpr int WATERED_FRAMES = 6; // the watering, played to its end
 
 struct HandymanTest : ScriptTest {
@@ -478,6 +478,33 @@ TEST_F(HandymanTest, APlantDriesOnlyInEverySixteenthTick)
     for (int i = 0; i < 100; ++i)
         plant_state(p);
     EXPECT_EQ(plant_water(p), 300);
+}
+
+// The plant reads the cycle-complete flag as every rule of the world does:
+// on a cycle of three frames it dries through all three and stays on the
+// last, never coming back to the first, whose frame the flag is on.
+struct ThreeFramePlantTest : HandymanTest {
+    uint16_t first = 0;
+    void add_animations(datakit::AnimTableBuilder& builder) override
+    {
+        first = builder.add_cycle(std::vector<datakit::AnimFrameSpec>(3));
+        builder.set_start(ANIM_PLANT, first);
+    }
+};
+
+TEST_F(ThreeFramePlantTest, APlantDriesThroughEveryFrameOfItsCycleAndStaysOnTheLast)
+{
+    const uint16_t p = plant(20, 20, PLANT_WATER_FULL);
+    ASSERT_EQ(+thing_record(p)->frame, first);
+    std::vector<int> looks = {0};
+    while (plant_water(p) > 0) {
+        game_clock().tick_div16 = 1;
+        plant_state(p);
+        const int look = thing_record(p)->frame - first;
+        if (look != looks.back())
+            looks.push_back(look);
+    }
+    EXPECT_EQ(looks, (std::vector<int>{0, 1, 2}));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/shell/state_topics.h"
+#include "game/world/world_topics.h"
 #include "tests/world/world_fixture.h"
 
 namespace {
@@ -73,13 +73,13 @@ TEST_F(MapTest, RemoveLitterKeepsPermanentKindsAndOtherPlayersCells)
 
 TEST_F(MapTest, LitterWithOutsideCellOrPlayerChangesNothing)
 {
-    const uint32_t before = state_hash();
+    const uint32_t before = world_state_hash();
     put_litter(-1, 0, 3);
     put_litter(MAP_CELLS, 0, 3);
     put_litter(5, MAX_PLAYERS, 3);
     put_litter(5, -1, 3);
     remove_litter(MAP_CELLS + 7, 0);
-    EXPECT_EQ(state_hash(), before);
+    EXPECT_EQ(world_state_hash(), before);
 }
 
 TEST_F(MapTest, SplitCellOffset)

@@ -84,7 +84,7 @@ struct ObjectTest : WorldTest {
             for (int i = 0; i < n; ++i) {
                 AnimFrame f{};
                 const bool last = i == n - 1;
-                f.flags = last ? ANIM_FRAME_LAST : 0;
+                f.flags = i == 0 ? ANIM_FRAME_LAST : 0; // where the loop comes back
                 f.next = static_cast<uint16_t>(last ? first : first + i + 1);
                 frames.push_back(f);
             }

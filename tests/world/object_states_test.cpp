@@ -47,6 +47,11 @@ TEST_F(ObjectStates, AOneShotAnimationEndsOnItsAfterFrameOrRemovesTheObject)
     at_tick(0);
     object_play_once_state(a);
     object_play_once_state(b);
+    EXPECT_EQ(+thing(a).frame, first + 1) << "both frames show";
+    EXPECT_EQ(+thing(b).kind, THING_OBJECT);
+    at_tick(2); // the next frame step
+    object_play_once_state(a);
+    object_play_once_state(b);
     EXPECT_EQ(+thing(a).frame, 77);
     EXPECT_EQ(+thing(a).mirrored, 1);
     EXPECT_EQ(+thing(a).object.after_frame, 0);
@@ -71,6 +76,10 @@ TEST_F(ObjectStates, ASwingingDoorComesToRestOnTheRestAnimationOfItsKind)
         t.frame = swing;
         t.object.busy = 1;
         at_tick(0);
+        door_swing_state(door);
+        EXPECT_EQ(+t.frame, swing + 1) << "every frame of the swing shows";
+        EXPECT_EQ(+t.state, STATE_DOOR_SWING);
+        at_tick(2); // the next frame step
         door_swing_state(door);
         EXPECT_EQ(+t.state, 2);
         EXPECT_EQ(+t.object.busy, 0);
@@ -103,10 +112,13 @@ TEST_F(ObjectStates, AnAutomaticDoorStepsThroughItsStatesInOrder)
     step(2);
     EXPECT_EQ(+t.frame, open + 1);
     step(4);
-    EXPECT_EQ(+t.state, STATE_AUTO_DOOR_OPEN) << "stays on the frame before the last";
-    EXPECT_EQ(+t.frame, open + 1);
+    EXPECT_EQ(+t.frame, open + 2);
+    EXPECT_EQ(+t.state, STATE_AUTO_DOOR_OPENING);
+    step(6);
+    EXPECT_EQ(+t.state, STATE_AUTO_DOOR_OPEN) << "stays on the last frame";
+    EXPECT_EQ(+t.frame, open + 2);
     EXPECT_EQ(+t.timer, AUTO_DOOR_OPEN_TICKS);
-    for (uint32_t tick = 5; tick < 100; ++tick)
+    for (uint32_t tick = 7; tick < 100; ++tick)
         step(tick);
     EXPECT_EQ(+t.state, STATE_AUTO_DOOR_OPEN) << "someone waiting keeps it open";
 
@@ -130,6 +142,9 @@ TEST_F(ObjectStates, AnAutomaticDoorStepsThroughItsStatesInOrder)
     t.state = STATE_AUTO_DOOR_CLOSING;
     t.frame = close + 1;
     step(154);
+    EXPECT_EQ(+t.frame, close + 2);
+    EXPECT_EQ(+t.state, STATE_AUTO_DOOR_CLOSING);
+    step(156);
     EXPECT_EQ(+t.state, STATE_AUTO_DOOR_CLOSED);
     EXPECT_EQ(+t.frame, open);
 }

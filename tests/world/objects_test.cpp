@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "game/core/players.h"
-#include "game/ui/advisor.h"
 #include "game/world/cell_markers.h"
 #include "game/world/furnishing.h"
 #include "game/world/object_marks.h"
@@ -245,12 +244,12 @@ TEST_F(Creation, ACorridorObjectThatCutsTheOnlyWayToADoorIsRefusedWithTheAdvisor
 
     const auto before = map_around(5, 7);
     EXPECT_EQ(place_object(here(5, 7), OBJECT_BENCH, 0, 0), 0);
-    EXPECT_EQ(advisor_state().pending_message, 7);
+    EXPECT_EQ(interface_record().advisor_message, 7);
     EXPECT_EQ(map_around(5, 7), before);
     EXPECT_EQ(balance(), START_BALANCE);
 
     // Another player's refusal is not the local player's message.
-    advisor_state().pending_message = 0;
+    interface_record().advisor_message = 0;
     for (int y = 0; y < OWN_AREA; ++y)
         for (int x = 0; x < OWN_AREA; ++x)
             cell(x, y).owner_bits = 2;
@@ -258,7 +257,7 @@ TEST_F(Creation, ACorridorObjectThatCutsTheOnlyWayToADoorIsRefusedWithTheAdvisor
     rodadezi_record(1)->entrance_rooms[0] = 1;
     entrance.owner = 1;
     EXPECT_EQ(place_object(here(5, 7), OBJECT_BENCH, 0, 1), 0);
-    EXPECT_EQ(advisor_state().pending_message, 0);
+    EXPECT_EQ(interface_record().advisor_message, 0);
 }
 
 TEST_F(Creation, TheSameObjectInsideARoomIsNotTestedForAccess)
@@ -272,7 +271,7 @@ TEST_F(Creation, TheSameObjectInsideARoomIsNotTestedForAccess)
     make_room(3, 7, 0, 5, 7, 1, 1);
     rodadezi_record(0)->entrance_rooms[0] = 1;
     EXPECT_NE(place_object(here(5, 7), OBJECT_BENCH, 0, 0), 0);
-    EXPECT_EQ(advisor_state().pending_message, 0);
+    EXPECT_EQ(interface_record().advisor_message, 0);
 }
 
 TEST_F(Creation, ATestPlacementPutsBackTheMarksItOverlapsExactlyAsTheyWere)

@@ -14,7 +14,6 @@
 #include "game/core/players.h"
 #include "game/core/rodadezi.h"
 #include "game/sim/level_tables.h"
-#include "game/ui/town_map.h"
 #include "game/world/land_upkeep.h"
 #include "game/world/level_map.h"
 #include "game/world/objects.h"
@@ -42,7 +41,6 @@ struct ParcelTest : WorldTest {
     void TearDown() override
     {
         level_map_state().map = nullptr;
-        town_map_state_reset();
         level_tables_reset();
         WorldTest::TearDown();
     }
@@ -260,7 +258,6 @@ TEST_F(ParcelTest, BuyingAParcelBooksItsPriceAsLand)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         parcel_state_reset();
-        town_map_state_reset();
         player_state_reset();
         *level = *datakit::make_empty_level_map();
         std::memset(map_cells(), 0, sizeof(MapCell) * MAP_CELLS);
@@ -273,7 +270,7 @@ TEST_F(ParcelTest, BuyingAParcelBooksItsPriceAsLand)
         for (int i = 0; i < c.cells; ++i)
             land(9, 40 + i % 10, 40 + i / 10, 40 + i % 10, 40 + i / 10);
         apply_parcels(0);
-        town_map_state().winning_bid[0] = c.bid;
+        interface_record().winning_bid[0] = c.bid;
         control_block()->statement_rows = 0;
 
         buy_parcel(9, 0);

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "game/core/players.h"
-#include "game/shell/cursor.h"
 #include "game/world/furnishing.h"
 #include "game/world/held_objects.h"
 #include "game/world/object_states.h"
@@ -63,7 +62,7 @@ TEST_F(RoomEdit, TheFirstRoomOfAKindShowsItsInformationOnceAndIsTheAdvisorsLastF
     finish_room_build(0);
     EXPECT_EQ(room_edit_state().room_info_shown[GP_OFFICE], 1);
     EXPECT_EQ(room_edit_state().last_finished_kind, GP_OFFICE);
-    EXPECT_EQ(cursor_state().tool_mode, ACTION_NONE);
+    EXPECT_EQ(interface_record().tool_mode, ACTION_NONE);
 }
 
 TEST_F(RoomEdit, DemolishingRefundsHalfThePriceOnlyWhenItWasPaid)
@@ -176,7 +175,7 @@ TEST_F(RoomEdit, EmptyingARoomHoldsEveryObjectAndCountsAPairOnce)
         for (int x = 30; x <= 35; ++x)
             EXPECT_EQ(cell(x, y).floor, door_floor) << x << ", " << y;
     EXPECT_EQ(cell(32, 30).north_edge, 0) << "the walls are gone";
-    EXPECT_EQ(cursor_state().tool_mode, ACTION_MARK_OUT);
+    EXPECT_EQ(interface_record().tool_mode, ACTION_MARK_OUT);
 }
 
 TEST_F(RoomEdit, UseMarksOfObjectsJustOutsideComeBackWhenTheWallsGo)
@@ -204,7 +203,7 @@ TEST_F(RoomEdit, ARoomWhoseDoorIsBlockedWaitsAndIsFurnishedOnceItClears)
     EXPECT_EQ(room(r).awaiting_clear, 1);
     EXPECT_EQ(room(r).state, ROOM_READY);
     EXPECT_EQ(room_waiting_for_clear_door(0), r);
-    EXPECT_EQ(cursor_state().tool_mode, ACTION_WAIT_FOR_DOOR);
+    EXPECT_EQ(interface_record().tool_mode, ACTION_WAIT_FOR_DOOR);
     EXPECT_EQ(room_waiting_for_clear_door(1), 0);
 
     end_room_door_wait(1); // another player's: nothing

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "game/shell/state_topics.h"
 #include "game/world/blueprints.h"
+#include "game/world/world_topics.h"
 #include "tests/world/world_fixture.h"
 
 namespace {
@@ -73,11 +73,11 @@ TEST_F(RoomsTest, AFullTableLeavesTheBlueprintAlone)
     for (int i = 1; i < MAX_ROOMS; ++i)
         make_room(i, 7, 0, 0, 0, 1, 1);
     set_blueprint_room(1, 17);
-    const uint32_t before = state_hash();
+    const uint32_t before = world_state_hash();
     EXPECT_EQ(allocate_room(1, 12), 0);
     EXPECT_EQ(allocate_special_room(1), 0);
     EXPECT_EQ(blueprint_room(1), 17);
-    EXPECT_EQ(state_hash(), before);
+    EXPECT_EQ(world_state_hash(), before);
 }
 
 TEST_F(RoomsTest, SpecialRoomIsAReceptionPseudoRoom)

@@ -35,13 +35,20 @@ TEST_F(ScriptWalkTest, AStaffMemberWalksRoundAWallWaitsForAnAnimationCycleAndTak
     EXPECT_EQ(cell_of(s), cell_index(30, 25));
     EXPECT_EQ(animation_of(s), person_column_animation(s, 11));
 
-    // The cycle plays out before the script goes on.
+    // The whole cycle plays out, each of its frames shown, before the script
+    // goes on; the person stays on the cycle's last frame.
     int animating = 0;
+    std::vector<uint16_t> shown = {val(thing_record(s)->frame)};
     while (thing_record(s)->state == STATE_STAFF_ANIMATE && animating < 100) {
         tick();
         ++animating;
+        if (shown.back() != thing_record(s)->frame)
+            shown.push_back(val(thing_record(s)->frame));
     }
-    EXPECT_EQ(animating, CYCLE - 1);
+    EXPECT_EQ(animating, CYCLE);
+    ASSERT_EQ(shown.size(), static_cast<size_t>(CYCLE));
+    for (int i = 0; i < CYCLE; ++i)
+        EXPECT_EQ(shown[static_cast<size_t>(i)], shown[0] + i);
     EXPECT_EQ(thing_record(s)->state, 40);
     EXPECT_EQ(thing_record(s)->return_state, 0);
     EXPECT_EQ(val(thing_record(s)->script_pc), 0);

@@ -626,6 +626,39 @@ TEST_F(ScriptsTest, AnUpdateRowRunsThePersonsStateHandlerAfterItsChain)
     EXPECT_EQ(val(t(patient).script_pc), 12);
 }
 
+// A state handler that runs the patient's script again, as the animate and
+// walk states do; it gives up far beyond any bound a turn may have, so a
+// turn without one ends here too.
+int reruns = 0;
+void rerun_script(uint16_t thing)
+{
+    if (++reruns >= 100000)
+        return;
+    if (thing_record(thing)->script_pc == 0)
+        queue_script_entry(thing, 10, 0);
+    run_patient_script(thing);
+}
+
+TEST_F(ScriptsTest, UpdatesThatRunTheScriptAgainShareOneBudgetForTheTurn)
+{
+    // Each run asks for six updates, each of which starts the entry again,
+    // nested: without one budget for the whole turn the work grows as a
+    // power of the nesting depth.
+    set_thing_handler(THING_PATIENT, 90, rerun_script);
+    load_patient("entry 10\n update_now\n update_now\n update_now\n update_now\n update_now\n update_now\n");
+    t(patient).state = 90;
+    reruns = 0;
+    start(patient, 10);
+    EXPECT_EQ(run_patient_script(patient), SCRIPT_RAN);
+    EXPECT_GT(reruns, 8) << "the updates nest";
+    EXPECT_LE(reruns, 1000) << "a turn runs at most a thousand instructions and updates";
+    // The next turn has a budget of its own and goes on.
+    const int first_turn = reruns;
+    run_patient_script(patient);
+    EXPECT_GT(reruns, first_turn);
+    EXPECT_LE(reruns, 2 * 1000);
+}
+
 TEST_F(ScriptsTest, AStaffMemberStartsItsPartnersEntryAndWaitsForIt)
 {
     load_staff("entry 10\n partner_runs 40\n nothing state=38\n nothing\n");

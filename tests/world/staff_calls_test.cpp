@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "game/core/rodadezi.h"
-#include "game/core/simulation_calls.h"
 #include "game/sim/level_tables.h"
+#include "game/world/simulation_hooks.h"
 #include "game/world/treatable_diseases.h"
 #include "tests/world/world_fixture.h"
 

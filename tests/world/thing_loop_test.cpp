@@ -5,12 +5,14 @@
 
 #include "game/core/dev_log.h"
 #include "game/core/players.h"
-#include "game/shell/cursor.h"
 #include "game/world/animation.h"
 #include "game/world/object_states.h"
 #include "tests/world/script_fixture.h"
 
 namespace {
+
+// The shell's tool of carrying a staff member (game/display/cursor.h).
+constexpr uint16_t TOOL_CARRY_STAFF = 3;
 
 // Which things the handlers saw, in order.
 std::vector<int> seen;
@@ -198,7 +200,7 @@ TEST_F(HireListTest, AnApplicantLeavesOnlyOnceTheTickIsPastItsTime)
     };
     for (const auto& c : cases) {
         player_state().player_count = c.network ? 2 : 1;
-        cursor_state().tool_mode = TOOL_CARRY_STAFF;
+        interface_record().tool_mode = TOOL_CARRY_STAFF;
         Thing& t = *thing_record(applicant);
         t.kind = THING_STAFF; // again, after the case before cleared it
         t.state = STATE_STAFF_ON_HIRE_LIST;
@@ -212,7 +214,7 @@ TEST_F(HireListTest, AnApplicantLeavesOnlyOnceTheTickIsPastItsTime)
         tick();
         EXPECT_EQ(t.kind, c.leaves ? THING_FREE : THING_STAFF) << c.network << c.carried;
         EXPECT_EQ(val(local.held_thing), c.carried && !c.leaves ? applicant : 0) << c.network << c.carried;
-        EXPECT_EQ(val(cursor_state().tool_mode), c.tool_after) << c.network << c.carried;
+        EXPECT_EQ(val(interface_record().tool_mode), c.tool_after) << c.network << c.carried;
     }
 }
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/shell/state_topics.h"
+#include "game/world/world_topics.h"
 #include "tests/world/world_fixture.h"
 
 namespace {
@@ -127,10 +127,10 @@ TEST_F(ThingsTest, MoveThing)
     EXPECT_EQ(cell_list(6, 6), (std::vector<int>{a}));
     EXPECT_EQ(int(thing_record(a)->x), 6 * 256);
     // Off the map: refused, nothing changes.
-    const uint32_t before = state_hash();
+    const uint32_t before = world_state_hash();
     EXPECT_EQ(move_thing(a, 0x8000, 6 * 256), 0);
     EXPECT_EQ(move_thing(a, 6 * 256, 0xFF00), 0);
-    EXPECT_EQ(state_hash(), before);
+    EXPECT_EQ(world_state_hash(), before);
 }
 
 TEST_F(ThingsTest, BadIndicesAndPositionsNeverTouchTheTables)
@@ -139,7 +139,7 @@ TEST_F(ThingsTest, BadIndicesAndPositionsNeverTouchTheTables)
     // A record whose links point past the table (as a damaged save may).
     thing_record(a)->next_in_cell = 3000;
     cell(7, 7).first_thing = 32000;
-    const uint32_t before = state_hash();
+    const uint32_t before = world_state_hash();
     EXPECT_EQ(find_thing_of_kind_on_cell(cell_index(5, 6), THING_STAFF), 0);
     EXPECT_EQ(find_thing_of_kind_on_cell(cell_index(7, 7), THING_STAFF), 0);
     EXPECT_EQ(find_thing_of_kind_on_cell(-1, THING_STAFF), 0);
@@ -152,7 +152,7 @@ TEST_F(ThingsTest, BadIndicesAndPositionsNeverTouchTheTables)
     EXPECT_EQ(move_thing(0, 256, 256), 0);
     EXPECT_EQ(find_person_in_room(MAX_ROOMS, THING_PATIENT, 0), 0);
     EXPECT_EQ(room_equipment_score(MAX_ROOMS), 0);
-    EXPECT_EQ(state_hash(), before);
+    EXPECT_EQ(world_state_hash(), before);
 
     // A list that loops back on itself ends the search.
     thing_record(a)->next_in_cell = static_cast<int16_t>(a);

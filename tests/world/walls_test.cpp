@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "game/ui/advisor.h"
 #include "game/world/wall_styles.h"
 #include "game/world/walls.h"
 #include "tests/world/blueprint_fixture.h"
@@ -199,7 +198,7 @@ struct RemoveWallsTest : BlueprintTest {
         wall_box(34, 28, 39, 33);
         cell(31, 34).north_edge = 140;  // a fence piece
         cell(32, 32).north_edge = WALL; // a wall inside
-        advisor_state().finished_rooms = 5;
+        interface_record().finished_rooms = 5;
     }
 };
 
@@ -216,7 +215,7 @@ TEST_F(RemoveWallsTest, TheRoomsOwnWallsGoAndSharedOnesStay)
         EXPECT_EQ(cell(34, y).west_edge, WALL) << y; // the ward's west wall
     }
     EXPECT_EQ(cell(35, 28).north_edge, WALL); // the ward is untouched
-    EXPECT_EQ(advisor_state().finished_rooms, 4);
+    EXPECT_EQ(interface_record().finished_rooms, 4);
 }
 
 TEST_F(RemoveWallsTest, TheRoomsObjectsAndDoorsGo)
@@ -251,11 +250,11 @@ TEST_F(RemoveWallsTest, ARoomAboveKeepsTheNorthWall)
 
 TEST_F(RemoveWallsTest, BadRoomsChangeNothing)
 {
-    const uint32_t before = advisor_state().finished_rooms;
+    const uint32_t before = interface_record().finished_rooms;
     remove_room_walls(0);
     remove_room_walls(MAX_ROOMS);
     EXPECT_EQ(cell(30, 30).north_edge, WALL);
-    EXPECT_EQ(advisor_state().finished_rooms, before);
+    EXPECT_EQ(interface_record().finished_rooms, before);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // A fresh world for every test: a new heap with the world's memory areas
-// taken (all zero), every state topic at its defaults, and helpers to put
+// taken (all zero), every state topic of the core and the world at its
+// defaults, the world's hooks as tests/world/world_hooks.h installs them, and helpers to put
 // walls, objects, things and rooms on the map.
 #pragma once
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 #include "game/core/random.h"
 #include "game/core/rodadezi.h"
 #include "game/core/ticks.h"
-#include "game/shell/state_topics.h"
 #include "game/world/map.h"
 #include "game/world/rooms.h"
 #include "game/world/routing.h"
@@ -19,7 +19,9 @@
 #include "game/world/thing_loop.h"
 #include "game/world/things.h"
 #include "game/world/tile_tables.h"
+#include "game/world/world_topics.h"
 #include "library/memory.h"
+#include "tests/world/world_hooks.h"
 
 // Packed fields are compared by value: a reference to one may be misaligned.
 template <typename T>
@@ -37,14 +39,15 @@ struct WorldTest : ::testing::Test {
     {
         GaMemoryStateReset();
         ASSERT_EQ(GaMemorySetup(), 1);
-        reset_every_state_topic();
+        reset_every_world_topic();
+        install_world_test_hooks();
         ASSERT_TRUE(allocate_memory_areas());
     }
 
     void TearDown() override
     {
         free_memory_areas();
-        reset_every_state_topic();
+        reset_every_world_topic();
         GaMemoryStateReset();
     }
 

@@ -57,7 +57,7 @@ uint16_t AnimTableBuilder::add_cycle(const std::vector<AnimFrameSpec>& frames)
         record.height = f.height;
         record.sound = f.sound;
         const bool last = i + 1 == frames.size();
-        record.flags = last ? ANIM_FRAME_LAST : 0;
+        record.flags = i == 0 ? ANIM_FRAME_LAST : 0;
         record.next = static_cast<uint16_t>(last ? first : first + i + 1);
         append(tables_.frames, record);
         for (const AnimElementSpec& e : f.elements) {

@@ -1,8 +1,10 @@
 // Writer of the animation tables: frames ("vfra-1.ani"), element lists
 // ("vlist-1.ani"), elements ("vele-1.ani") and start rows ("vstart-1.ani").
 // An author adds animations as cycles of frames, each frame a list of
-// elements; the builder chains a cycle's frames, flags its last frame as
-// the one that completes the cycle, and points start rows (an animation id
+// elements; the builder chains a cycle's frames into a loop, flags its first
+// frame as the one at which the cycle is complete (the frame the chain comes
+// back to: the world's rules stop before stepping onto it, so every frame of
+// the cycle shows), and points start rows (an animation id
 // plus a facing) at first frames. Frame 0 is an empty one-frame cycle that
 // every start row not set shows.
 #pragma once
@@ -39,8 +41,8 @@ class AnimTableBuilder {
 public:
     AnimTableBuilder();
 
-    // The frames play in order and start again after the last, which is
-    // flagged; the first frame's number. Throws std::invalid_argument for
+    // The frames play in order and start again after the last; the first,
+    // where the chain comes back, is flagged. The first frame's number. Throws std::invalid_argument for
     // an empty cycle, an element outside its ranges or a table past 65,535
     // frames.
     uint16_t add_cycle(const std::vector<AnimFrameSpec>& frames);

@@ -15,7 +15,7 @@ std::string DataSet::source_text(const std::string& relative) const
     return std::string(bytes->begin(), bytes->end());
 }
 
-void DataSet::write(const std::string& relative, std::span<const uint8_t> bytes, bool packed) const
+void DataSet::write(const std::string& relative, std::span<const uint8_t> bytes, bool packed, int room) const
 {
     const std::filesystem::path path = out / relative;
     std::error_code ec;
@@ -23,7 +23,7 @@ void DataSet::write(const std::string& relative, std::span<const uint8_t> bytes,
     std::optional<std::vector<uint8_t>> stored;
     if (packed) {
         std::string why;
-        stored = rnc_pack(bytes, &why);
+        stored = rnc_pack(bytes, &why, room);
         if (!stored)
             throw std::runtime_error("cannot pack " + relative + ": " + why);
         bytes = *stored;

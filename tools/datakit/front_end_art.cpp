@@ -218,7 +218,7 @@ IndexedImage render_logo(const DataSet& set, int size)
 
 void write_picture(const DataSet& set, const std::string& stem, const IndexedImage& picture, bool packed = false)
 {
-    set.write(stem + ".dat", picture.pixels, packed);
+    set.write(stem + ".dat", picture.pixels, packed, 0); // read into a buffer of the screen's size
 }
 
 IndexedImage title_picture(const DataSet& set, bool evening)

@@ -46,14 +46,25 @@ Piece piece(const GamePalette& p, int w, int h, double s)
 // 32-unit square at its centre.
 using Glyph = std::function<void(Piece&, double cx, double cy, bool pressed)>;
 
-SheetSprite button(const GamePalette& p, int w, int h, double s, bool pressed, const Glyph& glyph)
+// The encoding a sheet's sprites are written in: the sheets the program
+// draws whole and in place with the fast drawer (control panel, menus,
+// watch) take fill runs, the others plain runs.
+enum class Runs { plain, fill };
+
+SheetSprite encode(const IndexedImage& image, Runs runs)
+{
+    return runs == Runs::fill ? fill_run_sprite(image, TRANSPARENT) : plain_run_sprite(image, TRANSPARENT);
+}
+
+SheetSprite button(const GamePalette& p, int w, int h, double s, bool pressed, const Glyph& glyph,
+                   Runs runs = Runs::plain)
 {
     Piece b = piece(p, w, h, s);
     bevel_panel(b.image, 0, 0, b.image.width, b.image.height, b.panel(pressed ? 10 : 12), b.panel(pressed ? 5 : 17),
                 b.panel(pressed ? 17 : 5), false, b.ink());
     if (glyph)
         glyph(b, w / 2.0 + (pressed ? 1 : 0), h / 2.0 + (pressed ? 1 : 0), pressed);
-    return plain_run_sprite(b.image, TRANSPARENT);
+    return encode(b.image, runs);
 }
 
 // ---- glyphs, about a centre, in units of the large screen
@@ -157,7 +168,9 @@ void panel_sheet(const DataSet& set, const std::string& stem, int screen_width)
     const double s = screen_width / 640.0;
     const int h = 48;
     std::vector<SheetSprite> sprites(61);
-    const auto put = [&](int n, int w, bool pressed, const Glyph& g) { sprites[static_cast<size_t>(n)] = button(p, w, h, s, pressed, g); };
+    const auto put = [&](int n, int w, bool pressed, const Glyph& g) {
+        sprites[static_cast<size_t>(n)] = button(p, w, h, s, pressed, g, Runs::fill);
+    };
     // The bank button with the money box, and the date and reputation.
     for (const bool pressed : {false, true})
         put(pressed ? 2 : 1, 120, pressed, [](Piece& g, double, double cy, bool down) {
@@ -192,7 +205,7 @@ void panel_sheet(const DataSet& set, const std::string& stem, int screen_width)
         if (blind)
             for (int y = 3; y < g.image.height; y += std::max(2, g.S(6)))
                 fill_rect(g.image, 0, y, g.image.width, 1, g.panel(14));
-        sprites[static_cast<size_t>(n)] = plain_run_sprite(g.image, TRANSPARENT);
+        sprites[static_cast<size_t>(n)] = encode(g.image, Runs::fill);
     };
     strip(12, 6, false);
     strip(13, 8, false);
@@ -204,7 +217,7 @@ void panel_sheet(const DataSet& set, const std::string& stem, int screen_width)
     {
         Piece g = piece(p, 7, 10, s);
         g.poly({{0, 0}, {7, 0}, {3.5, 10}}, g.white());
-        sprites[36] = plain_run_sprite(g.image, TRANSPARENT);
+        sprites[36] = encode(g.image, Runs::fill);
     }
     // Call icons: envelopes in the colours of their kinds.
     static const char* const CALLS[] = {"alert", "go", "fire", "overalls", "violet", "clothes_gold", "nurse", "metal",
@@ -217,12 +230,12 @@ void panel_sheet(const DataSet& set, const std::string& stem, int screen_width)
         g.poly({{4, 7}, {20, 7}, {20, 18}, {4, 18}}, g.white());
         g.line(4, 7, 12, 13, g.ink());
         g.line(12, 13, 20, 7, g.ink());
-        sprites[static_cast<size_t>(n)] = plain_run_sprite(g.image, TRANSPARENT);
+        sprites[static_cast<size_t>(n)] = encode(g.image, Runs::fill);
     }
     // The rest: small plain plates, so every number names a sprite.
     for (size_t n = 0; n < sprites.size(); ++n)
         if (sprites[n].width == 0 && n != 0)
-            sprites[n] = button(p, 16, 16, s, false, {});
+            sprites[n] = button(p, 16, 16, s, false, {}, Runs::fill);
     set.write_sheet(stem, sprites);
 }
 
@@ -253,7 +266,7 @@ void menu_sheet(const DataSet& set, const std::string& stem, double s)
             fill_rect(g.image, iw - 2, 0, 1, hh - 1, g.panel(5));
             fill_rect(g.image, iw - 1, 0, 1, hh, g.ink());
         }
-        sprites[static_cast<size_t>(n)] = plain_run_sprite(g.image, TRANSPARENT);
+        sprites[static_cast<size_t>(n)] = encode(g.image, Runs::fill);
     };
     frame_piece(11, t, t, true, true, false, false);
     frame_piece(12, 16, t, true, false, false, false);
@@ -270,11 +283,11 @@ void menu_sheet(const DataSet& set, const std::string& stem, double s)
                     p.shade("alert", 1), false, g.ink());
         g.line(4, 4, 10, 10, g.white());
         g.line(10, 4, 4, 10, g.white());
-        sprites[19] = plain_run_sprite(g.image, TRANSPARENT);
+        sprites[19] = encode(g.image, Runs::fill);
     }
     for (size_t n = 1; n < sprites.size(); ++n)
         if (sprites[n].width == 0)
-            sprites[n] = button(p, 16, 16, s, n % 2 == 0, {});
+            sprites[n] = button(p, 16, 16, s, n % 2 == 0, {}, Runs::fill);
     set.write_sheet(stem, sprites);
 }
 
@@ -295,7 +308,7 @@ void watch_sheet(const DataSet& set, const std::string& stem, double s)
             const double a = i * PI / 6;
             g.rect(20 + 13 * std::sin(a) - 0.5, 24 - 13 * std::cos(a) - 0.5, 1.5, 1.5, g.ink());
         }
-        return plain_run_sprite(g.image, TRANSPARENT);
+        return encode(g.image, Runs::fill);
     };
     sprites[13] = clock(false);
     sprites[14] = clock(true);
@@ -312,19 +325,27 @@ void watch_sheet(const DataSet& set, const std::string& stem, double s)
         }
         g.poly(pts, p.shade("alert", 4));
         g.line(20, 24, 20, 12, g.ink());
-        sprites[static_cast<size_t>(k)] = plain_run_sprite(g.image, TRANSPARENT);
+        sprites[static_cast<size_t>(k)] = encode(g.image, Runs::fill);
     }
     for (size_t n = 1; n < sprites.size(); ++n)
         if (sprites[n].width == 0)
-            sprites[n] = button(p, 16, 16, s, false, {});
+            sprites[n] = button(p, 16, 16, s, false, {}, Runs::fill);
     set.write_sheet(stem, sprites);
 }
 
 // ---- the floating sums: a plate and the digits
 
-const char* const DIGITS[10] = {
+// Digits of 3 x 5 cells (320 x 200) and 4 x 7 (640 x 480, where the view
+// writes a charge of four digits a pixel apart in a field 19 pixels wide).
+const char* const DIGITS_SMALL[10] = {
     "111101101101111", "010110010010111", "111001111100111", "111001111001111", "101101111001001",
     "111100111001111", "111100111101111", "111001010010010", "111101111101111", "111101111001111",
+};
+const char* const DIGITS_LARGE[10] = {
+    "0110100110011001100110010110", "0010011000100010001000100111", "0110100100010010010010001111",
+    "1110000100010110000100011110", "0010011010101010111100100010", "1111100010001110000100011110",
+    "0110100010001110100110010110", "1111000100010010001001000100", "0110100110010110100110010110",
+    "0110100110010111000100010110",
 };
 
 void money_sheet(const DataSet& set, const std::string& stem, double s)
@@ -339,13 +360,14 @@ void money_sheet(const DataSet& set, const std::string& stem, double s)
         g.rect(5.5, 6, 1, 5, p.shade("clothes_gold", 1));
         sprites[1] = plain_run_sprite(g.image, TRANSPARENT);
     }
-    // Digits of 3 x 5 cells, a cell two pixels at 640 x 480 and one at 320 x 200.
+    const bool large = s >= 1;
+    const int w = large ? 4 : 3, h = large ? 7 : 5;
     for (int d = 0; d < 10; ++d) {
-        const int cell = s >= 1 ? 2 : 1;
-        IndexedImage image(3 * cell, 5 * cell, TRANSPARENT);
-        for (int i = 0; i < 15; ++i)
-            if (DIGITS[d][i] == '1')
-                fill_rect(image, (i % 3) * cell, (i / 3) * cell, cell, cell, p.shade("paper", 7));
+        const char* cells = large ? DIGITS_LARGE[d] : DIGITS_SMALL[d];
+        IndexedImage image(w, h, TRANSPARENT);
+        for (int i = 0; i < w * h; ++i)
+            if (cells[i] == '1')
+                image.at(i % w, i / w) = p.shade("paper", 7);
         sprites[static_cast<size_t>(2 + d)] = plain_run_sprite(image, TRANSPARENT);
     }
     set.write_sheet(stem, sprites);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/level_settings.h"
+#include "game/files/level_settings.h"
 #include "game/world/level_map.h"
 #include "library/files.h"
 #include "tools/datakit/level_file_writer.h"

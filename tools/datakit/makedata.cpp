@@ -201,6 +201,14 @@ int cmd_releases(int argc, char** argv)
             return 1;
         }
     }
+    // The old release is an installed game's folder, so the upgrader can be
+    // tried on (a copy of) it.
+    const fs::path old_dir = out / "beta4";
+    if (!datakit::write_rodadezi_cfg((old_dir / "rodadezi.cfg").string(),
+                                     {old_dir.string() + "/", "MAXIMUM", "ENGLISH", ""})) {
+        std::fprintf(stderr, "makedata: cannot write %s/rodadezi.cfg\n", old_dir.c_str());
+        return 1;
+    }
     const std::string source = datakit::format_release_source(release);
     fs::create_directories(fs::path(argv[1]).parent_path(), ec);
     if (!datakit::write_binary_file(argv[1], std::span(reinterpret_cast<const uint8_t*>(source.data()), source.size()))) {

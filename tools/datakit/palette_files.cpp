@@ -31,7 +31,8 @@ void write_translucency_tables(const DataSet& set)
     std::vector<uint8_t> table(GA_GHOST_TABLE_SIZE);
     for (const auto& t : tables) {
         GaGhostTableBuild(table.data(), set.palette.rgb.data(), t.percent);
-        set.write(t.file, table, t.packed);
+        // Read into the table itself: no room beyond it.
+        set.write(t.file, table, t.packed, 0);
     }
 }
 

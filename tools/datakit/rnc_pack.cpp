@@ -304,29 +304,10 @@ bool fail(std::string* error, const char* why)
     return false;
 }
 
-} // namespace
-
-std::optional<std::vector<uint8_t>> rnc_pack(std::span<const uint8_t> data, std::string* error)
+// The stream of the chunks, and the leeway unpacking it in place needs.
+std::vector<uint8_t> encode_chunks(const std::vector<Chunk>& chunks, std::span<const uint8_t> data, uint32_t size,
+                                   int64_t& leeway)
 {
-    if (data.size() > INT32_MAX) {
-        fail(error, "data larger than 2 GB");
-        return std::nullopt;
-    }
-    const uint32_t size = static_cast<uint32_t>(data.size());
-    const std::vector<Command> commands = parse(data);
-
-    // Grow the chunks until they fit the header's 8-bit count.
-    std::vector<Chunk> chunks;
-    for (uint32_t target = 32768;; target *= 2) {
-        chunks = make_chunks(commands, target);
-        if (chunks.size() <= 255)
-            break;
-        if (target >= size) {
-            fail(error, "more than 255 chunks needed");
-            return std::nullopt;
-        }
-    }
-
     StreamWriter w;
     w.bits(0, 2); // lock and key flags: neither
     // In place the stream is read from its end at unpacked size + leeway:
@@ -369,16 +350,67 @@ std::optional<std::vector<uint8_t>> rnc_pack(std::span<const uint8_t> data, std:
         }
     }
 
-    std::vector<uint8_t>& stream = w.bytes();
-    const int64_t packed = static_cast<int64_t>(stream.size());
+    const int64_t packed = static_cast<int64_t>(w.size());
     // The leeway also lets the whole file, header included, be read into
     // the unpacked size + leeway bytes that a loader provides.
-    const int64_t leeway =
-        std::max<int64_t>({0, excess + packed - size, RNC_HEADER_SIZE + packed - int64_t(size)});
+    leeway = std::max<int64_t>({0, excess + packed - size, RNC_HEADER_SIZE + packed - int64_t(size)});
+    return std::move(w.bytes());
+}
+
+} // namespace
+
+std::optional<std::vector<uint8_t>> rnc_pack(std::span<const uint8_t> data, std::string* error, int max_leeway)
+{
+    if (data.size() > INT32_MAX) {
+        fail(error, "data larger than 2 GB");
+        return std::nullopt;
+    }
+    const uint32_t size = static_cast<uint32_t>(data.size());
+    const std::vector<Command> commands = parse(data);
+
+    // Grow the chunks until they fit the header's 8-bit count.
+    uint32_t first_target = 32768;
+    for (;; first_target *= 2) {
+        if (make_chunks(commands, first_target).size() <= 255)
+            break;
+        if (first_target >= size) {
+            fail(error, "more than 255 chunks needed");
+            return std::nullopt;
+        }
+    }
+
+    // Where the chunks end shapes how far the output runs ahead of the
+    // stream: when the leeway is more than the loader's buffer allows,
+    // other chunk sizes are tried.
+    std::vector<Chunk> chunks;
+    std::vector<uint8_t> stream;
+    int64_t leeway = 0;
+    bool fits = false;
+    for (int attempt = 0; attempt < 24 && !fits; ++attempt) {
+        const uint32_t target = attempt < 12 ? first_target >> attempt : first_target << (attempt - 11);
+        if (target == 0)
+            continue;
+        std::vector<Chunk> tried = make_chunks(commands, target);
+        if (tried.size() > 255)
+            continue;
+        int64_t tried_leeway = 0;
+        std::vector<uint8_t> tried_stream = encode_chunks(tried, data, size, tried_leeway);
+        if (chunks.empty() || tried_leeway < leeway) {
+            chunks = std::move(tried);
+            stream = std::move(tried_stream);
+            leeway = tried_leeway;
+        }
+        fits = leeway <= max_leeway;
+    }
     if (leeway > 255) {
         fail(error, "the data packs to more than its own size + 255 bytes");
         return std::nullopt;
     }
+    if (!fits) {
+        fail(error, "the data cannot be packed to unpack within its buffer");
+        return std::nullopt;
+    }
+    const int64_t packed = static_cast<int64_t>(stream.size());
 
     std::vector<uint8_t> out;
     out.reserve(RNC_HEADER_SIZE + stream.size());

@@ -298,7 +298,7 @@ bool Assembler::instruction(const std::vector<std::string_view>& w)
     }
     if (has_operand(op->op) && !operand)
         return fail(std::string(op->name) + " needs its operand");
-    int row;
+    int row = 0;
     if (!pick_row(op->op, given, row))
         return false;
     if (!emit(static_cast<uint8_t>(row)))

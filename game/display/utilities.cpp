@@ -1,0 +1,201 @@
+#include "game/display/utilities.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "game/core/players.h"
+#include "game/core/random.h"
+#include "game/display/display.h"
+#include "game/display/main_loop_state.h"
+#include "game/ui/tooltips.h"
+#include "game/ui/window_system.h"
+#include "game/view/screen_layout.h"
+#include "game/view/world_view.h"
+#include "game/world/blueprints.h"
+#include "game/world/room_edit.h"
+#include "game/world/rooms.h"
+#include "library/boxes.h"
+#include "library/files.h"
+#include "library/intmath.h"
+#include "library/lines.h"
+#include "library/palette.h"
+#include "library/screen.h"
+#include "library/spritesheet.h"
+
+InterfaceColours& interface_colours()
+{
+    static InterfaceColours colours;
+    return colours;
+}
+
+void interface_colours_reset() { interface_colours() = InterfaceColours{}; }
+
+WindowSpriteCache& window_sprite_cache()
+{
+    static WindowSpriteCache cache;
+    return cache;
+}
+
+void window_sprite_cache_reset()
+{
+    std::memset(&window_sprite_cache(), 0, sizeof(WindowSpriteCache));
+    window_sprite_cache().kind = NO_WINDOW_SPRITES;
+}
+
+namespace {
+
+// The interface's colours as components; some lie above the DAC's 63, as
+// the nearest-colour search takes them.
+constexpr uint8_t WANTED_COLOURS[INTERFACE_COLOURS][3] = {
+    {63, 63, 63}, {0, 0, 0},    {0, 0, 16},   {0, 63, 0},   {63, 48, 23}, {63, 23, 23}, {63, 0, 0},
+    {27, 55, 57}, {53, 31, 66}, {23, 67, 16}, {38, 41, 47}, {0, 38, 86},  {36, 80, 47}, {63, 30, 30},
+};
+
+constexpr int HIGH_RESOLUTION = 13;
+
+// A value with its top 5 bits dropped, the sign taken from bit 26.
+int32_t without_top_bits(int32_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value) << 5) >> 5; }
+
+} // namespace
+
+void pick_interface_colours()
+{
+    InterfaceColours& c = interface_colours();
+    if (display_layer().palette)
+        c.current_palette = display_layer().palette;
+    if (!c.current_palette)
+        return;
+    for (int i = 0; i < INTERFACE_COLOURS; ++i)
+        c.colours[i] = static_cast<uint8_t>(
+            GaPaletteFindColour(c.current_palette, WANTED_COLOURS[i][0], WANTED_COLOURS[i][1], WANTED_COLOURS[i][2]));
+}
+
+void build_grey_table(const uint8_t* palette, uint8_t* table)
+{
+    for (int i = 0; i < GREY_TABLE_SIZE; ++i) {
+        const uint32_t r = palette[3 * i];
+        const uint32_t g = palette[3 * i + 1];
+        const uint32_t b = palette[3 * i + 2];
+        const uint32_t red_green = GaSqrt(r * r + g * g);
+        const uint32_t length = GaSqrt(red_green * red_green + b * b);
+        const int grey = static_cast<int>((length * 63 + 54) / 109);
+        table[i] = static_cast<uint8_t>(GaPaletteFindColour(palette, grey, grey, grey));
+    }
+}
+
+void fade_palette(const uint8_t* palette, int steps, int mode)
+{
+    display_fade_palette(palette, is_network_game() ? 1 : steps, mode);
+}
+
+void update_screen_free_flag()
+{
+    interface_colours().screen_free =
+        count_windows() == 0 && main_loop_state().mode == MODE_GAME && view_state().busy == 0 ? 1 : 0;
+}
+
+void forget_window_sprite_cache() { window_sprite_cache().kind = NO_WINDOW_SPRITES; }
+
+namespace {
+
+// The kind's bank into the buffers; false leaves the cache as it was.
+bool load_window_bank(int kind)
+{
+    char tab[32];
+    char dat[32];
+    std::snprintf(tab, sizeof tab, "qdata/req%02dv.tab", kind);
+    std::snprintf(dat, sizeof dat, "qdata/req%02dv.dat", kind);
+    const int tab_length = GaFileLength(tab);
+    const int dat_length = GaFileLength(dat);
+    if (tab_length <= 0 || dat_length <= 0 || static_cast<uint32_t>(tab_length) > WINDOW_SPRITE_TABLE_SIZE ||
+        static_cast<uint32_t>(dat_length) > WINDOW_SPRITE_DATA_SIZE || tab_length % sizeof(GaSprite) != 0)
+        return false;
+    // Loaded aside first, so that a failed load keeps the cached bank.
+    static WindowSpriteCache incoming;
+    if (GaFileLoadAt(tab, incoming.table, WINDOW_SPRITE_TABLE_SIZE) != tab_length ||
+        GaFileLoadAt(dat, incoming.data, WINDOW_SPRITE_DATA_SIZE) != dat_length)
+        return false;
+    WindowSpriteCache& cache = window_sprite_cache();
+    GaSprite* first = reinterpret_cast<GaSprite*>(cache.table);
+    GaSpriteSheetReset(first, cache.table + cache.table_size, cache.data);
+    std::memcpy(cache.table, incoming.table, static_cast<size_t>(tab_length));
+    std::memcpy(cache.data, incoming.data, static_cast<size_t>(dat_length));
+    cache.table_size = static_cast<uint32_t>(tab_length);
+    if (GaSpriteSheetSetup(first, cache.table + tab_length, cache.data, cache.data + dat_length) != 1) {
+        cache.kind = NO_WINDOW_SPRITES;
+        return false;
+    }
+    cache.kind = kind;
+    return true;
+}
+
+} // namespace
+
+void load_window_sprites(int kind, int open)
+{
+    const bool high = screen_layout().resolution == HIGH_RESOLUTION;
+    if (high && window_sprite_cache().kind != kind && !load_window_bank(kind))
+        return;
+    if (open)
+        window_state().open_kind = static_cast<uint8_t>(kind);
+}
+
+void close_window_of_kind(int kind)
+{
+    if (window_state().open_kind == kind)
+        close_open_window();
+    window_state().open_kind = WINDOW_NONE;
+    clear_tooltip();
+}
+
+void close_other_build_window(int kind)
+{
+    const uint8_t open = window_state().open_kind;
+    if ((open != WINDOW_BUILD && open != WINDOW_FURNISH && open != WINDOW_HIRE) || open == kind)
+        return;
+    if (open == WINDOW_FURNISH) {
+        const int p = local_player();
+        const Room* room = room_record(blueprint_room(p));
+        if (!room || room->kind != ROOM_CORRIDOR)
+            discard_held_objects(p);
+    }
+    close_window_of_kind(open);
+}
+
+bool point_in_rect(int16_t x, int16_t y, int16_t left, int16_t top, int16_t width, int16_t height)
+{
+    return left <= x && x < left + width && top <= y && y < top + height;
+}
+
+void draw_rect_outline(int x, int y, int w, int h, int colour)
+{
+    GaDrawLine(x, y, x + w, y, colour);
+    GaDrawLine(x, y, x, y + h, colour);
+    GaDrawLine(x + w, y, x + w, y + h, colour);
+    GaDrawLine(x, y + h, x + w, y + h, colour);
+}
+
+int compare_descending(const void* a, const void* b)
+{
+    int32_t x;
+    int32_t y;
+    std::memcpy(&x, a, sizeof x);
+    std::memcpy(&y, b, sizeof y);
+    return without_top_bits(y) - without_top_bits(x);
+}
+
+int compare_ascending(const void* a, const void* b) { return compare_descending(b, a); }
+
+int always_true() { return 1; }
+
+void copy_buffer_to_screen(const uint8_t* buffer)
+{
+    const GaScreen& s = ga_screen();
+    GaBufferCopyRows(buffer, s.work_buffer, s.screen_height);
+}
+
+void copy_screen_to_buffer(uint8_t* buffer)
+{
+    const GaScreen& s = ga_screen();
+    GaBufferCopyRows(s.work_buffer, buffer, s.screen_height);
+}

@@ -1,0 +1,141 @@
+#include "game/files/save_regions.h"
+
+#include <cstring>
+
+#include "game/core/interaction.h"
+#include "game/core/memory_areas.h"
+#include "game/core/players.h"
+#include "game/core/random.h"
+#include "game/core/session.h"
+#include "game/core/ticks.h"
+#include "game/files/files_hooks.h"
+#include "game/settings/options.h"
+#include "game/sim/awards.h"
+#include "game/sim/event_state.h"
+#include "game/ui/panel/advisor.h"
+#include "game/view/world_view.h"
+#include "game/world/parcels.h"
+
+SaveRegions& save_regions()
+{
+    static SaveRegions regions;
+    return regions;
+}
+
+void save_regions_reset()
+{
+    save_regions() = SaveRegions{};
+    save_regions().version = SAVE_VERSION;
+}
+
+namespace {
+
+template <typename T>
+uint8_t* bytes_of(T& value)
+{
+    return reinterpret_cast<uint8_t*>(&value);
+}
+
+// Rows ROW_MAP..ROW_PLAYERCALL are memory areas.
+constexpr MemoryAreaId ROW_AREA[] = {AREA_MAP,     AREA_THING,    AREA_ROOMS,    AREA_PAGERS,
+                                     AREA_CONTROL, AREA_LISTHEAD, AREA_RODADEZI, AREA_PLAYERCALL};
+static_assert(sizeof ROW_AREA / sizeof ROW_AREA[0] == ROW_PLAYERCALL - ROW_MAP + 1);
+
+bool is_area_row(int row) { return row >= ROW_MAP && row <= ROW_PLAYERCALL; }
+
+// Where each row's bytes live now; null while a memory area is not taken.
+uint8_t* row_address(int row)
+{
+    if (is_area_row(row))
+        return area_data(ROW_AREA[row - ROW_MAP]);
+    switch (row) {
+    case ROW_VERSION:
+        return bytes_of(save_regions().version);
+    case ROW_LEVEL:
+        return bytes_of(shell_options().level_number);
+    case ROW_LEVEL_SET:
+        return bytes_of(shell_options().level_set_name);
+    case ROW_PARCELS:
+        return bytes_of(parcel_state().parcel_owner);
+    case ROW_VIEW_FIRST:
+        return bytes_of(world_view(MAIN_VIEW).scroll_x);
+    case ROW_VIEW_SECOND:
+        return bytes_of(world_view(MAIN_VIEW).scroll_y);
+    case ROW_TICK_CALLS:
+        return bytes_of(game_clock().call_count);
+    case ROW_TICK:
+        return bytes_of(game_clock().tick);
+    case ROW_MAIN_SEED:
+        return bytes_of(random_state().main_seed);
+    case ROW_INTERACTION:
+        return bytes_of(interaction_block());
+    case ROW_AWARDS:
+        return bytes_of(awards_state());
+    case ROW_EVENTS:
+        return bytes_of(event_state());
+    case ROW_SHARED_FLAGS:
+        return bytes_of(advisor_state().saved_flags);
+    default:
+        return nullptr;
+    }
+}
+
+// The rows' lengths are those of what they point at.
+static_assert(sizeof(ShellOptions::level_number) == SAVE_ROW_LENGTH[ROW_LEVEL]);
+static_assert(sizeof(ShellOptions::level_set_name) == SAVE_ROW_LENGTH[ROW_LEVEL_SET]);
+static_assert(sizeof(ParcelState::parcel_owner) == SAVE_ROW_LENGTH[ROW_PARCELS]);
+static_assert(sizeof(WorldView::scroll_x) == SAVE_ROW_LENGTH[ROW_VIEW_FIRST]);
+static_assert(sizeof(WorldView::scroll_y) == SAVE_ROW_LENGTH[ROW_VIEW_SECOND]);
+static_assert(sizeof(GameClock::call_count) == SAVE_ROW_LENGTH[ROW_TICK_CALLS]);
+static_assert(sizeof(GameClock::tick) == SAVE_ROW_LENGTH[ROW_TICK]);
+static_assert(sizeof(RandomState::main_seed) == SAVE_ROW_LENGTH[ROW_MAIN_SEED]);
+static_assert(sizeof(InteractionBlock) == SAVE_ROW_LENGTH[ROW_INTERACTION]);
+static_assert(sizeof(AwardsState) == SAVE_ROW_LENGTH[ROW_AWARDS]);
+static_assert(sizeof(EventState) == SAVE_ROW_LENGTH[ROW_EVENTS]);
+static_assert(sizeof(AdvisorState::saved_flags) == SAVE_ROW_LENGTH[ROW_SHARED_FLAGS]);
+
+} // namespace
+
+bool fill_save_regions()
+{
+    SaveRegions& regions = save_regions();
+    bool complete = true;
+    for (int row = 0; row < SAVE_ROW_COUNT; ++row) {
+        uint8_t* address = complete ? row_address(row) : nullptr;
+        // A row never reaches past the area it covers.
+        if (address && is_area_row(row) && memory_areas().areas[ROW_AREA[row - ROW_MAP]].size != SAVE_ROW_LENGTH[row])
+            address = nullptr;
+        if (!address)
+            complete = false;
+        regions.rows[row] = SaveRegion{address, address ? SAVE_ROW_LENGTH[row] : 0};
+    }
+    regions.rows[SAVE_ROW_COUNT] = SaveRegion{nullptr, 0};
+    if (!complete)
+        return false;
+
+    if (is_network_game()) {
+        regions.transfer_total = 0;
+        for (int row = 0; row < SAVE_ROW_COUNT; ++row)
+            if (is_synchronised_region(row))
+                regions.transfer_total += SAVE_ROW_LENGTH[row];
+        if (session_state().host_index == local_player())
+            files_hooks().compute_page_checksums();
+    }
+    return true;
+}
+
+void copy_regions_to_image(uint8_t* image)
+{
+    for (const SaveRegion* r = save_regions().rows; r->address; ++r) {
+        std::memcpy(image, r->address, r->length);
+        image += r->length;
+    }
+}
+
+void copy_image_to_regions(const uint8_t* image)
+{
+    for (const SaveRegion* r = save_regions().rows; r->address; ++r) {
+        std::memcpy(r->address, image, r->length);
+        image += r->length;
+    }
+}

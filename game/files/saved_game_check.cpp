@@ -1,0 +1,225 @@
+#include "game/files/saved_game_check.h"
+
+#include <cstring>
+
+#include "game/core/players.h"
+#include "game/core/rodadezi.h"
+#include "game/files/save_regions.h"
+#include "game/settings/options.h"
+#include "game/world/jobs.h"
+#include "game/world/map.h"
+#include "game/world/object_types.h"
+#include "game/world/player_calls.h"
+#include "game/world/rooms.h"
+#include "game/world/staff_calls.h"
+#include "game/world/things.h"
+#include "platform/byte_order.h"
+
+namespace {
+
+constexpr int PLAYER_CALL_SIZE = sizeof(PlayerCall);
+constexpr int STAFF_CALL_SIZE = sizeof(StaffCall);
+constexpr int FIRST_CALL_HEAD = LIST_FIRST_CALL + 1; // call kinds start at 1
+constexpr int MONTHS = 12;
+
+static_assert(PLAYER_CALLS * PLAYER_CALL_SIZE == SAVE_ROW_LENGTH[ROW_PLAYERCALL]);
+static_assert(STAFF_CALLS * STAFF_CALL_SIZE == SAVE_ROW_LENGTH[ROW_PAGERS]);
+static_assert(MAX_PLAYERS * LIST_HEADS * 2 == SAVE_ROW_LENGTH[ROW_LISTHEAD]);
+static_assert(FIRST_CALL_HEAD + PLAYER_CALL_KINDS == LIST_HEADS);
+static_assert(MAX_PLAYERS * sizeof(Rodadezi) == SAVE_ROW_LENGTH[ROW_RODADEZI]);
+static_assert(sizeof(ControlBlock) == SAVE_ROW_LENGTH[ROW_CONTROL]);
+
+// 0 (none) or an index of the table.
+bool thing_ok(uint32_t index) { return index < MAX_THINGS; }
+bool room_ok(uint32_t index) { return index < MAX_ROOMS; }
+bool cell_ok(uint32_t cell) { return cell < MAP_CELLS; }
+
+const uint8_t* row(const uint8_t* image, int r) { return image + save_row_offset(r); }
+
+template <typename T>
+T record_at(const uint8_t* bytes, size_t index)
+{
+    T value;
+    std::memcpy(&value, bytes + index * sizeof(T), sizeof(T));
+    return value;
+}
+
+bool level_ok(const uint8_t* image)
+{
+    if (read_le16(row(image, ROW_VERSION)) != SAVE_VERSION || row(image, ROW_LEVEL)[0] == 0)
+        return false;
+    char name[LEVEL_SET_NAME_SIZE];
+    std::memcpy(name, row(image, ROW_LEVEL_SET), sizeof name);
+    if (!std::memchr(name, 0, sizeof name))
+        return false;
+    return name[0] == '\0' || is_safe_path_name(name);
+}
+
+bool map_ok(const uint8_t* image)
+{
+    const uint8_t* cells = row(image, ROW_MAP);
+    for (int i = 0; i < MAP_CELLS; ++i)
+        if (record_at<MapCell>(cells, static_cast<size_t>(i)).first_thing >= MAX_THINGS)
+            return false;
+    return true;
+}
+
+bool kind_known(uint8_t kind) { return kind % 2 == 0 && kind <= THING_EFFECT; }
+
+bool person_ok(const Thing& t)
+{
+    if (!room_ok(t.room) || !room_ok(t.room_on_way))
+        return false;
+    for (uint16_t link : {t.target, t.partner, t.prev_in_room, t.next_in_room})
+        if (!thing_ok(link))
+            return false;
+    if (t.kind == THING_PATIENT)
+        return thing_ok(t.patient.queue_prev) && thing_ok(t.patient.queue_next) && room_ok(t.patient.queue_room);
+    return true;
+}
+
+bool object_ok(const Thing& t)
+{
+    if (t.sub_kind >= OBJECT_KIND_COUNT || !room_ok(t.object.room))
+        return false;
+    for (uint16_t link : {t.object.prev_object, t.object.next_object, t.object.prev_of_kind, t.object.next_of_kind,
+                          t.object.user, t.object.partner})
+        if (!thing_ok(link))
+            return false;
+    return true;
+}
+
+bool things_ok(const uint8_t* image)
+{
+    const uint8_t* things = row(image, ROW_THING);
+    for (int i = 0; i < MAX_THINGS; ++i) {
+        const Thing t = record_at<Thing>(things, static_cast<size_t>(i));
+        if (!kind_known(t.kind))
+            return false;
+        if (t.kind == THING_FREE)
+            continue;
+        // A list ends in 0 or in its cell's marker (negative); it starts at
+        // 0.
+        if (t.prev_in_cell < 0 || !thing_ok(static_cast<uint16_t>(t.prev_in_cell)) || t.next_in_cell >= MAX_THINGS)
+            return false;
+        if (is_person(t) && !person_ok(t))
+            return false;
+        if ((t.kind == THING_OBJECT || t.kind == THING_ANIMATED_OBJECT) && !object_ok(t))
+            return false;
+    }
+    return true;
+}
+
+bool rooms_ok(const uint8_t* image)
+{
+    const uint8_t* rooms = row(image, ROW_ROOMS);
+    for (int i = 0; i < MAX_ROOMS; ++i) {
+        const Room r = record_at<Room>(rooms, static_cast<size_t>(i));
+        if (r.kind >= ROOM_KINDS)
+            return false;
+        if (r.kind == 0)
+            continue;
+        if (!cell_ok(r.top_left_cell) || !cell_ok(r.door_cell) || !cell_ok(r.door_cell_2) || r.owner >= MAX_PLAYERS)
+            return false;
+        if (cell_column(r.top_left_cell) + r.width > MAP_SIZE || cell_row(r.top_left_cell) + r.height > MAP_SIZE)
+            return false;
+        for (uint16_t link : {r.queue_head, r.first_object, r.first_occupant, r.staff_slot_1, r.staff_slot_2})
+            if (!thing_ok(link))
+                return false;
+    }
+    return true;
+}
+
+bool staff_calls_ok(const uint8_t* image)
+{
+    const uint8_t* calls = row(image, ROW_PAGERS);
+    for (int i = 0; i < STAFF_CALLS; ++i) {
+        const uint8_t* call = calls + i * STAFF_CALL_SIZE;
+        if (read_le16(call) == 0)
+            continue;
+        if (!room_ok(read_le16(call + 2)) || !thing_ok(read_le16(call + 8)) || call[10] >= MAX_PLAYERS)
+            return false;
+    }
+    return true;
+}
+
+bool list_heads_ok(const uint8_t* image)
+{
+    const uint8_t* heads = row(image, ROW_LISTHEAD);
+    for (int i = 0; i < MAX_PLAYERS * LIST_HEADS; ++i) {
+        const int entry = i % LIST_HEADS;
+        const uint16_t value = read_le16(heads + 2 * i);
+        if (entry < LIST_STAFF_COUNT && !thing_ok(value))
+            return false;
+        if (entry >= LIST_FIRST_ROOM && entry < FIRST_CALL_HEAD && !room_ok(value))
+            return false;
+        if (entry >= FIRST_CALL_HEAD && value >= PLAYER_CALLS)
+            return false;
+    }
+    return true;
+}
+
+bool player_calls_ok(const uint8_t* image)
+{
+    const uint8_t* calls = row(image, ROW_PLAYERCALL);
+    for (int i = 0; i < PLAYER_CALLS; ++i) {
+        const uint8_t* call = calls + i * PLAYER_CALL_SIZE;
+        const uint16_t kind = read_le16(call);
+        if (kind > PLAYER_CALL_KINDS)
+            return false;
+        if (kind == 0)
+            continue;
+        if (call[11] >= MAX_PLAYERS)
+            return false;
+        const bool about_a_thing =
+            kind == CALL_PAY_CLAIM || kind == CALL_UNTREATABLE_PATIENT || kind == CALL_PATIENT_DECISION;
+        if (about_a_thing && !thing_ok(read_le16(call + 2)))
+            return false;
+    }
+    return true;
+}
+
+bool job_list_ok(const uint8_t* bytes)
+{
+    JobList list;
+    std::memcpy(&list, bytes, sizeof list);
+    if (list.count > JOB_ENTRIES)
+        return false;
+    for (int i = 0; i < list.count; ++i)
+        if (!thing_ok(list.entries[i].thing) || !thing_ok(list.entries[i].handyman))
+            return false;
+    return true;
+}
+
+bool hospitals_ok(const uint8_t* image)
+{
+    const uint8_t* hospitals = row(image, ROW_RODADEZI);
+    for (int p = 0; p < MAX_PLAYERS; ++p) {
+        const Rodadezi h = record_at<Rodadezi>(hospitals, static_cast<size_t>(p));
+        for (size_t i = 0; i < sizeof h.entrance_rooms / sizeof h.entrance_rooms[0]; ++i)
+            if (!room_ok(h.entrance_rooms[i]))
+                return false;
+        for (uint16_t thing : {h.visitor_thing, h.inspector_thing, h.first_vaccination, h.held_thing})
+            if (!thing_ok(thing))
+                return false;
+        if (h.rat_holes_used > RAT_HOLES)
+            return false;
+        for (int i = 0; i < h.rat_holes_used; ++i)
+            if (!cell_ok(h.rat_holes[i].cell))
+                return false;
+        if (!job_list_ok(h.plant_jobs) || !job_list_ok(h.repair_jobs))
+            return false;
+    }
+    const ControlBlock books = record_at<ControlBlock>(row(image, ROW_CONTROL), 0);
+    return books.statement_rows < STATEMENT_ROWS && books.month < MONTHS;
+}
+
+} // namespace
+
+bool saved_game_valid(const uint8_t* image, size_t size)
+{
+    if (!image || size != SAVED_GAME_SIZE)
+        return false;
+    return level_ok(image) && map_ok(image) && things_ok(image) && rooms_ok(image) && staff_calls_ok(image) &&
+           list_heads_ok(image) && player_calls_ok(image) && hospitals_ok(image);
+}

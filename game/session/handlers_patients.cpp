@@ -1,0 +1,378 @@
+// Patients and calls: the player's answers to calls and faxes, queues,
+// sending patients away, to rooms or to other hospitals, vaccination.
+#include "game/session/handlers.h"
+
+#include "game/core/rodadezi.h"
+#include "game/core/ticks.h"
+#include "game/display/main_loop_state.h"
+#include "game/display/utilities.h"
+#include "game/sim/events.h"
+#include "game/sim/level_tables.h"
+#include "game/sim/money.h"
+#include "game/sim/patients.h"
+#include "game/sound/sound.h"
+#include "game/ui/panels.h"
+#include "game/ui/screens/fax.h"
+#include "game/ui/window_system.h"
+#include "game/world/player_calls.h"
+#include "game/world/queues.h"
+#include "game/world/scripts.h"
+#include "game/world/status_icons.h"
+#include "game/world/things.h"
+
+namespace {
+
+constexpr int FAX_CLOSE_DELAY = 400;
+constexpr int32_t VIP_DELAY_TICKS = 1500;
+constexpr uint16_t EMERGENCY_HALF_DAYS = 100;
+constexpr uint16_t COVER_UP_HALF_DAYS = 100;
+
+// A patient's first flag byte; 0 for anything else.
+uint8_t care_flags(uint16_t patient)
+{
+    const Thing* t = patient_thing(patient);
+    return t ? t->patient.flags_116 : 0;
+}
+
+// The sent-away count of the patient's disease in its owner's hospital.
+void count_sent_away(uint16_t patient)
+{
+    const Thing* t = patient_thing(patient);
+    if (!t)
+        return;
+    Rodadezi* owner = rodadezi_record(t->owner);
+    const int disease = t->patient.disease;
+    if (owner && disease < DISEASE_COUNT) {
+        RodadeziDisease& row = owner->diseases[disease];
+        row.sent_home = static_cast<uint16_t>(row.sent_home + 1);
+    }
+}
+
+// A contagious patient leaving its hospital ends the owner's cover-up.
+void end_cover_up_if_contagious(uint16_t patient, uint8_t care)
+{
+    const Thing* t = patient_thing(patient);
+    if (!t || !(care & CARE_CONTAGIOUS))
+        return;
+    if (Rodadezi* owner = rodadezi_record(t->owner))
+        owner->coverup_time_left = 0;
+}
+
+void set_patient_step(uint16_t patient, uint8_t step)
+{
+    if (Thing* t = patient_thing(patient))
+        t->patient.diagnosis_step = step;
+}
+
+// The "wait" answer for a patient waiting for the player.
+void patient_wait(uint16_t patient)
+{
+    Thing* t = patient_thing(patient);
+    if (!t)
+        return;
+    uint8_t& care = t->patient.flags_116;
+    care = static_cast<uint8_t>((care & ~CARE_WAITS_FOR_PLAYER) | CARE_WAITING);
+    clear_status_icon(patient, ICON_WAITING_FOR_PLAYER);
+    t->wait = static_cast<int16_t>(game_clock().tick_low);
+}
+
+// The autopsy answer: the patient plans its way to the research room.
+void patient_autopsy(uint16_t patient)
+{
+    Thing* t = patient_thing(patient);
+    if (!t)
+        return;
+    t->patient.diagnosis_step = STEP_AUTOPSY;
+    t->patient.flags_116 = static_cast<uint8_t>(t->patient.flags_116 & ~CARE_WAITS_FOR_PLAYER);
+    clear_status_icon(patient, ICON_WAITING_FOR_PLAYER);
+    t->state = STATE_CHOOSE_ROOM;
+}
+
+void fax_patient_choice(int choice, uint16_t patient)
+{
+    Thing* t = patient_thing(patient);
+    if (!t)
+        return;
+    if (t->patient.flags_116 & CARE_WAITS_FOR_PLAYER) {
+        switch (choice) {
+        case FAX_SEND_HOME:
+        case FAX_PATIENT_SEND_HOME: {
+            set_patient_step(patient, 0);
+            count_sent_away(patient);
+            send_patient_home(patient);
+            const uint8_t mark = choice == FAX_SEND_HOME ? OUTCOME_SENT_HOME : OUTCOME_SENT_HOME_UNDIAGNOSED;
+            t->patient.flags_118 = static_cast<uint8_t>(t->patient.flags_118 | mark);
+            break;
+        }
+        case FAX_WAIT:
+        case FAX_PATIENT_WAIT:
+            patient_wait(patient);
+            break;
+        case FAX_AUTOPSY:
+            patient_autopsy(patient);
+            break;
+        case FAX_PATIENT_GUESS:
+            t->patient.flags_116 = static_cast<uint8_t>(t->patient.flags_116 & ~CARE_WAITS_FOR_PLAYER);
+            clear_status_icon(patient, ICON_WAITING_FOR_PLAYER);
+            reset_person_script(patient);
+            reset_patient_diagnosis(patient);
+            decide_patient_next_step(patient, 0);
+            break;
+        default:
+            break;
+        }
+    }
+    // The field after room_on_way: the patient's player call.
+    t->sim_91 = 0;
+}
+
+} // namespace
+
+bool cmd_send_to_room(int, CommandRecord& r)
+{
+    send_person_to_room(r.arg1, r.arg2);
+    return false;
+}
+
+bool cmd_player_call(int p, CommandRecord& r)
+{
+    const bool local = is_local_player(p);
+    if (local)
+        update_screen_free_flag();
+    Rodadezi* h = rodadezi_record(p);
+    if (!h)
+        return false;
+    const int kind = r.arg1;
+    uint16_t value = 0;
+    // Emergency offers are archived below rather than removed.
+    if (kind != CALL_EMERGENCY_OFFER) {
+        const bool keyed = kind == CALL_PAY_CLAIM || kind == CALL_UNTREATABLE_PATIENT || kind == CALL_PATIENT_DECISION;
+        value = remove_player_call(kind, keyed ? r.arg2 : 0, p);
+    }
+    switch (kind) {
+    case CALL_PAY_CLAIM:
+        if (staff_thing(value) && local && interface_colours().screen_free)
+            open_staff_manage_window(value);
+        break;
+    case CALL_EMERGENCY_OFFER:
+        if (count_player_calls(CALL_EMERGENCY_OFFER, 0, p) > 0) {
+            archive_player_call(CALL_EMERGENCY_OFFER);
+            open_fax(p, 2, 0, 0);
+        }
+        break;
+    case CALL_EPIDEMIC:
+        if (h->contagious_patients != 0) {
+            const int64_t fine = static_cast<int64_t>(h->contagious_patients) * level_tables().gbv.EpidemicFine;
+            h->epidemic_fine = static_cast<uint16_t>(fine);
+            open_fax(p, 5, 0, 0);
+        }
+        break;
+    case CALL_UNTREATABLE_PATIENT:
+        if (value != 0)
+            open_fax(p, 7, value, 0);
+        break;
+    case CALL_VERDICT:
+        if (value == 1) {
+            h->emergency_state = 0;
+            open_fax(p, 3, 0, FAX_CLOSE_DELAY);
+        } else if (value == 2) {
+            h->visitor_state = 0;
+            open_fax(p, 9, 0, FAX_CLOSE_DELAY);
+        } else if (value == 3) {
+            h->inspection_due = 0;
+            open_fax(p, 6, h->last_epidemic_condition, FAX_CLOSE_DELAY);
+        }
+        break;
+    case CALL_VIP_INVITATION:
+        open_fax(p, 8, value, 0);
+        break;
+    case CALL_NEW_DISEASE:
+        open_fax(p, 4, value, 0);
+        break;
+    case CALL_PATIENT_DECISION:
+        if (value != 0)
+            open_fax(p, 10, value, 0);
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+bool cmd_accept_emergency(int p, CommandRecord&)
+{
+    if (Rodadezi* h = rodadezi_record(p)) {
+        h->emergency_state = EMERGENCY_ACCEPTED;
+        h->emergency_time_left = EMERGENCY_HALF_DAYS;
+        h->emergency_saved = 0;
+    }
+    if (is_local_player(p))
+        leave_panel_screen(0, 1, 1);
+    return false;
+}
+
+bool cmd_queue_to_front(int, CommandRecord& r)
+{
+    move_queue_entry_to_front(r.arg1, r.arg2);
+    return false;
+}
+
+bool cmd_queue_to_back(int, CommandRecord& r)
+{
+    move_queue_entry_to_back(r.arg1, r.arg2);
+    return false;
+}
+
+bool cmd_dismiss_queued(int p, CommandRecord& r)
+{
+    dismiss_queued_person(r.arg1, r.arg2);
+    if (is_local_player(p))
+        local_sound(SOUND_DISMISS);
+    return false;
+}
+
+bool cmd_queue_limit_up(int, CommandRecord& r)
+{
+    raise_queue_limit(r.arg1);
+    return false;
+}
+
+bool cmd_queue_limit_down(int, CommandRecord& r)
+{
+    lower_queue_limit(r.arg1);
+    return false;
+}
+
+bool cmd_remove_from_queue(int, CommandRecord& r)
+{
+    remove_queued_person(r.arg1, r.arg2);
+    return false;
+}
+
+bool cmd_transfer_patient(int p, CommandRecord& r)
+{
+    const uint16_t patient = r.arg1;
+    count_sent_away(patient);
+    end_cover_up_if_contagious(patient, care_flags(patient));
+    transfer_patient(patient, r.arg2 & 0xFF);
+    if (is_local_player(p)) {
+        close_person_window(1);
+        local_sound(SOUND_DISMISS);
+    }
+    return false;
+}
+
+bool cmd_send_home(int, CommandRecord& r)
+{
+    const uint16_t patient = r.arg1;
+    const uint8_t care = care_flags(patient);
+    set_patient_step(patient, 0);
+    count_sent_away(patient);
+    send_patient_home(patient);
+    mark_sent_home(patient);
+    end_cover_up_if_contagious(patient, care);
+    return false;
+}
+
+bool cmd_send_patient_to_player(int, CommandRecord& r)
+{
+    transfer_patient(r.arg1, r.arg2 & 0xFF);
+    return false;
+}
+
+bool cmd_patient_action_127(int, CommandRecord& r)
+{
+    patient_wait(r.arg1);
+    return false;
+}
+
+bool cmd_patient_to_state_38(int, CommandRecord& r)
+{
+    patient_autopsy(r.arg1);
+    return false;
+}
+
+bool cmd_fax_reply(int p, CommandRecord& r)
+{
+    Rodadezi* h = rodadezi_record(p);
+    if (!h)
+        return false;
+    const int choice = r.arg1;
+    const bool local = is_local_player(p);
+    if (is_patient_choice(choice)) {
+        fax_patient_choice(choice, r.arg2);
+    } else {
+        switch (choice) {
+        case FAX_DECLARE_EPIDEMIC:
+            count_epidemic_patients(h->epidemic_condition, 2, p);
+            h->epidemic_condition = 0;
+            h->coverup_running = 0;
+            book_transaction(MONEY_EPIDEMIC_DECLARED, -static_cast<int32_t>(h->epidemic_fine), 0,
+                             static_cast<uint16_t>(p));
+            apply_reputation_event(0, REPUTATION_EPIDEMIC_DECLARED, 0, p, 0);
+            if (local)
+                local_sound(SOUND_DECLARE);
+            break;
+        case FAX_COVER_UP:
+            count_epidemic_patients(h->epidemic_condition, 1, p);
+            h->coverup_running = 1;
+            h->coverup_time_left = COVER_UP_HALF_DAYS;
+            if (local)
+                local_sound(SOUND_COVER_UP);
+            break;
+        case FAX_ACCEPT_VIP:
+            h->visitor_due_tick = static_cast<int32_t>(game_clock().tick + VIP_DELAY_TICKS);
+            h->visitor_state = VIP_ACCEPTED;
+            break;
+        case FAX_DECLINE_VIP:
+            h->visitor_state = 0;
+            break;
+        case FAX_DECLINE_EMERGENCY:
+            if (is_network_game())
+                restore_player_call(CALL_EMERGENCY_OFFER);
+            break;
+        case FAX_ACCEPT_EMERGENCY:
+            // The offer's key travels in the record, so every machine
+            // copies the same offer.
+            accept_emergency(r.arg2, p);
+            r.code = CMD_ACCEPT_EMERGENCY;
+            return true;
+        default:
+            break;
+        }
+    }
+    if (choice == FAX_COVER_UP && (r.arg2 & 0xFF) != 0)
+        return false;
+    if (local) {
+        return_from_fax();
+        MainLoopState& m = main_loop_state();
+        m.pending_palette = interface_colours().current_palette;
+        m.new_frame = 1;
+        request_window_redraw();
+    }
+    return false;
+}
+
+bool cmd_toggle_person_flag(int p, CommandRecord& r)
+{
+    const uint16_t patient = r.arg1;
+    const bool local = is_local_player(p);
+    if (is_marked_for_vaccination(patient)) {
+        if (local)
+            local_sound(SOUND_UNVACCINATE);
+        unmark_for_vaccination(patient);
+        if (care_flags(patient) & CARE_CONTAGIOUS)
+            set_status_icon(patient, ICON_EPIDEMIC);
+    } else {
+        if (local)
+            local_sound(SOUND_VACCINATE);
+        mark_for_vaccination(patient);
+    }
+    return false;
+}
+
+bool cmd_replan_patient(int, CommandRecord& r)
+{
+    reset_patient_plan(r.arg1);
+    return false;
+}

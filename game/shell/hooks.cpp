@@ -1,0 +1,212 @@
+#include "game/shell/hooks.h"
+
+#include <cstdio>
+
+#include "game/display/cursor.h"
+#include "game/display/display.h"
+#include "game/display/interface_drawing.h"
+#include "game/display/utilities.h"
+#include "game/files/files_hooks.h"
+#include "game/frontend/frontend_hooks.h"
+#include "game/frontend/new_game.h"
+#include "game/session/command_codes.h"
+#include "game/session/commands.h"
+#include "game/session/game_clock.h"
+#include "game/settings/language.h"
+#include "game/settings/player_details.h"
+#include "game/settings/settings_hooks.h"
+#include "game/shell/main_loop.h"
+#include "game/shell/startup.h"
+#include "game/sim/install_hooks.h"
+#include "game/sound/announcer.h"
+#include "game/sound/sound.h"
+#include "game/sound/sound_effects.h"
+#include "game/ui/confirm_box.h"
+#include "game/ui/info_box.h"
+#include "game/ui/menus.h"
+#include "game/ui/panel/advisor.h"
+#include "game/ui/panel/control_panel.h"
+#include "game/ui/screens/fax.h"
+#include "game/ui/screens/town_map.h"
+#include "game/ui/staff_face.h"
+#include "game/ui/tooltips.h"
+#include "game/ui/ui_hooks.h"
+#include "game/ui/window_system.h"
+#include "game/view/tile_order.h"
+#include "game/view/view_hooks.h"
+#include "game/view/view_passes.h"
+#include "game/view/world_view.h"
+#include "game/world/interface_hooks.h"
+#include "game/world/sound_hooks.h"
+#include "library/screen.h"
+
+namespace {
+
+constexpr int EXIT_RESOLUTION_CHANGE = 10;
+
+void resolution_change_failed(int reason_code) { end_program_after_fatal_error(EXIT_RESOLUTION_CHANGE, reason_code); }
+
+void reinstall_pointer()
+{
+    int x = 0;
+    int y = 0;
+    pointer_position(x, y);
+    pointer_install(cursor_state().pointer_kind, x, y);
+}
+
+void request_full_redraw()
+{
+    main_loop_state().new_frame = 1;
+    request_control_panel_redraw();
+}
+
+void ask_restart_level()
+{
+    ConfirmBoxState& box = confirm_box_state();
+    std::snprintf(box.text, sizeof box.text, "%s", language_text(RESTART_QUESTION_SECTION, RESTART_QUESTION_TEXT));
+    open_confirm_box(CMD_RESTART_LEVEL, 0, 0, CMD_CONFIRM_NO, 0, 0);
+}
+
+// The frame of a zoom box in its group's style; a filled box is a flat
+// frame with a bevel inside.
+void draw_zoom_frame(int group, bool filled, int x, int y, int w, int h)
+{
+    if (filled) {
+        draw_flat_frame(x, y, w, h);
+        draw_bevel_frame(x + 1, y + 1, w - 2, h - 2, false);
+        return;
+    }
+    switch (group) {
+    case 0:
+        ga_screen().draw_flags = GA_DRAW_TRANSLUCENT;
+        draw_bevel_frame(x, y, w, h, false);
+        break;
+    case 1:
+        draw_raised_frame(x, y, w, h);
+        break;
+    case -1:
+        draw_bevel_frame(x, y, w, h, true);
+        break;
+    default:
+        draw_thin_frame(x, y, w, h);
+        break;
+    }
+    ga_screen().draw_flags = 0;
+}
+
+void play_general_sound(int effect, int x, int y) { play_sound_effect(SOUND_GENERAL, effect, x, y); }
+
+void play_thing_sound(int thing, int effect, int x, int y) { play_sound_effect(thing_sound_id(thing), effect, x, y); }
+
+bool sound_repeats(int effect)
+{
+    return effect >= 0 && effect < SOUND_EFFECT_COUNT && sound_effect(effect).frame_repeat != 0;
+}
+
+bool full_redraw_pending() { return main_loop_state().new_frame != 0; }
+
+void full_redraw_done() { main_loop_state().new_frame = 0; }
+
+int tool_mode() { return cursor_state().tool_mode; }
+
+void request_palette(const uint8_t* palette) { main_loop_state().pending_palette = palette; }
+
+void check_panel_tooltip() { check_hotspot_tooltip(0, 0, HOTSPOT_SCREEN_CONTROL_PANEL); }
+
+} // namespace
+
+void install_view_hooks()
+{
+    ViewHooks& h = view_hooks();
+    h.change_resolution = change_resolution;
+    h.resolution_change_failed = resolution_change_failed;
+    h.load_resolution_sprites = load_resolution_sprites;
+    h.free_resolution_sprites = free_resolution_sprites;
+    h.reinstall_pointer = reinstall_pointer;
+    h.request_full_redraw = request_full_redraw;
+    h.ask_restart_level = ask_restart_level;
+    h.close_game_windows = close_game_windows;
+    h.rebuild_menus = build_menu_bar;
+    h.forget_face_parts = forget_face_parts;
+    h.window_slot_thing = window_slot_thing;
+    h.draw_zoom_frame = draw_zoom_frame;
+    h.play_sound = play_general_sound;
+    h.play_thing_sound = play_thing_sound;
+    h.sound_repeats = sound_repeats;
+    h.full_redraw_pending = full_redraw_pending;
+    h.full_redraw_done = full_redraw_done;
+    h.tool_mode = tool_mode;
+    h.money_numbers_shown = money_numbers_shown;
+    h.update_control_panel = update_control_panel;
+    h.draw_menu_bar = draw_menu_bar;
+    h.draw_call_icons = draw_call_icons;
+    h.draw_control_panel = draw_control_panel;
+    h.check_panel_tooltip = check_panel_tooltip;
+}
+
+void install_ui_hooks()
+{
+    UiHooks& h = ui_hooks();
+    h.request_palette = request_palette;
+}
+
+void install_interface_hooks()
+{
+    InterfaceHooks& h = interface_hooks();
+    h.clear_view_tile_table = clear_view_tile_table;
+    h.update_cell_occupied_flag = update_cell_occupied_flag;
+    h.redraw_world_views = redraw_world_views;
+    h.pointer_grab_offset = pointer_grab_offset;
+    h.advise_low_balance = advise_low_balance;
+    h.set_advisor_message = set_advisor_message;
+    h.count_finished_rooms = count_finished_rooms;
+    h.set_cursor_for_action = set_cursor_for_action;
+    h.close_window_of_kind = close_window_of_kind;
+    h.set_build_mode = set_build_mode;
+    h.show_room_kind = show_room_kind;
+    h.show_object_kind = show_object_kind;
+    h.set_single_object_move = set_single_object_move;
+    h.show_info_box = show_info_box;
+    h.parcel_bid = parcel_bid;
+    h.post_fax_choice = post_fax_choice;
+    h.set_fax_message_value = set_fax_message_value;
+}
+
+void install_sound_hooks()
+{
+    SoundHooks& h = sound_hooks();
+    h.play_world_sound = play_world_sound;
+    h.queue_announcement = queue_announcement;
+}
+
+void install_settings_hooks() { settings_hooks().change_game_speed = change_game_speed; }
+
+void install_files_hooks() { files_hooks().start_level = start_level; }
+
+void install_frontend_hooks()
+{
+    FrontendHooks& h = frontend_hooks();
+    h.run_inner_frame = run_inner_frame;
+    h.change_resolution = change_resolution;
+    h.set_video_mode = set_video_mode;
+    h.set_low_resolution = set_low_resolution;
+    h.prepare_direct_start_screen = prepare_direct_start_screen;
+    h.end_program_after_fatal_error = end_program_after_fatal_error;
+}
+
+void install_game_hooks_but_view_and_ui()
+{
+    install_simulation_hooks();
+    install_interface_hooks();
+    install_sound_hooks();
+    install_settings_hooks();
+    install_files_hooks();
+    install_frontend_hooks();
+}
+
+void install_game_hooks()
+{
+    install_game_hooks_but_view_and_ui();
+    install_view_hooks();
+    install_ui_hooks();
+}

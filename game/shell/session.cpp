@@ -1,9 +1,0 @@
-#include "game/shell/session.h"
-
-SessionState& session_state()
-{
-    static SessionState state;
-    return state;
-}
-
-void session_state_reset() { session_state() = SessionState{}; }

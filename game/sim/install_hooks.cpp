@@ -1,0 +1,28 @@
+#include "game/sim/install_hooks.h"
+
+#include "game/sim/level_tables.h"
+#include "game/sim/money.h"
+#include "game/sim/patients.h"
+#include "game/sim/staff.h"
+#include "game/world/simulation_hooks.h"
+
+void install_simulation_hooks()
+{
+    SimulationHooks& h = simulation_hooks();
+    h.book_transaction = book_transaction;
+    h.detach_staff_from_work = detach_staff_from_work;
+    h.level_queue_points = level_queue_points;
+    h.level_distance_points = level_distance_points;
+    h.level_land_cost_per_tile = level_land_cost_per_tile;
+    h.expertise_object_kind = expertise_object_kind;
+    h.expertise_staff_mask = expertise_staff_mask;
+    h.expertise_room_kind = expertise_room_kind;
+    h.expertise_needs_ward = expertise_needs_ward;
+    h.level_leave_max = level_leave_max;
+    h.level_no_staff_points = level_no_staff_points;
+    h.free_hire_list_entry = free_hire_list_entry;
+    h.send_patient_home = send_patient_home;
+    h.count_staff_in_room = count_staff_in_room;
+    h.level_effect_values = level_effect_values;
+    h.staff_work_cell = staff_work_cell;
+}

@@ -1,7 +1,0 @@
-#include "game/ui/level_end.h"
-
-// Do nothing: there are no end-of-level screens yet.
-void update_high_scores() {}
-void hall_of_fame_screen() {}
-void end_of_level_letter_step() {}
-void copy_level_end_state() {}

@@ -1,0 +1,27 @@
+#include "game/ui/panel/advisor.h"
+
+#include "game/world/interface_hooks.h"
+
+AdvisorState& advisor_state()
+{
+    static AdvisorState state;
+    return state;
+}
+
+void advisor_state_reset() { advisor_state() = AdvisorState{}; }
+
+void set_advisor_message(int message) { advisor_state().pending_message = static_cast<uint16_t>(message); }
+
+void advise_low_balance() { advisor_state().saved_flags |= ADVISOR_FLAG_LOW_BALANCE; }
+
+void count_finished_rooms(int delta)
+{
+    const int count = advisor_state().finished_rooms + delta;
+    advisor_state().finished_rooms = static_cast<uint8_t>(count < 0 ? 0 : count > 255 ? 255 : count);
+}
+
+// LEAST BODY: nothing is queued or shown: the advisor is silent, and has nothing to
+// clear.
+void reset_advisor() {}
+void run_advisor() {}
+void post_advisor_event(int, int) {}

@@ -1,0 +1,31 @@
+// The advisor: hints and events shown to the local player.
+#pragma once
+#include <cstdint>
+
+// The advisor's flag for a balance far from the starting cash.
+constexpr uint32_t ADVISOR_FLAG_LOW_BALANCE = 0x20;
+
+struct AdvisorState {
+    uint32_t saved_flags;     // saved with the game; the books set the low-balance bit
+    uint16_t pending_message; // the message to show next; the world writes some (game/world/interface_hooks.h)
+    uint8_t finished_rooms;   // rooms finished and not taken down since, for the advice
+};
+
+AdvisorState& advisor_state();
+void advisor_state_reset();
+
+// Clears the advisor's run-time state.
+void reset_advisor();
+// Once a frame in the world-view modes.
+void run_advisor();
+// Queues an advisor event.
+constexpr int ADVISOR_COUNTDOWN_ENDED = 12; // another player's opening countdown ended
+void post_advisor_event(int event, int player);
+
+// The local player's balance has gone far from the level's starting cash.
+void advise_low_balance();
+// The pending message for the local player (ADVISOR_ in
+// game/world/interface_hooks.h).
+void set_advisor_message(int message);
+// The count of finished rooms moves by delta (not below 0).
+void count_finished_rooms(int delta);

@@ -1,0 +1,100 @@
+// The world's hooks into the interface above it: what the world and the
+// simulation tell the view (game/view/), the interface (game/ui/), the
+// pointer (game/display/) and the commands (game/session/). They never read
+// or write those rooms' records; they call these entries instead. Each acts
+// only on this machine's screen: none decides the world.
+//
+// The shell points the entries at their functions at start-up
+// (install_game_hooks, game/shell/hooks.cpp); a test program installs the
+// ones it needs. An entry nobody installed keeps its default: a do-nothing,
+// or the value its comment names. A default marked LEAST BODY stands for a
+// part not built yet.
+//
+// To add an entry: declare it here with a line on what it does and its
+// default, call it as interface_hooks().name(...), define the function in
+// its room and install it in game/shell/hooks.cpp.
+#pragma once
+#include <cstdint>
+
+// The advisor's pending message for the local player.
+constexpr int ADVISOR_BLUEPRINT_REFUSED = 4;        // a blueprint's rectangle was refused
+constexpr int ADVISOR_BLUEPRINT_CUTS_OFF = 5;       // a blueprint would cut off part of the hospital
+constexpr int ADVISOR_DOOR_CUTS_OFF = 6;            // a door would cut off part of the hospital
+constexpr int ADVISOR_CORRIDOR_OBJECT_CUTS_OFF = 7; // a corridor object would cut off a door
+
+// The pointer's tool actions (set_cursor_for_action); the tool mode word
+// takes the action's number.
+constexpr int ACTION_NONE = 0;           // the plain pointer
+constexpr int ACTION_MARK_OUT = 1;       // marking out a blueprint
+constexpr int ACTION_PLACE_DOOR = 2;     // placing the door and windows
+constexpr int ACTION_PLACE_OBJECT = 5;   // placing an object
+constexpr int ACTION_WAIT_FOR_DOOR = 14; // a room's objects placed, its door awaited
+constexpr int ACTION_BUILD_WALLS = 16;   // the walls of a stamped blueprint go up
+
+struct InterfaceHooks {
+    // The view (game/view/view_passes.h): the renderer's per-view tile table
+    // is stale (the composite floor sprites are being rebuilt).
+    void (*clear_view_tile_table)() = [] {};
+    // The view (game/view/tile_order.h): recomputes bit 0x20 of the cell's
+    // flags from what stands on it (a person using the object that is its
+    // target, or an object covering two cells or more).
+    void (*update_cell_occupied_flag)(uint16_t cell) = [](uint16_t) {};
+    // The view (game/view/world_view.h): the map has changed under the world
+    // views, which are drawn whole in the next frame.
+    void (*redraw_world_views)() = [] {};
+    // The view: the cell offset between a lifted object's cell and the
+    // pointer's. Default 0.
+    int (*pointer_grab_offset)() = [] { return 0; };
+
+    // The advisor (game/ui/panel/advisor.h): the local player's balance has
+    // gone far from the level's starting cash.
+    void (*advise_low_balance)() = [] {};
+    // The advisor's pending message (ADVISOR_ above).
+    void (*set_advisor_message)(int message) = [](int) {};
+    // The advisor's count of finished rooms moves by delta (not below 0).
+    void (*count_finished_rooms)(int delta) = [](int) {};
+
+    // The pointer's tool and look for an action (ACTION_ above;
+    // game/display/cursor.h).
+    void (*set_cursor_for_action)(int action) = [](int) {};
+    // Closes the window of a kind; no window kind is open then
+    // (game/display/utilities.h).
+    void (*close_window_of_kind)(int kind) = [](int) {};
+
+    // The build and furnishing window (game/ui/window_system.h): its mode (0
+    // marking out, 2 the door, 4 windows, 6 furnishing, 8 picking up, 10
+    // corridor objects), the room kind it shows and the object kind being
+    // placed.
+    void (*set_build_mode)(int mode) = [](int) {};
+    void (*show_room_kind)(int room_kind) = [](int) {};
+    void (*show_object_kind)(int object_kind) = [](int) {};
+    // The build window's flag that one object outside rooms is being moved.
+    void (*set_single_object_move)(int on) = [](int) {};
+    // The modal information box of kind 0..3 with its value (kind 0: the
+    // room kind's information, shown when the first room of the kind is
+    // finished; game/ui/info_box.h).
+    void (*show_info_box)(int kind, int value) = [](int, int) {};
+
+    // The town map (game/ui/screens/town_map.h): the player's winning bid for
+    // the parcel being auctioned (what a network game's purchase costs).
+    // Default 0.
+    int32_t (*parcel_bid)(int player) = [](int) -> int32_t { return 0; };
+
+    // The control panel (game/ui/panel/control_panel.h): a new player call
+    // gets one of the icon places of the panel, and a removed one gives its
+    // place back; nothing for the calls of other players than the local one.
+    // LEAST BODY: the panel shows no call icons, so a call takes no place
+    // and gives none back.
+    void (*add_call_icon)(uint16_t call) = [](uint16_t) {};
+    void (*release_call_icon)(uint16_t call) = [](uint16_t) {};
+
+    // The fax: the local player answers the message shown with `answer`, the
+    // message's value going with it (game/session/commands.h); the value the
+    // next answer carries (game/ui/screens/fax.h).
+    void (*post_fax_choice)(int answer) = [](int) {};
+    void (*set_fax_message_value)(uint16_t value) = [](uint16_t) {};
+};
+
+InterfaceHooks& interface_hooks();
+// Every entry back to its default.
+void interface_hooks_reset();
