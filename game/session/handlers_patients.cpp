@@ -31,7 +31,7 @@ constexpr uint16_t COVER_UP_HALF_DAYS = 100;
 uint8_t care_flags(uint16_t patient)
 {
     const Thing* t = patient_thing(patient);
-    return t ? t->patient.flags_116 : 0;
+    return t ? t->patient.care_flags : 0;
 }
 
 // The sent-away count of the patient's disease in its owner's hospital.
@@ -61,7 +61,7 @@ void end_cover_up_if_contagious(uint16_t patient, uint8_t care)
 void set_patient_step(uint16_t patient, uint8_t step)
 {
     if (Thing* t = patient_thing(patient))
-        t->patient.diagnosis_step = step;
+        t->patient.step = step;
 }
 
 // The "wait" answer for a patient waiting for the player.
@@ -70,7 +70,7 @@ void patient_wait(uint16_t patient)
     Thing* t = patient_thing(patient);
     if (!t)
         return;
-    uint8_t& care = t->patient.flags_116;
+    uint8_t& care = t->patient.care_flags;
     care = static_cast<uint8_t>((care & ~CARE_WAITS_FOR_PLAYER) | CARE_WAITING);
     clear_status_icon(patient, ICON_WAITING_FOR_PLAYER);
     t->wait = static_cast<int16_t>(game_clock().tick_low);
@@ -82,8 +82,8 @@ void patient_autopsy(uint16_t patient)
     Thing* t = patient_thing(patient);
     if (!t)
         return;
-    t->patient.diagnosis_step = STEP_AUTOPSY;
-    t->patient.flags_116 = static_cast<uint8_t>(t->patient.flags_116 & ~CARE_WAITS_FOR_PLAYER);
+    t->patient.step = STEP_AUTOPSY;
+    t->patient.care_flags = static_cast<uint8_t>(t->patient.care_flags & ~CARE_WAITS_FOR_PLAYER);
     clear_status_icon(patient, ICON_WAITING_FOR_PLAYER);
     t->state = STATE_CHOOSE_ROOM;
 }
@@ -93,7 +93,7 @@ void fax_patient_choice(int choice, uint16_t patient)
     Thing* t = patient_thing(patient);
     if (!t)
         return;
-    if (t->patient.flags_116 & CARE_WAITS_FOR_PLAYER) {
+    if (t->patient.care_flags & CARE_WAITS_FOR_PLAYER) {
         switch (choice) {
         case FAX_SEND_HOME:
         case FAX_PATIENT_SEND_HOME: {
@@ -101,7 +101,7 @@ void fax_patient_choice(int choice, uint16_t patient)
             count_sent_away(patient);
             send_patient_home(patient);
             const uint8_t mark = choice == FAX_SEND_HOME ? OUTCOME_SENT_HOME : OUTCOME_SENT_HOME_UNDIAGNOSED;
-            t->patient.flags_118 = static_cast<uint8_t>(t->patient.flags_118 | mark);
+            t->patient.outcome_flags = static_cast<uint8_t>(t->patient.outcome_flags | mark);
             break;
         }
         case FAX_WAIT:
@@ -112,7 +112,7 @@ void fax_patient_choice(int choice, uint16_t patient)
             patient_autopsy(patient);
             break;
         case FAX_PATIENT_GUESS:
-            t->patient.flags_116 = static_cast<uint8_t>(t->patient.flags_116 & ~CARE_WAITS_FOR_PLAYER);
+            t->patient.care_flags = static_cast<uint8_t>(t->patient.care_flags & ~CARE_WAITS_FOR_PLAYER);
             clear_status_icon(patient, ICON_WAITING_FOR_PLAYER);
             reset_person_script(patient);
             reset_patient_diagnosis(patient);
@@ -123,7 +123,7 @@ void fax_patient_choice(int choice, uint16_t patient)
         }
     }
     // The field after room_on_way: the patient's player call.
-    t->sim_91 = 0;
+    t->call_id = 0;
 }
 
 } // namespace

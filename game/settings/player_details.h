@@ -74,6 +74,10 @@ bool load_player_details();
 
 // The game option that shows the digits of a charge over the patient.
 bool money_numbers_shown();
+// True the first time it is asked for a room kind (1 to 30, mark kind - 1
+// of room_intro_shown), which is then marked: the kind's introduction shows
+// once for the player, across levels and runs. False for a kind outside.
+bool take_room_intro(int room_kind);
 
 // The base of the player's save files, "save/<player name>.h", set when a
 // game starts.

@@ -2,16 +2,19 @@
 
 #include <cstdio>
 
+#include "game/core/command_codes.h"
 #include "game/display/cursor.h"
 #include "game/display/display.h"
+#include "game/display/font_cache.h"
 #include "game/display/interface_drawing.h"
+#include "game/display/main_loop_state.h"
 #include "game/display/utilities.h"
 #include "game/files/files_hooks.h"
 #include "game/frontend/frontend_hooks.h"
 #include "game/frontend/new_game.h"
-#include "game/session/command_codes.h"
 #include "game/session/commands.h"
 #include "game/session/game_clock.h"
+#include "game/session/handlers.h"
 #include "game/settings/language.h"
 #include "game/settings/player_details.h"
 #include "game/settings/settings_hooks.h"
@@ -19,6 +22,7 @@
 #include "game/shell/startup.h"
 #include "game/sim/install_hooks.h"
 #include "game/sound/announcer.h"
+#include "game/sound/music.h"
 #include "game/sound/sound.h"
 #include "game/sound/sound_effects.h"
 #include "game/ui/confirm_box.h"
@@ -32,12 +36,15 @@
 #include "game/ui/tooltips.h"
 #include "game/ui/ui_hooks.h"
 #include "game/ui/window_system.h"
+#include "game/ui/window_tables.h"
+#include "game/view/dirty_cells.h"
 #include "game/view/tile_order.h"
 #include "game/view/view_hooks.h"
 #include "game/view/view_passes.h"
 #include "game/view/world_view.h"
 #include "game/world/interface_hooks.h"
 #include "game/world/sound_hooks.h"
+#include "library/palette.h"
 #include "library/screen.h"
 
 namespace {
@@ -109,9 +116,48 @@ void full_redraw_done() { main_loop_state().new_frame = 0; }
 
 int tool_mode() { return cursor_state().tool_mode; }
 
+int fax_message_shown() { return main_loop_state().mode == MODE_FAX ? fax_state().type : 0; }
+
+void play_owned_sound(int owner, int effect, int x, int y) { play_sound_effect(owner, effect, x, y); }
+
 void request_palette(const uint8_t* palette) { main_loop_state().pending_palette = palette; }
 
 void check_panel_tooltip() { check_hotspot_tooltip(0, 0, HOTSPOT_SCREEN_CONTROL_PANEL); }
+
+uint32_t frame_time() { return main_loop_state().frame_time; }
+
+bool front_end_shown() { return main_loop_state().mode == MODE_FRONT_END; }
+
+void return_to_game_mode() { enter_mode(MODE_GAME); }
+
+uint8_t nearest_colour(int red, int green, int blue)
+{
+    const uint8_t* palette = interface_colours().current_palette;
+    return palette ? static_cast<uint8_t>(GaPaletteFindColour(palette, red, green, blue)) : 0;
+}
+
+int text_language() { return player_details().language; }
+
+// The interface writes the local player's record only while it holds no
+// command, so that one command a frame reaches the executor.
+void post_interface_command(uint8_t code, uint16_t arg1, uint16_t arg2)
+{
+    if (local_command().code == CMD_NONE)
+        post_local_command(code, arg1, arg2);
+}
+
+// Every view but the first closed, its rectangle redrawn; view 0 current.
+void close_extra_views()
+{
+    ViewState& v = view_state();
+    constexpr int DIRTY_FRAMES = 3;
+    while (v.view_count > 1) {
+        const ViewRect r = v.views[v.view_count - 1].rect;
+        mark_screen_dirty(r.x1, r.y1, r.x2, r.y2, DIRTY_FRAMES);
+        close_view(v.view_count - 1);
+    }
+    v.active_view = 0;
+}
 
 } // namespace
 
@@ -127,6 +173,7 @@ void install_view_hooks()
     h.ask_restart_level = ask_restart_level;
     h.close_game_windows = close_game_windows;
     h.rebuild_menus = build_menu_bar;
+    h.select_window_tables = select_window_tables;
     h.forget_face_parts = forget_face_parts;
     h.window_slot_thing = window_slot_thing;
     h.draw_zoom_frame = draw_zoom_frame;
@@ -148,6 +195,21 @@ void install_ui_hooks()
 {
     UiHooks& h = ui_hooks();
     h.request_palette = request_palette;
+    h.select_font = select_font;
+    h.tool_mode = tool_mode;
+    h.frame_time = frame_time;
+    h.front_end_shown = front_end_shown;
+    h.return_to_game_mode = return_to_game_mode;
+    h.window_sprite = window_bank_sprite;
+    h.load_window_sprites = load_window_sprites;
+    h.nearest_colour = nearest_colour;
+    h.language_text = language_text;
+    h.language_section_count = language_section_count;
+    h.language = text_language;
+    h.take_room_intro = take_room_intro;
+    h.post_local_command = post_interface_command;
+    h.mark_screen_dirty = mark_screen_dirty;
+    h.close_extra_views = close_extra_views;
 }
 
 void install_interface_hooks()
@@ -170,6 +232,9 @@ void install_interface_hooks()
     h.parcel_bid = parcel_bid;
     h.post_fax_choice = post_fax_choice;
     h.set_fax_message_value = set_fax_message_value;
+    h.fax_message_shown = fax_message_shown;
+    h.post_advisor_event = post_advisor_event;
+    h.change_game_speed = change_game_speed;
 }
 
 void install_sound_hooks()
@@ -177,6 +242,8 @@ void install_sound_hooks()
     SoundHooks& h = sound_hooks();
     h.play_world_sound = play_world_sound;
     h.queue_announcement = queue_announcement;
+    h.play_sound_effect = play_owned_sound;
+    h.stop_music = stop_music;
 }
 
 void install_settings_hooks() { settings_hooks().change_game_speed = change_game_speed; }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/core/session.h"
+#include "game/core/state_hash.h"
 #include "game/display/bookmarks.h"
 #include "game/display/cursor.h"
 #include "game/display/display.h"
@@ -51,8 +52,11 @@
 #include "game/ui/screens/fax.h"
 #include "game/ui/screens/parcel_table.h"
 #include "game/ui/screens/town_map.h"
+#include "game/ui/string_lists.h"
+#include "game/ui/tooltips.h"
 #include "game/ui/typing.h"
 #include "game/ui/window_system.h"
+#include "game/ui/window_tables.h"
 #include "game/view/anim_check.h"
 #include "game/view/dirty_cells.h"
 #include "game/view/frame_drawing.h"
@@ -67,6 +71,13 @@
 #include "net/network.h"
 
 namespace {
+
+// The advisor's saved flag word is a saved region of its own.
+uint32_t hash_shared_flags(uint32_t hash)
+{
+    const uint32_t flags = advisor_state().saved_flags;
+    return hash_word(hash, flags);
+}
 
 // Room by room from the view up, after the core's and the world's
 // (game/world/world_topics.cpp) and the simulation's
@@ -86,8 +97,12 @@ constexpr StateTopic TOPICS_ABOVE_SIM[] = {
     state_topic<screen_layout_state>("screen layout", screen_layout_reset, TOPIC_RESOURCE),
 
     state_topic<window_state>("windows", window_state_reset),
+    state_topic<window_tables>("window tables", window_tables_reset),
+    state_topic<window_system_state>("window system", window_system_state_reset),
+    state_topic<tooltip_state>("tooltips", tooltip_state_reset),
+    state_topic<string_list_state>("string lists", string_list_state_reset),
     state_topic<menu_state>("menus", menu_state_reset),
-    state_topic<advisor_state>("advisor", advisor_state_reset),
+    state_topic<advisor_state>("advisor", advisor_state_reset, TOPIC_GAME, hash_shared_flags),
     state_topic<tutorial_state>("tutorial", tutorial_state_reset),
     state_topic<confirm_box_state>("confirm box", confirm_box_state_reset),
     state_topic<fax_state>("fax", fax_state_reset),

@@ -4,6 +4,7 @@
 #include "game/sim/money.h"
 #include "game/sim/patients.h"
 #include "game/sim/staff.h"
+#include "game/sim/state_handlers.h"
 #include "game/world/simulation_hooks.h"
 
 void install_simulation_hooks()
@@ -25,4 +26,6 @@ void install_simulation_hooks()
     h.count_staff_in_room = count_staff_in_room;
     h.level_effect_values = level_effect_values;
     h.staff_work_cell = staff_work_cell;
+    h.install_state_handlers = install_state_handlers;
+    install_state_handlers();
 }

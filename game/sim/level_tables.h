@@ -2,9 +2,9 @@
 // arrival and staff schedules, events and rivals. The program's own values
 // stand in them at start; the level settings files overwrite what they name
 // (a field that no file sets keeps its value from the level before), and
-// level start derives the rest: the disease lists, the starting cash of the
-// local player's level and the level's three insurers. Not saved: a loaded
-// game reads its level's settings again.
+// level start derives the rest: the disease lists and the starting cash of
+// the local player's level. Not saved: a loaded game reads its level's
+// settings again.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -348,8 +348,7 @@ struct LevelTables {
     uint16_t disease_list[LEVEL_DISEASE_LIST_SIZE]; // conditions that can occur
     uint16_t disease_count;
     // Derived at level start.
-    int32_t start_cash;        // towns.StartCash of the local player's level
-    uint16_t insurers[3];      // the level's insurance companies, 1..8
+    int32_t start_cash; // towns.StartCash of the local player's level
 };
 
 LevelTables& level_tables();

@@ -36,7 +36,7 @@ void add_statement_row(ControlBlock& c, uint8_t category, int32_t amount, uint16
     if (category == MONEY_PATIENT_PAYS || category == 8 || category == 9 || category == 11)
         row.argument = static_cast<uint8_t>(argument);
     else if (category == MONEY_INSURANCE && argument < 3)
-        row.argument = static_cast<uint8_t>(level_tables().insurers[argument]);
+        row.argument = static_cast<uint8_t>(level_insurers().company[argument]);
     if (n < STATEMENT_ROWS - 1) {
         c.statement_rows = static_cast<uint8_t>(n + 1);
         return;
@@ -77,6 +77,17 @@ Rodadezi* book_transaction(uint8_t category, int32_t amount, uint16_t argument, 
     if (r->balance > MAX_BALANCE)
         r->balance = MAX_BALANCE;
     return r;
+}
+
+void level_insurers_reset() { level_insurers() = LevelInsurers{}; }
+
+// LEAST BODY: the charges are not weighed against the conditions' values:
+// the price level is 100, as for a hospital that treats nothing yet (its
+// value at every level start).
+void average_disease_value(int player)
+{
+    if (Rodadezi* h = rodadezi_record(player))
+        h->price_level = 100;
 }
 
 // LEAST BODY: there are no charges, so every disease is worth nothing.

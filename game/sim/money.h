@@ -7,6 +7,24 @@
 #include "game/core/rodadezi.h"
 
 constexpr int32_t MAX_BALANCE = 9999999;
+constexpr int LEVEL_INSURERS = 3;
+
+// The level's three insurance companies (numbers 1..8, chosen at level
+// start), the insurer indexes 0-2 of the books; a saved word of the
+// interaction block (game/sim/saved_words.h).
+#pragma pack(push, 1)
+struct LevelInsurers {
+    uint16_t company[LEVEL_INSURERS];
+};
+#pragma pack(pop)
+static_assert(sizeof(LevelInsurers) == 6);
+
+LevelInsurers& level_insurers();
+void level_insurers_reset();
+
+// The price level (hospital +3214) from the charges of the conditions the
+// hospital treats.
+void average_disease_value(int player);
 
 // The disease's value for the player's hospital; the charge commands take
 // the price factor / 10,000 of it.

@@ -15,6 +15,3 @@ void mark_for_vaccination(uint16_t) {}
 void unmark_for_vaccination(uint16_t) {}
 int count_epidemic_patients(int, int, int) { return 0; }
 void clear_out_hospital(int) {}
-
-// LEAST BODY: no patient arrives.
-void update_arrival_rate() {}

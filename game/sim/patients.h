@@ -5,6 +5,9 @@
 
 #include "game/world/simulation_hooks.h"
 
+// A patient in this state is sent home at once.
+constexpr uint8_t PATIENT_SEND_HOME = 12;
+
 // Sets flag 0x80 of the flag byte that marks a patient sent home.
 void mark_sent_home(uint16_t patient);
 void transfer_patient(uint16_t patient, int player);
@@ -19,8 +22,6 @@ int count_epidemic_patients(int disease, int mode, int player);
 // A quitting player's hospital: staff dismissed, explosive machines blown
 // up, patients inside the buildings released.
 void clear_out_hospital(int player);
-// The month's arrival rate from the level's population rows.
-void update_arrival_rate();
 
 // Out of its room, queue and calls, walking to the hospital's way out with
 // icon 7.

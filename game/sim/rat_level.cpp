@@ -1,5 +1,7 @@
 #include "game/sim/rat_level.h"
 
+void rat_level_state_reset() { rat_level_state() = RatLevelState{}; }
+
 // Outside a rat-shooting level the margins are 4 and 16; the level's
 // weapons change the inner one.
 int rat_inner_margin() { return 4; }

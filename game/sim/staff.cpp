@@ -7,6 +7,8 @@ namespace {
 constexpr uint8_t STAFF_KIND_FIFTH = 4; // the kind counted with the doctors
 } // namespace
 
+void hire_list_reset() { hire_list() = HireListState{}; }
+
 // LEAST BODY: the staff upkeep is not built; these change nothing (and
 // return 0, false or nothing).
 void fill_hire_list() {}

@@ -4,6 +4,29 @@
 
 #include "game/world/simulation_hooks.h"
 
+constexpr int HIRE_LIST_KINDS = 4; // StaffKind 0-3 have applicants
+
+// The hire list's counts and the month's targets and qualification rates
+// (the level's staff_levels row in force), a saved word of the interaction
+// block (game/sim/saved_words.h). The applicants' draws come from the third
+// random stream, whose seed the interaction block holds too.
+#pragma pack(push, 1)
+struct HireListState {
+    uint16_t applicants;                          // on the list in all
+    uint16_t applicants_of_kind[HIRE_LIST_KINDS]; // per StaffKind
+    uint16_t targets[HIRE_LIST_KINDS];            // the month's targets per StaffKind
+    uint8_t ShrkRate;
+    uint8_t SurgRate;
+    uint8_t RschRate;
+    uint8_t ConsRate;
+    uint8_t JrRate;
+};
+#pragma pack(pop)
+static_assert(sizeof(HireListState) == 23);
+
+HireListState& hire_list();
+void hire_list_reset();
+
 // Puts a carried person on a cell of the player's hospital; non-zero when
 // the person was put down, 0 when refused.
 // Refills the hire list to the month's targets of the level's staff rows.

@@ -34,6 +34,9 @@ struct ViewHooks {
     void (*ask_restart_level)() = [] {};
     void (*close_game_windows)() = [] {};
     void (*rebuild_menus)() = [] {};
+    // The interface's window tables and button array of the resolution (13
+    // or 1) put in force.
+    void (*select_window_tables)(int resolution) = [](int) {};
     // The face parts last read from the face bank are forgotten.
     void (*forget_face_parts)() = [] {};
     // The thing shown in a window slot (0 none, the default).

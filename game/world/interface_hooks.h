@@ -30,6 +30,7 @@ constexpr int ACTION_PLACE_DOOR = 2;     // placing the door and windows
 constexpr int ACTION_PLACE_OBJECT = 5;   // placing an object
 constexpr int ACTION_WAIT_FOR_DOOR = 14; // a room's objects placed, its door awaited
 constexpr int ACTION_BUILD_WALLS = 16;   // the walls of a stamped blueprint go up
+constexpr int ACTION_INFO_BOX = 37;      // an information box is shown: nothing but it takes the mouse
 
 struct InterfaceHooks {
     // The view (game/view/view_passes.h): the renderer's per-view tile table
@@ -93,6 +94,15 @@ struct InterfaceHooks {
     // next answer carries (game/ui/screens/fax.h).
     void (*post_fax_choice)(int answer) = [](int) {};
     void (*set_fax_message_value)(uint16_t value) = [](uint16_t) {};
+    // The message type of the fax on the local screen (the mode is the
+    // fax's), 0 while no fax shows. Default 0.
+    int (*fax_message_shown)() = [] { return 0; };
+
+    // What the simulation tells the interface: an event for the advisor's
+    // queue about a player (game/ui/panel/advisor.h), and the game speed set to one of its
+    // presets 10, 20, 30, 40, 50 (game/session/game_clock.h).
+    void (*post_advisor_event)(int event, int player) = [](int, int) {};
+    void (*change_game_speed)(int preset) = [](int) {};
 };
 
 InterfaceHooks& interface_hooks();

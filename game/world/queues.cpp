@@ -283,7 +283,7 @@ int queue_space(int row, int count_incoming, uint16_t room, int player)
     return 0;
 }
 
-int free_queue_places_for_row(int row, int count_incoming, int player)
+int room_load_for_disease(int row, int count_incoming, int player)
 {
     if (!row_treatable(row, player))
         return 0;

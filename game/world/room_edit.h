@@ -15,8 +15,6 @@ struct RoomEditState {
     // The kind of the last room the local player finished outside editing
     // (the advisor reads it).
     uint8_t last_finished_kind;
-    // Per room kind: its information box has been shown.
-    uint8_t room_info_shown[ROOM_KINDS];
 };
 
 RoomEditState& room_edit_state();
@@ -52,6 +50,12 @@ void cancel_room_edit(int player);
 // The player's room under edit is removed, half its price refunded when
 // it was paid.
 void demolish_room(int player);
+// The player leaves or restarts a blueprint that is not finished: what it
+// marked on the map is cleared, its held objects refunded, a room record it
+// took and never walled freed (half its price back when it was paid), a
+// walled room it was furnishing or editing left standing, and the
+// blueprint cleared. Nothing happens when the player builds nothing.
+void abandon_blueprint(int player);
 // 1 while the local player's blueprint is being marked out or any cell
 // carries an outline marker (a game cannot be saved then).
 int room_build_in_progress();

@@ -49,7 +49,7 @@ void apply_script_effect(int person, int effect)
         t.happiness = static_cast<int16_t>(t.happiness + level.drink_happy);
         if (patient) {
             t.patient.thirst_level = 100;
-            t.patient.counter_128 = static_cast<uint16_t>(t.patient.counter_128 + 10);
+            t.patient.litter_urge = static_cast<uint16_t>(t.patient.litter_urge + 10);
             t.patient.bowel_level = static_cast<int16_t>(t.patient.bowel_level + 10);
         }
         if (t.warmth > 60)
@@ -66,8 +66,8 @@ void apply_script_effect(int person, int effect)
         if (patient) {
             t.patient.bowel_level =
                 static_cast<int16_t>(t.patient.disease == DISEASE_SLOW_BOWELS ? level.bowel_full / 2 : 0);
-            t.patient.waiting_count = 0;
-            t.patient.counter_126 = 0;
+            t.patient.waiting_time = 0;
+            t.patient.visit_time = 0;
         }
         break;
     case 8:

@@ -88,6 +88,10 @@ struct SimulationHooks {
 
     // The thing loop and the action scripts.
     //
+    // Puts the simulation's per-state handlers into the thing loop's table;
+    // every reset of the table runs it after the world's own handlers.
+    // Default: the world's handlers alone.
+    void (*install_state_handlers)() = [] {};
     // The census of the hospital statistics around and inside the thing
     // loop; they work only in census ticks. LEAST BODY: nothing is counted.
     void (*census_reset)() = [] {};

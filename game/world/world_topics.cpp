@@ -24,6 +24,7 @@
 #include "game/world/routing.h"
 #include "game/world/scripts.h"
 #include "game/world/sprite_sets.h"
+#include "game/world/status_icons.h"
 #include "game/world/thing_loop.h"
 #include "game/world/tile_tables.h"
 
@@ -63,6 +64,7 @@ constexpr StateTopic TOPICS[] = {
     state_topic<level_map_state>("level map", level_map_state_reset, TOPIC_RESOURCE),
     state_topic<player_call_state>("player calls", player_call_state_reset),
     state_topic<queue_highlight_state>("queue highlight", queue_highlight_state_reset),
+    state_topic<icon_attention>("icon attention", icon_attention_reset),
 };
 
 } // namespace

@@ -127,6 +127,8 @@ inline const std::vector<CommandRecord>& bad_records()
         {CMD_TOGGLE_FOCUS_DISEASE, 47, 0},
         {CMD_SET_POLICY, 0, 5},
         {CMD_SET_POLICY, 6, 5},
+        {CMD_SET_POLICY, 3, 999},
+        {CMD_SET_POLICY, 3, 2001},
         {CMD_SET_RESEARCH_SHARE, 5, 10},
         {CMD_OPEN_DIALOG, 16, 0},
         {CMD_PLAYER_CALL, 0, 0},

@@ -24,7 +24,9 @@
 #include "game/settings/options.h"
 #include "game/settings/player_details.h"
 #include "game/sim/level_tables.h"
+#include "game/sim/money.h"
 #include "game/sim/sim_state.h"
+#include "game/sound/music.h"
 #include "game/world/cell_markers.h"
 #include "game/world/footprint_extents.h"
 #include "game/world/objects.h"
@@ -252,7 +254,8 @@ TEST_F(NewGameTest, TwoMachinesStartingTheSameNetworkLevelDrawTheSameInsurersAnd
         random_state().main_seed = 1000 + machine; // whatever each had before
         clock->advance_ms(1234 * (machine + 1));
         start(1);
-        std::copy(std::begin(level_tables().insurers), std::end(level_tables().insurers), insurers[machine]);
+        for (int i = 0; i < 3; ++i)
+            insurers[machine][i] = level_insurers().company[i];
         for (uint32_t& n : next[machine])
             n = game_random();
     }
@@ -271,7 +274,7 @@ TEST_F(NewGameTest, TheInsurersAreThreeDifferentCompaniesDrawnWithoutRepetition)
         std::vector<uint16_t> left = {1, 2, 3, 4, 5, 6, 7, 8};
         for (int i = 0; i < 3; ++i) {
             const size_t at = r % left.size();
-            EXPECT_EQ(val(level_tables().insurers[i]), left[at]);
+            EXPECT_EQ(val(level_insurers().company[i]), left[at]);
             left.erase(left.begin() + static_cast<long>(at));
         }
     }
@@ -288,11 +291,23 @@ TEST_F(NewGameTest, TheInsurersAreThreeDifferentCompaniesDrawnWithoutRepetition)
     std::set<uint16_t> chosen;
     for (int i = 0; i < 3; ++i) {
         const size_t at = draws[i] % left.size();
-        EXPECT_EQ(val(level_tables().insurers[i]), left[at]);
+        EXPECT_EQ(val(level_insurers().company[i]), left[at]);
         chosen.insert(left[at]);
         left.erase(left.begin() + static_cast<long>(at));
     }
     EXPECT_EQ(val(chosen.size()), 3u);
+}
+
+// A level asks for its music when the list holds tracks (the sound layer
+// here has no music to play them with).
+TEST_F(NewGameTest, ALevelWithTracksOnTheListWantsItsMusic)
+{
+    for (const uint8_t tracks : {0, 2}) {
+        music_state_reset();
+        music_state().track_count = tracks;
+        ASSERT_TRUE(start(1));
+        EXPECT_EQ(music_state().music_wanted, tracks ? 1 : 0);
+    }
 }
 
 TEST_F(NewGameTest, ALevelWhoseOwnSettingsAreMissingStartsWithTheCommonOnes)

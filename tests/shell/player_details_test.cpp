@@ -110,7 +110,9 @@ TEST_F(PlayerDetailsTest, ANameWithoutItsEndIsCutToItsField)
 
 TEST_F(PlayerDetailsTest, AFileThatCannotBeWrittenIsReportedOnScreen)
 {
+    // A file where the save folder should be: no folder can be made there.
     ASSERT_EQ(GaDirRemove("save"), 1);
+    ASSERT_EQ(GaFileSaveAt("save", "x", 1), 1);
     EXPECT_FALSE(save_player_details());
     EXPECT_STREQ(screen_message().text, "Cannot open player details file for writing - save/ANN.hdt\n");
     EXPECT_EQ(screen_message().frames, SCREEN_MESSAGE_FRAMES);

@@ -266,9 +266,11 @@ TEST_F(ReplayTest, BadRecordFromAReplayChangesNothing)
     std::vector<uint8_t> bytes;
     const std::vector<CommandRecord>& bad = bad_records();
     for (const CommandRecord& r : bad) {
-        // Everything but the record as the live run has it.
+        // Everything but the record as the live run has it (the saved words
+        // of the interaction block at their defaults).
         ReplayFrame f{};
         f.record = r;
+        f.interaction = interaction_block();
         f.interaction.tertiary_seed = 99;
         const auto* p = reinterpret_cast<const uint8_t*>(&f);
         bytes.insert(bytes.end(), p, p + sizeof f);
@@ -284,9 +286,21 @@ TEST_F(ReplayTest, BadRecordFromAReplayChangesNothing)
     }
 }
 
-TEST_F(ReplayTest, RecordingWithoutASaveFolderRunsWithoutAReplay)
+TEST_F(ReplayTest, RecordingWithoutASaveFolderMakesIt)
 {
     ASSERT_EQ(GaDirRemove("SAVE"), 1);
+    start_run(REPLAY_RECORD);
+    EXPECT_EQ(replay_state().mode, REPLAY_RECORD);
+    ASSERT_TRUE(run_frame());
+    close_replay_file();
+    EXPECT_EQ(GaFileLength(REPLAY_1), static_cast<int>(sizeof(ReplayFrame))); // the frame run
+}
+
+TEST_F(ReplayTest, AReplayThatCannotBeWrittenOrReadIsNoneAndTheGameRunsOn)
+{
+    // A file where the folder should be: no folder can be made there.
+    ASSERT_EQ(GaDirRemove("SAVE"), 1);
+    ASSERT_EQ(GaFileSaveAt("SAVE", "x", 1), 1);
     start_run(REPLAY_RECORD);
     EXPECT_EQ(replay_state().mode, REPLAY_NONE);
     EXPECT_EQ(replay_state().handle, -1);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "frame_dump.h"
 #include "game/world/level_map.h"
 #include "tools/datakit/block_art.h"
 #include "tools/datakit/data_set.h"
@@ -28,47 +29,6 @@ namespace fs = std::filesystem;
 
 constexpr int SCREEN_W = 640, SCREEN_H = 480;
 constexpr int TW = 64, TH = 32;
-
-// An 8-bit uncompressed BMP's colour indices, top row first.
-struct Dump {
-    std::vector<uint8_t> bytes;
-    int width = 0, height = 0;
-    std::vector<uint8_t> pixels;
-    uint8_t at(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
-};
-
-uint32_t le32(const std::vector<uint8_t>& b, size_t at)
-{
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
-}
-
-Dump read_dump(const fs::path& path)
-{
-    Dump d;
-    std::ifstream in(path, std::ios::binary);
-    d.bytes.assign(std::istreambuf_iterator<char>(in), {});
-    if (d.bytes.size() < 54 || d.bytes[0] != 'B' || d.bytes[1] != 'M')
-        return d;
-    const uint32_t offset = le32(d.bytes, 10);
-    const auto w = static_cast<int32_t>(le32(d.bytes, 18));
-    const auto h = static_cast<int32_t>(le32(d.bytes, 22));
-    const int bits = d.bytes[28] | (d.bytes[29] << 8);
-    if (bits != 8 || le32(d.bytes, 30) != 0 || w <= 0 || h == 0)
-        return d;
-    const int rows = h < 0 ? -h : h;
-    const size_t stride = (static_cast<size_t>(w) + 3) & ~size_t{3};
-    if (offset + stride * static_cast<size_t>(rows) > d.bytes.size())
-        return d;
-    d.width = w;
-    d.height = rows;
-    d.pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(rows));
-    for (int y = 0; y < rows; ++y) {
-        const int stored = h > 0 ? rows - 1 - y : y;
-        std::copy_n(d.bytes.begin() + static_cast<std::ptrdiff_t>(offset + stride * static_cast<size_t>(stored)), w,
-                    d.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * static_cast<size_t>(w)));
-    }
-    return d;
-}
 
 // Runs `hospital -L1` in a private copy of the data set; the dump of its
 // last frame.
@@ -166,10 +126,10 @@ TEST_F(WorldViewProgram, FloorsLieWhereTheProjectionPutsThem)
             const int x = SCREEN_W / 2 + ((a - b) - (sa - sb)) * TW / 2;
             const int y = SCREEN_H / 2 + ((a + b) - (sa + sb)) * TH / 2 + TH / 2;
             // Inside the view above the control panel, clear of the middle
-            // where the level's opening box may stand.
+            // where the level's opening box stands with its shadow.
             if (x < 8 || x >= SCREEN_W - 8 || y < 8 || y >= 400)
                 continue;
-            if (x > 160 && x < 480 && y > 140 && y < 340)
+            if (x > 96 && x < 544 && y > 120 && y < 360)
                 continue;
             ++checked;
             inside += (c.owner_bits & 0x10) == 0;

@@ -19,6 +19,8 @@ struct InterfaceRecord {
     int finished_rooms;               // count_finished_rooms's count, held within 0..255
     int window_choice;                // the room kind show_room_kind showed last
     int32_t winning_bid[MAX_PLAYERS]; // what parcel_bid answers
+    int info_boxes;                   // show_info_box's calls
+    int info_box_kind, info_box_value; // and its last
 };
 
 inline InterfaceRecord& interface_record()
@@ -45,6 +47,12 @@ inline void install_world_test_hooks()
         interface_record().finished_rooms = count < 0 ? 0 : count > 255 ? 255 : count;
     };
     i.show_room_kind = [](int room_kind) { interface_record().window_choice = room_kind; };
+    i.show_info_box = [](int kind, int value) {
+        InterfaceRecord& r = interface_record();
+        ++r.info_boxes;
+        r.info_box_kind = kind;
+        r.info_box_value = value;
+    };
     i.parcel_bid = [](int player) -> int32_t {
         return player >= 0 && player < MAX_PLAYERS ? interface_record().winning_bid[player] : 0;
     };

@@ -9,6 +9,7 @@
 
 #include "tools/datakit/canvas.h"
 #include "tools/datakit/sprite_runs.h"
+#include "tools/datakit/window_art.h"
 
 namespace datakit {
 
@@ -48,7 +49,7 @@ using Glyph = std::function<void(Piece&, double cx, double cy, bool pressed)>;
 
 // The encoding a sheet's sprites are written in: the sheets the program
 // draws whole and in place with the fast drawer (control panel, menus,
-// watch) take fill runs, the others plain runs.
+// watch, windows) take fill runs, the others plain runs.
 enum class Runs { plain, fill };
 
 SheetSprite encode(const IndexedImage& image, Runs runs)
@@ -276,14 +277,17 @@ void menu_sheet(const DataSet& set, const std::string& stem, double s)
     frame_piece(16, 16, t, false, false, true, false);
     frame_piece(17, t, t, false, true, true, false);
     frame_piece(18, t, 16, false, true, false, false);
-    // The close button: a cross on a red plate.
-    {
+    // The close button: a cross on a red plate (19); lit while the pointer
+    // is over it (20), a lighter plate pressed in, the cross a pixel down
+    // and right.
+    for (const bool lit : {false, true}) {
         Piece g = piece(p, 14, 14, s);
-        bevel_panel(g.image, 0, 0, g.image.width, g.image.height, p.shade("alert", 4), p.shade("alert", 6),
-                    p.shade("alert", 1), false, g.ink());
-        g.line(4, 4, 10, 10, g.white());
-        g.line(10, 4, 4, 10, g.white());
-        sprites[19] = encode(g.image, Runs::fill);
+        bevel_panel(g.image, 0, 0, g.image.width, g.image.height, p.shade("alert", lit ? 6 : 4),
+                    p.shade("alert", lit ? 1 : 6), p.shade("alert", lit ? 7 : 1), lit, g.ink());
+        const double d = lit ? 1 : 0;
+        g.line(4 + d, 4 + d, 10 + d, 10 + d, g.white());
+        g.line(10 + d, 4 + d, 4 + d, 10 + d, g.white());
+        sprites[lit ? 20 : 19] = encode(g.image, Runs::fill);
     }
     for (size_t n = 1; n < sprites.size(); ++n)
         if (sprites[n].width == 0)
@@ -373,7 +377,10 @@ void money_sheet(const DataSet& set, const std::string& stem, double s)
     set.write_sheet(stem, sprites);
 }
 
-// ---- windows: plates, buttons pressed and not, ticks and arrows
+// ---- windows, in fill runs as the window system draws them: the
+// confirmation box's drawn to its layout (window_art.h); for the windows
+// still to come, sketches of plates, buttons pressed and not, ticks and
+// arrows
 
 std::vector<SheetSprite> window_bank(const GamePalette& p, double s, int kind)
 {
@@ -386,12 +393,12 @@ std::vector<SheetSprite> window_bank(const GamePalette& p, double s, int kind)
         bevel_panel(g.image, 0, 0, g.image.width, g.image.height, g.panel(11), g.panel(17), g.panel(4), false, g.ink());
         bevel_panel(g.image, g.S(8), g.S(8), g.image.width - 2 * g.S(8), g.S(20), g.panel(6), g.panel(3), g.panel(14),
                     false, -1);
-        sprites.push_back(plain_run_sprite(g.image, TRANSPARENT));
+        sprites.push_back(encode(g.image, Runs::fill));
     }
     static const int SIZES[][2] = {{60, 24}, {40, 24}, {24, 24}, {96, 20}, {16, 16}};
     for (const auto& [w, h] : SIZES)
         for (const bool pressed : {false, true})
-            sprites.push_back(button(p, w, h, s, pressed, {}));
+            sprites.push_back(button(p, w, h, s, pressed, {}, Runs::fill));
     const Glyph marks[] = {
         [](Piece& g, double cx, double cy, bool) {
             g.line(cx - 5, cy, cx - 1, cy + 4, g.p.shade("go", 6));
@@ -408,10 +415,10 @@ std::vector<SheetSprite> window_bank(const GamePalette& p, double s, int kind)
     };
     for (const Glyph& m : marks)
         for (const bool pressed : {false, true})
-            sprites.push_back(button(p, 24, 24, s, pressed, m));
+            sprites.push_back(button(p, 24, 24, s, pressed, m, Runs::fill));
     // A few glyph buttons of the panel's, so each bank is recognisable.
     for (int i = 0; i < 4; ++i)
-        sprites.push_back(button(p, 32, 32, s, false, GLYPHS[(kind + i) % 12]));
+        sprites.push_back(button(p, 32, 32, s, false, GLYPHS[(kind + i) % 12], Runs::fill));
     return sprites;
 }
 
@@ -448,14 +455,22 @@ void write_interface_sheets(const DataSet& set)
     watch_sheet(set, "datam/watch01m", 0.5);
     money_sheet(set, "data/money01v", 1.0);
     money_sheet(set, "datam/money01m", 0.5);
+    const WindowLayoutSource high = parse_window_layout(set.source_text("layout/windows-640x480.txt"));
+    const WindowLayoutSource low = parse_window_layout(set.source_text("layout/windows-320x200.txt"));
     for (int kind = 0; kind <= 13; ++kind) {
         if (kind == 7 || kind == 8)
             continue; // these windows have no bank of their own
         char stem[32];
         std::snprintf(stem, sizeof stem, "qdata/req%02dv", kind);
-        set.write_sheet(stem, window_bank(set.palette, 1.0, kind));
+        set.write_sheet(stem,
+                        kind == 4 ? confirm_box_sprites(set.palette, high, true) : window_bank(set.palette, 1.0, kind));
     }
-    set.write_sheet("datam/mutton01", window_bank(set.palette, 0.5, 0));
+    // The one bank of every window at 320 x 200: the confirmation box's
+    // part first, the sketches after it.
+    std::vector<SheetSprite> shared = confirm_box_sprites(set.palette, low, false);
+    const std::vector<SheetSprite> sketches = window_bank(set.palette, 0.5, 0);
+    shared.insert(shared.end(), sketches.begin() + 1, sketches.end());
+    set.write_sheet("datam/mutton01", shared);
 }
 
 } // namespace datakit
