@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "net/exchange.h"
 #include "net/modem_sp.h"
 #include "net/serial_handler.h"
 #include "net/serial_sp.h"
@@ -560,6 +561,28 @@ TEST_F(SerialTest, TheLibraryMakesTheModemProviderForTheModem)
     ASSERT_EQ(GaNetwork_InitByServiceType(2, LIBRARY_APP, 2, nullptr, 0, info, &dev), 0);
     EXPECT_NE(dynamic_cast<ModemSP*>(network_state().provider), nullptr);
     EXPECT_EQ(dev.kind, static_cast<uint32_t>(SERIAL_KIND_MODEM));
+}
+
+TEST_F(SerialTest, EachSerialAndModemServiceTypeMakesItsProvider)
+{
+    const struct {
+        uint32_t service_type;
+        bool modem;
+    } cases[] = {{2, true}, {3, false}, {4, false}, {5, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.service_type);
+        SerialDev dev{0, 9600, -1, 0, nullptr, nullptr, nullptr, nullptr};
+        NetPlayerInfo info[2] = {};
+        ASSERT_EQ(GaNetwork_InitByServiceType(c.service_type, LIBRARY_APP, 2, nullptr, 0, info, &dev), 0);
+        ServiceProvider* provider = network_state().provider;
+        EXPECT_NE(dynamic_cast<SerialSP*>(provider), nullptr);
+        EXPECT_EQ(dynamic_cast<ModemSP*>(provider) != nullptr, c.modem);
+        EXPECT_EQ(dev.kind, static_cast<uint32_t>(c.modem ? SERIAL_KIND_MODEM : SERIAL_KIND_CABLE));
+        EXPECT_EQ(network_state().two_player, 1u);
+        EXPECT_EQ(network_state().callbacks.user_data, &TwoPlayerCallback);
+        EXPECT_EQ(network_state().callbacks.request_exchange_data, &TwoPlayerReqExDataMsgCallback);
+        EXPECT_EQ(GaNetwork_Stop(), 0);
+    }
 }
 
 } // namespace

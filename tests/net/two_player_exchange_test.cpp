@@ -130,6 +130,62 @@ TEST_F(TwoPlayerTest, TheHostTakesTheJoinersFifteenAndItsOwnSequence)
     EXPECT_EQ(network_state().sequence, 3u);
 }
 
+// How the game runs an exchange: in one call, or in its two halves with
+// frame work between them.
+enum class Entry { WHOLE, HALVES };
+
+struct EntryCase {
+    const char* name;
+    bool hosting;
+    Entry entry;
+};
+
+class TwoPlayerEntryTest : public TwoPlayerTest, public ::testing::WithParamInterface<EntryCase> {};
+
+TEST_P(TwoPlayerEntryTest, TheLibrarysExchangeRunsTheTwoPlayerExchange)
+{
+    const EntryCase& c = GetParam();
+    if (c.hosting)
+        host();
+    else
+        join();
+    // A host answering from its own sequence 3 on; a joiner with the
+    // sequence of each record it receives.
+    answer_records(10, c.hosting ? -1 : 3);
+    const uint32_t mine = c.hosting ? 0 : 1;
+    for (uint8_t i = 0; i < 4; ++i) {
+        std::memset(own, 0x30 + i, sizeof own);
+        if (c.entry == Entry::WHOLE) {
+            ASSERT_EQ(GaNetwork_Exchange(own), 0) << int{i};
+        } else {
+            ASSERT_EQ(GaNetwork_StartExchange(own), 0) << int{i};
+            ASSERT_EQ(GaNetwork_CompleteExchange(own), 0) << int{i};
+        }
+        EXPECT_EQ(slot(mine), Bytes(RECORD, static_cast<uint8_t>(0x30 + i))) << int{i};
+        EXPECT_EQ(slot(1 - mine), their_record(c.hosting ? i : 3u + i)) << int{i};
+    }
+    // Each record went straight to the other machine, unguaranteed, with
+    // the exchange's sequence: 15 until a joiner has taken the host's.
+    other->poll();
+    const auto sent = records();
+    ASSERT_EQ(sent.size(), 4u);
+    for (uint32_t i = 0; i < 4; ++i) {
+        const uint32_t sequence = c.hosting ? i : (i == 0 ? 15u : 3u + i);
+        EXPECT_EQ(sent[i].message,
+                  peer::message(USER_DATA_MSG, sequence, Bytes(RECORD - 4, static_cast<uint8_t>(0x30 + i))))
+            << i;
+    }
+    EXPECT_TRUE(other->of(peer::GUARANTEED, USER_DATA_MSG).empty());
+    EXPECT_EQ(network_state().sequence, c.hosting ? 4u : 7u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, TwoPlayerEntryTest,
+                         ::testing::Values(EntryCase{"host_whole", true, Entry::WHOLE},
+                                           EntryCase{"host_halves", true, Entry::HALVES},
+                                           EntryCase{"joiner_whole", false, Entry::WHOLE},
+                                           EntryCase{"joiner_halves", false, Entry::HALVES}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct OvertakeCase {
     const char* name;
     int host_first;   // the host's sequence in the first exchange
