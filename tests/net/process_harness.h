@@ -405,6 +405,24 @@ struct Net {
     }
 };
 
+// What a driver's lockstep printed at its end.
+struct LockstepSummary {
+    uint32_t frames = 0, failed = 0, refused = 0, sequence = 0, fps = 0;
+    std::string digest;
+};
+
+inline LockstepSummary lockstep_summary(Process& p)
+{
+    LockstepSummary s;
+    const std::vector<std::string> l = p.lines("lockstep frames");
+    if (l.empty())
+        return s;
+    std::istringstream in(l.back());
+    std::string w;
+    in >> w >> w >> s.frames >> w >> s.failed >> w >> s.refused >> w >> s.digest >> w >> s.sequence >> w >> s.fps;
+    return s;
+}
+
 // Processes on COM lines (pseudo-terminals, TCP null-modems, emulated
 // modems): each gets its own settings.
 struct Lines {

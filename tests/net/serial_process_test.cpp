@@ -6,7 +6,6 @@
 
 #include <unistd.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,23 +36,8 @@ LineCase line_case(const std::string& name)
     return {"tcp", "HOSPITAL_COM1=tcp-listen:" + port, "HOSPITAL_COM1=tcp:127.0.0.1:" + port};
 }
 
-// What a driver's lockstep printed at its end.
-struct Summary {
-    uint32_t frames = 0, failed = 0, refused = 0, sequence = 0;
-    std::string digest;
-};
-
-Summary summary(Process& p)
-{
-    Summary s;
-    const std::vector<std::string> l = p.lines("lockstep frames");
-    if (l.empty())
-        return s;
-    std::istringstream in(l.back());
-    std::string w;
-    in >> w >> w >> s.frames >> w >> s.failed >> w >> s.refused >> w >> s.digest >> w >> s.sequence;
-    return s;
-}
+using Summary = harness::LockstepSummary;
+const auto summary = harness::lockstep_summary;
 
 // One end of a two-player game: its settings, its options, and the
 // commands it runs once both players are in.
