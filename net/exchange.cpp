@@ -405,28 +405,3 @@ void RequestCompositeExchangeDataMsgCallback(uint32_t id, uint32_t sequence, uin
     }
     n.provider->Send(id, n.composite_copy);
 }
-
-// LEAST BODY (two-player exchange): the serial and modem play builds these;
-// until then a two-player exchange does not run.
-int StartTwoPlayerExchange(void*)
-{
-    NetDebugPrint("  WARNING network: StartTwoPlayerExchange() two-player exchange not in this build\n");
-    return -1;
-}
-
-// LEAST BODY (two-player exchange): see StartTwoPlayerExchange.
-int CompleteTwoPlayerExchange(void*)
-{
-    NetDebugPrint("  WARNING network: CompleteTwoPlayerExchange() two-player exchange not in this build\n");
-    return -1;
-}
-
-// LEAST BODY (two-player exchange): a record that arrives is dropped.
-void* TwoPlayerCallback(uint32_t sender, uint32_t size, uint32_t, uint32_t)
-{
-    NetDebugPrint("  GaNETWORK : record of %u bytes from %u dropped: no exchange running\n", size, sender);
-    return nullptr;
-}
-
-// LEAST BODY (two-player exchange): a request has nothing to send again.
-void TwoPlayerReqExDataMsgCallback(uint32_t, uint32_t, uint32_t) {}

@@ -16,7 +16,8 @@ int CompleteMultiPlayerExchange(void* record);
 int HostDataCollection();
 int HostDataBroadcast();
 
-// The two-player exchange's halves.
+// The two-player exchange's halves (net/two_player_exchange.cpp); 0, or -1
+// when the record could not be sent or the other player was dropped.
 int StartTwoPlayerExchange(void* record);
 int CompleteTwoPlayerExchange(void* record);
 

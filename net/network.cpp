@@ -8,9 +8,12 @@
 #include "net/debug_print.h"
 #include "net/exchange.h"
 #include "net/ipx_service_provider.h"
+#include "net/modem_sp.h"
 #include "net/paged_transfer.h"
 #include "net/player_map.h"
+#include "net/serial_sp.h"
 #include "net/service_provider.h"
+#include "net/two_player_exchange.h"
 #include "platform/transports.h"
 
 namespace {
@@ -46,6 +49,7 @@ int generic_init(const char* name, ServiceProvider* (*make)(const SerialDev*), c
         n.two_player = 1;
         n.callbacks.user_data = TwoPlayerCallback;
         n.callbacks.request_exchange_data = TwoPlayerReqExDataMsgCallback;
+        two_player_exchange_reset();
         if (parameters)
             parameters->kind = kind;
     }
@@ -153,16 +157,22 @@ NetworkState& network_state()
 void network_state_reset()
 {
     network_state() = NetworkState{};
+    two_player_exchange_reset();
     transfer_state_reset();
 }
 
 namespace {
+
+ServiceProvider* make_serial_sp(const SerialDev* parameters) { return new SerialSP(parameters); }
+ServiceProvider* make_modem_sp(const SerialDev* parameters) { return new ModemSP(parameters); }
 
 // The providers of this build.
 ProviderFactories default_factories()
 {
     ProviderFactories f{};
     f.ipx = make_ipx_service_provider;
+    f.serial = make_serial_sp;
+    f.modem = make_modem_sp;
     return f;
 }
 

@@ -38,19 +38,24 @@ bool partner_of(uint32_t index, uint32_t* id, const char* function)
     return true;
 }
 
-// One receipt of every kind of message, then the partner's command if one
-// came. Commands of anyone else are dropped: there is one transfer at a
-// time. Waits for traffic, at most `wait_ms`, when nothing came at all.
+// The command that came while this side's last command was being sent (a
+// provider receives while a guaranteed send waits for its acknowledgement),
+// else one receipt of every kind of message and the partner's command if
+// one came: the command held is taken before another can arrive over it.
+// Commands of anyone else are dropped: there is one transfer at a time.
+// Waits for traffic, at most `wait_ms`, when nothing came at all.
 bool next_command(uint32_t partner, uint32_t wait_ms, Command* out)
 {
     NetworkState& n = network_state();
     TransferState& t = transfer_state();
-    const uint32_t taken = n.provider->MessagesTaken();
-    n.provider->Receive(RECEIVE_ALL);
     if (!t.arrived) {
-        if (n.provider->MessagesTaken() == taken)
-            platform::wait_for_traffic(wait_ms ? wait_ms : 1);
-        return false;
+        const uint32_t taken = n.provider->MessagesTaken();
+        n.provider->Receive(RECEIVE_ALL);
+        if (!t.arrived) {
+            if (n.provider->MessagesTaken() == taken)
+                platform::wait_for_traffic(wait_ms ? wait_ms : 1);
+            return false;
+        }
     }
     t.arrived = 0;
     if (t.sender != partner) {

@@ -16,23 +16,8 @@ namespace {
 using harness::Net;
 using harness::Process;
 
-// What a driver's lockstep printed at its end.
-struct Summary {
-    uint32_t frames = 0, failed = 0, refused = 0, sequence = 0, fps = 0;
-    std::string digest;
-};
-
-Summary summary(Process& p)
-{
-    Summary s;
-    const std::vector<std::string> l = p.lines("lockstep frames");
-    if (l.empty())
-        return s;
-    std::istringstream in(l.back());
-    std::string w;
-    in >> w >> w >> s.frames >> w >> s.failed >> w >> s.refused >> w >> s.digest >> w >> s.sequence >> w >> s.fps;
-    return s;
-}
+using Summary = harness::LockstepSummary;
+const auto summary = harness::lockstep_summary;
 
 struct Frame {
     uint32_t sequence;

@@ -3,7 +3,8 @@
 // it comes, its standard input written to, signals sent, and every process
 // killed when the test ends. A small UDP relay can stand between the
 // processes and drop the datagrams its seed picks; a test's own UDP socket
-// can speak to them.
+// can speak to them. Processes on COM lines take their line settings from
+// the test.
 #pragma once
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -31,13 +32,14 @@
 
 namespace harness {
 
-// Loopback UDP ports nobody holds now: each is bound once to find it.
-inline std::vector<uint16_t> free_ports(size_t n)
+// Loopback ports (UDP, or TCP for SOCK_STREAM) nobody holds now: each is
+// bound once to find it.
+inline std::vector<uint16_t> free_ports(size_t n, int type = SOCK_DGRAM)
 {
     std::vector<int> held;
     std::vector<uint16_t> ports;
     for (size_t i = 0; i < n; ++i) {
-        const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        const int fd = ::socket(AF_INET, type, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -76,8 +78,10 @@ public:
         argv.push_back(nullptr);
         std::vector<std::string> e = env;
         for (char** p = environ; *p; ++p) {
+            // The lines a test names are the only ones a process has.
             const std::string v = *p;
-            if (v.rfind("HOSPITAL_IPX_", 0) != 0)
+            if (v.rfind("HOSPITAL_IPX_", 0) != 0 && v.rfind("HOSPITAL_COM", 0) != 0 &&
+                v.rfind("HOSPITAL_MODEM_", 0) != 0)
                 e.push_back(v);
         }
         std::vector<char*> envp;
@@ -397,6 +401,38 @@ struct Net {
         processes.push_back(
             std::make_unique<Process>(args, std::vector<std::string>{"HOSPITAL_IPX_NODE=" + endpoint(nodes[i]),
                                                                      "HOSPITAL_IPX_PEERS=" + peers()}));
+        return *processes.back();
+    }
+};
+
+// What a driver's lockstep printed at its end.
+struct LockstepSummary {
+    uint32_t frames = 0, failed = 0, refused = 0, sequence = 0, fps = 0;
+    std::string digest;
+};
+
+inline LockstepSummary lockstep_summary(Process& p)
+{
+    LockstepSummary s;
+    const std::vector<std::string> l = p.lines("lockstep frames");
+    if (l.empty())
+        return s;
+    std::istringstream in(l.back());
+    std::string w;
+    in >> w >> w >> s.frames >> w >> s.failed >> w >> s.refused >> w >> s.digest >> w >> s.sequence >> w >> s.fps;
+    return s;
+}
+
+// Processes on COM lines (pseudo-terminals, TCP null-modems, emulated
+// modems): each gets its own settings.
+struct Lines {
+    std::vector<std::unique_ptr<Process>> processes;
+    uint32_t limit_ms = 30000; // each process's time limit
+
+    Process& start(std::vector<std::string> args, const std::vector<std::string>& settings)
+    {
+        args.insert(args.begin(), {NETPEER, "--limit", std::to_string(limit_ms)});
+        processes.push_back(std::make_unique<Process>(args, settings));
         return *processes.back();
     }
 };

@@ -2,13 +2,23 @@
 // for the tests that run several of them as processes. It uses the
 // network library through its GaNetwork_ functions over IPX-over-UDP (the
 // transport settings HOSPITAL_IPX_NODE and HOSPITAL_IPX_PEERS, as the game
-// reads them) and prints what happens, one event a line on standard output.
+// reads them), or over a serial cable or a modem on a COM line (the
+// settings HOSPITAL_COM1 .. HOSPITAL_COM4 and HOSPITAL_MODEM_BOOK), and
+// prints what happens, one event a line on standard output.
 //
 //   netpeer [OPTION]... COMMAND...
 //
 // Options:
 //   --name NAME     the player's name (default PEER)
-//   --players N     the session's largest number of players (default 4)
+//   --players N     the session's largest number of players (default 4;
+//                   2 over a cable or a modem, which take no other)
+//   --serial COM    play over a serial cable on COM (1 to 4): the session
+//                   is "SERIAL_SESSION", the host slot 0, the joiner slot 1
+//   --modem COM     play over the modem on COM (1 to 4): "host" sets it to
+//                   answer, "join" dials the number of --dial; the modem's
+//                   commands time out after a second. A dialogue that fails
+//                   prints "modem result R response TEXT" before failing
+//   --dial NUMBER   the number that "join" dials over a modem
 //   --app HEX       the first word of the application identifier, in
 //                   hexadecimal (the other three are fixed); sessions of
 //                   another identifier are not seen
@@ -82,6 +92,13 @@
 //   bytes are not the ones sent prints "corrupt" in place of "message"),
 //   "event joined ID NAME", "event left ID" and "event host ID" for the
 //   players that come and go and the host role.
+//
+// Over a cable or a modem the two machines exchange their records directly:
+// the composite's own slot holds the record as the caller gave it, the
+// other slot the record as it came, header and all. There "frame" prints
+// the sequence of the other's record, its hash and the digest leave out
+// the slots' 4-byte headers (so that both machines agree), and the first
+// own-record sequence is the one the own record was sent with.
 #include <poll.h>
 #include <unistd.h>
 
@@ -97,21 +114,32 @@
 #include "library/clock.h"
 #include "library/memory.h"
 #include "net/debug_print.h"
+#include "net/modem_sp.h"
 #include "net/network.h"
 #include "net/player_map.h"
 #include "net/service_provider.h"
 #include "platform/byte_order.h"
 #include "platform/ipx_udp.h"
+#include "platform/serial_line.h"
+#include "platform/serial_posix.h"
 #include "platform/transports.h"
 
 namespace {
 
 constexpr uint8_t GUARANTEED_KIND = 0x47; // a system message of netpeer's own kind
 constexpr uint32_t LEAST_MESSAGE = 12;
+constexpr uint32_t SERIAL_BAUD = 19200;
+constexpr uint32_t MODEM_COMMAND_SECONDS = 1;
+
+enum class Line { IPX, CABLE, MODEM };
 
 struct Peer {
     std::string name = "PEER";
-    uint32_t players = 4;
+    uint32_t players = 0; // 0 until set: the line's default
+    Line line = Line::IPX;
+    uint32_t com = 0; // 1 to 4 over a cable or a modem
+    std::string dial;
+    ModemStartRecord modem{};
     NetAppId app{{0x484F5350, 0x4E455450, 0x45455231, 0x00000001}};
     uint32_t limit_ms = 0;
     bool debug = false;
@@ -322,6 +350,11 @@ void send_messages(uint32_t slot, uint32_t count, uint32_t size, bool guaranteed
 }
 
 constexpr uint32_t RECORD_SIZE = 15;
+
+uint32_t sequence_of(const uint8_t* record)
+{
+    return (read_le32(record) >> MESSAGE_SEQUENCE_SHIFT) & MESSAGE_SEQUENCE_MASK;
+}
 constexpr uint32_t FNV_BASIS = 2166136261u;
 
 uint32_t fnv(uint32_t hash, const uint8_t* bytes, uint32_t n)
@@ -355,10 +388,11 @@ void fill_record(uint8_t* r, uint32_t seed, uint32_t slot, uint32_t frame)
     write_le32(r + 11, frame);
 }
 
+uint8_t composite[MAX_MAP_ROWS * RECORD_SIZE];
+
 void lockstep(uint32_t frames, uint32_t seed, uint32_t pace_ms)
 {
     NetworkState& n = network_state();
-    static uint8_t composite[MAX_MAP_ROWS * RECORD_SIZE];
     if (GaNetwork_ChangeExchangeBuffer(composite, RECORD_SIZE) != 0)
         fail("exchange buffer");
     uint32_t last_frame[MAX_MAP_ROWS] = {};
@@ -412,15 +446,21 @@ void lockstep(uint32_t frames, uint32_t seed, uint32_t pace_ms)
             std::printf("check failed %u\n", f);
         }
         const uint32_t size = peer.players * RECORD_SIZE;
-        const uint32_t hash = fnv(FNV_BASIS, composite, size);
-        digest = fnv(digest, composite, size);
-        const uint32_t sequence = (read_le32(composite) >> MESSAGE_SEQUENCE_SHIFT) & MESSAGE_SEQUENCE_MASK;
-        std::printf("frame %u %u %08x\n", f, sequence, hash);
-        if (f == 0) {
-            const uint32_t own_sequence =
-                (read_le32(composite + slot * RECORD_SIZE) >> MESSAGE_SEQUENCE_SHIFT) & MESSAGE_SEQUENCE_MASK;
-            std::printf("first own-record sequence %u composite sequence %u\n", own_sequence, sequence);
+        uint8_t hashed[MAX_MAP_ROWS * RECORD_SIZE];
+        std::memcpy(hashed, composite, size);
+        uint32_t sequence = sequence_of(composite);
+        uint32_t own_sequence = sequence_of(composite + slot * RECORD_SIZE);
+        if (n.two_player) {
+            for (uint32_t s = 0; s < peer.players; ++s)
+                std::memset(hashed + s * RECORD_SIZE, 0, 4);
+            sequence = sequence_of(composite + n.other_index * RECORD_SIZE);
+            own_sequence = sequence_of(own);
         }
+        const uint32_t hash = fnv(FNV_BASIS, hashed, size);
+        digest = fnv(digest, hashed, size);
+        std::printf("frame %u %u %08x\n", f, sequence, hash);
+        if (f == 0)
+            std::printf("first own-record sequence %u composite sequence %u\n", own_sequence, sequence);
         if (pace_ms) {
             const uint32_t worked = GaTimerMilliseconds();
             while (GaTimerMilliseconds() - worked < pace_ms)
@@ -445,13 +485,46 @@ void take_over_callbacks()
     table.whole_message = on_whole;
 }
 
+// The service types of the library for IPX, a cable and a modem.
+constexpr uint32_t SERVICE_IPX = 1;
+constexpr uint32_t SERVICE_MODEM = 2;
+constexpr uint32_t SERVICE_CABLE = 3;
+
 void start_network()
 {
     if (network_state().provider)
         return;
-    if (GaNetwork_InitByServiceType(1, peer.app, peer.players, nullptr, 0, peer.info, nullptr) != 0)
-        fail("no IPX network");
+    if (peer.line == Line::IPX) {
+        if (GaNetwork_InitByServiceType(SERVICE_IPX, peer.app, peer.players, nullptr, 0, peer.info, nullptr) != 0)
+            fail("no IPX network");
+    } else {
+        SerialDev dev{peer.com - 1, SERIAL_BAUD, -1, 0, nullptr, nullptr, nullptr, nullptr};
+        const uint32_t type = peer.line == Line::MODEM ? SERVICE_MODEM : SERVICE_CABLE;
+        // The exchange's buffer from the start, as the game gives it: the
+        // other's first record may come before this machine's first
+        // exchange, and is kept (and asked for again) rather than dropped.
+        if (GaNetwork_InitByServiceType(type, peer.app, peer.players, composite, RECORD_SIZE, peer.info, &dev) != 0)
+            fail("no line on COM" + std::to_string(peer.com));
+    }
     take_over_callbacks();
+}
+
+// What Create and Join hand the provider: the modem's record, else nothing.
+void* provider_record()
+{
+    if (peer.line != Line::MODEM)
+        return nullptr;
+    peer.modem = ModemStartRecord{};
+    peer.modem.command_timeout = MODEM_COMMAND_SECONDS;
+    std::snprintf(peer.modem.number, sizeof peer.modem.number, "%s", peer.dial.c_str());
+    return &peer.modem;
+}
+
+// A modem's dialogue, told before a failure.
+void print_modem_result()
+{
+    if (peer.line == Line::MODEM)
+        std::printf("modem result %d response %s\n", peer.modem.result, peer.modem.response);
 }
 
 void run(const std::vector<std::string>& words)
@@ -464,8 +537,10 @@ void run(const std::vector<std::string>& words)
     };
     if (c == "host") {
         start_network();
-        if (GaNetwork_Create(arg(1).c_str(), peer.name.c_str(), &peer.slot, nullptr) != 0)
+        if (GaNetwork_Create(arg(1).c_str(), peer.name.c_str(), &peer.slot, provider_record()) != 0) {
+            print_modem_result();
             fail("host");
+        }
         std::printf("hosting %s slot %u\n", arg(1).c_str(), peer.slot);
     } else if (c == "list") {
         start_network();
@@ -492,12 +567,14 @@ void run(const std::vector<std::string>& words)
         }
         // The provider may have joined although the host's map never came
         // (a host busy for longer than the library waits): it stays joined.
-        if (GaNetwork_Join(found, peer.name.c_str(), &peer.slot, nullptr) == 0)
+        if (GaNetwork_Join(found, peer.name.c_str(), &peer.slot, provider_record()) == 0) {
             std::printf("joined %s slot %u\n", arg(1).c_str(), peer.slot);
-        else if (network_state().provider->started)
+        } else if (network_state().provider->started) {
             std::printf("joined %s without the host's map\n", arg(1).c_str());
-        else
+        } else {
+            print_modem_result();
             fail("join");
+        }
     } else if (c == "wait-players") {
         const uint32_t n = number(arg(1));
         if (!poll_until(number(arg(2)), [n] { return active_slots() >= n; }))
@@ -588,20 +665,32 @@ int main(int argc, char** argv)
                 fail("option " + a + " needs a value");
             return std::string(argv[++i]);
         };
-        if (a == "--name")
+        if (a == "--name") {
             peer.name = value();
-        else if (a == "--players")
+        } else if (a == "--players") {
             peer.players = number(value());
-        else if (a == "--app")
+            if (peer.players == 0)
+                fail("players");
+        } else if (a == "--app") {
             peer.app.words[0] = number("0x" + value());
-        else if (a == "--limit")
+        } else if (a == "--limit") {
             peer.limit_ms = number(value());
-        else if (a == "--debug")
+        } else if (a == "--debug") {
             peer.debug = true;
-        else
+        } else if (a == "--serial" || a == "--modem") {
+            peer.line = a == "--serial" ? Line::CABLE : Line::MODEM;
+            peer.com = number(value());
+            if (peer.com < 1 || peer.com > 4)
+                fail("COM " + std::to_string(peer.com));
+        } else if (a == "--dial") {
+            peer.dial = value();
+        } else {
             commands.push_back(a);
+        }
     }
-    if (peer.players == 0 || peer.players > MAX_MAP_ROWS)
+    if (peer.players == 0)
+        peer.players = peer.line == Line::IPX ? 4 : 2;
+    if (peer.players > MAX_MAP_ROWS)
         fail("players");
     if (peer.limit_ms) {
         std::signal(SIGALRM, on_alarm);
@@ -612,6 +701,7 @@ int main(int argc, char** argv)
     if (GaMemorySetup() != 1)
         fail("no game heap");
     platform::use_udp_ipx();
+    platform::set_serial_opener(platform::serial_line_from_environment);
     for (const std::string& command : commands) {
         const std::vector<std::string> words = split(command);
         if (!words.empty())
