@@ -12,6 +12,7 @@
 #include "game/settings/options.h"
 #include "game/shell/main_loop.h"
 #include "game/shell/startup.h"
+#include "game/sound/announcer.h"
 #include "game/ui/panel/tutorial.h"
 #include "game/ui/panels.h"
 #include "game/ui/screens/parcel_table.h"
@@ -165,9 +166,14 @@ TEST_F(LevelStartTest, StartingTheLevelEntersTheGame)
     ASSERT_TRUE(startup_files::write_resolution_set(RESOLUTION_HIGH));
     shell_options().level_number = 1;
     level_start_state().state = LEVEL_START_BEGIN;
+    for (AnnouncementSlot& slot : announcer_state().queue)
+        slot = AnnouncementSlot{9, 10};
     ASSERT_TRUE(run_level_start());
     EXPECT_EQ(main_loop_state().mode, MODE_GAME);
     EXPECT_EQ(level_start_state().state, LEVEL_START_ENTER);
+    // Nothing of the last level is left to be announced.
+    for (const AnnouncementSlot& slot : announcer_state().queue)
+        EXPECT_EQ(slot.offset, 0);
     EXPECT_EQ(tutorial_state().step, TUTORIAL_LEVEL_START);
     EXPECT_EQ(main_loop_state().info_level_start, 1);
     EXPECT_EQ(main_loop_state().pending_palette, startup_state().palette);

@@ -26,6 +26,7 @@
 #include "game/sim/level_tables.h"
 #include "game/sim/money.h"
 #include "game/sim/sim_state.h"
+#include "game/sound/announcer.h"
 #include "game/sound/music.h"
 #include "game/world/cell_markers.h"
 #include "game/world/footprint_extents.h"
@@ -36,6 +37,8 @@
 #include "level_fixture.h"
 #include "library/clock.h"
 #include "library/rnc.h"
+#include "platform/files.h"
+#include "tools/datakit/binary_file.h"
 #include "tools/datakit/language_file.h"
 
 namespace {
@@ -400,6 +403,41 @@ TEST_F(NewGameTest, TheFirstCommandShowsTheStartOrLoadsTheQuickSlot)
         EXPECT_EQ(val(player_details().game_speed), SPEED_DEFAULT);
         EXPECT_EQ(val(footprint_extents().rows[5][2].min_x), EXTENT_NONE_LOW);
     }
+}
+
+// A new game reads the music list afresh with every track enabled and the
+// current one 8 (so the first step plays 9), and no announcement of an
+// earlier game is left to be spoken.
+TEST_F(NewGameTest, ANewGameReadsTheMusicListWithEveryTrackOnAndEmptiesTheAnnouncersQueue)
+{
+    namespace fs = std::filesystem;
+    const fs::path midi = platform::files().host_path("Sound/midi");
+    fs::create_directories(midi);
+    ASSERT_TRUE(datakit::write_binary_file((midi / "a.xmi").string(), std::vector<uint8_t>{1, 2, 3}));
+    const std::string list = "a.xmi\r\nFirst tune\r\nmissing.xmi\r\n";
+    ASSERT_TRUE(
+        datakit::write_binary_file((midi / "midi.txt").string(), std::vector<uint8_t>(list.begin(), list.end())));
+    MusicState& m = music_state();
+    std::fill(std::begin(m.enabled), std::end(m.enabled), uint8_t{0});
+    m.current = 2;
+    m.music_wanted = 0;
+    m.track_count = 5;
+    AnnouncerState& a = announcer_state();
+    for (AnnouncementSlot& slot : a.queue)
+        slot = AnnouncementSlot{9, 10};
+    shell_options().direct_start = 0;
+    testing::internal::CaptureStdout();
+    start_new_game();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(val(m.track_count), 1);
+    EXPECT_STREQ(m.tracks[0].file, "a.xmi");
+    EXPECT_STREQ(m.tracks[0].title, "First tune");
+    EXPECT_EQ(val(m.current), MUSIC_FIRST_CURRENT);
+    EXPECT_EQ(val(m.music_wanted), 1);
+    for (const uint8_t e : m.enabled)
+        EXPECT_EQ(val(e), 1);
+    for (const AnnouncementSlot& slot : a.queue)
+        EXPECT_EQ(val(slot.offset), 0);
 }
 
 TEST_F(NewGameTest, TheSampleLevelOneStartsWithItsSettingsAndEntrances)

@@ -2,7 +2,9 @@
 // frames with the last frame dumped. The world view shows the hospital's
 // floors where the projection puts them (the centre of a tile clear of
 // walls and objects has the colour the data kit gave its floor), the view
-// is drawn across the screen, and two runs dump the same bytes.
+// is drawn across the screen above the control panel's strip, which holds
+// nothing (no row of the loading picture) until the panel draws there, and
+// two runs dump the same bytes.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -18,7 +20,6 @@
 #include <vector>
 
 #include "frame_dump.h"
-#include "game/view/screen_layout.h"
 #include "game/world/level_map.h"
 #include "tools/datakit/block_art.h"
 #include "tools/datakit/data_set.h"
@@ -29,6 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int SCREEN_W = 640, SCREEN_H = 480;
+constexpr int PANEL_TOP = 432; // the view ends at the control panel's top
 constexpr int TW = 64, TH = 32;
 
 // Runs `hospital -L1` in a private copy of the data set; the dump of its
@@ -84,8 +86,20 @@ TEST_F(WorldViewProgram, TheWorldViewIsDrawnAcrossTheScreen)
     EXPECT_GT(colours.size(), 16u);
 }
 
+// Under the view, the control panel's strip: blank, neither the world nor
+// the loading picture the level start showed before it.
+TEST_F(WorldViewProgram, TheStripUnderTheViewIsBlank)
+{
+    ASSERT_EQ(first.height, SCREEN_H);
+    int drawn = 0;
+    for (int y = PANEL_TOP; y < SCREEN_H; ++y)
+        for (int x = 0; x < SCREEN_W; ++x)
+            drawn += first.at(x, y) != 0;
+    EXPECT_EQ(drawn, 0);
+}
+
 // The view starts centred on the level's start cell: its top corner at the
-// screen's centre. A tile's diamond centre is its anchor + (tw / 2, -th / 2),
+// centre of the view, which ends at the panel's top. A tile's diamond centre is its anchor + (tw / 2, -th / 2),
 // which is its top corner + (0, th / 2).
 TEST_F(WorldViewProgram, FloorsLieWhereTheProjectionPutsThem)
 {
@@ -125,9 +139,7 @@ TEST_F(WorldViewProgram, FloorsLieWhereTheProjectionPutsThem)
             if (parcel > 1 || c.floor == 0 || c.floor == 2 || !clear(a, b))
                 continue;
             const int x = SCREEN_W / 2 + ((a - b) - (sa - sb)) * TW / 2;
-            // The start cell is at the centre of the view, which ends at
-            // the control panel's top.
-            const int y = LAYOUT_SET_HIGH.panel_top / 2 + ((a + b) - (sa + sb)) * TH / 2 + TH / 2;
+            const int y = PANEL_TOP / 2 + ((a + b) - (sa + sb)) * TH / 2 + TH / 2;
             // Inside the view above the control panel, clear of the middle
             // where the level's opening box stands with its shadow.
             if (x < 8 || x >= SCREEN_W - 8 || y < 8 || y >= 400)

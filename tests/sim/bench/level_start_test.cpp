@@ -174,12 +174,13 @@ TEST_F(LevelStart, TheLevelsSettingsGiveTheStartingBalance)
 // From outside: `HOSPITAL_HEADLESS=1 HOSPITAL_FRAMES=N hospital -BBENCH -L1`
 // writes the autosave of day 28, whose first hospital record shows the
 // level start's values, its countdown run down since (the hospital still
-// closed).
+// closed). Level 1 opens with its briefing box, which holds the game until
+// Space closes it.
 TEST_F(LevelStart, TheProgramsDay28AutosaveShowsTheStartValues)
 {
     write_level_set(BenchLevel{});
     const std::filesystem::path folder = program_folder();
-    const ProgramRun r = run_program(folder, {"-L1"}, 1400);
+    const ProgramRun r = run_program(folder, {"-L1"}, 1400, CLOSE_BRIEFING);
     ASSERT_EQ(r.exit_code, 0) << r.output;
     const std::vector<uint8_t> autosave = program_file(folder, "save/BENCH.h8");
     ASSERT_EQ(autosave.size(), SAVED_GAME_SIZE);

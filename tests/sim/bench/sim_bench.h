@@ -46,6 +46,8 @@
 //   const ProgramRun r = run_program(folder, {"-S", "-G3"}, 200);
 //                                                  // 200 frames, -Q -NBENCH -BBENCH added;
 //                                                  // r.hash is the state hash it printed
+//   run_program(folder, {"-L1"}, 1400, CLOSE_BRIEFING);
+//                                                  // with an input script (HOSPITAL_INPUT)
 //
 // The map (players 1 to 4): player p's parcel p + 1 is a lawn round a walled
 // building; the building's inside is columns building_left(p) to
@@ -123,6 +125,10 @@ struct BenchLevel {
 };
 
 // What a headless run of the program gave.
+// An input script for run_program: a level started from the command line
+// opens with its briefing box, which holds the game until Space closes it.
+constexpr const char* CLOSE_BRIEFING = "2000 press SPACE\n+200 release SPACE\n";
+
 struct ProgramRun {
     int exit_code = -1;
     std::string output;
@@ -181,7 +187,7 @@ struct SimBench : LevelTest {
         std::filesystem::copy(std::filesystem::path(HOSPITAL_BUILD_DIR) / "data", platform::files().root(),
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::overwrite_existing);
-        ASSERT_EQ(GaDirCreate("save"), 1);
+        ASSERT_EQ(GaDirExists("save"), 1) << "the data set ships its save folder";
         ShellOptions& o = shell_options();
         o.direct_start = 1;
         o.start_at_level = 1;
@@ -512,9 +518,17 @@ struct SimBench : LevelTest {
         folders.push_back(to);
         return to;
     }
-    static ProgramRun run_program(const std::filesystem::path& folder, const std::vector<std::string>& args, int frames)
+    static ProgramRun run_program(const std::filesystem::path& folder, const std::vector<std::string>& args, int frames,
+                                  const std::string& input = "")
     {
+        if (!input.empty()) {
+            std::FILE* script = std::fopen((folder / "input.txt").c_str(), "w");
+            const bool written = script && std::fputs(input.c_str(), script) >= 0;
+            if (!script || std::fclose(script) != 0 || !written)
+                return ProgramRun{};
+        }
         std::string command = "cd '" + folder.string() + "' && HOSPITAL_HEADLESS=1 HOSPITAL_STATE_HASH=1 " +
+                              (input.empty() ? "" : "HOSPITAL_INPUT=input.txt ") +
                               "HOSPITAL_FRAMES=" + std::to_string(frames) +
                               " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + HOSPITAL_BUILD_DIR +
                               "/hospital' -Q -N" + PLAYER_NAME + " -B" + LEVEL_SET;
