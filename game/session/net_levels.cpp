@@ -94,16 +94,10 @@ void read_net_levels(int players)
 {
     char path[INSTALL_PATH_SIZE + 32];
     std::snprintf(path, sizeof path, "%slevels/net%d.dat", levels_root(), players);
-    const int length = GaFileLengthRnc(path);
-    if (length <= 0 || length > MAX_NET_LEVEL_FILE)
-        return;
-    auto* text = static_cast<char*>(GaMemoryAlloc(static_cast<uint32_t>(length) + 1));
+    char* text = load_text_file(path, MAX_NET_LEVEL_FILE);
     if (!text)
         return;
-    if (GaFileLoadAt(path, text, static_cast<uint32_t>(length)) == length) {
-        text[length] = static_cast<char>(TEXT_END);
-        read_net_levels_text(text);
-    }
+    read_net_levels_text(text);
     GaMemoryFree(text);
 }
 

@@ -155,22 +155,15 @@ void close_message_box()
 void read_modem_ini()
 {
     NetworkSetupState& n = network_setup_state();
-    const char* path = "modem.ini";
-    const int length = GaFileLengthRnc(path);
-    if (length <= 0 || length > MAX_MODEM_INI)
-        return;
-    auto* text = static_cast<char*>(GaMemoryAlloc(static_cast<uint32_t>(length) + 1));
+    char* text = load_text_file("modem.ini", MAX_MODEM_INI);
     if (!text)
         return;
-    if (GaFileLoadAt(path, text, static_cast<uint32_t>(length)) == length) {
-        text[length] = static_cast<char>(TEXT_END);
-        char line[MODEM_INI_LINE_CHARS + 1];
-        read_text_line(nullptr, 0, text);
-        for (int i = 0; i < MODEM_STRINGS && read_text_line(line, MODEM_INI_LINE_CHARS, nullptr); ++i) {
-            const char* equals = std::strchr(line, '=');
-            if (equals && std::strlen(equals + 1) <= MODEM_STRING_CHARS)
-                std::snprintf(n.modem_strings[i], sizeof n.modem_strings[i], "%s", equals + 1);
-        }
+    char line[MODEM_INI_LINE_CHARS + 1];
+    read_text_line(nullptr, 0, text);
+    for (int i = 0; i < MODEM_STRINGS && read_text_line(line, MODEM_INI_LINE_CHARS, nullptr); ++i) {
+        const char* equals = std::strchr(line, '=');
+        if (equals && std::strlen(equals + 1) <= MODEM_STRING_CHARS)
+            std::snprintf(n.modem_strings[i], sizeof n.modem_strings[i], "%s", equals + 1);
     }
     GaMemoryFree(text);
 }
