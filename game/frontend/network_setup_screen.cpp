@@ -189,7 +189,6 @@ constexpr ButtonRect CHAT_LINE_BOX = rect(30, 436, 559, 456);
 constexpr ButtonRect IPX_PLAYER_BOX = rect(440, 74, 579, 130);
 constexpr ButtonRect LINK_PLAYER_BOX = rect(190, 180, 299, 236);
 constexpr ButtonRect LEVEL_SET_BOX = rect(60, 315, 579, 355);
-constexpr int NET_LEVEL_FIRST_REGION = 140;
 constexpr int NET_LEVEL_ROW = 36;
 constexpr int NET_LEVEL_X1 = 220;
 constexpr int NET_LEVEL_X2 = 419;
