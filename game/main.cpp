@@ -1,4 +1,5 @@
 // The hospital program.
+#include "game/core/players.h"
 #include "game/settings/install_settings.h"
 #include "game/settings/options.h"
 #include "game/settings/text.h"
@@ -108,6 +109,11 @@ int main(int argc, char** argv)
                      run.bad_frames, UINT32_MAX);
         return 1;
     }
+    if (run.bad_ticks) {
+        std::fprintf(stderr, "HOSPITAL_TICKS=%s: the number of ticks must be a positive decimal number (1 to %u)\n",
+                     run.bad_ticks, UINT32_MAX);
+        return 1;
+    }
     // A headless run reads the virtual clock from the first reading on, so
     // that it repeats exactly.
     if (run.headless)
@@ -118,6 +124,7 @@ int main(int argc, char** argv)
     }
     init_game_state();
     main_loop_state().frame_limit = run.frame_limit;
+    main_loop_state().tick_limit = run.tick_limit;
     read_rodadezi_cfg();
     parse_options(argc, argv);
     // The banner comes before the window opens: a machine without a display
@@ -131,7 +138,7 @@ int main(int argc, char** argv)
     if (init_game() == 0)
         run_game();
     if (run.print_state_hash)
-        console_print("state hash: %08x\n", state_hash());
+        console_print("state hash: %08x\n", is_network_game() ? synchronised_state_hash() : state_hash());
     shutdown_game();
     GaMemoryRepack();
     GaMemoryReset();

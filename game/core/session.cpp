@@ -7,3 +7,8 @@ SessionState& session_state()
 }
 
 void session_state_reset() { session_state() = SessionState{}; }
+
+bool slot_active(int player)
+{
+    return player >= 0 && player < MAX_PLAYERS && session_state().players[player].active != 0;
+}

@@ -49,7 +49,7 @@ void step_players()
     const int players = network ? MAX_PLAYERS : 1;
     const int local = player_state().local_player;
     for (int p = 0; p < players; ++p) {
-        if (network && !session_state().slot_active[p])
+        if (network && !session_state().players[p].active)
             continue;
         Rodadezi* r = rodadezi_record(p);
         if (!r)

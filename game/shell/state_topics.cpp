@@ -25,7 +25,10 @@
 #include "game/frontend/new_game.h"
 #include "game/session/commands.h"
 #include "game/session/game_clock.h"
+#include "game/session/lobby.h"
+#include "game/session/net_levels.h"
 #include "game/session/net_pause.h"
+#include "game/session/network_setup.h"
 #include "game/session/replay.h"
 #include "game/session/resync.h"
 #include "game/settings/diagnostics.h"
@@ -129,6 +132,9 @@ constexpr StateTopic TOPICS_ABOVE_SIM[] = {
     state_topic<new_game_state>("new game", new_game_state_reset),
     state_topic<level_set_state>("level sets", level_set_state_reset, TOPIC_RESOURCE),
     state_topic<net_pause_state>("network pause", net_pause_state_reset),
+    state_topic<lobby_state>("lobby", lobby_state_reset),
+    state_topic<net_level_state>("network levels", net_level_state_reset),
+    state_topic<network_setup_state>("network set-up", network_setup_state_reset),
     // Holds the provider and the composite copy, heap blocks that
     // GaNetwork_Stop gives back.
     state_topic<network_state>("network library", network_state_reset, TOPIC_RESOURCE),
@@ -175,3 +181,14 @@ void reset_game_topics() { reset_state_topics(game_state_topics(), false); }
 void reset_every_state_topic() { reset_state_topics(game_state_topics(), true); }
 
 uint32_t state_hash() { return hash_state_topics(game_state_topics()); }
+
+uint32_t synchronised_state_hash()
+{
+    fill_save_regions();
+    uint32_t hash = HASH_START;
+    const SaveRegions& regions = save_regions();
+    for (int row = 0; row < SAVE_ROW_COUNT && regions.rows[row].address; ++row)
+        if (is_synchronised_region(row))
+            hash = hash_bytes(hash, regions.rows[row].address, regions.rows[row].length);
+    return hash;
+}

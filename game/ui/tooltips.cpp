@@ -134,8 +134,8 @@ bool absent_player_row(int row, int screen)
     if (place < 0 || place >= STATUS_REPORT_PLAYER_ROWS)
         return false;
     int players = 0;
-    for (const uint8_t active : session_state().slot_active)
-        players += active != 0;
+    for (const SessionPlayer& p : session_state().players)
+        players += p.active != 0;
     return players <= place;
 }
 

@@ -43,7 +43,7 @@ TEST_F(PlayerDetailsTest, TheFileIs92BytesAndComesBackAsItWasWritten)
     d.game_speed = 5;
     d.autosave_on = 0;
     d.room_intro_shown[29] = 1;
-    d.spare[5] = 0x5A;
+    d.baud_index = 0x5A;
     const PlayerDetails written = d;
     ASSERT_TRUE(save_player_details());
     EXPECT_EQ(GaFileLength(DETAILS_FILE), 92);

@@ -267,8 +267,8 @@ TEST_F(UtilitiesTest, ARandomNetworkPlayerIsAnActiveOne)
     EXPECT_EQ(random_network_player(), 0);
     player_state().player_count = 3;
     EXPECT_EQ(random_network_player(), 255);
-    session_state().slot_active[1] = 1;
-    session_state().slot_active[3] = 1;
+    session_state().players[1].active = 1;
+    session_state().players[3].active = 1;
     for (int i = 0; i < 20; ++i) {
         const uint32_t seed = random_state().main_seed;
         const int p = random_network_player();

@@ -171,7 +171,7 @@ TEST_F(ConfirmBox, InANetworkGameBothMachinesCarryOutTheAnswerInTheSameFrame)
     static CommandRecord bus[MAX_PLAYERS];
     player_state().player_count = 2;
     for (int p = 0; p < MAX_PLAYERS; ++p)
-        session_state().slot_active[p] = p < 2 ? 1 : 0;
+        session_state().players[p].active = p < 2 ? 1 : 0;
     for (int p = 2; p < MAX_PLAYERS; ++p)
         rodadezi_record(p)->in_game = 0;
     network_seam().exchange = [](void* buffer, int size, const void*) {

@@ -99,7 +99,7 @@ TEST_F(Tooltips, TheStatusReportsRowsOfAbsentPlayersShowNone)
     player_state().player_count = 2;
     const auto shows = [&](int x, int active) {
         for (int p = 0; p < MAX_PLAYERS; ++p)
-            session_state().slot_active[p] = p < active ? 1 : 0;
+            session_state().players[p].active = p < active ? 1 : 0;
         clear_tooltip();
         for (int n = 0; n < 25; ++n) {
             point(x, ROW_Y);

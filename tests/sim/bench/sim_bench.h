@@ -293,7 +293,7 @@ struct SimBench : LevelTest {
         player_state().player_count = static_cast<uint8_t>(players);
         SessionState& s = session_state();
         for (int p = 0; p < MAX_PLAYERS; ++p)
-            s.slot_active[p] = p < players ? 1 : 0;
+            s.players[p].active = p < players ? 1 : 0;
         s.host_index = 0;
         player_state().local_player = local;
     }
