@@ -3,37 +3,32 @@
 #include "game/core/players.h"
 #include "game/sim/level_tables.h"
 #include "game/sim/money.h"
-#include "game/sim/sim_topics.h"
-#include "tests/world/world_fixture.h"
+#include "tests/sim/hospital_fixture.h"
 
 namespace {
 
 // The local hospital (player 0) on a level whose interest rate the case
 // sets, with day 31 of month 0 as today.
-struct BillsTest : WorldTest {
-    Rodadezi* h = nullptr;
-    ControlBlock* c = nullptr;
-
+struct BillsTest : HospitalTest {
     void SetUp() override
     {
-        WorldTest::SetUp();
-        reset_every_sim_topic();
-        h = rodadezi_record(0);
-        c = control_block();
-        ASSERT_NE(h, nullptr);
-        ASSERT_NE(c, nullptr);
-        h->player_type = 1;
+        HospitalTest::SetUp();
         h->level = 3;
         c->day = 31;
         c->month = 0;
         c->heating_price = 750;
     }
-    // The one statement row's amount and category, {0, 0} with none.
-    std::pair<int32_t, int> only_row() const
+    // The statement holds one row of the amount and category, or none when
+    // nothing was to be booked.
+    void expect_only_row(int32_t booked, int category, int32_t label) const
     {
-        if (c->statement_rows != 1)
-            return {0, c->statement_rows == 0 ? 0 : -1};
-        return {c->statement[0].amount, c->statement[0].category};
+        if (booked == 0) {
+            EXPECT_EQ(c->statement_rows, 0) << label;
+            return;
+        }
+        ASSERT_EQ(c->statement_rows, 1) << label;
+        EXPECT_EQ(c->statement[0].amount, booked) << label;
+        EXPECT_EQ(c->statement[0].category, category) << label;
     }
 };
 
@@ -56,11 +51,7 @@ TEST_F(BillsTest, LoanInterestIsAMonthOfTheYearlyRate)
         h->loan = k.loan;
         level_tables().towns[3].InterestRate = k.rate;
         book_loan_interest(0);
-        if (k.booked == 0) {
-            EXPECT_EQ(only_row(), std::make_pair(0, 0)) << k.loan;
-        } else {
-            EXPECT_EQ(only_row(), std::make_pair(k.booked, int(MONEY_LOAN_INTEREST))) << k.loan;
-        }
+        expect_only_row(k.booked, MONEY_LOAN_INTEREST, k.loan);
         EXPECT_EQ(val(h->balance), k.booked);
         EXPECT_EQ(val(h->loan), k.loan) << "interest does not change the loan";
     }
@@ -83,11 +74,7 @@ TEST_F(BillsTest, OverdraftInterestIsTwiceTheRateOnANegativeBalance)
         h->balance = k.balance;
         level_tables().towns[3].InterestRate = k.rate;
         book_overdraft_interest(0);
-        if (k.booked == 0) {
-            EXPECT_EQ(only_row(), std::make_pair(0, 0)) << k.balance;
-        } else {
-            EXPECT_EQ(only_row(), std::make_pair(k.booked, int(MONEY_OVERDRAFT_INTEREST))) << k.balance;
-        }
+        expect_only_row(k.booked, MONEY_OVERDRAFT_INTEREST, k.balance);
         EXPECT_EQ(val(h->balance), k.balance + k.booked);
     }
 }
@@ -126,11 +113,7 @@ TEST_F(BillsTest, HeatingBillIsRadiatorsTimesLevelTimesPrice)
         h->heating_level = k.level;
         c->heating_price = k.price;
         book_heating_bill(0);
-        if (k.booked == 0) {
-            EXPECT_EQ(only_row(), std::make_pair(0, 0)) << k.radiators;
-        } else {
-            EXPECT_EQ(only_row(), std::make_pair(k.booked, int(MONEY_HEATING))) << k.radiators;
-        }
+        expect_only_row(k.booked, MONEY_HEATING, k.radiators);
     }
 }
 

@@ -8,9 +8,8 @@
 #include "game/sim/level_tables.h"
 #include "game/sim/money.h"
 #include "game/sim/reputation.h"
-#include "game/sim/sim_topics.h"
 #include "game/world/status_icons.h"
-#include "tests/world/world_fixture.h"
+#include "tests/sim/hospital_fixture.h"
 
 namespace {
 
@@ -19,20 +18,12 @@ constexpr int DEFERRED = 42;  // the ward, StartPrice 400
 
 // A human hospital (player 0, the local one) at reputation 500 everywhere,
 // every charge at 100 %, with the level's insurers the companies given.
-struct ChargesTest : WorldTest {
-    Rodadezi* h = nullptr;
-    ControlBlock* c = nullptr;
-
+struct ChargesTest : HospitalTest {
     void SetUp() override
     {
-        WorldTest::SetUp();
-        reset_every_sim_topic();
+        HospitalTest::SetUp();
         for (int p = 0; p < MAX_PLAYERS; ++p)
             hospital_at_start(p, p == 0 ? 1 : 0);
-        h = rodadezi_record(0);
-        c = control_block();
-        ASSERT_NE(h, nullptr);
-        ASSERT_NE(c, nullptr);
         c->day = 1;
         c->month = 5;
         level_insurers() = LevelInsurers{{6, 8, 1}}; // delays 10, 3, 3; bonuses 40, 3, 15

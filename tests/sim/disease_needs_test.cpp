@@ -2,9 +2,8 @@
 
 #include "game/sim/disease_needs.h"
 #include "game/sim/level_tables.h"
-#include "game/sim/sim_topics.h"
 #include "game/world/staff_calls.h"
-#include "tests/world/world_fixture.h"
+#include "tests/sim/hospital_fixture.h"
 
 namespace {
 
@@ -13,17 +12,7 @@ constexpr int SURGICAL_CONDITION = 19; // two surgeons in the theatre (room kind
 constexpr int PSYCHIATRIC_CONDITION = 22;
 constexpr int WARD_ROW = 42;
 
-struct DiseaseNeedsTest : WorldTest {
-    Rodadezi* h = nullptr;
-
-    void SetUp() override
-    {
-        WorldTest::SetUp();
-        reset_every_sim_topic();
-        h = rodadezi_record(0);
-        ASSERT_NE(h, nullptr);
-        h->player_type = 1;
-    }
+struct DiseaseNeedsTest : HospitalTest {
     static void staff(int bit, uint16_t count) { set_list_head(0, LIST_STAFF_COUNT + bit, count); }
     static void room(int kind) { set_list_head(0, LIST_FIRST_ROOM + kind, 7); }
     static const DiseaseNeeds& needs() { return disease_needs(); }
