@@ -21,6 +21,7 @@
 #include "game/settings/player_details.h"
 #include "game/settings/save_folder.h"
 #include "game/settings/text.h"
+#include "game/sim/level_tables.h"
 #include "game/sim/sim_state.h"
 #include "game/sound/announcer.h"
 #include "game/ui/panel/advisor.h"
@@ -170,6 +171,8 @@ void after_load()
 {
     main_loop_state().new_frame = 1;
     reset_advisor();
+    // The books weigh the balance against the loaded level's starting cash.
+    derive_start_cash();
 }
 
 bool load_network_state(int source)
@@ -177,9 +180,9 @@ bool load_network_state(int source)
     Rodadezi* local = rodadezi_record(local_player());
     const uint8_t level = local ? local->level : 0;
     const bool received = receive_regions(source);
-    after_load();
     if (Rodadezi* h = rodadezi_record(local_player()))
         h->level = level;
+    after_load();
     return received;
 }
 

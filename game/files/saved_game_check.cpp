@@ -6,6 +6,8 @@
 #include "game/core/rodadezi.h"
 #include "game/files/save_regions.h"
 #include "game/settings/options.h"
+#include "game/sim/money.h"
+#include "game/sim/saved_words.h"
 #include "game/view/projection.h"
 #include "game/world/jobs.h"
 #include "game/world/map.h"
@@ -216,6 +218,13 @@ bool hospitals_ok(const uint8_t* image)
     return books.statement_rows < STATEMENT_ROWS && books.month < MONTHS;
 }
 
+// The level's insurers name rows of the insurance table.
+bool insurers_ok(const uint8_t* image)
+{
+    const InteractionWords words = record_at<InteractionWords>(row(image, ROW_INTERACTION), 0);
+    return level_insurers_valid(words.insurers);
+}
+
 // The main view's scroll point (rows 12 and 13), kept in the 64 x 32
 // geometry: a game never leaves it further off the map than a followed
 // thing may take it, 10 tiles beyond the edge (the view's own limits).
@@ -235,5 +244,6 @@ bool saved_game_valid(const uint8_t* image, size_t size)
     if (!image || size != SAVED_GAME_SIZE)
         return false;
     return level_ok(image) && map_ok(image) && things_ok(image) && rooms_ok(image) && staff_calls_ok(image) &&
-           list_heads_ok(image) && player_calls_ok(image) && hospitals_ok(image) && view_ok(image);
+           list_heads_ok(image) && player_calls_ok(image) && hospitals_ok(image) && insurers_ok(image) &&
+           view_ok(image);
 }

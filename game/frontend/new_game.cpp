@@ -24,6 +24,7 @@
 #include "game/settings/text.h"
 #include "game/sim/arrivals.h"
 #include "game/sim/census.h"
+#include "game/sim/charges.h"
 #include "game/sim/disasters.h"
 #include "game/sim/emergencies.h"
 #include "game/sim/event_state.h"
@@ -66,7 +67,6 @@ constexpr uint8_t HOSPITAL_IN_GAME = 2;
 constexpr int INSURER_CHOICES = 8;
 constexpr int32_t START_SCORE = 10000;
 constexpr int32_t START_RATING = 15000;
-constexpr int32_t FULL_PRICE = 10000; // a charge factor of 100 %
 constexpr uint8_t START_HEATING = 5;
 constexpr uint16_t START_RESEARCH_SHARE = 20;
 constexpr uint16_t HEATING_PRICE = 750;
@@ -212,9 +212,8 @@ bool start_level(int level, bool read_settings)
     release_level_block();
     flush_sample_cache();
 
-    LevelTables& tables = level_tables();
-    const TownRow& town = tables.towns[kept.level < TOWN_ROWS ? kept.level : 1];
-    tables.start_cash = static_cast<int32_t>(town.StartCash);
+    const TownRow& town = level_tables().towns[kept.level < TOWN_ROWS ? kept.level : 1];
+    derive_start_cash();
     set_up_level_kind(town);
     for (int p = 0; p < MAX_PLAYERS; ++p)
         init_rodadezi(p);

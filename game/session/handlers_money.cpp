@@ -3,6 +3,7 @@
 #include "game/session/handlers.h"
 
 #include "game/core/rodadezi.h"
+#include "game/sim/charges.h"
 #include "game/sim/events.h"
 #include "game/sim/money.h"
 #include "game/sim/sim_state.h"
@@ -18,9 +19,11 @@ constexpr int32_t CHARGE_MAX = 20000;
 void change_charge(int p, const CommandRecord& r, int direction)
 {
     Rodadezi* h = rodadezi_record(p);
-    if (!h)
-        return;
+    // The condition comes with the command: a replay or a peer may name
+    // one past the table.
     const int disease = r.arg2;
+    if (!h || disease >= DISEASE_COUNT)
+        return;
     const int32_t value = disease_value(disease, p);
     RodadeziDisease& row = h->diseases[disease];
     int32_t factor = row.price_factor;

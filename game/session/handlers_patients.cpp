@@ -10,6 +10,7 @@
 #include "game/sim/level_tables.h"
 #include "game/sim/money.h"
 #include "game/sim/patients.h"
+#include "game/sim/reputation.h"
 #include "game/sound/sound.h"
 #include "game/ui/panels.h"
 #include "game/ui/screens/fax.h"

@@ -7,6 +7,8 @@
 #include "game/display/main_loop_state.h"
 #include "game/display/utilities.h"
 #include "game/files/level_file.h"
+#include "game/sim/charges.h"
+#include "game/sim/money.h"
 #include "game/sim/staff.h"
 #include "game/sound/sound.h"
 #include "game/ui/confirm_box.h"
@@ -23,6 +25,9 @@
 namespace {
 
 constexpr int FAX_FADE_STEPS = 50;
+// The dialogs that show the hospital value, which is refreshed as they open.
+constexpr uint16_t DIALOG_BANK_MANAGER = 6;
+constexpr uint16_t DIALOG_STATUS_REPORT = 7;
 
 bool no_window_open() { return window_state().open_kind == WINDOW_NONE; }
 
@@ -169,6 +174,8 @@ bool cmd_open_dialog(int p, CommandRecord& r)
     }
     put_back_carried_person(p);
     recompute_all_charges();
+    if (r.arg1 == DIALOG_BANK_MANAGER || r.arg1 == DIALOG_STATUS_REPORT)
+        compute_rodadezi_value(p);
     if (local) {
         enter_mode(MODE_DIALOG);
         main_loop_state().dialog_number = r.arg1;

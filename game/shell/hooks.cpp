@@ -220,6 +220,8 @@ void install_interface_hooks()
     h.redraw_world_views = redraw_world_views;
     h.pointer_grab_offset = pointer_grab_offset;
     h.advise_low_balance = advise_low_balance;
+    h.advise_charges_too_high = advise_charges_too_high;
+    h.set_last_priced_condition = set_last_priced_condition;
     h.set_advisor_message = set_advisor_message;
     h.count_finished_rooms = count_finished_rooms;
     h.set_cursor_for_action = set_cursor_for_action;

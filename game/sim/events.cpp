@@ -1,9 +1,8 @@
 #include "game/sim/events.h"
 
-// LEAST BODY: emergencies, reputation events and research are not built;
-// these change nothing.
+// LEAST BODY: emergencies and research are not built; these change
+// nothing.
 void accept_emergency(uint16_t, int) {}
-void apply_reputation_event(int, int, int, int, int32_t) {}
 void set_research_share(int, int, int) {}
 void rat_blast(uint16_t, int) {}
 void leave_shot_rat_litter(int, int) {}

@@ -1,13 +1,10 @@
-// Emergencies, reputation events, research shares and rat-hunt blasts as
+// Emergencies, research shares and rat-hunt blasts as
 // the commands call them.
 #pragma once
 #include <cstdint>
 
 // Copies the offered emergency into the player's record and frees the offer.
 void accept_emergency(uint16_t offer, int player);
-// The reputation event of an epidemic the player declared.
-constexpr int REPUTATION_EPIDEMIC_DECLARED = 14;
-void apply_reputation_event(int disease, int event, int bucket, int player, int32_t amount);
 // Refused when the five shares would exceed 100.
 void set_research_share(int category, int share, int player);
 // The blast of the rat hunt's strongest weapon on a cell.

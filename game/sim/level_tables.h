@@ -347,7 +347,7 @@ struct LevelTables {
     uint16_t non_visual_sums[NON_VISUAL_DISEASES];
     uint16_t disease_list[LEVEL_DISEASE_LIST_SIZE]; // conditions that can occur
     uint16_t disease_count;
-    // Derived at level start.
+    // Derived at level start and after a load (derive_start_cash).
     int32_t start_cash; // towns.StartCash of the local player's level
 };
 
@@ -358,6 +358,10 @@ void level_tables_reset();
 // Days of a month 0-11; a month index outside the table (from a damaged
 // saved game) counts as the month it would be after wrapping.
 int month_length(int month);
+
+// start_cash from towns.StartCash of the local hospital's level (row 1 for
+// a level byte past the table): at level start and after a load.
+void derive_start_cash();
 
 // The level's values as the world reads them (game/world/simulation_hooks.h
 // says what each is).

@@ -23,6 +23,10 @@ int count_epidemic_patients(int disease, int mode, int player);
 // up, patients inside the buildings released.
 void clear_out_hospital(int player);
 
+// The patient counts once in its hospital's reputation statistics
+// (reputation event 22 for its disease), and never again.
+void count_patient_once(uint16_t patient);
+
 // Out of its room, queue and calls, walking to the hospital's way out with
 // icon 7.
 void send_patient_home(uint16_t patient);

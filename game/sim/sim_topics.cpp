@@ -1,6 +1,7 @@
 #include "game/sim/sim_topics.h"
 
 #include "game/sim/census.h"
+#include "game/sim/disease_needs.h"
 #include "game/sim/level_tables.h"
 #include "game/sim/saved_words.h"
 #include "game/sim/screen_flags.h"
@@ -29,6 +30,7 @@ constexpr StateTopic TOPICS[] = {
     state_topic<level_tables>("level tables", level_tables_reset),
     state_topic<census_stats>("census", census_stats_reset),
     state_topic<screen_flags>("screen flags", screen_flags_reset),
+    state_topic<disease_needs>("disease needs", disease_needs_reset),
 };
 
 } // namespace

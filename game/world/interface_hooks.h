@@ -50,6 +50,11 @@ struct InterfaceHooks {
     // The advisor (game/ui/panel/advisor.h): the local player's balance has
     // gone far from the level's starting cash.
     void (*advise_low_balance)() = [] {};
+    // The advisor: the local player's patients find the charges too high.
+    void (*advise_charges_too_high)() = [] {};
+    // The advisor's last priced condition: the condition whose charge a
+    // patient weighed last.
+    void (*set_last_priced_condition)(int condition) = [](int) {};
     // The advisor's pending message (ADVISOR_ above).
     void (*set_advisor_message)(int message) = [](int) {};
     // The advisor's count of finished rooms moves by delta (not below 0).

@@ -62,6 +62,8 @@ constexpr uint8_t DIAGNOSIS_GAVE_UP = 0x40; // left because it waited too long
 // Its outcome flags (PatientFields::outcome_flags).
 constexpr uint8_t OUTCOME_SENT_HOME_UNDIAGNOSED = 0x08;
 constexpr uint8_t OUTCOME_SENT_HOME = 0x10;
+constexpr uint8_t OUTCOME_COUNTED = 0x40; // counted once in the reputation statistics
+constexpr uint8_t OUTCOME_REFUSED_CHARGE = 0x80;
 // PatientFields::step of a patient sent to the autopsy.
 constexpr uint8_t STEP_AUTOPSY = 44;
 

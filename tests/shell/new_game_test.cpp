@@ -452,7 +452,11 @@ TEST_F(NewGameTest, TheSampleLevelOneStartsWithItsSettingsAndEntrances)
     const LevelTables& t = level_tables();
     // The last settings line of each file was read, so nothing was refused.
     EXPECT_EQ(val(t.computer[4].Skill), 5);
+    EXPECT_EQ(val(t.computer[19].Skill), 2);
     EXPECT_EQ(val(t.lose_criteria[0].Value), -20000);
+    // Every rival personality is filled in.
+    for (const ComputerRow& row : t.computer)
+        EXPECT_GT(val(row.Skill), 0);
     EXPECT_GT(val(t.staff_levels[0].Nurses), 0);
     EXPECT_GT(val(t.staff_levels[0].Doctors), 0);
     EXPECT_GT(val(t.staff_levels[0].Handymen), 0);

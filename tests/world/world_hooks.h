@@ -15,6 +15,8 @@
 struct InterfaceRecord {
     int tool_mode;                    // the last action set_cursor_for_action gave
     bool low_balance_advised;         // advise_low_balance was called
+    bool charges_too_high_advised;    // advise_charges_too_high was called
+    int last_priced_condition;        // set_last_priced_condition's last
     int advisor_message;              // set_advisor_message's last
     int finished_rooms;               // count_finished_rooms's count, held within 0..255
     int window_choice;                // the room kind show_room_kind showed last
@@ -41,6 +43,8 @@ inline void install_world_test_hooks()
     InterfaceHooks& i = interface_hooks();
     i.set_cursor_for_action = [](int action) { interface_record().tool_mode = action; };
     i.advise_low_balance = [] { interface_record().low_balance_advised = true; };
+    i.advise_charges_too_high = [] { interface_record().charges_too_high_advised = true; };
+    i.set_last_priced_condition = [](int condition) { interface_record().last_priced_condition = condition; };
     i.set_advisor_message = [](int message) { interface_record().advisor_message = message; };
     i.count_finished_rooms = [](int delta) {
         const int count = interface_record().finished_rooms + delta;

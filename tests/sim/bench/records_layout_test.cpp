@@ -154,7 +154,10 @@ TEST_F(RecordsLayout, EachSavedWordLiesAtItsPlaceSurvivesSaveAndLoadAndMovesTheH
         {"rat level's return level", ROW_INTERACTION, 31 + 10, 1, [] { rat_level_state().return_level = 0x0D; }},
         {"hire list targets [3]", ROW_INTERACTION, 42 + 10 + 6, 2, [] { hire_list().targets[3] = 0x0E0F; }},
         {"arrival interval", ROW_INTERACTION, 65 + 4, 2, [] { arrival_state().interval = 0x1011; }},
-        {"insurer 2", ROW_INTERACTION, 75 + 4, 2, [] { level_insurers().company[2] = 0x1213; }},
+        // A saved game names rows 0..8 of the insurance table, so only the
+        // word's low byte moves.
+        {"insurer 2", ROW_INTERACTION, 75 + 4, 1,
+         [] { level_insurers().company[2] = level_insurers().company[2] % 8 + 1; }},
         {"network criterion's deadline", ROW_INTERACTION, 81 + 8, 2, [] { net_criterion().deadline = 0x1415; }},
         {"emergency rows used", ROW_INTERACTION, 93, 4, [] { emergency_schedule().rows_used = 0x16171819; }},
         {"player 2's offer slot 1", ROW_INTERACTION, 93 + 4 + 8 * (2 * 4 + 1), 2,

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/shell/state_topics.h"
+#include "game/sim/saved_words.h"
 #include "game/ui/panel/control_panel.h"
 #include "sim_bench.h"
 
@@ -68,6 +69,9 @@ TEST_F(SavedGames, AFileWithBooksOrRatHolesOutsideTheirTablesIsRefusedAndChanges
         {"49 statement rows", in_region(ROW_CONTROL, offsetof(ControlBlock, statement_rows)), 49, true},
         {"41 rat holes", in_region(ROW_RODADEZI, 3 * sizeof(Rodadezi) + offsetof(Rodadezi, rat_holes_used)), 41, false},
         {"40 rat holes", in_region(ROW_RODADEZI, offsetof(Rodadezi, rat_holes_used)), 40, true},
+        {"insurer 9", in_region(ROW_INTERACTION, offsetof(InteractionWords, insurers) + 2), 9, false},
+        {"insurer 0", in_region(ROW_INTERACTION, offsetof(InteractionWords, insurers) + 4), 0, true},
+        {"insurer 8", in_region(ROW_INTERACTION, offsetof(InteractionWords, insurers)), 8, true},
     };
     run(20); // the running game differs from the file
     for (const auto& c : cases) {
