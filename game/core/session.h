@@ -13,3 +13,8 @@ struct SessionState {
 SessionState& session_state();
 // No network slots.
 void session_state_reset();
+
+// Whether the player's per-player periodic work runs: player 0 alone in a
+// single-player game (the rivals run their own way), every connected
+// player in a network game.
+bool player_works(int player);

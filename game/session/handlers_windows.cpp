@@ -7,6 +7,7 @@
 #include "game/display/main_loop_state.h"
 #include "game/display/utilities.h"
 #include "game/files/level_file.h"
+#include "game/sim/charges.h"
 #include "game/sim/staff.h"
 #include "game/sound/sound.h"
 #include "game/ui/confirm_box.h"

@@ -1,5 +1,7 @@
 #include "game/sim/money.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "game/core/players.h"
@@ -92,3 +94,46 @@ void average_disease_value(int player)
 
 // LEAST BODY: there are no charges, so every disease is worth nothing.
 int32_t disease_value(int, int) { return 0; }
+
+// LEAST BODY (the money issue, #39): the month end's three bills as their
+// rules give them, so that the month end books them; the money issue owns
+// them.
+namespace {
+
+int64_t level_interest_rate(const Rodadezi& h)
+{
+    return h.level < TOWN_ROWS ? level_tables().towns[h.level].InterestRate : 0;
+}
+
+void book_month_bill(uint8_t category, int64_t amount, int player)
+{
+    if (amount != 0)
+        book_transaction(category, static_cast<int32_t>(std::clamp<int64_t>(amount, INT32_MIN, INT32_MAX)), 0,
+                         static_cast<uint16_t>(player));
+}
+
+} // namespace
+
+void book_loan_interest(int player)
+{
+    if (const Rodadezi* h = rodadezi_record(player))
+        book_month_bill(MONEY_LOAN_INTEREST, -(level_interest_rate(*h) * h->loan / 10000 / 12), player);
+}
+
+void book_overdraft_interest(int player)
+{
+    if (const Rodadezi* h = rodadezi_record(player); h && h->balance < 0)
+        book_month_bill(MONEY_OVERDRAFT_INTEREST, level_interest_rate(*h) * h->balance * 2 / 10000 / 12, player);
+}
+
+void book_heating_bill(int player)
+{
+    const Rodadezi* h = rodadezi_record(player);
+    const ControlBlock* c = control_block();
+    if (h && c)
+        book_month_bill(MONEY_HEATING, -(int64_t{h->radiators_bought} * h->heating_level * c->heating_price / 100),
+                        player);
+}
+
+// LEAST BODY (the money issue, #39): the value and rating stay as they are.
+void compute_rodadezi_value(int) {}

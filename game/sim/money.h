@@ -35,3 +35,15 @@ int32_t disease_value(int disease, int player);
 // then held at most MAX_BALANCE (game/sim/money.h); there is no lower bound. For the local
 // player a statement row is added or merged and the month's totals move.
 Rodadezi* book_transaction(uint8_t category, int32_t amount, uint16_t argument, uint16_t player);
+
+// The month end's bills (the calendar calls them in its order): the loan's
+// interest and that of a negative balance at towns.InterestRate (hundredths
+// of a percent a year) of the player's level, and the heating (radiators x
+// heating level x the heating price / 100). Each books nothing when it
+// comes to 0.
+void book_loan_interest(int player);
+void book_overdraft_interest(int player);
+void book_heating_bill(int player);
+
+// The hospital value (+443) and the rating (+65).
+void compute_rodadezi_value(int player);
