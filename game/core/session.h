@@ -30,3 +30,8 @@ SessionState& session_state();
 void session_state_reset();
 // Whether a slot is occupied; false for an index outside the four.
 bool slot_active(int player);
+
+// Whether the player's per-player periodic work runs: player 0 alone in a
+// single-player game (the rivals run their own way), every connected
+// player in a network game.
+bool player_works(int player);

@@ -21,6 +21,7 @@
 #include "game/shell/main_loop.h"
 #include "game/shell/startup.h"
 #include "game/sim/install_hooks.h"
+#include "game/sound/ambient_sound.h"
 #include "game/sound/announcer.h"
 #include "game/sound/music.h"
 #include "game/sound/sound.h"
@@ -129,6 +130,10 @@ uint32_t frame_time() { return main_loop_state().frame_time; }
 bool front_end_shown() { return main_loop_state().mode == MODE_FRONT_END; }
 
 void return_to_game_mode() { enter_mode(MODE_GAME); }
+void set_level_end_state(int state) { main_loop_state().level_end_state = static_cast<uint16_t>(state); }
+void enter_win_wait() { enter_mode(MODE_WIN_WAIT); }
+bool high_resolution() { return ga_screen().screen_width == 640 && ga_screen().screen_height == 480; }
+void stop_emergency_loop() { GaSoundStopSample(SOUND_EMERGENCY, EMERGENCY_LOOP_SAMPLE); }
 
 uint8_t nearest_colour(int red, int green, int blue)
 {
@@ -237,6 +242,10 @@ void install_interface_hooks()
     h.fax_message_shown = fax_message_shown;
     h.post_advisor_event = post_advisor_event;
     h.change_game_speed = change_game_speed;
+    h.mark_date_for_redraw = request_control_panel_redraw;
+    h.set_level_end_state = set_level_end_state;
+    h.enter_win_wait = enter_win_wait;
+    h.high_resolution = high_resolution;
 }
 
 void install_sound_hooks()
@@ -246,6 +255,7 @@ void install_sound_hooks()
     h.queue_announcement = queue_announcement;
     h.play_sound_effect = play_owned_sound;
     h.stop_music = stop_music;
+    h.stop_emergency_loop = stop_emergency_loop;
 }
 
 void install_settings_hooks() { settings_hooks().change_game_speed = change_game_speed; }

@@ -21,3 +21,6 @@ void arrival_state_reset();
 
 // The month's arrival rate from the level's population rows.
 void update_arrival_rate();
+
+// Every half day: the patients who arrive.
+void update_patient_arrivals();

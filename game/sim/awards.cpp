@@ -15,3 +15,11 @@ uint32_t hash_awards_state(uint32_t hash) { return hash_bytes(hash, &awards_stat
 void league_tables_reset() { league_tables() = LeagueTables{}; }
 
 void deaths_at_year_end_reset() { deaths_at_year_end() = DeathsAtYearEnd{}; }
+
+// LEAST BODY (the awards issue, #47): no trophy or award is given, the
+// year's statistics are kept and no screen opens.
+void sum_yearly_values() {}
+void compute_yearly_trophies() {}
+void reset_yearly_statistics() {}
+void open_awards_screen() {}
+void compute_yearly_awards() {}

@@ -67,3 +67,12 @@ struct DeathsAtYearEnd {
 };
 DeathsAtYearEnd& deaths_at_year_end();
 void deaths_at_year_end_reset();
+
+// The year end's steps, in the calendar's order: the year's values summed,
+// the trophies, the year's statistics cleared, the awards screen opened and
+// the awards given.
+void sum_yearly_values();
+void compute_yearly_trophies();
+void reset_yearly_statistics();
+void open_awards_screen();
+void compute_yearly_awards();

@@ -41,6 +41,8 @@ struct CensusStats {
     uint8_t machines;
     uint32_t machine_wear;
     uint32_t worst_wear;
+    // The fields above end at 144, short of the kind of the worst machine
+    // at 152: the bytes between are not used.
     uint8_t unused_144[8];
     uint8_t worst_machine_kind;
     uint8_t without_work[5];        // per StaffKind 0-4
@@ -64,3 +66,18 @@ static_assert(offsetof(CensusStats, lose_progress_average) == 162);
 CensusStats& census_stats();
 // All zero; a census pass sets its starting counts and minima itself.
 void census_stats_reset();
+
+// The census pass of the thing loop: they act only in census ticks (every
+// 32nd, GameClock::tick_div32). The block is cleared and the criteria
+// evaluated, every patient, staff member and machine adds itself, and the
+// local hospital's averages are stored.
+void census_reset();
+void census_start();
+void census_patient(uint16_t patient);
+void census_staff(uint16_t staff);
+void census_object(uint16_t object);
+void census_finish();
+
+// At each month end, after the month has moved on: the yearly arrays' slot
+// of the month just begun (1..12) from the census block.
+void compute_staff_statistics();

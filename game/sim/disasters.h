@@ -29,3 +29,8 @@ static_assert(sizeof(DisasterState) == 13);
 
 DisasterState& disaster_state();
 void disaster_state_reset();
+
+// Once a day: the earthquake's phases; and, for each working hospital, the
+// heating and sickness incidents.
+void run_disaster();
+void start_player_incidents(int player);

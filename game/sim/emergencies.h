@@ -43,3 +43,6 @@ static_assert(sizeof(EmergencySchedule) == 136);
 
 EmergencySchedule& emergency_schedule();
 void emergency_schedule_reset();
+
+// Once a day: the emergencies' launch, offer and countdown.
+void update_emergencies();

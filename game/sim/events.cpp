@@ -14,3 +14,15 @@ void setup_computer_players() {}
 void pick_next_emergency() {}
 void schedule_disaster() {}
 void index_paired_sequences() {}
+
+// LEAST BODY (the events issue, #45): no visitor, epidemic or inspector;
+// these change nothing.
+void update_vip_visits() {}
+bool update_epidemic_coverup(int) { return false; }
+void launch_health_inspector(int) {}
+
+// LEAST BODY (the rivals issue, #47): no computer player acts.
+void run_computer_players() {}
+void computer_daily_update() {}
+void computer_monthly_update() {}
+void computer_yearly_update() {}

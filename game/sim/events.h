@@ -21,3 +21,17 @@ void setup_computer_players();
 void pick_next_emergency();
 void schedule_disaster();
 void index_paired_sequences();
+
+// The calendar's periodic steps of the visitors, epidemics and rival
+// hospitals. Once a day: the VIP visits' schedule. Every half day for each
+// working hospital: the epidemic's cover-up timer, true when an inspection
+// is then due; and the inspector's launch.
+void update_vip_visits();
+bool update_epidemic_coverup(int player);
+void launch_health_inspector(int player);
+// The computer players: their half-day turn and their daily, monthly and
+// yearly upkeep.
+void run_computer_players();
+void computer_daily_update();
+void computer_monthly_update();
+void computer_yearly_update();

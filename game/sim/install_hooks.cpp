@@ -1,5 +1,6 @@
 #include "game/sim/install_hooks.h"
 
+#include "game/sim/census.h"
 #include "game/sim/level_tables.h"
 #include "game/sim/money.h"
 #include "game/sim/patients.h"
@@ -27,5 +28,11 @@ void install_simulation_hooks()
     h.level_effect_values = level_effect_values;
     h.staff_work_cell = staff_work_cell;
     h.install_state_handlers = install_state_handlers;
+    h.census_reset = census_reset;
+    h.census_start = census_start;
+    h.census_patient = census_patient;
+    h.census_staff = census_staff;
+    h.census_object = census_object;
+    h.census_finish = census_finish;
     install_state_handlers();
 }

@@ -1,5 +1,7 @@
 #include "game/sim/money.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "game/core/players.h"

@@ -6,3 +6,8 @@ void rat_level_state_reset() { rat_level_state() = RatLevelState{}; }
 // weapons change the inner one.
 int rat_inner_margin() { return 4; }
 int rat_outer_margin() { return 16; }
+
+// LEAST BODY (the rats issue, #46): no rat appears and the rat-shooting
+// level does not move on.
+void update_rat_level() {}
+void daily_rat_chance() {}

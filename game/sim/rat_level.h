@@ -26,3 +26,8 @@ void rat_level_state_reset();
 // In pixels round the rat's box.
 int rat_inner_margin();
 int rat_outer_margin();
+
+// Every half day: the rat-shooting level's step; once a day: the chance of
+// a rat in the hospitals.
+void update_rat_level();
+void daily_rat_chance();

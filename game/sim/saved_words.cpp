@@ -10,6 +10,7 @@ HireListState& hire_list() { return interaction_words().hire_list; }
 ArrivalState& arrival_state() { return interaction_words().arrivals; }
 LevelInsurers& level_insurers() { return interaction_words().insurers; }
 NetCriterion& net_criterion() { return interaction_words().net_criterion; }
+LevelOutcome& level_outcome() { return interaction_words().outcome; }
 EmergencySchedule& emergency_schedule() { return interaction_words().emergencies; }
 LeagueTables& league_tables() { return interaction_words().league; }
 DeathsAtYearEnd& deaths_at_year_end() { return interaction_words().deaths_at_year_end; }

@@ -18,7 +18,8 @@
 //       81   12  NetCriterion        game/sim/outcome.h
 //       93  136  EmergencySchedule   game/sim/emergencies.h (row flags, 4 x 4 offer slots, counts)
 //      229  128  LeagueTables        game/sim/awards.h
-//      357   18  spare
+//      357    8  LevelOutcome        game/sim/outcome.h (outcome, won, skip, bonus level, win bonus)
+//      365   10  spare
 //      375    1  DeathsAtYearEnd     game/sim/awards.h (the block's last byte)
 //
 // Region 18, AwardsState (341 bytes, game/sim/awards.h):
@@ -65,7 +66,8 @@ struct InteractionWords {
     NetCriterion net_criterion;
     EmergencySchedule emergencies;
     LeagueTables league;
-    uint8_t spare[18];
+    LevelOutcome outcome;
+    uint8_t spare[10];
     DeathsAtYearEnd deaths_at_year_end;
 };
 #pragma pack(pop)
@@ -81,7 +83,8 @@ static_assert(offsetof(InteractionWords, insurers) == 75);
 static_assert(offsetof(InteractionWords, net_criterion) == 81);
 static_assert(offsetof(InteractionWords, emergencies) == 93);
 static_assert(offsetof(InteractionWords, league) == 229);
-static_assert(offsetof(InteractionWords, spare) == 357);
+static_assert(offsetof(InteractionWords, outcome) == 357);
+static_assert(offsetof(InteractionWords, spare) == 365);
 static_assert(offsetof(InteractionWords, deaths_at_year_end) == 375);
 
 static_assert(sizeof(AwardsState) == 341);

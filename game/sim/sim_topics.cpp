@@ -23,12 +23,14 @@ constexpr StateTopic TOPICS[] = {
     state_topic<arrival_state>("arrivals", arrival_state_reset),
     state_topic<level_insurers>("insurers", level_insurers_reset),
     state_topic<net_criterion>("network criterion", net_criterion_reset),
+    state_topic<level_outcome>("level outcome", level_outcome_reset),
     state_topic<emergency_schedule>("emergency schedule", emergency_schedule_reset),
     state_topic<league_tables>("league tables", league_tables_reset),
     state_topic<deaths_at_year_end>("deaths at the year end", deaths_at_year_end_reset),
 
     state_topic<level_tables>("level tables", level_tables_reset),
     state_topic<census_stats>("census", census_stats_reset),
+    state_topic<criteria_results>("criteria results", criteria_results_reset),
     state_topic<screen_flags>("screen flags", screen_flags_reset),
     state_topic<disease_needs>("disease needs", disease_needs_reset),
 };

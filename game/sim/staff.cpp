@@ -60,3 +60,6 @@ uint16_t staff_work_cell(int room_kind, uint16_t staff)
         return 0;
     return room_kind == 0 && t->sub_kind == STAFF_RECEPTIONIST ? RECEPTIONIST_OUTSIDE_ROOMS : t->state;
 }
+
+// LEAST BODY (the staff issue, #42): nobody is promoted or asks more.
+void compute_staff_wage(uint16_t) {}

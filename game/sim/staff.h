@@ -63,3 +63,7 @@ int count_staff_in_room(uint16_t room);
 // The state in which the staff member works in a room of the kind (room
 // kind 0: outside rooms).
 uint16_t staff_work_cell(int room_kind, uint16_t staff);
+
+// At each month end for every hired staff member: promotions and the wage
+// he asks.
+void compute_staff_wage(uint16_t staff);

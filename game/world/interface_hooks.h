@@ -2,7 +2,8 @@
 // simulation tell the view (game/view/), the interface (game/ui/), the
 // pointer (game/display/) and the commands (game/session/). They never read
 // or write those rooms' records; they call these entries instead. Each acts
-// only on this machine's screen: none decides the world.
+// only on this machine's screen: none decides the world, but for the network
+// game's exchanges, which every machine runs at the same step.
 //
 // The shell points the entries at their functions at start-up
 // (install_game_hooks, game/shell/hooks.cpp); a test program installs the
@@ -108,6 +109,35 @@ struct InterfaceHooks {
     // presets 10, 20, 30, 40, 50 (game/session/game_clock.h).
     void (*post_advisor_event)(int event, int player) = [](int, int) {};
     void (*change_game_speed)(int preset) = [](int) {};
+
+    // The calendar and the level's outcome. The control panel's date is to
+    // be drawn again (game/ui/panel/control_panel.h). The advisor's two
+    // hints that may be given once a month are armed again. LEAST BODY
+    // (the advisor issue): the advisor keeps no such hints.
+    void (*mark_date_for_redraw)() = [] {};
+    // A census pass saw a patient: the advisor's patients-present flag.
+    // LEAST BODY (the advisor issue): the advisor keeps no such flag.
+    void (*note_patients_present)() = [] {};
+    void (*rearm_monthly_hints)() = [] {};
+    // The end-of-level sequence's sub-state (5 won, 7 lost; the main loop's
+    // record) and the wait for the end-of-level letter after a win at a
+    // quarter's end (MODE_WIN_WAIT, the mode in play kept for the return).
+    void (*set_level_end_state)(int state) = [](int) {};
+    void (*enter_win_wait)() = [] {};
+    // The screen is 640 x 480. Default false.
+    bool (*high_resolution)() = [] { return false; };
+    // The fax's hidden code for the bonus level was entered: true once, the
+    // code's flag then cleared. LEAST BODY (the fax issue): never entered.
+    bool (*take_bonus_level_code)() = [] { return false; };
+
+    // The network game (game/session/). Once a month, at the month end:
+    // does nothing. Network games, at the year end: the players' start data
+    // go to every machine. Network games: the local player's network
+    // criterion result goes to every machine, `decide` when it is final.
+    // LEAST BODY (the network game issue): nothing is exchanged.
+    void (*empty_hook)() = [] {};
+    void (*exchange_start_data)() = [] {};
+    void (*exchange_player_value)(int value, int decide) = [](int, int) {};
 };
 
 InterfaceHooks& interface_hooks();

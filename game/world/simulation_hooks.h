@@ -93,7 +93,7 @@ struct SimulationHooks {
     // Default: the world's handlers alone.
     void (*install_state_handlers)() = [] {};
     // The census of the hospital statistics around and inside the thing
-    // loop; they work only in census ticks. LEAST BODY: nothing is counted.
+    // loop; they work only in census ticks. Default: nothing is counted.
     void (*census_reset)() = [] {};
     void (*census_start)() = [] {};
     void (*census_patient)(uint16_t patient) = [](uint16_t) {};

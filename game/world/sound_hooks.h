@@ -22,6 +22,8 @@ struct SoundHooks {
     void (*play_sound_effect)(int owner, int effect, int x, int y) = [](int, int, int, int) {};
     // The music stops (game/sound/music.h).
     void (*stop_music)() = [] {};
+    // The emergency's loop stops (game/sound/ambient_sound.h).
+    void (*stop_emergency_loop)() = [] {};
 };
 
 SoundHooks& sound_hooks();
