@@ -1,6 +1,7 @@
 #include "game/sim/calendar.h"
 
 #include "game/core/rodadezi.h"
+#include "game/sim/arrivals.h"
 #include "game/sim/sim_state.h"
 
 // Each step only moves the date as the full step would, so the clock's
@@ -16,8 +17,9 @@ void recompute_month_index(const ControlBlock& c)
 
 } // namespace
 
-// LEAST BODY: nothing happens at the half day.
-void half_day_update() {}
+// LEAST BODY (#40, the calendar issue): of the half day's work only the
+// patients' arrivals are done.
+void half_day_update() { update_patient_arrivals(); }
 
 void new_day()
 {
@@ -32,6 +34,9 @@ void end_of_month()
         c->month = static_cast<uint8_t>(c->month + 1);
         recompute_month_index(*c);
     }
+    // LEAST BODY (#40, the calendar issue): of the month end's work only the
+    // arrival rate is brought up to date.
+    update_arrival_rate();
 }
 
 void end_of_year()

@@ -15,3 +15,9 @@ void setup_computer_players() {}
 void pick_next_emergency() {}
 void schedule_disaster() {}
 void index_paired_sequences() {}
+
+// LEAST BODY (the rivals issue): the rival's statistics take no note.
+void computer_handle_patient(uint16_t, int) {}
+
+// LEAST BODY (the epidemics issue): nobody is infected.
+void spread_contagion(uint16_t, int) {}

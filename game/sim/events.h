@@ -8,6 +8,8 @@ void accept_emergency(uint16_t offer, int player);
 // The reputation event of an epidemic the player declared.
 constexpr int REPUTATION_EPIDEMIC_DECLARED = 14;
 void apply_reputation_event(int disease, int event, int bucket, int player, int32_t amount);
+// A contagious patient may infect a patient near it; its warmth weighs in.
+void spread_contagion(uint16_t patient, int warmth);
 // Refused when the five shares would exceed 100.
 void set_research_share(int category, int share, int player);
 // The blast of the rat hunt's strongest weapon on a cell.
@@ -21,6 +23,9 @@ void leave_shot_rat_litter(int cell, int player);
 // index of the paired action sequences.
 void start_rat_mode(int row);
 void setup_computer_players();
+// A patient sent to a computer player's hospital, handled at once by its
+// statistics.
+void computer_handle_patient(uint16_t patient, int player);
 void pick_next_emergency();
 void schedule_disaster();
 void index_paired_sequences();

@@ -92,3 +92,10 @@ void average_disease_value(int player)
 
 // LEAST BODY: there are no charges, so every disease is worth nothing.
 int32_t disease_value(int, int) { return 0; }
+
+// LEAST BODY (#39, the money issue): the charge stays as it is.
+void recompute_charge(int, int) {}
+// LEAST BODY (#39, the money issue): every charge is accepted.
+int accepts_charge(uint16_t) { return 1; }
+// LEAST BODY (#39, the money issue): nothing is recorded.
+void charge_patient(uint16_t, int) {}

@@ -35,3 +35,11 @@ int32_t disease_value(int disease, int player);
 // then held at most MAX_BALANCE (game/sim/money.h); there is no lower bound. For the local
 // player a statement row is added or merged and the month's totals move.
 Rodadezi* book_transaction(uint8_t category, int32_t amount, uint16_t argument, uint16_t player);
+
+// The charge of the condition in the player's hospital brought up to date
+// from its price factor and the condition's value.
+void recompute_charge(int disease, int player);
+// 1 when the patient accepts the charge of its current step.
+int accepts_charge(uint16_t patient);
+// Records the charge of the patient's current step for the next payment.
+void charge_patient(uint16_t patient, int kind);

@@ -264,9 +264,12 @@ TEST_F(WorldCommandsTest, PatientsSentAwayAreCountedAndEndACoverUp)
         t.patient.step = 9;
         hospital(3).diseases[12].sent_home = 4;
         hospital(3).coverup_time_left = 50;
-        // The command comes from another player: the patient's owner is
-        // counted.
+        // Another player's command on the patient is refused; its owner's
+        // is counted.
         run(0, c.code, patient, 1);
+        EXPECT_EQ(+hospital(3).diseases[12].sent_home, 4) << int(c.code);
+        EXPECT_EQ(+t.patient.step, 9) << int(c.code);
+        run(3, c.code, patient, 1);
         EXPECT_EQ(+hospital(3).diseases[12].sent_home, 5) << int(c.code);
         EXPECT_EQ(+hospital(3).coverup_time_left, c.cover_up_left) << int(c.code) << " " << int(c.care);
         EXPECT_EQ(+t.patient.step, c.code == CMD_SEND_HOME ? 0 : 9) << int(c.code);

@@ -1,0 +1,9 @@
+#include "game/sim/treatment.h"
+
+// LEAST BODY (the treatment issue): diseases change nobody's look.
+void set_disease_appearance(uint16_t) {}
+// LEAST BODY (the treatment issue): health does not change.
+void change_patient_health(uint16_t, int) {}
+// LEAST BODY (the treatment issue): the patient takes no next step and
+// goes on choosing rooms.
+void choose_next_patient_step(uint16_t) {}

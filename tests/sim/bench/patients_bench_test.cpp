@@ -1,0 +1,92 @@
+// Patients arriving at a bench hospital with a reception desk and nobody at
+// it: they walk in to the desk, wait there until their patience runs out
+// and walk home, where they leave the world.
+#include <set>
+
+#include "game/core/command_codes.h"
+#include "game/sim/arrivals.h"
+#include "game/sim/patients.h"
+#include "game/world/object_types.h"
+#include "game/world/things.h"
+#include "tests/sim/bench/sim_bench.h"
+
+namespace {
+
+struct PatientsBench : SimBench {
+    // Patients every 50 ticks from month 0, hospital 0 alone chosen (a
+    // round robin of one in the first months would share them out), little
+    // patience.
+    static BenchLevel level()
+    {
+        return BenchLevel::with_level_lines({"#popn[0].Month.Change 0 30", "#gbv.AllocDelay 0", "#gbv.AllocRand 0",
+                                             "#gbv.LeaveMax 20", "#gbv.ModifyFreq 10"});
+    }
+    static uint16_t place_desk()
+    {
+        for (int dy = 6; dy < 16; ++dy)
+            for (int dx = 6; dx < 16; ++dx)
+                for (int o = 0; o < 4; ++o)
+                    if (can_place_object(room_cell(0, dx, dy), OBJECT_RECEPTION_DESK, o, 0))
+                        return place_object(room_cell(0, dx, dy), OBJECT_RECEPTION_DESK, o, 0);
+        return 0;
+    }
+};
+
+TEST_F(PatientsBench, PatientsWalkToTheDeskWaitThereAndLeaveTheWorldWhenTheyGiveUp)
+{
+    start(level());
+    const uint16_t desk = place_desk();
+    ASSERT_NE(desk, 0);
+    const uint16_t desk_cell = thing_record(desk)->object.use_cells[USE_PATIENT];
+    post(0, CMD_RESET_COUNTDOWN);
+    run(1);
+    ASSERT_TRUE(rodadezi_record(0)->open);
+    std::set<int> seen, at_desk, gave_up, gone;
+    for (int f = 0; f < 2500; ++f) {
+        frame();
+        for (int i = 1; i < MAX_THINGS; ++i) {
+            const Thing& t = *thing_record(i);
+            if (t.kind != THING_PATIENT) {
+                if (seen.count(i) && !gone.count(i) && gave_up.count(i))
+                    gone.insert(i);
+                continue;
+            }
+            EXPECT_EQ(t.owner, 0);
+            seen.insert(i);
+            const int x = t.x >> 8, y = t.y >> 8;
+            if (std::abs(x - cell_column(desk_cell)) <= 2 && std::abs(y - cell_row(desk_cell)) <= 2)
+                at_desk.insert(i);
+            if (t.patient.diagnosis_flags & DIAGNOSIS_GAVE_UP)
+                gave_up.insert(i);
+        }
+    }
+    EXPECT_GT(seen.size(), 5u) << "patients came";
+    EXPECT_GT(at_desk.size(), 3u) << "they walked to the desk";
+    EXPECT_GT(gave_up.size(), 2u) << "they gave up waiting";
+    EXPECT_GT(gone.size(), 1u) << "and left the world at the exit";
+    EXPECT_EQ(+rodadezi_record(0)->patients, arrival_state().arrived);
+}
+
+TEST_F(PatientsBench, SendHomeMarksTheDiagnosisByteAndOnlyTheOwnerMaySendItsPatient)
+{
+    start(level());
+    post(0, CMD_RESET_COUNTDOWN);
+    run(200);
+    uint16_t patient = 0;
+    for (int i = 1; i < MAX_THINGS && !patient; ++i)
+        if (thing_record(i)->kind == THING_PATIENT)
+            patient = static_cast<uint16_t>(i);
+    ASSERT_NE(patient, 0);
+    Thing& t = *thing_record(patient);
+    t.patient.care_flags = CARE_CONTAGIOUS;
+    post(1, CMD_SEND_HOME, patient);
+    run(1);
+    EXPECT_EQ(t.patient.diagnosis_flags & DIAGNOSIS_SENT_HOME, 0) << "player 1 does not own it";
+    post(0, CMD_SEND_HOME, patient);
+    run(1);
+    EXPECT_TRUE(t.patient.diagnosis_flags & DIAGNOSIS_SENT_HOME);
+    EXPECT_EQ(t.patient.care_flags, CARE_CONTAGIOUS);
+    EXPECT_EQ(t.patient.step, 0);
+}
+
+} // namespace
