@@ -507,6 +507,83 @@ void patient_go_to_queue_state(uint16_t patient)
 
 void patient_vanish_state(uint16_t patient) { leave_world(patient); }
 
+namespace {
+
+constexpr uint16_t WAIT_FOR_CURE_TICKS = 1500;
+
+void count_sent_home(const Thing& t)
+{
+    Rodadezi* h = rodadezi_record(t.owner);
+    if (h && t.patient.disease < DISEASE_COUNT)
+        ++h->diseases[t.patient.disease].sent_home;
+}
+
+// The waiting patient goes home, counted in its disease's sent-home count.
+void stop_waiting_home(uint16_t patient, Thing& t, uint8_t outcome)
+{
+    count_sent_home(t);
+    t.patient.outcome_flags = static_cast<uint8_t>(t.patient.outcome_flags | outcome);
+    send_patient_home(patient);
+}
+
+} // namespace
+
+void patient_wait_for_cure_state(uint16_t patient)
+{
+    Thing* p = patient_record(patient);
+    if (!p || wait_timer_runs(*p))
+        return;
+    Thing& t = *p;
+    const bool timed_out = static_cast<uint16_t>(game_clock().tick_low - static_cast<uint16_t>(t.wait)) >= WAIT_FOR_CURE_TICKS;
+    uint8_t& care = t.patient.care_flags;
+    if (t.patient.diagnosis_flags & DIAGNOSIS_INCOMPLETE) {
+        const uint16_t room = choose_diagnosis_room(patient);
+        if (room != 0 || timed_out) {
+            care = static_cast<uint8_t>(care & ~CARE_WAITS_FOR_PLAYER);
+            clear_status_icon(patient, ICON_WAITING_FOR_PLAYER);
+            if (!(care & CARE_WAITING) && t.call_id != 0)
+                remove_player_call(CALL_PATIENT_UNDIAGNOSED, t.call_id, t.owner);
+            care = static_cast<uint8_t>(care & ~CARE_WAITING);
+            t.patient.diagnosis_flags = static_cast<uint8_t>(t.patient.diagnosis_flags & ~DIAGNOSIS_INCOMPLETE);
+            if (room != 0)
+                t.state = PATIENT_CHOOSE_ROOM;
+            else
+                stop_waiting_home(patient, t, OUTCOME_SENT_HOME);
+            return;
+        }
+    } else {
+        const int step = t.patient.deferred_step ? t.patient.deferred_step : t.patient.step;
+        const Rodadezi* h = rodadezi_record(t.owner);
+        const int kind = simulation_hooks().expertise_room_kind(step);
+        const bool treatable = h && step < DISEASE_COUNT && h->diseases[step].treatable == 1 && kind > 0 &&
+                               kind < ROOM_KINDS && list_head(t.owner, LIST_FIRST_ROOM + kind) != 0;
+        if (treatable || timed_out) {
+            care = static_cast<uint8_t>(care & ~CARE_WAITS_FOR_PLAYER);
+            clear_status_icon(patient, ICON_WAITING_FOR_PLAYER);
+            const bool told_to_wait = care & CARE_WAITING;
+            care = static_cast<uint8_t>(care & ~CARE_WAITING);
+            if (told_to_wait && treatable) {
+                if (t.call_id != 0)
+                    remove_player_call(CALL_PATIENT_UNTREATABLE, t.call_id, t.owner);
+                t.state = PATIENT_CHOOSE_ROOM;
+                return;
+            }
+            // Only a patient told to wait counts as sent home by the
+            // hospital's disease count.
+            if (told_to_wait)
+                count_sent_home(t);
+            t.patient.outcome_flags = static_cast<uint8_t>(t.patient.outcome_flags | OUTCOME_GAVE_UP);
+            send_patient_home(patient);
+            return;
+        }
+    }
+    if (on_blueprint_floor(thing_cell(t)) && evict_from_blueprint(patient))
+        return;
+    start_stand_animation(patient);
+    if (!step_aside(patient))
+        t.timer = ticks_per_cell(t.speed);
+}
+
 void patient_enter_room_state(uint16_t patient)
 {
     Thing* t = patient_record(patient);

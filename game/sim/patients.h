@@ -125,4 +125,5 @@ void patient_enter_room_state(uint16_t patient);    // 18
 void patient_wander_state(uint16_t patient);        // 20
 void patient_wait_state(uint16_t patient);          // 24
 void patient_wait_in_room_state(uint16_t patient);  // 44
+void patient_wait_for_cure_state(uint16_t patient); // 68
 void person_turn_state(uint16_t person);            // 240, patients and staff

@@ -17,6 +17,7 @@ constexpr StateHandlerRow ROWS[] = {
     {THING_PATIENT, PATIENT_WANDER, patient_wander_state},
     {THING_PATIENT, PATIENT_WAIT, patient_wait_state},
     {THING_PATIENT, PATIENT_WAIT_IN_ROOM, patient_wait_in_room_state},
+    {THING_PATIENT, PATIENT_WAIT_FOR_CURE, patient_wait_for_cure_state},
     {THING_PATIENT, PATIENT_USE_TOILET, patient_use_toilet_state},
     {THING_PATIENT, PATIENT_LEAVE_TOILET, patient_leave_toilet_state},
     {THING_PATIENT, PATIENT_ONE_OFF_ACTION, patient_one_off_action_state},

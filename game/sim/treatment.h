@@ -9,3 +9,6 @@ void set_disease_appearance(uint16_t patient);
 void change_patient_health(uint16_t patient, int amount);
 // After waiting in a room: the patient's next step is decided.
 void choose_next_patient_step(uint16_t patient);
+// The next diagnosis room for a patient whose diagnosis stopped short; 0
+// when none is to be had.
+uint16_t choose_diagnosis_room(uint16_t patient);

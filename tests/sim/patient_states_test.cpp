@@ -459,4 +459,47 @@ TEST_F(PatientStatesTest, ActionModelsNameModelsOfTheTable)
             EXPECT_TRUE(m >= -1 && m < PERSON_MODELS);
 }
 
+TEST_F(PatientStatesTest, WaitingForACureEndsWhenTheTreatmentCanBeGivenOrAfter1500Ticks)
+{
+    level_tables().expertise[20].room_kind = 12;
+    const struct {
+        const char* what;
+        uint8_t care;
+        bool treatable;
+        int waited;
+        uint8_t state;       // PATIENT_CHOOSE_ROOM, or 0 when it goes home
+        int sent_home_count; // the disease's count
+    } cases[] = {
+        {"told to wait, treatable now", CARE_WAITING | CARE_WAITS_FOR_PLAYER, true, 10, PATIENT_CHOOSE_ROOM, 0},
+        {"told to wait, 1500 ticks without a cure", CARE_WAITING, false, 1500, 0, 1},
+        {"told to wait, 1499 ticks", CARE_WAITING, false, 1499, PATIENT_WAIT_FOR_CURE, 0},
+        {"not told to wait, treatable now", 0, true, 10, 0, 0},
+    };
+    for (const auto& c : cases) {
+        Rodadezi& h = *rodadezi_record(0);
+        h.diseases[20].treatable = c.treatable;
+        h.diseases[20].sent_home = 0;
+        set_list_head(0, LIST_FIRST_ROOM + 12, c.treatable ? 5 : 0);
+        const uint16_t p = patient_at(20, 20, PATIENT_WAIT_FOR_CURE);
+        Thing& t = *thing_record(p);
+        t.patient.disease = 20;
+        t.patient.step = 20;
+        t.patient.care_flags = c.care;
+        t.wait = static_cast<int16_t>(static_cast<uint16_t>(game_clock().tick_low - c.waited));
+        t.timer = 1;
+        patient_wait_for_cure_state(p);
+        EXPECT_EQ(t.patient.care_flags & (CARE_WAITING | CARE_WAITS_FOR_PLAYER),
+                  c.state == PATIENT_WAIT_FOR_CURE ? c.care : 0)
+            << c.what;
+        if (c.state == 0) {
+            EXPECT_TRUE(t.patient.outcome_flags & OUTCOME_GAVE_UP) << c.what;
+            EXPECT_EQ(t.return_state, PATIENT_VANISH) << c.what;
+        } else {
+            EXPECT_EQ(t.state, c.state) << c.what;
+        }
+        EXPECT_EQ(+h.diseases[20].sent_home, c.sent_home_count) << c.what;
+        delete_thing(p);
+    }
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "game/core/command_codes.h"
 #include "game/sim/arrivals.h"
+#include "game/sim/level_tables.h"
 #include "game/sim/patients.h"
 #include "game/world/object_types.h"
 #include "game/world/things.h"
@@ -13,13 +14,14 @@
 namespace {
 
 struct PatientsBench : SimBench {
-    // Patients every 50 ticks from month 0, hospital 0 alone chosen (a
-    // round robin of one in the first months would share them out), little
+    // A patient every 50 ticks from month 0 for a hospital drawn at random
+    // (the three others are closed: their patients do not come), little
     // patience.
     static BenchLevel level()
     {
-        return BenchLevel::with_level_lines({"#popn[0].Month.Change 0 30", "#gbv.AllocDelay 0", "#gbv.AllocRand 0",
-                                             "#gbv.LeaveMax 20", "#gbv.ModifyFreq 10"});
+        BenchLevel l = BenchLevel::with_level_lines({"#popn[0].Month.Change 0 30"});
+        l.common = {"#gbv.AllocDelay 0", "#gbv.AllocRand 1", "#gbv.LeaveMax 20", "#gbv.ModifyFreq 10"};
+        return l;
     }
     static uint16_t place_desk()
     {
@@ -71,7 +73,7 @@ TEST_F(PatientsBench, SendHomeMarksTheDiagnosisByteAndOnlyTheOwnerMaySendItsPati
 {
     start(level());
     post(0, CMD_RESET_COUNTDOWN);
-    run(200);
+    run(600);
     uint16_t patient = 0;
     for (int i = 1; i < MAX_THINGS && !patient; ++i)
         if (thing_record(i)->kind == THING_PATIENT)
