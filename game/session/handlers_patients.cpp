@@ -37,14 +37,13 @@ bool own_patient(int player, uint16_t index)
     return t && t->owner == player;
 }
 
-// A hospital in the game: one of the connected players in a network game,
-// a hospital with a player in a single-player game.
+// A hospital in the game: one of the connected players in a network game;
+// any of the four (the player's and its rivals') in a single-player game.
 bool player_in_game(int player)
 {
-    const Rodadezi* h = player >= 0 && player < MAX_PLAYERS ? rodadezi_record(player) : nullptr;
-    if (!h)
+    if (player < 0 || player >= MAX_PLAYERS || !rodadezi_record(player))
         return false;
-    return is_network_game() ? session_state().slot_active[player] != 0 : h->player_type != 0;
+    return !is_network_game() || session_state().slot_active[player] != 0;
 }
 
 // A patient's first flag byte; 0 for anything else.

@@ -40,10 +40,7 @@ int level_number_row()
     return h && h->level < TOWN_ROWS ? h->level : 1;
 }
 
-bool takes_part(int player)
-{
-    return !is_network_game() || session_state().slot_active[player] != 0;
-}
+bool takes_part(int player) { return !is_network_game() || session_state().slot_active[player] != 0; }
 
 int hospital_count() { return is_network_game() ? player_state().player_count : MAX_PLAYERS; }
 
@@ -92,9 +89,8 @@ void choose_look(Thing& t, int condition, int player)
     const AppearanceSet& set = APPEARANCE_SET_ROWS[g.appearance_sets[variant]];
     for (int c = 0; c < PATIENT_COLOURS; ++c) {
         const AppearanceList& list = set.lists[c];
-        const int value = is_network_game() && list.count == MAX_PLAYERS
-                              ? player
-                              : static_cast<int>(game_random() % list.count);
+        const int value =
+            is_network_game() && list.count == MAX_PLAYERS ? player : static_cast<int>(game_random() % list.count);
         t.layers[1 + c] = list.values[value];
     }
 }
@@ -181,7 +177,9 @@ int value_for_money(int32_t value, int32_t charge)
     if (charge == 0)
         return VALUE_FOR_MONEY_HIGH;
     const int64_t v = static_cast<int64_t>(value) * 100 / charge;
-    return static_cast<int>(v < VALUE_FOR_MONEY_LOW ? VALUE_FOR_MONEY_LOW : v > VALUE_FOR_MONEY_HIGH ? VALUE_FOR_MONEY_HIGH : v);
+    return static_cast<int>(v < VALUE_FOR_MONEY_LOW    ? VALUE_FOR_MONEY_LOW
+                            : v > VALUE_FOR_MONEY_HIGH ? VALUE_FOR_MONEY_HIGH
+                                                       : v);
 }
 
 int choose_arrival_disease()

@@ -83,7 +83,6 @@ bool idle_row_allowed(const Thing& t, const IdleActionRow& row)
     return (facing || row.any_facing) && idle_condition_holds(t, row.condition);
 }
 
-
 } // namespace
 
 int local_heat(uint16_t person)

@@ -11,7 +11,7 @@ constexpr int PATIENT_GROUPS = 5;
 constexpr int GROUP_VARIANTS = 5;
 constexpr int VISUAL_CONDITIONS = 14; // conditions 2..15
 constexpr int APPEARANCE_SETS = 4;
-constexpr int APPEARANCE_LISTS = 4;  // the first three are the colour choices
+constexpr int APPEARANCE_LISTS = 4; // the first three are the colour choices
 constexpr int APPEARANCE_VALUES = 5;
 constexpr int PATIENT_COLOURS = 3;
 
@@ -35,10 +35,8 @@ struct AppearanceSet {
 };
 
 inline constexpr PatientGroup PATIENT_GROUP_ROWS[PATIENT_GROUPS] = {
-    {0, 3, {0, 1, 2, 0, 0}, {0, 1, 2, 0, 0}, 30},
-    {1, 3, {0, 1, 2, 0, 0}, {0, 1, 2, 0, 0}, 30},
-    {2, 2, {0, 1, 0, 0, 0}, {1, 2, 0, 0, 0}, 15},
-    {3, 2, {0, 1, 0, 0, 0}, {0, 3, 0, 0, 0}, 15},
+    {0, 3, {0, 1, 2, 0, 0}, {0, 1, 2, 0, 0}, 30}, {1, 3, {0, 1, 2, 0, 0}, {0, 1, 2, 0, 0}, 30},
+    {2, 2, {0, 1, 0, 0, 0}, {1, 2, 0, 0, 0}, 15}, {3, 2, {0, 1, 0, 0, 0}, {0, 3, 0, 0, 0}, 15},
     {4, 1, {0, 0, 0, 0, 0}, {3, 0, 0, 0, 0}, 10},
 };
 
@@ -118,20 +116,19 @@ struct CellStep {
     int8_t dy;
 };
 inline constexpr CellStep STEP_TABLE[STEP_TABLE_SIZE] = {
-    {0, 1},   {1, 0},   {0, -1},  {-1, 0},  {1, 1},   {0, -2},  {-1, 1},  {1, -1},  {-1, -1}, {2, 0},
-    {0, 2},   {-2, 0},  {2, 1},   {1, 2},   {-1, 2},  {-2, 1},  {-2, -1}, {-1, -2}, {1, -2},  {2, -1},
-    {2, 2},   {-2, 2},  {-2, -2}, {2, -2},  {3, 0},   {0, 3},   {-3, 0},  {0, -3},  {3, 1},   {1, 3},
-    {-1, 3},  {-3, 1},  {-3, -1}, {-1, -3}, {1, -3},  {3, -1},  {3, 2},   {2, 3},   {-2, 3},  {-3, 2},
-    {-3, -2}, {-2, -3}, {2, -3},  {3, -2},  {3, 3},   {-3, 3},  {-3, -3}, {3, -3},  {4, 0},   {0, 4},
-    {-4, 0},  {0, -4},  {4, 1},   {1, 4},   {-1, 4},  {-4, 1},  {-4, -1}, {-1, -4}, {1, -4},  {4, -1},
-    {4, 2},   {2, 4},
+    {0, 1},   {1, 0},   {0, -1},  {-1, 0}, {1, 1},  {0, -2},  {-1, 1},  {1, -1},  {-1, -1}, {2, 0},  {0, 2},
+    {-2, 0},  {2, 1},   {1, 2},   {-1, 2}, {-2, 1}, {-2, -1}, {-1, -2}, {1, -2},  {2, -1},  {2, 2},  {-2, 2},
+    {-2, -2}, {2, -2},  {3, 0},   {0, 3},  {-3, 0}, {0, -3},  {3, 1},   {1, 3},   {-1, 3},  {-3, 1}, {-3, -1},
+    {-1, -3}, {1, -3},  {3, -1},  {3, 2},  {2, 3},  {-2, 3},  {-3, 2},  {-3, -2}, {-2, -3}, {2, -3}, {3, -2},
+    {3, 3},   {-3, 3},  {-3, -3}, {3, -3}, {4, 0},  {0, 4},   {-4, 0},  {0, -4},  {4, 1},   {1, 4},  {-1, 4},
+    {-4, 1},  {-4, -1}, {-1, -4}, {1, -4}, {4, -1}, {4, 2},   {2, 4},
 };
-static_assert(STEP_TABLE[0].dx == 0 && STEP_TABLE[0].dy == 1);   // +128
-static_assert(STEP_TABLE[1].dx == 1 && STEP_TABLE[1].dy == 0);   // +1
-static_assert(STEP_TABLE[2].dx == 0 && STEP_TABLE[2].dy == -1);  // -128
-static_assert(STEP_TABLE[3].dx == -1 && STEP_TABLE[3].dy == 0);  // -1
-static_assert(STEP_TABLE[4].dx == 1 && STEP_TABLE[4].dy == 1);   // +129
-static_assert(STEP_TABLE[5].dx == 0 && STEP_TABLE[5].dy == -2);  // -256
+static_assert(STEP_TABLE[0].dx == 0 && STEP_TABLE[0].dy == 1);  // +128
+static_assert(STEP_TABLE[1].dx == 1 && STEP_TABLE[1].dy == 0);  // +1
+static_assert(STEP_TABLE[2].dx == 0 && STEP_TABLE[2].dy == -1); // -128
+static_assert(STEP_TABLE[3].dx == -1 && STEP_TABLE[3].dy == 0); // -1
+static_assert(STEP_TABLE[4].dx == 1 && STEP_TABLE[4].dy == 1);  // +129
+static_assert(STEP_TABLE[5].dx == 0 && STEP_TABLE[5].dy == -2); // -256
 
 // The cell dx, dy from a cell, or -1 beyond an edge of the map (a step
 // never wraps to the other side of a row).
@@ -167,17 +164,17 @@ inline constexpr SurroundingsRow SURROUNDINGS[] = {
 // The idle actions a waiting patient may fidget with.
 enum IdleCondition : uint16_t {
     IDLE_ALWAYS = 0,
-    IDLE_WAITED_HALF = 1,          // waiting_time above half of gbv.LeaveMax
+    IDLE_WAITED_HALF = 1, // waiting_time above half of gbv.LeaveMax
     IDLE_WAITED_THREE_QUARTERS = 2,
     IDLE_WAITED_THREE_QUARTERS_TOO = 3,
 };
 struct IdleActionRow {
-    uint16_t action;      // a column of the model's animation list
-    uint8_t facings[4];   // allowed per facing
+    uint16_t action;    // a column of the model's animation list
+    uint8_t facings[4]; // allowed per facing
     uint8_t any_facing;
-    uint8_t disease;      // 0 any
-    uint16_t condition;   // IdleCondition
-    uint8_t capability;   // a column of PERSON_CAPABILITIES; 0 none
+    uint8_t disease;    // 0 any
+    uint16_t condition; // IdleCondition
+    uint8_t capability; // a column of PERSON_CAPABILITIES; 0 none
 };
 constexpr int IDLE_ACTION_ROWS = 5;
 inline constexpr IdleActionRow IDLE_ACTIONS[IDLE_ACTION_ROWS] = {

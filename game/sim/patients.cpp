@@ -43,7 +43,6 @@ constexpr int BENCH_MISSING = 1;
 constexpr uint8_t CELL_OBJECT_FLAGS = 0x07;
 constexpr int STEP_ASIDE_DRAW = 12;
 
-
 // The door of one of the owner's four entrance rooms, chosen by two bits.
 int random_entrance_door(int player)
 {
@@ -534,7 +533,8 @@ void patient_wait_for_cure_state(uint16_t patient)
     if (!p || wait_timer_runs(*p))
         return;
     Thing& t = *p;
-    const bool timed_out = static_cast<uint16_t>(game_clock().tick_low - static_cast<uint16_t>(t.wait)) >= WAIT_FOR_CURE_TICKS;
+    const bool timed_out =
+        static_cast<uint16_t>(game_clock().tick_low - static_cast<uint16_t>(t.wait)) >= WAIT_FOR_CURE_TICKS;
     uint8_t& care = t.patient.care_flags;
     if (t.patient.diagnosis_flags & DIAGNOSIS_INCOMPLETE) {
         const uint16_t room = choose_diagnosis_room(patient);

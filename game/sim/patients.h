@@ -11,16 +11,16 @@
 // script or by someone else.
 enum PatientState : uint8_t {
     PATIENT_SCRIPTED = 0,
-    PATIENT_LINGER = 4,        // a countdown, then home
+    PATIENT_LINGER = 4, // a countdown, then home
     PATIENT_WALK = 6,
-    PATIENT_GO_TO_QUEUE = 8,   // back to the room whose queue holds it
+    PATIENT_GO_TO_QUEUE = 8, // back to the room whose queue holds it
     PATIENT_SEND_HOME = 12,
-    PATIENT_VANISH = 14,       // leaves the world
+    PATIENT_VANISH = 14, // leaves the world
     PATIENT_SCRIPT_ANIM = 16,
-    PATIENT_ENTER_ROOM = 18,   // at a room's door
-    PATIENT_WANDER = 20,       // begins waiting about
+    PATIENT_ENTER_ROOM = 18, // at a room's door
+    PATIENT_WANDER = 20,     // begins waiting about
     PATIENT_WALK_TO_THING = 22,
-    PATIENT_WAIT = 24,         // waiting, in a queue or about
+    PATIENT_WAIT = 24, // waiting, in a queue or about
     PATIENT_WAIT_PARTNER = 26,
     PATIENT_IN_PROCEDURE = 32,
     PATIENT_PAIRED_SEQUENCE = 34,

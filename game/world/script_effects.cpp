@@ -64,8 +64,7 @@ void apply_script_effect(int person, int effect)
         clear_status_icon(person, ICON_TOILET);
         t.happiness = static_cast<int16_t>(t.happiness + level.toilet_happy);
         if (patient) {
-            t.patient.bowel =
-                static_cast<int16_t>(t.patient.disease == DISEASE_SLOW_BOWELS ? level.bowel_full / 2 : 0);
+            t.patient.bowel = static_cast<int16_t>(t.patient.disease == DISEASE_SLOW_BOWELS ? level.bowel_full / 2 : 0);
             t.patient.waiting_time = 0;
             t.patient.visit_time = 0;
         }

@@ -54,30 +54,30 @@ constexpr uint8_t STATE_CHOOSE_ROOM = 38; // a patient plans its way to its next
 constexpr uint8_t STATE_CARRIED = 68;     // a person in the player's hand
 
 // A patient's care flags (PatientFields::care_flags).
-constexpr uint8_t CARE_VACCINATION_MARK = 0x01;  // marked for vaccination
-constexpr uint8_t CARE_NURSE_COMING = 0x02;      // a nurse is on the way to vaccinate
-constexpr uint8_t CARE_LEAVES_VOMIT = 0x04;      // litter 5 when its one-off action ends
-constexpr uint8_t CARE_LEAVES_PUDDLE = 0x08;     // litter 6 when its one-off action ends
-constexpr uint8_t CARE_WAITS_FOR_PLAYER = 0x10;  // a call asks the player what to do with it
-constexpr uint8_t CARE_CONTAGIOUS = 0x20;        // counted as an epidemic case of its hospital
+constexpr uint8_t CARE_VACCINATION_MARK = 0x01; // marked for vaccination
+constexpr uint8_t CARE_NURSE_COMING = 0x02;     // a nurse is on the way to vaccinate
+constexpr uint8_t CARE_LEAVES_VOMIT = 0x04;     // litter 5 when its one-off action ends
+constexpr uint8_t CARE_LEAVES_PUDDLE = 0x08;    // litter 6 when its one-off action ends
+constexpr uint8_t CARE_WAITS_FOR_PLAYER = 0x10; // a call asks the player what to do with it
+constexpr uint8_t CARE_CONTAGIOUS = 0x20;       // counted as an epidemic case of its hospital
 constexpr uint8_t CARE_EMERGENCY = 0x40;
-constexpr uint8_t CARE_WAITING = 0x80;           // the room it needs does not exist; it waits
+constexpr uint8_t CARE_WAITING = 0x80; // the room it needs does not exist; it waits
 // Its diagnosis flags (PatientFields::diagnosis_flags).
-constexpr uint8_t DIAGNOSIS_MUST_LEAVE = 0x01;   // the inspector's verdict
-constexpr uint8_t DIAGNOSIS_SHAKE = 0x02;        // a shaking action is pending (earthquake)
-constexpr uint8_t DIAGNOSIS_INCOMPLETE = 0x04;   // stopped short of certainty
-constexpr uint8_t DIAGNOSIS_WRONG = 0x08;        // its treatment will fail
+constexpr uint8_t DIAGNOSIS_MUST_LEAVE = 0x01; // the inspector's verdict
+constexpr uint8_t DIAGNOSIS_SHAKE = 0x02;      // a shaking action is pending (earthquake)
+constexpr uint8_t DIAGNOSIS_INCOMPLETE = 0x04; // stopped short of certainty
+constexpr uint8_t DIAGNOSIS_WRONG = 0x08;      // its treatment will fail
 constexpr uint8_t DIAGNOSIS_UNDER_WAY = 0x10;
 constexpr uint8_t DIAGNOSIS_CURED = 0x20;
-constexpr uint8_t DIAGNOSIS_GAVE_UP = 0x40;      // left because it waited too long
-constexpr uint8_t DIAGNOSIS_SENT_HOME = 0x80;    // the player sent it home: the window hides its button
+constexpr uint8_t DIAGNOSIS_GAVE_UP = 0x40;   // left because it waited too long
+constexpr uint8_t DIAGNOSIS_SENT_HOME = 0x80; // the player sent it home: the window hides its button
 // Its outcome flags (PatientFields::outcome_flags).
-constexpr uint8_t OUTCOME_TRANSFERRED = 0x01;    // handed to another hospital
+constexpr uint8_t OUTCOME_TRANSFERRED = 0x01; // handed to another hospital
 constexpr uint8_t OUTCOME_DIAGNOSED = 0x02;
 constexpr uint8_t OUTCOME_DIED = 0x04;
-constexpr uint8_t OUTCOME_SENT_HOME = 0x08;      // sent home by the hospital
-constexpr uint8_t OUTCOME_GAVE_UP = 0x10;        // gave up and went home untreated
-constexpr uint8_t OUTCOME_COUNTED = 0x40;        // counted once in the reputation statistics
+constexpr uint8_t OUTCOME_SENT_HOME = 0x08; // sent home by the hospital
+constexpr uint8_t OUTCOME_GAVE_UP = 0x10;   // gave up and went home untreated
+constexpr uint8_t OUTCOME_COUNTED = 0x40;   // counted once in the reputation statistics
 constexpr uint8_t OUTCOME_REFUSED_CHARGE = 0x80;
 // PatientFields::step of a patient sent to the autopsy.
 constexpr uint8_t STEP_AUTOPSY = 44;

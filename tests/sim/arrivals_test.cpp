@@ -145,8 +145,8 @@ TEST_F(ArrivalsTest, ValueForMoneyIsHeldWithin50And150AndACharge0NeverDivides)
     const struct {
         int32_t value, charge;
         int vfm;
-    } cases[] = {{100, 200, 50}, {100, 100, 100}, {100, 0, 150}, {0, 0, 150}, {100, 50, 150}, {100, 80, 125},
-                 {0, 100, 50}};
+    } cases[] = {{100, 200, 50}, {100, 100, 100}, {100, 0, 150}, {0, 0, 150},
+                 {100, 50, 150}, {100, 80, 125},  {0, 100, 50}};
     for (const auto& c : cases)
         EXPECT_EQ(value_for_money(c.value, c.charge), c.vfm) << c.value << " / " << c.charge;
 }
@@ -278,6 +278,35 @@ TEST_F(ArrivalsTest, DiseaseChoiceFollowsTheRunningSumsAndTheVisualMonths)
     for (uint16_t& s : l.non_visual_sums)
         s = 0;
     EXPECT_EQ(choose_arrival_disease(), 0) << "no weights";
+}
+
+TEST_F(ArrivalsTest, ALandedHelicopterBringsOneEmergencyPatientPerHalfDay)
+{
+    Rodadezi& h = *rodadezi_record(0);
+    const uint16_t heli = put_thing(THING_HELICOPTER, 40, 40);
+    h.emergency_helicopter = heli;
+    h.helicopter_landed = 1;
+    h.emergency_to_bring = 3;
+    h.emergency_condition = 18;
+    h.helipad_cell = static_cast<uint16_t>(cell_index(40, 41));
+    for (int step = 1; step <= 4; ++step) {
+        update_patient_arrivals();
+        EXPECT_EQ(patients_on_map(), step < 4 ? step : 3) << step;
+    }
+    EXPECT_EQ(+h.patients, 3);
+    EXPECT_EQ(+h.arrivals_this_month, 3);
+    EXPECT_EQ(h.helicopter_landed, 0);
+    EXPECT_EQ(thing_record(heli)->state, 6) << "the helicopter leaves";
+    for (int i = 1; i < MAX_THINGS; ++i) {
+        const Thing& t = *thing_record(i);
+        if (t.kind != THING_PATIENT)
+            continue;
+        EXPECT_EQ(t.state, PATIENT_CHOOSE_ROOM);
+        EXPECT_TRUE(t.patient.care_flags & CARE_EMERGENCY);
+        EXPECT_EQ(t.patient.known_disease, 18) << "the charge is accepted";
+        EXPECT_EQ(thing_cell(t), cell_index(40, 41));
+    }
+    EXPECT_EQ(+arrival_state().arrived, 0) << "emergencies are not regular arrivals";
 }
 
 } // namespace

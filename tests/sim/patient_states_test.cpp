@@ -74,7 +74,10 @@ struct PatientStatesTest : WorldTest {
         return o;
     }
     // The needs step runs at the next call.
-    static void needs_due(uint16_t p) { thing_record(p)->next_needs_tick = static_cast<uint16_t>(game_clock().tick - 1); }
+    static void needs_due(uint16_t p)
+    {
+        thing_record(p)->next_needs_tick = static_cast<uint16_t>(game_clock().tick - 1);
+    }
     // How many draws of game_random lie between two seeds (-1 beyond 20).
     static int draws_between(uint32_t from, uint32_t to)
     {
@@ -297,6 +300,48 @@ TEST_F(PatientStatesTest, VomitAndWetDrawsAreTakenOnlyWhenTheirTestsPass)
     EXPECT_EQ(+t.patient.nausea, 5);
     EXPECT_TRUE(t.patient.care_flags & CARE_LEAVES_VOMIT);
     EXPECT_EQ(t.saved_state, PATIENT_WALK);
+}
+
+TEST_F(PatientStatesTest, AOneOffActionGivesBackStateFrameAndMirrorAndLeavesItsLitter)
+{
+    const struct {
+        uint8_t care;
+        int litter;
+    } cases[] = {{CARE_LEAVES_VOMIT, LITTER_VOMIT}, {CARE_LEAVES_PUDDLE, LITTER_PUDDLE}, {0, 0}};
+    for (const auto& c : cases) {
+        const uint16_t p = patient_at(40, 40, PATIENT_WAIT);
+        cell(40, 40).owner_bits = 1;
+        cell(40, 40).tile_bits = 0;
+        Thing& t = *thing_record(p);
+        t.frame = 1234;
+        t.mirrored = 1;
+        t.patient.care_flags = c.care;
+        start_object_action(p, ACTION_VOMIT);
+        EXPECT_EQ(t.state, PATIENT_ONE_OFF_ACTION);
+        for (int i = 0; i < 50 && t.state == PATIENT_ONE_OFF_ACTION; ++i) {
+            patient_one_off_action_state(p);
+            ++game_clock().tick;
+        }
+        EXPECT_EQ(t.state, PATIENT_WAIT);
+        EXPECT_EQ(t.frame, 1234);
+        EXPECT_EQ(t.mirrored, 1);
+        EXPECT_EQ(t.patient.care_flags & (CARE_LEAVES_VOMIT | CARE_LEAVES_PUDDLE), 0);
+        EXPECT_EQ(cell(40, 40).tile_bits & TILE_LITTER_MASK, c.litter);
+        delete_thing(p);
+    }
+}
+
+TEST_F(PatientStatesTest, ALingeringPatientGoesHomeWhenItsCountdownEnds)
+{
+    const uint16_t p = patient_at(20, 20, PATIENT_LINGER);
+    Thing& t = *thing_record(p);
+    t.wait = 3;
+    patient_linger_state(p);
+    patient_linger_state(p);
+    EXPECT_EQ(t.state, PATIENT_LINGER);
+    patient_linger_state(p);
+    EXPECT_NE(t.state, PATIENT_LINGER);
+    EXPECT_EQ(t.return_state, PATIENT_VANISH);
 }
 
 TEST_F(PatientStatesTest, AModelThatCannotDrinkNeverGoesForADrink)
