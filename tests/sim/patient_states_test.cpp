@@ -489,6 +489,39 @@ TEST_F(PatientStatesTest, CountedOnceInTheReputationStatistics)
     EXPECT_EQ(std::abs(thing_record(p)->icon), ICON_PATIENT_GOING_HOME);
 }
 
+TEST_F(PatientStatesTest, TransferredPatientsStartAgainAtTheOtherHospitalButEmergenciesStay)
+{
+    Room& r = make_room(7, 12, 0, 60, 60, 4, 4);
+    r.queue_limit = 10;
+    const uint16_t p = patient_at(50, 50);
+    Thing& t = *thing_record(p);
+    join_queue_back(p, 7);
+    rodadezi_record(0)->first_vaccination = p;
+    t.patient.care_flags = CARE_CONTAGIOUS;
+    t.patient.contagion = 3;
+    t.patient.known_disease = 20;
+    t.patient.step = 20;
+    t.patient.visited_rooms[0] = 37;
+    transfer_patient(p, 1);
+    EXPECT_EQ(t.owner, 1);
+    EXPECT_EQ(t.patient.outcome_flags, OUTCOME_TRANSFERRED);
+    EXPECT_EQ(t.patient.care_flags & CARE_CONTAGIOUS, 0);
+    EXPECT_EQ(+t.patient.contagion, 100);
+    EXPECT_EQ(t.patient.known_disease, 1);
+    EXPECT_EQ(t.patient.step, 1);
+    EXPECT_EQ(t.patient.visited_rooms[0], 0);
+    EXPECT_EQ(rodadezi_record(0)->first_vaccination, 0);
+    EXPECT_EQ(r.queue_head, 0);
+    EXPECT_EQ(r.queue_length, 0);
+
+    const uint16_t e = patient_at(51, 50);
+    thing_record(e)->patient.care_flags = CARE_EMERGENCY;
+    thing_record(e)->patient.step = 20;
+    transfer_patient(e, 1);
+    EXPECT_EQ(thing_record(e)->owner, 0);
+    EXPECT_EQ(thing_record(e)->patient.step, 20);
+}
+
 TEST_F(PatientStatesTest, ActionModelsNameModelsOfTheTable)
 {
     const uint16_t p = patient_at(20, 20);
