@@ -66,7 +66,27 @@ TEST_F(PatientsBench, PatientsWalkToTheDeskWaitThereAndLeaveTheWorldWhenTheyGive
     EXPECT_GT(at_desk.size(), 3u) << "they walked to the desk";
     EXPECT_GT(gave_up.size(), 2u) << "they gave up waiting";
     EXPECT_GT(gone.size(), 1u) << "and left the world at the exit";
-    EXPECT_EQ(+rodadezi_record(0)->patients, arrival_state().arrived);
+    int patients = 0;
+    for (int p = 0; p < MAX_PLAYERS; ++p)
+        patients += rodadezi_record(p)->patients;
+    EXPECT_EQ(patients, arrival_state().arrived) << "a closed hospital's patient counts nowhere";
+    // Every patient is in a state of the table, and its queue links name
+    // patients of its own queue.
+    static const std::set<int> STATES = {0,  4,  6,  8,  12, 14, 16, 18, 20, 22, 24, 26, 32, 34, 36, 38, 42,
+                                         44, 46, 48, 50, 52, 54, 56, 58, 60, 64, 66, 68, 70, 240};
+    for (int i = 1; i < MAX_THINGS; ++i) {
+        const Thing& t = *thing_record(i);
+        if (t.kind != THING_PATIENT)
+            continue;
+        EXPECT_TRUE(STATES.count(t.state)) << "patient " << i << " state " << int(t.state);
+        for (uint16_t link : {t.patient.queue_prev, t.patient.queue_next}) {
+            if (link == 0)
+                continue;
+            const Thing& o = *thing_record(link);
+            EXPECT_EQ(o.kind, THING_PATIENT) << i;
+            EXPECT_EQ(o.patient.queue_room, t.patient.queue_room) << i;
+        }
+    }
 }
 
 TEST_F(PatientsBench, SendHomeMarksTheDiagnosisByteAndOnlyTheOwnerMaySendItsPatient)
