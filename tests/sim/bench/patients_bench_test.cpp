@@ -6,7 +6,9 @@
 #include "game/core/command_codes.h"
 #include "game/sim/arrivals.h"
 #include "game/sim/level_tables.h"
+#include "game/sim/money.h"
 #include "game/sim/patients.h"
+#include "game/sim/saved_words.h"
 #include "game/world/object_types.h"
 #include "game/world/things.h"
 #include "tests/sim/bench/sim_bench.h"
@@ -72,8 +74,8 @@ TEST_F(PatientsBench, PatientsWalkToTheDeskWaitThereAndLeaveTheWorldWhenTheyGive
     EXPECT_EQ(patients, arrival_state().arrived) << "a closed hospital's patient counts nowhere";
     // Every patient is in a state of the table, and its queue links name
     // patients of its own queue.
-    static const std::set<int> STATES = {0,  4,  6,  8,  12, 14, 16, 18, 20, 22, 24, 26, 32, 34, 36, 38, 42,
-                                         44, 46, 48, 50, 52, 54, 56, 58, 60, 64, 66, 68, 70, 240};
+    static const std::set<int> STATES = {0,  4,  6,  8,  12, 14, 16, 18, 20, 22, 24, 26, 32, 34, 36, 38,
+                                         42, 44, 46, 48, 50, 52, 54, 56, 58, 60, 64, 66, 68, 70, 240};
     for (int i = 1; i < MAX_THINGS; ++i) {
         const Thing& t = *thing_record(i);
         if (t.kind != THING_PATIENT)
@@ -87,6 +89,22 @@ TEST_F(PatientsBench, PatientsWalkToTheDeskWaitThereAndLeaveTheWorldWhenTheyGive
             EXPECT_EQ(o.patient.queue_room, t.patient.queue_room) << i;
         }
     }
+}
+
+TEST_F(PatientsBench, TheSameLevelTwiceGivesTheSamePatients)
+{
+    std::vector<uint8_t> images[2];
+    for (std::vector<uint8_t>& image : images) {
+        start(level());
+        ASSERT_NE(place_desk(), 0);
+        post(0, CMD_RESET_COUNTDOWN);
+        run(1200);
+        image = saved_image();
+        // A single-player level picks its insurers by the clock, not by
+        // the world's draws.
+        std::memset(&image[in_region(ROW_INTERACTION, offsetof(InteractionWords, insurers))], 0, sizeof(LevelInsurers));
+    }
+    EXPECT_TRUE(images[0] == images[1]);
 }
 
 TEST_F(PatientsBench, SendHomeMarksTheDiagnosisByteAndOnlyTheOwnerMaySendItsPatient)
