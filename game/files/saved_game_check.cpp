@@ -8,6 +8,7 @@
 #include "game/settings/options.h"
 #include "game/sim/money.h"
 #include "game/sim/saved_words.h"
+#include "game/sim/level_tables.h"
 #include "game/view/projection.h"
 #include "game/world/jobs.h"
 #include "game/world/map.h"
@@ -70,6 +71,14 @@ bool map_ok(const uint8_t* image)
 
 bool kind_known(uint8_t kind) { return kind % 2 == 0 && kind <= THING_EFFECT; }
 
+// A patient's disease, known disease, step and deferred step index the
+// level's expertise rows.
+bool disease_rows_ok(const PatientFields& p)
+{
+    return p.disease < EXPERTISE_ROWS && p.known_disease < EXPERTISE_ROWS && p.step < EXPERTISE_ROWS &&
+           p.deferred_step < EXPERTISE_ROWS;
+}
+
 bool person_ok(const Thing& t)
 {
     if (!room_ok(t.room) || !room_ok(t.room_on_way))
@@ -78,7 +87,8 @@ bool person_ok(const Thing& t)
         if (!thing_ok(link))
             return false;
     if (t.kind == THING_PATIENT)
-        return thing_ok(t.patient.queue_prev) && thing_ok(t.patient.queue_next) && room_ok(t.patient.queue_room);
+        return thing_ok(t.patient.queue_prev) && thing_ok(t.patient.queue_next) && room_ok(t.patient.queue_room) &&
+               thing_ok(t.patient.vaccination_next) && disease_rows_ok(t.patient);
     return true;
 }
 

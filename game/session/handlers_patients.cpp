@@ -2,7 +2,9 @@
 // sending patients away, to rooms or to other hospitals, vaccination.
 #include "game/session/handlers.h"
 
+#include "game/core/players.h"
 #include "game/core/rodadezi.h"
+#include "game/core/session.h"
 #include "game/core/ticks.h"
 #include "game/display/main_loop_state.h"
 #include "game/display/utilities.h"
@@ -27,6 +29,23 @@ constexpr int FAX_CLOSE_DELAY = 400;
 constexpr int32_t VIP_DELAY_TICKS = 1500;
 constexpr uint16_t EMERGENCY_HALF_DAYS = 100;
 constexpr uint16_t COVER_UP_HALF_DAYS = 100;
+
+// A command names a thing: only a patient of the executing player is acted
+// on, the same on every machine.
+bool own_patient(int player, uint16_t index)
+{
+    const Thing* t = patient_thing(index);
+    return t && t->owner == player;
+}
+
+// A hospital in the game: one of the connected players in a network game;
+// any of the four (the player's and its rivals') in a single-player game.
+bool player_in_game(int player)
+{
+    if (player < 0 || player >= MAX_PLAYERS || !rodadezi_record(player))
+        return false;
+    return !is_network_game() || session_state().slot_active[player] != 0;
+}
 
 // A patient's first flag byte; 0 for anything else.
 uint8_t care_flags(uint16_t patient)
@@ -101,7 +120,7 @@ void fax_patient_choice(int choice, uint16_t patient)
             set_patient_step(patient, 0);
             count_sent_away(patient);
             send_patient_home(patient);
-            const uint8_t mark = choice == FAX_SEND_HOME ? OUTCOME_SENT_HOME : OUTCOME_SENT_HOME_UNDIAGNOSED;
+            const uint8_t mark = choice == FAX_SEND_HOME ? OUTCOME_GAVE_UP : OUTCOME_SENT_HOME;
             t->patient.outcome_flags = static_cast<uint8_t>(t->patient.outcome_flags | mark);
             break;
         }
@@ -253,6 +272,8 @@ bool cmd_remove_from_queue(int, CommandRecord& r)
 bool cmd_transfer_patient(int p, CommandRecord& r)
 {
     const uint16_t patient = r.arg1;
+    if (!own_patient(p, patient) || !player_in_game(r.arg2 & 0xFF) || (r.arg2 & 0xFF) == p)
+        return false;
     count_sent_away(patient);
     end_cover_up_if_contagious(patient, care_flags(patient));
     transfer_patient(patient, r.arg2 & 0xFF);
@@ -263,9 +284,11 @@ bool cmd_transfer_patient(int p, CommandRecord& r)
     return false;
 }
 
-bool cmd_send_home(int, CommandRecord& r)
+bool cmd_send_home(int p, CommandRecord& r)
 {
     const uint16_t patient = r.arg1;
+    if (!own_patient(p, patient))
+        return false;
     const uint8_t care = care_flags(patient);
     set_patient_step(patient, 0);
     count_sent_away(patient);
@@ -275,20 +298,26 @@ bool cmd_send_home(int, CommandRecord& r)
     return false;
 }
 
-bool cmd_send_patient_to_player(int, CommandRecord& r)
+bool cmd_send_patient_to_player(int p, CommandRecord& r)
 {
+    if (!own_patient(p, r.arg1) || !player_in_game(r.arg2 & 0xFF) || (r.arg2 & 0xFF) == p)
+        return false;
     transfer_patient(r.arg1, r.arg2 & 0xFF);
     return false;
 }
 
-bool cmd_patient_action_127(int, CommandRecord& r)
+bool cmd_patient_action_127(int p, CommandRecord& r)
 {
+    if (!own_patient(p, r.arg1))
+        return false;
     patient_wait(r.arg1);
     return false;
 }
 
-bool cmd_patient_to_state_38(int, CommandRecord& r)
+bool cmd_patient_to_state_38(int p, CommandRecord& r)
 {
+    if (!own_patient(p, r.arg1))
+        return false;
     patient_autopsy(r.arg1);
     return false;
 }
@@ -301,7 +330,8 @@ bool cmd_fax_reply(int p, CommandRecord& r)
     const int choice = r.arg1;
     const bool local = is_local_player(p);
     if (is_patient_choice(choice)) {
-        fax_patient_choice(choice, r.arg2);
+        if (own_patient(p, r.arg2))
+            fax_patient_choice(choice, r.arg2);
     } else {
         switch (choice) {
         case FAX_DECLARE_EPIDEMIC:
@@ -372,8 +402,10 @@ bool cmd_toggle_person_flag(int p, CommandRecord& r)
     return false;
 }
 
-bool cmd_replan_patient(int, CommandRecord& r)
+bool cmd_replan_patient(int p, CommandRecord& r)
 {
+    if (!own_patient(p, r.arg1))
+        return false;
     reset_patient_plan(r.arg1);
     return false;
 }

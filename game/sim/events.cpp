@@ -26,3 +26,9 @@ void run_computer_players() {}
 void computer_daily_update() {}
 void computer_monthly_update() {}
 void computer_yearly_update() {}
+
+// LEAST BODY (the rivals issue, #47): the rival's statistics take no note.
+void computer_handle_patient(uint16_t, int) {}
+
+// LEAST BODY (the events issue, #45): nobody is infected.
+void spread_contagion(uint16_t, int) {}

@@ -5,6 +5,8 @@
 
 // Copies the offered emergency into the player's record and frees the offer.
 void accept_emergency(uint16_t offer, int player);
+// A contagious patient may infect a patient near it; its warmth weighs in.
+void spread_contagion(uint16_t patient, int warmth);
 // Refused when the five shares would exceed 100.
 void set_research_share(int category, int share, int player);
 // The blast of the rat hunt's strongest weapon on a cell.
@@ -18,6 +20,9 @@ void leave_shot_rat_litter(int cell, int player);
 // index of the paired action sequences.
 void start_rat_mode(int row);
 void setup_computer_players();
+// A patient sent to a computer player's hospital, handled at once by its
+// statistics.
+void computer_handle_patient(uint16_t patient, int player);
 void pick_next_emergency();
 void schedule_disaster();
 void index_paired_sequences();

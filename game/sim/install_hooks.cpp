@@ -3,6 +3,7 @@
 #include "game/sim/census.h"
 #include "game/sim/level_tables.h"
 #include "game/sim/money.h"
+#include "game/sim/needs.h"
 #include "game/sim/patients.h"
 #include "game/sim/staff.h"
 #include "game/sim/state_handlers.h"
@@ -24,6 +25,14 @@ void install_simulation_hooks()
     h.level_no_staff_points = level_no_staff_points;
     h.free_hire_list_entry = free_hire_list_entry;
     h.send_patient_home = send_patient_home;
+    h.send_patient_to_reception = send_patient_to_reception;
+    h.leave_current_room = leave_current_room;
+    h.update_person_room = update_person_room;
+    h.update_patient_needs = update_patient_needs;
+    h.choose_nearby_object = try_idle_action;
+    h.check_person_in_new_room = check_person_in_new_room;
+    h.count_patient_gave_up = count_patient_gave_up;
+    h.change_person_model = change_person_model;
     h.count_staff_in_room = count_staff_in_room;
     h.level_effect_values = level_effect_values;
     h.staff_work_cell = staff_work_cell;

@@ -108,6 +108,16 @@ struct InterfaceHooks {
     // queue about a player (game/ui/panel/advisor.h), and the game speed set to one of its
     // presets 10, 20, 30, 40, 50 (game/session/game_clock.h).
     void (*post_advisor_event)(int event, int player) = [](int, int) {};
+    // The advisor's hint counters of the local player: the shortage of
+    // benches (a waiting patient found one: -5, none: +1) and the patients
+    // who left because they waited too long. LEAST BODY (the advisor's
+    // issue): no hint counts them.
+    void (*change_bench_shortage)(int delta) = [](int) {};
+    void (*count_patient_left)() = [] {};
+    // A thing leaves the world: the in-game windows close when the local
+    // view's selected thing is this one. LEAST BODY (the patient window's
+    // issue): no window shows a thing.
+    void (*thing_leaves_world)(uint16_t thing) = [](uint16_t) {};
     void (*change_game_speed)(int preset) = [](int) {};
 
     // The calendar and the level's outcome. The control panel's date is to

@@ -92,7 +92,7 @@ void send_to_waiting_area(uint16_t person)
 {
     leave_room_queue(person);
     simulation_hooks().leave_current_room(person);
-    simulation_hooks().send_patient_to_waiting_area(person);
+    simulation_hooks().send_patient_to_reception(person);
 }
 
 } // namespace

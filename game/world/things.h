@@ -54,24 +54,37 @@ constexpr uint8_t STATE_CHOOSE_ROOM = 38; // a patient plans its way to its next
 constexpr uint8_t STATE_CARRIED = 68;     // a person in the player's hand
 
 // A patient's care flags (PatientFields::care_flags).
+constexpr uint8_t CARE_VACCINATION_MARK = 0x01; // marked for vaccination
+constexpr uint8_t CARE_NURSE_COMING = 0x02;     // a nurse is on the way to vaccinate
+constexpr uint8_t CARE_LEAVES_VOMIT = 0x04;     // litter 5 when its one-off action ends
+constexpr uint8_t CARE_LEAVES_PUDDLE = 0x08;    // litter 6 when its one-off action ends
 constexpr uint8_t CARE_WAITS_FOR_PLAYER = 0x10; // a call asks the player what to do with it
-constexpr uint8_t CARE_CONTAGIOUS = 0x20;
-constexpr uint8_t CARE_WAITING = 0x80;          // told to wait
+constexpr uint8_t CARE_CONTAGIOUS = 0x20;       // counted as an epidemic case of its hospital
+constexpr uint8_t CARE_EMERGENCY = 0x40;
+constexpr uint8_t CARE_WAITING = 0x80; // the room it needs does not exist; it waits
 // Its diagnosis flags (PatientFields::diagnosis_flags).
-constexpr uint8_t DIAGNOSIS_GAVE_UP = 0x40; // left because it waited too long
+constexpr uint8_t DIAGNOSIS_MUST_LEAVE = 0x01; // the inspector's verdict
+constexpr uint8_t DIAGNOSIS_SHAKE = 0x02;      // a shaking action is pending (earthquake)
+constexpr uint8_t DIAGNOSIS_INCOMPLETE = 0x04; // stopped short of certainty
+constexpr uint8_t DIAGNOSIS_WRONG = 0x08;      // its treatment will fail
+constexpr uint8_t DIAGNOSIS_UNDER_WAY = 0x10;
+constexpr uint8_t DIAGNOSIS_CURED = 0x20;
+constexpr uint8_t DIAGNOSIS_GAVE_UP = 0x40;   // left because it waited too long
+constexpr uint8_t DIAGNOSIS_SENT_HOME = 0x80; // the player sent it home: the window hides its button
 // Its outcome flags (PatientFields::outcome_flags).
-constexpr uint8_t OUTCOME_SENT_HOME_UNDIAGNOSED = 0x08;
-constexpr uint8_t OUTCOME_SENT_HOME = 0x10;
-constexpr uint8_t OUTCOME_COUNTED = 0x40; // counted once in the reputation statistics
+constexpr uint8_t OUTCOME_TRANSFERRED = 0x01; // handed to another hospital
+constexpr uint8_t OUTCOME_DIAGNOSED = 0x02;
+constexpr uint8_t OUTCOME_DIED = 0x04;
+constexpr uint8_t OUTCOME_SENT_HOME = 0x08; // sent home by the hospital
+constexpr uint8_t OUTCOME_GAVE_UP = 0x10;   // gave up and went home untreated
+constexpr uint8_t OUTCOME_COUNTED = 0x40;   // counted once in the reputation statistics
 constexpr uint8_t OUTCOME_REFUSED_CHARGE = 0x80;
 // PatientFields::step of a patient sent to the autopsy.
 constexpr uint8_t STEP_AUTOPSY = 44;
 
 #pragma pack(push, 1)
 
-// Patients (kind 2), bytes 108..174. The simulation's fields take the
-// places it gives them; thirst_level and bowel_level are the simulation's
-// refreshment and bowel.
+// Patients (kind 2), bytes 108..174.
 struct PatientFields {
     int32_t charge_due;        // the charge quoted, taken at the next payment
     int32_t money;             // charged by script effects
@@ -86,8 +99,8 @@ struct PatientFields {
     uint16_t litter_urge;
     int16_t health;            // 0..1000; 0 or less: dying or dead
     int16_t health_pending;    // a change held back while inside a room
-    int16_t thirst_level;      // 100 after a drink; below 30 thirsty
-    int16_t bowel_level;
+    int16_t refreshment;       // 100 after a drink; below 30 thirsty
+    int16_t bowel;
     int16_t nausea;            // raised by litter nearby
     uint16_t queue_room;       // the room whose queue holds the patient
     uint16_t vaccination_next; // the next patient on its hospital's vaccination list
@@ -390,8 +403,8 @@ static_assert(offsetof(Thing, patient.visit_time) == 126);
 static_assert(offsetof(Thing, patient.litter_urge) == 128);
 static_assert(offsetof(Thing, patient.health) == 130);
 static_assert(offsetof(Thing, patient.health_pending) == 132);
-static_assert(offsetof(Thing, patient.thirst_level) == 134);
-static_assert(offsetof(Thing, patient.bowel_level) == 136);
+static_assert(offsetof(Thing, patient.refreshment) == 134);
+static_assert(offsetof(Thing, patient.bowel) == 136);
 static_assert(offsetof(Thing, patient.nausea) == 138);
 static_assert(offsetof(Thing, patient.queue_room) == 140);
 static_assert(offsetof(Thing, patient.vaccination_next) == 142);

@@ -62,7 +62,7 @@ void join_room(uint16_t patient, Thing& t, uint16_t room)
         if (r.kind != simulation_hooks().expertise_room_kind(t.patient.step) || r.door_cell == 0) {
             leave_room_queue(patient); // off the incoming count
             forget_script(t);
-            simulation_hooks().send_patient_to_waiting_area(patient);
+            simulation_hooks().send_patient_to_reception(patient);
             return;
         }
         const int join = game_clock().random_six;

@@ -197,8 +197,10 @@ TEST_F(WorldCommandsTest, AnswersAboutAWaitingPatient)
     };
     constexpr uint8_t CARE = CARE_WAITS | CARE_CONTAGIOUS;
     const Case cases[] = {
-        {CMD_FAX_REPLY, 0, CARE, 0x10, 0, 10, false, ICON_WAITING, 0, 1},
-        {CMD_FAX_REPLY, 40, CARE, 0x08, 0, 10, false, ICON_WAITING, 0, 1},
+        // Sent home: no longer waiting for the player, counted once, and
+        // set off for the way out.
+        {CMD_FAX_REPLY, 0, CARE_CONTAGIOUS, 0x10 | 0x40, 0, 0, false, ICON_WAITING, 0, 1},
+        {CMD_FAX_REPLY, 40, CARE_CONTAGIOUS, 0x08 | 0x40, 0, 0, false, ICON_WAITING, 0, 1},
         {CMD_FAX_REPLY, 1, 0xA0, 0, 5, 10, true, 0, 0, 0},
         {CMD_FAX_REPLY, 42, 0xA0, 0, 5, 10, true, 0, 0, 0},
         {CMD_FAX_REPLY, 2, CARE_CONTAGIOUS, 0, 44, 38, false, 0, 0, 0},
@@ -264,12 +266,16 @@ TEST_F(WorldCommandsTest, PatientsSentAwayAreCountedAndEndACoverUp)
         t.patient.step = 9;
         hospital(3).diseases[12].sent_home = 4;
         hospital(3).coverup_time_left = 50;
-        // The command comes from another player: the patient's owner is
-        // counted.
+        // Another player's command on the patient is refused; its owner's
+        // is counted.
         run(0, c.code, patient, 1);
+        EXPECT_EQ(+hospital(3).diseases[12].sent_home, 4) << int(c.code);
+        EXPECT_EQ(+t.patient.step, 9) << int(c.code);
+        run(3, c.code, patient, 1);
         EXPECT_EQ(+hospital(3).diseases[12].sent_home, 5) << int(c.code);
         EXPECT_EQ(+hospital(3).coverup_time_left, c.cover_up_left) << int(c.code) << " " << int(c.care);
-        EXPECT_EQ(+t.patient.step, c.code == CMD_SEND_HOME ? 0 : 9) << int(c.code);
+        // Home: step 0; to another hospital: diagnosed there from the start.
+        EXPECT_EQ(+t.patient.step, c.code == CMD_SEND_HOME ? 0 : 1) << int(c.code);
         delete_thing(patient);
     }
 }

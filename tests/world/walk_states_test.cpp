@@ -86,7 +86,7 @@ TEST_F(WalkTest, ABoxedInPatientStandsTriesAgainAndGoesHomeWhenItsPatienceEnds)
     EXPECT_EQ(icon_of(p), ICON_GOING_HOME);
     EXPECT_EQ(val(t.patient.waiting_time), 0);
     EXPECT_TRUE(t.patient.diagnosis_flags & DIAGNOSIS_GAVE_UP);
-    EXPECT_EQ(t.state, STATE_PATIENT_BOXED_IN);
+    EXPECT_EQ(t.return_state, 14) << "on its way out of the world";
     EXPECT_EQ(val(t.x) >> 8, 20);
 }
 
@@ -340,7 +340,8 @@ TEST_F(QueueWalkTest, APatientArrivingAtARoomOfTheWrongKindGivesUpItsPlace)
     EXPECT_EQ(room_record(1)->queue_incoming, 0);
     EXPECT_EQ(room_record(1)->queue_length, 0);
     EXPECT_EQ(val(room_record(1)->queue_head), 0);
-    EXPECT_EQ(val(thing_record(p)->script_pc), 0);
+    // Sent back: without a reception desk, to an entrance.
+    EXPECT_EQ(val(thing_record(p)->last_entry), 20);
 }
 
 TEST_F(QueueWalkTest, APatientWaitsInTheRoomUntilNoStaffMemberDealsWithIt)
