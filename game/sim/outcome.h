@@ -28,3 +28,9 @@ constexpr int NET_CRITERION_PARCEL = 3; // a parcel was bought
 void count_net_criterion(int event, int player);
 // The player's next network criterion (network games, local player).
 void net_criteria_progress(int player);
+// The active network criterion of the local player: its target value, and
+// the months left to its deadline (the deadline month minus the months
+// elapsed since the game began); both 0 while none is active. The
+// information box of the network objective shows them.
+int32_t net_criterion_value();
+int net_criterion_months_left();

@@ -3,12 +3,14 @@
 #include <iterator>
 
 #include "game/sim/patients.h"
+#include "game/sim/staff.h"
 #include "game/world/things.h"
 
 namespace {
 
 constexpr StateHandlerRow ROWS[] = {
     {THING_PATIENT, PATIENT_SEND_HOME, send_patient_home},
+    {THING_STAFF, STAFF_STATE_IDLE, staff_idle_state},
 };
 
 } // namespace
