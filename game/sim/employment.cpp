@@ -287,7 +287,9 @@ void pick_up_staff(uint16_t staff)
     Thing* t = staff_record(staff);
     if (!t || t->owner >= MAX_PLAYERS || t->state == STAFF_STATE_CARRIED)
         return;
+    const uint32_t room = t->room;
     release_staff_work(staff);
+    t->room = room; // a receptionist's abandoned desk forgets it; he leaves it below
     const int cell = thing_cell(*t);
     if (Rodadezi* h = rodadezi_record(t->owner)) {
         h->held_thing = staff;

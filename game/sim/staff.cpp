@@ -170,6 +170,7 @@ void promote(uint16_t staff, Thing& t)
     // A new consultant has nothing more to learn in a training room.
     const Room* r = room_record(static_cast<int>(t.room));
     if (t.room != 0 && r && r->kind == ROOM_TRAINING) {
+        t.state = 0; // the script drives him
         t.return_state = STAFF_STATE_IDLE;
         if (queue_script_entry(staff, ENTRY_OUT_OF_ROOM, r->door_cell))
             run_staff_script(staff);

@@ -23,6 +23,8 @@ constexpr int STAFF_KINDS = 5;
 // (QUALIFIED_..., game/world/staff_calls.h).
 
 // The staff states this part sets or tests.
+constexpr uint8_t STAFF_STATE_WALK = 2;
+constexpr uint8_t STAFF_STATE_WALK_2 = 4;
 constexpr uint8_t STAFF_STATE_IDLE = 40;
 constexpr uint8_t STAFF_STATE_ON_HIRE_LIST = 46;
 constexpr uint8_t STAFF_STATE_RESTING = 48;
@@ -144,6 +146,9 @@ void staff_leave_room(uint16_t staff);
 void check_staff_in_new_room(uint16_t staff);
 // State 40: he keeps his cell as the cell to come back to and wanders.
 void staff_idle_state(uint16_t staff);
+// States 2 and 4: his frame steps; at each cell's time he turns to a
+// random facing with his kind's walk.
+void staff_walk_state(uint16_t staff);
 
 // The staff work table: rows 0 to 10 (a room kind's staff_column), one
 // state per StaffKind: the state a kind works in, in such a room.

@@ -1,9 +1,11 @@
 // How staff set off: to a staff room, to a room that called, out of a
 // room, and what a walk into a room just built does.
 #include "game/core/players.h"
+#include "game/core/random.h"
 #include "game/core/ticks.h"
 #include "game/sim/staff.h"
 #include "game/sim/staff_duty.h"
+#include "game/world/animation.h"
 #include "game/world/handyman.h"
 #include "game/world/interface_hooks.h"
 #include "game/world/map.h"
@@ -13,6 +15,7 @@
 #include "game/world/staff_calls.h"
 #include "game/world/staff_wander.h"
 #include "game/world/things.h"
+#include "game/world/walk_states.h"
 
 namespace {
 
@@ -127,4 +130,18 @@ void staff_idle_state(uint16_t staff)
     t->state = STAFF_STATE_WANDER;
     t->step_count = WANDER_DECIDE;
     start_stand_animation(staff);
+}
+
+void staff_walk_state(uint16_t staff)
+{
+    Thing* t = staff_record(staff);
+    if (!t)
+        return;
+    if (frame_step_due(*t))
+        step_frame(*t);
+    if (--t->timer > 0)
+        return;
+    t->timer = ticks_per_cell(t->speed);
+    t->facing = static_cast<uint8_t>(game_random() & 3);
+    start_walk_animation(staff);
 }

@@ -10,6 +10,8 @@ namespace {
 
 constexpr StateHandlerRow ROWS[] = {
     {THING_PATIENT, PATIENT_SEND_HOME, send_patient_home},
+    {THING_STAFF, STAFF_STATE_WALK, staff_walk_state},
+    {THING_STAFF, STAFF_STATE_WALK_2, staff_walk_state},
     {THING_STAFF, STAFF_STATE_IDLE, staff_idle_state},
 };
 

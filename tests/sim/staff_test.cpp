@@ -422,6 +422,90 @@ TEST_F(StaffModel, RestRecoversLessWhileVeryTired)
     }
 }
 
+TEST_F(StaffModel, WalkingSpeedFollowsSkillAndTiredness)
+{
+    level_tables().gbv.VeryTired = 500;
+    level_tables().gbv.CrackUpTired = 800;
+    struct Case {
+        uint16_t skill;
+        int16_t tiredness;
+        uint8_t speed, frame_ticks;
+    } cases[] = {
+        {800, 100, 64, 1}, {800, 600, 32, 1}, {800, 900, 16, 2}, {700, 100, 64, 1},
+        {500, 100, 32, 1}, {500, 600, 16, 2}, {200, 100, 16, 2},
+    };
+    for (const Case& c : cases) {
+        const uint16_t s = employee(STAFF_DOCTOR, QUALIFIED_DOCTOR, c.skill);
+        Thing& t = *thing_record(s);
+        t.staff.tiredness = c.tiredness;
+        set_staff_walk_speed(s);
+        EXPECT_EQ(t.speed, c.speed) << c.skill << " " << c.tiredness;
+        EXPECT_EQ(t.frame_ticks, c.frame_ticks) << c.skill << " " << c.tiredness;
+        // Between cell centres nothing changes.
+        t.x = static_cast<uint16_t>(t.x + 1);
+        t.speed = 7;
+        set_staff_walk_speed(s);
+        EXPECT_EQ(t.speed, 7);
+        delete_thing(s);
+    }
+}
+
+TEST_F(StaffModel, TheWalkStateTurnsAtEachCellsTime)
+{
+    const uint16_t s = employee(STAFF_DOCTOR, QUALIFIED_DOCTOR, 400);
+    Thing& t = *thing_record(s);
+    t.state = STAFF_STATE_WALK;
+    t.speed = 32;
+    t.timer = 3;
+    const uint32_t seed = random_state().main_seed;
+    staff_walk_state(s);
+    staff_walk_state(s);
+    EXPECT_EQ(t.timer, 1);
+    EXPECT_EQ(random_state().main_seed, seed) << "no draw before the cell's time";
+    staff_walk_state(s);
+    EXPECT_EQ(t.timer, 8); // 256 / 32
+    EXPECT_LT(t.facing, 4);
+    EXPECT_NE(random_state().main_seed, seed);
+    t.speed = 0;
+    t.timer = 1;
+    staff_walk_state(s);
+    EXPECT_EQ(t.timer, 1) << "without a step, a turn every tick";
+}
+
+TEST_F(StaffModel, LitterAroundAStaffMemberOutsideRoomsSpoilsHisMood)
+{
+    const uint16_t s = employee(STAFF_NURSE, QUALIFIED_NURSE, 400);
+    Thing& t = *thing_record(s);
+    t.happiness = 50;
+    cell(20, 20).tile_bits = 1; // on his cell
+    cell(21, 20).tile_bits = 5; // vomit beside him
+    cell(20, 19).tile_bits = 7; // a lasting kind
+    cell(22, 20).tile_bits = 1; // two cells away
+    staff_surroundings_mood(s);
+    EXPECT_EQ(t.happiness, 47);
+}
+
+TEST_F(StaffModel, RestedDoctorsAreThePlayersDoctorsBelowTired)
+{
+    const struct {
+        int kind;
+        int16_t tiredness;
+        int owner;
+    } staff[] = {{STAFF_DOCTOR, 100, 0},
+                 {STAFF_DOCTOR, 900, 0},
+                 {STAFF_FIFTH, 100, 0},
+                 {STAFF_NURSE, 100, 0},
+                 {STAFF_DOCTOR, 100, 1}};
+    for (const auto& m : staff) {
+        const uint16_t s = employee(m.kind == STAFF_FIFTH ? STAFF_DOCTOR : m.kind, QUALIFIED_DOCTOR, 400);
+        thing_record(s)->sub_kind = static_cast<uint8_t>(m.kind);
+        thing_record(s)->staff.tiredness = m.tiredness;
+        thing_record(s)->owner = static_cast<uint8_t>(m.owner);
+    }
+    EXPECT_EQ(count_rested_doctors(0), 2);
+    EXPECT_EQ(count_rested_doctors(1), 1);
+}
+
 TEST_F(StaffModel, APayClaimOpensAfterMonthsOfDiscontentAndEndsInResignation)
 {
     const uint16_t s = employee(STAFF_HANDYMAN, QUALIFIED_HANDYMAN, 400);

@@ -206,7 +206,9 @@ struct SimBench : LevelTest {
         std::filesystem::copy(std::filesystem::path(HOSPITAL_BUILD_DIR) / "data", platform::files().root(),
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::overwrite_existing);
-        ASSERT_EQ(GaDirCreate("save"), 1);
+        // The data set may bring its save folder along.
+        if (!std::filesystem::is_directory(platform::files().host_path("save")))
+            ASSERT_EQ(GaDirCreate("save"), 1);
         ShellOptions& o = shell_options();
         o.direct_start = 1;
         o.start_at_level = 1;

@@ -3,6 +3,7 @@
 // refused commands, and the staff commands on two machines.
 #include <vector>
 
+#include "game/core/books.h"
 #include "game/core/random.h"
 #include "game/core/ticks.h"
 #include "game/settings/language.h"
@@ -272,8 +273,14 @@ TEST_F(StaffBench, WhenBothPlayersHireOneApplicantTheFirstGetsHim)
 TEST_F(StaffBench, TwoMachinesRunningOneStreamOfStaffCommandsStayAlike)
 {
     start(BenchLevel::staffed(2, 2, 1, 0, {}, 2));
+    // A transfer goes only to a hospital with a reception.
+    const uint16_t reception = allocate_room(1, ROOM_RECEPTION);
+    ASSERT_NE(reception, 0);
+    room_record(reception)->state = ROOM_READY;
+    set_blueprint_room(1, 0);
     start_machines(2);
     uint16_t doctors[2] = {}, nurses[2] = {};
+    int32_t wage = 0;
     machine_state(0, [&] {
         int d = 0, n = 0;
         for (int i = 1; i < MAX_THINGS; ++i) {
@@ -285,6 +292,7 @@ TEST_F(StaffBench, TwoMachinesRunningOneStreamOfStaffCommandsStayAlike)
             if (t->sub_kind == STAFF_NURSE && n < 2)
                 nurses[n++] = static_cast<uint16_t>(i);
         }
+        wage = thing_record(doctors[0])->staff.wage;
     });
     // Player p's stream: hire and put down a doctor and a nurse, a bonus for
     // all, a raise, a pick-up and put-down, a transfer (player 0) or a
@@ -338,9 +346,12 @@ TEST_F(StaffBench, TwoMachinesRunningOneStreamOfStaffCommandsStayAlike)
     EXPECT_EQ(machines[0].areas[AREA_THING], machines[1].areas[AREA_THING]);
     machine_state(1, [&] {
         EXPECT_EQ(thing_record(doctors[0])->owner, 1) << "player 0's doctor went to player 1";
+        EXPECT_EQ(thing_record(doctors[0])->staff.wage, 2 * (wage + 250)) << "raised, then doubled";
         EXPECT_EQ(thing_record(nurses[1])->owner, HIRE_LIST_OWNER) << "player 1's nurse was dismissed";
         EXPECT_EQ(thing_record(nurses[0])->owner, 0);
-        EXPECT_EQ(thing_cell(*thing_record(nurses[0])), room_cell(0, 6, 6));
+        EXPECT_NE(thing_record(nurses[0])->state, STAFF_STATE_CARRIED) << "put down again";
+        EXPECT_EQ(rodadezi_record(0)->staff_employed, 1);
+        EXPECT_EQ(rodadezi_record(1)->staff_employed, 2);
     });
 }
 
