@@ -24,6 +24,14 @@ void install_simulation_hooks()
     h.level_leave_max = level_leave_max;
     h.level_no_staff_points = level_no_staff_points;
     h.free_hire_list_entry = free_hire_list_entry;
+    h.count_hire_list_arrival = count_hire_list_arrival;
+    h.update_staff_needs = update_staff_needs;
+    h.check_staff_resignation = check_staff_resignation;
+    h.send_staff_to_staff_room = send_staff_to_staff_room;
+    h.staff_answer_call = staff_answer_call;
+    h.release_room_staff_slot = release_room_staff_slot;
+    h.check_staff_in_new_room = check_staff_in_new_room;
+    h.recover_tiredness = recover_tiredness;
     h.send_patient_home = send_patient_home;
     h.send_patient_to_reception = send_patient_to_reception;
     h.leave_current_room = leave_current_room;

@@ -1,6 +1,7 @@
 #include "game/sim/patients.h"
 
 #include <cstdlib>
+#include "game/world/simulation_hooks.h"
 
 #include "game/core/players.h"
 #include "game/core/random.h"
@@ -645,9 +646,16 @@ void mark_for_vaccination(uint16_t) {}
 void unmark_for_vaccination(uint16_t) {}
 int count_epidemic_patients(int, int, int) { return 0; }
 
+// The quitting player's things in index order: his staff are dismissed,
+// his patients sent home.
 void clear_out_hospital(int player)
 {
     for (int index = 1; index < MAX_THINGS; ++index) {
+        const Thing* s = thing_record(static_cast<uint16_t>(index));
+        if (s && s->kind == THING_STAFF && s->owner == player) {
+            dismiss_staff(static_cast<uint16_t>(index), 0);
+            continue;
+        }
         const Thing* t = patient_record(static_cast<uint16_t>(index));
         if (t && t->owner == player && t->state != PATIENT_VANISH && t->state != PATIENT_DYING &&
             t->state != PATIENT_RISING && t->state != PATIENT_TAKEN)

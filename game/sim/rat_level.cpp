@@ -11,3 +11,13 @@ int rat_outer_margin() { return 16; }
 // level does not move on.
 void update_rat_level() {}
 void daily_rat_chance() {}
+const SpecialLevelRow* special_level_row(int row)
+{
+    static constexpr SpecialLevelRow ROWS[SPECIAL_LEVEL_ROWS] = {
+        {},
+        {100, 10, 32, 10, 5684990, 3, 50},
+        {50, 15, 32, 10, 2467894, 5, 30},
+        {0, 0, 0, 0, 4598213, 3, 30},
+    };
+    return row >= 0 && row < SPECIAL_LEVEL_ROWS ? &ROWS[row] : nullptr;
+}

@@ -31,3 +31,21 @@ int rat_outer_margin();
 // a rat in the hospitals.
 void update_rat_level();
 void daily_rat_chance();
+// The program's special rows of the rat-shooting levels and the staff
+// level (row 0 is empty): litter, rat holes and staff to place, each with
+// a chance divisor (one cell in n), and the seed of both random streams.
+#pragma pack(push, 1)
+struct SpecialLevelRow {
+    uint16_t litter_count;
+    uint16_t litter_divisor;
+    uint16_t hole_count;
+    uint16_t hole_divisor;
+    uint32_t seed;
+    uint16_t staff_count; // the staff level: non-zero enables it
+    uint16_t staff_divisor;
+};
+#pragma pack(pop)
+static_assert(sizeof(SpecialLevelRow) == 16);
+constexpr int SPECIAL_LEVEL_ROWS = 4;
+// Row 0..3, or null past the table.
+const SpecialLevelRow* special_level_row(int row);

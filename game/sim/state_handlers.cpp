@@ -4,6 +4,7 @@
 
 #include "game/sim/needs.h"
 #include "game/sim/patients.h"
+#include "game/sim/staff.h"
 #include "game/world/things.h"
 
 namespace {
@@ -23,6 +24,9 @@ constexpr StateHandlerRow ROWS[] = {
     {THING_PATIENT, PATIENT_ONE_OFF_ACTION, patient_one_off_action_state},
     {THING_PATIENT, PATIENT_TURN, person_turn_state},
     {THING_STAFF, PATIENT_TURN, person_turn_state}, // staff turn in the same state
+    {THING_STAFF, STAFF_STATE_WALK, staff_walk_state},
+    {THING_STAFF, STAFF_STATE_WALK_2, staff_walk_state},
+    {THING_STAFF, STAFF_STATE_IDLE, staff_idle_state},
 };
 
 } // namespace

@@ -148,6 +148,17 @@ struct InterfaceHooks {
     void (*empty_hook)() = [] {};
     void (*exchange_start_data)() = [] {};
     void (*exchange_player_value)(int value, int decide) = [](int, int) {};
+    // The advisor's pay-claim request bit for the local player: set while a
+    // claim of his staff is open, cleared when a claim is answered. LEAST
+    // BODY (advisor issue): the advisor keeps no claim request.
+    void (*set_advisor_claim_flag)(bool on) = [](bool) {};
+    // The local advisor says that a staff kind has no work in a room kind
+    // it was put down in. LEAST BODY (advisor issue): nothing is said.
+    void (*advise_staff_misplaced)(int staff_kind, int room_kind) = [](int, int) {};
+    // The face bank's count of pictures of part 0..2 (the shell's face
+    // bank), which applicants' faces are drawn modulo. LEAST BODY (the
+    // shell's face bank): no counts, so every applicant takes part 0.
+    int (*face_part_count)(int part) = [](int) { return 0; };
 };
 
 InterfaceHooks& interface_hooks();

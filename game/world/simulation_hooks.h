@@ -100,17 +100,17 @@ struct SimulationHooks {
     void (*census_staff)(uint16_t staff) = [](uint16_t) {};
     void (*census_object)(uint16_t object) = [](uint16_t) {};
     void (*census_finish)() = [] {};
-    // Every tick for every staff member, before its state handler. LEAST
-    // BODY: staff have no needs.
+    // Every tick for every staff member, before its state handler.
+    // Default: staff have no needs.
     void (*update_staff_needs)(uint16_t staff) = [](uint16_t) {};
     // 1 when the resignation rules acted for the staff member in this tick.
-    // LEAST BODY: nobody resigns (0).
+    // Default: nobody resigns (0).
     int (*check_staff_resignation)(uint16_t staff) = [](uint16_t) { return 0; };
-    // 1 when the staff member set off for a staff room. LEAST BODY: nobody
+    // 1 when the staff member set off for a staff room. Default: nobody
     // rests (0).
     int (*send_staff_to_staff_room)(uint16_t staff) = [](uint16_t) { return 0; };
     // 1 when the staff member took a staff call and set off for its room.
-    // LEAST BODY: no call is answered (0).
+    // Default: no call is answered (0).
     int (*staff_answer_call)(uint16_t staff) = [](uint16_t) { return 0; };
     // 1 when the nurse took a vaccination job and set off. LEAST BODY: no
     // vaccination (0).
@@ -122,7 +122,7 @@ struct SimulationHooks {
     // debris stays where it is.
     void (*update_debris)(uint16_t particle) = [](uint16_t) {};
     // A new arrival joins the hire list: its kind's count and the total
-    // rise. LEAST BODY: not counted.
+    // rise. Default: not counted.
     void (*count_hire_list_arrival)(uint16_t applicant) = [](uint16_t) {};
     // An applicant leaves the hire list: the counts fall, the record is
     // cleared.
@@ -131,7 +131,7 @@ struct SimulationHooks {
     void (*leave_current_room)(uint16_t person) = [](uint16_t) {};
     // Enters the room at the cell, or leaves the current one when none.
     void (*update_person_room)(uint16_t person, uint16_t cell) = [](uint16_t, uint16_t) {};
-    // The room's place of the staff member is free again. LEAST BODY: rooms
+    // The room's place of the staff member is free again. Default: rooms
     // keep no staff places.
     void (*release_room_staff_slot)(uint16_t staff) = [](uint16_t) {};
     // The patient walks to the owner's reception desk, or to an entrance
@@ -172,7 +172,7 @@ struct SimulationHooks {
     void (*add_research_points)(uint16_t staff, int amount) = [](uint16_t, int) {};
     // The autopsy of a patient. LEAST BODY: nothing is learnt.
     void (*perform_autopsy)(uint16_t patient) = [](uint16_t) {};
-    // A rest takes tiredness away. LEAST BODY: staff do not tire.
+    // A rest takes tiredness away. Default: staff do not tire.
     void (*recover_tiredness)(uint16_t staff, int amount) = [](uint16_t, int) {};
     // The year's count of drinks sold. LEAST BODY: not counted.
     void (*count_drink_sold)() = [] {};

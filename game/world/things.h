@@ -118,11 +118,14 @@ struct PatientFields {
 };
 static_assert(sizeof(PatientFields) == 67);
 
-// Staff (kind 4), bytes 108..174. The simulation places the fields it adds
-// in the bytes still unnamed here.
+// Staff (kind 4), bytes 108..174. The simulation's own fields fill the
+// bytes the world leaves to it (112..115, 132..140, 144..147, 161..167);
+// 116..118, 143 and 168..174 stay free for the duty states. A person's
+// look bytes (layers) keep the appearance: parts 0-3 in layers[0..3], the
+// model variant in layers[5].
 struct StaffFields {
     int32_t wage;
-    uint8_t bytes_112[4];
+    int32_t wage_asked; // what the person would ask now
     uint8_t flags_116;
     uint8_t flags_117;
     uint8_t flags_118;
@@ -132,12 +135,17 @@ struct StaffFields {
     uint16_t qualifications;   // StaffQualification
     uint16_t skill;            // 0..1000
     int16_t discontent;
-    uint16_t arrival_tick; // low 16 bits; the simulation's hired tick
-    uint8_t bytes_132[9];
+    uint16_t arrival_tick; // low 16 bits; the hired tick once put down
+    uint16_t claim_call;    // the player call of an open pay claim
+    int32_t claim_deadline; // the tick by which the claim must be answered
+    uint8_t rest_factor;    // 1..10 at creation
+    uint8_t claims_made;
+    uint8_t sex;            // 1 female, 0 male
     uint8_t call_check_period;
     uint8_t staff_flags;
     uint8_t byte_143;
-    uint8_t bytes_144[4];
+    uint8_t name_parts[3]; // initial 0..25, first name 0..32, surname 0..25
+    uint8_t claim_again;   // the next check may open a claim sooner
     union {
         int32_t leave_hire_list_tick; // applicants
         struct {                      // hired handymen
@@ -154,7 +162,9 @@ struct StaffFields {
             uint8_t training[3]; // surgeon, psychiatrist and researcher progress
         };
     };
-    uint8_t bytes_161[14];
+    uint8_t face_parts[6]; // three face pictures, three face-bank parts
+    uint8_t poach_marks;   // 1 << each player who marked him in the salary window
+    uint8_t bytes_168[7];
 };
 static_assert(sizeof(StaffFields) == 67);
 
@@ -421,6 +431,7 @@ static_assert(offsetof(Thing, patient.insurer_mask) == 173);
 static_assert(offsetof(Thing, patient.contagion) == 174);
 // Staff.
 static_assert(offsetof(Thing, staff.wage) == 108);
+static_assert(offsetof(Thing, staff.wage_asked) == 112);
 static_assert(offsetof(Thing, staff.flags_116) == 116);
 static_assert(offsetof(Thing, staff.tiredness) == 120);
 static_assert(offsetof(Thing, staff.recalls) == 122);
@@ -428,9 +439,16 @@ static_assert(offsetof(Thing, staff.qualifications) == 124);
 static_assert(offsetof(Thing, staff.skill) == 126);
 static_assert(offsetof(Thing, staff.discontent) == 128);
 static_assert(offsetof(Thing, staff.arrival_tick) == 130);
+static_assert(offsetof(Thing, staff.claim_call) == 132);
+static_assert(offsetof(Thing, staff.claim_deadline) == 134);
+static_assert(offsetof(Thing, staff.rest_factor) == 138);
+static_assert(offsetof(Thing, staff.claims_made) == 139);
+static_assert(offsetof(Thing, staff.sex) == 140);
 static_assert(offsetof(Thing, staff.call_check_period) == 141);
 static_assert(offsetof(Thing, staff.staff_flags) == 142);
 static_assert(offsetof(Thing, staff.byte_143) == 143);
+static_assert(offsetof(Thing, staff.name_parts) == 144);
+static_assert(offsetof(Thing, staff.claim_again) == 147);
 static_assert(offsetof(Thing, staff.leave_hire_list_tick) == 148);
 static_assert(offsetof(Thing, staff.litter_cell_1) == 148);
 static_assert(offsetof(Thing, staff.litter_cell_2) == 150);
@@ -441,6 +459,8 @@ static_assert(offsetof(Thing, staff.jobs_swept) == 152);
 static_assert(offsetof(Thing, staff.jobs_watered) == 154);
 static_assert(offsetof(Thing, staff.jobs_repaired) == 156);
 static_assert(offsetof(Thing, staff.handyman_priority) == 158);
+static_assert(offsetof(Thing, staff.face_parts) == 161);
+static_assert(offsetof(Thing, staff.poach_marks) == 167);
 // Visitors.
 static_assert(offsetof(Thing, visitor.room_counter) == 108);
 static_assert(offsetof(Thing, visitor.next_state) == 110);

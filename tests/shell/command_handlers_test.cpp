@@ -9,6 +9,7 @@
 #include "game/ui/screens/fax.h"
 #include "game/world/level_map.h"
 #include "game/world/parcels.h"
+#include "game/world/things.h"
 #include "tests/net/test_provider.h"
 #include "tools/datakit/level_file_writer.h"
 
@@ -382,6 +383,11 @@ TEST_F(HandlersTest, RefusedRaiseDrawsFromTheMainStream)
     const uint32_t seed = random_state().main_seed;
     run(1, CMD_REFUSE_RAISE, 0);
     EXPECT_EQ(random_state().main_seed, seed);
+    run(1, CMD_REFUSE_RAISE, 25); // no staff member of player 1: refused
+    EXPECT_EQ(random_state().main_seed, seed);
+    Thing& staff = *thing_record(25);
+    staff.kind = THING_STAFF;
+    staff.owner = 1;
     run(1, CMD_REFUSE_RAISE, 25);
     uint32_t expected = seed;
     random_step(expected);

@@ -12,6 +12,7 @@
 #include "game/session/replay.h"
 #include "game/settings/diagnostics.h"
 #include "game/settings/options.h"
+#include "game/world/things.h"
 #include "library/files.h"
 #include "library/keyboard.h"
 #include "library/memory.h"
@@ -50,6 +51,11 @@ struct ReplayTest : CommandsTest {
             hospital(p).policy_guess_threshold = 90;
         }
         control_block()->day = 1;
+        // The staff members whose pay claims the script refuses.
+        for (int s : {12, 14}) {
+            thing_record(s)->kind = THING_STAFF;
+            thing_record(s)->owner = 0;
+        }
         random_state().main_seed = RANDOM_LEVEL_SEED;
         interaction_block().tertiary_seed = 99;
         main_loop_state().mode = MODE_GAME;

@@ -58,8 +58,17 @@
 // parcel. Rooms go in the free inside: room_cell(p, dx, dy) is the cell dx,
 // dy from its top-left corner (dx 0..19, dy 0..15).
 //
-// Later simulation parts add to the bench what their tests need (staff,
-// patients, events), as helpers here beside these.
+// Staff (BenchLevel::staffed gives the level a hire list from month 0):
+//
+//   start(BenchLevel::staffed(3, 4, 2, 1));        // 3 nurses, 4 doctors, 2 handymen,
+//                                                  // 1 receptionist applying
+//   const uint16_t doctor = hire(0, STAFF_DOCTOR, start_cell(0));
+//                                                  // the kind's first applicant hired and
+//                                                  // put down by commands, one frame each
+//   const uint16_t nurse = applicant(STAFF_NURSE); // the kind's first applicant, 0 none
+//
+// Later simulation parts add to the bench what their tests need (patients,
+// events), as helpers here beside these.
 #pragma once
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -85,6 +94,7 @@
 #include "game/session/game_clock.h"
 #include "game/settings/options.h"
 #include "game/settings/player_details.h"
+#include "game/sim/staff.h"
 #include "game/shell/main_loop.h"
 #include "game/shell/startup.h"
 #include "game/view/world_view.h"
@@ -95,6 +105,7 @@
 #include "game/world/objects.h"
 #include "game/world/room_edit.h"
 #include "game/world/rooms.h"
+#include "game/world/things.h"
 #include "library/files.h"
 #include "net/network.h"
 #include "platform/files.h"
@@ -120,6 +131,20 @@ struct BenchLevel {
     {
         BenchLevel l;
         l.level = std::move(lines);
+        return l;
+    }
+    // A hire list from month 0 with these targets (seed and rates given),
+    // and more lines of level 1's settings.
+    static BenchLevel staffed(int nurses, int doctors, int handymen, int receptionists,
+                              std::vector<std::string> more = {}, int players = 1)
+    {
+        BenchLevel l;
+        l.players = players;
+        l.level = {"#staff_levels[0].Month.Nurses.Doctors.Handymen.Receptionists 0 " + std::to_string(nurses) + " " +
+                       std::to_string(doctors) + " " + std::to_string(handymen) + " " + std::to_string(receptionists),
+                   "#staff_levels[0].ShrkRate.SurgRate.RschRate.ConsRate.JrRate 5 5 5 4 3", "#staff_levels[0].Seed 4242",
+                   "#staff_levels[1].Month 500"};
+        l.level.insert(l.level.end(), more.begin(), more.end());
         return l;
     }
 };
@@ -380,6 +405,30 @@ struct SimBench : LevelTest {
                     if (can_place_object(cell_at(x, y), kind, o, p))
                         return place_object(cell_at(x, y), kind, o, p);
         return 0;
+    }
+
+    // The first applicant of the kind on the hire list, 0 none.
+    static uint16_t applicant(int kind)
+    {
+        for (int i = 1; i < MAX_THINGS; ++i) {
+            const Thing* t = thing_record(i);
+            if (t && t->kind == THING_STAFF && t->sub_kind == kind && t->owner == HIRE_LIST_OWNER &&
+                t->state == STAFF_STATE_ON_HIRE_LIST)
+                return static_cast<uint16_t>(i);
+        }
+        return 0;
+    }
+    // The kind's first applicant hired by player p and put down on the
+    // cell, as the hire window and the pointer post it: one frame each.
+    uint16_t hire(int p, int kind, uint16_t cell)
+    {
+        const uint16_t staff = applicant(kind);
+        EXPECT_NE(staff, 0) << "no applicant of kind " << kind;
+        post(p, CMD_HIRE_STAFF, static_cast<uint16_t>(kind), staff);
+        frame();
+        post(p, CMD_DROP_PERSON, cell, staff);
+        frame();
+        return staff;
     }
 
     // The bytes a saved game would hold now.
