@@ -15,3 +15,6 @@ void setup_computer_players() {}
 void pick_next_emergency() {}
 void schedule_disaster() {}
 void index_paired_sequences() {}
+
+// LEAST BODY (the events issue): no patient is a vaccination target.
+bool hover_vaccination_target(uint16_t) { return false; }

@@ -24,3 +24,7 @@ void setup_computer_players();
 void pick_next_emergency();
 void schedule_disaster();
 void index_paired_sequences();
+
+// The patient under the pointer may be marked for vaccination by its
+// hospital's player.
+bool hover_vaccination_target(uint16_t patient);

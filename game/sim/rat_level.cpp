@@ -6,3 +6,6 @@ void rat_level_state_reset() { rat_level_state() = RatLevelState{}; }
 // weapons change the inner one.
 int rat_inner_margin() { return 4; }
 int rat_outer_margin() { return 16; }
+
+// LEAST BODY (the disasters issue): no rat runs; the world is left as it is.
+void spawn_rat(int) {}

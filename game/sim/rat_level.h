@@ -26,3 +26,6 @@ void rat_level_state_reset();
 // In pixels round the rat's box.
 int rat_inner_margin();
 int rat_outer_margin();
+
+// A rat runs at once between two of the player's rat holes.
+void spawn_rat(int player);

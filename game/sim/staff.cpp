@@ -49,6 +49,10 @@ int count_staff_in_room(uint16_t room)
     return count;
 }
 
+// LEAST BODY (the staff issue, #42): the table is not read; every kind may
+// work in every room group (state 0).
+uint16_t staff_work_table(int, int) { return 0; }
+
 // LEAST BODY: the staff work table is not read: a receptionist outside rooms works
 // at its desk (state 12), as the table gives; anybody else keeps its state.
 uint16_t staff_work_cell(int room_kind, uint16_t staff)

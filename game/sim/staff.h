@@ -63,3 +63,9 @@ int count_staff_in_room(uint16_t room);
 // The state in which the staff member works in a room of the kind (room
 // kind 0: outside rooms).
 uint16_t staff_work_cell(int room_kind, uint16_t staff);
+// The staff work table: rows 0 to 10 (a room kind's staff_column), one
+// state per StaffKind: the state a kind works in, in such a room; 0xFFFF
+// where the kind may not work.
+constexpr int STAFF_WORK_ROWS = 11;
+constexpr uint16_t STAFF_WORK_NONE = 0xFFFF;
+uint16_t staff_work_table(int column, int staff_kind);
