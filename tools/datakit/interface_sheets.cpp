@@ -324,7 +324,7 @@ void watch_sheet(const DataSet& set, const std::string& stem, double s)
     sprites[14] = clock(true);
     // The time left, as a red wedge of the dial growing by eighths.
     for (int k = 0; k <= 12; ++k) {
-        if (k == 1 || k == 13)
+        if (k == 1)
             continue;
         Piece g = piece(p, 40, 44, s);
         const double part = k == 0 ? 1.0 : (13 - k) / 11.0;
@@ -336,6 +336,25 @@ void watch_sheet(const DataSet& set, const std::string& stem, double s)
         g.poly(pts, p.shade("alert", 4));
         g.line(20, 24, 20, 12, g.ink());
         sprites[static_cast<size_t>(k)] = encode(g.image, Runs::fill);
+    }
+    // The ring round the dial while much time is left (1), and the
+    // cover-up's icon beside the clock (15): a folded sheet with a finger
+    // to the lips.
+    {
+        Piece g = piece(p, 40, 44, s);
+        g.disc(20, 24, 20, p.shade("go", 4));
+        g.disc(20, 24, 18, TRANSPARENT);
+        sprites[1] = encode(g.image, Runs::fill);
+    }
+    {
+        Piece g = piece(p, 30, 30, s);
+        bevel_panel(g.image, 0, 0, g.image.width, g.image.height, p.shade("violet", 4), p.shade("violet", 6),
+                    p.shade("violet", 1), false, g.ink());
+        g.rect(7, 6, 16, 18, g.white());
+        g.line(10, 11, 20, 11, g.ink());
+        g.line(10, 15, 20, 15, g.ink());
+        g.line(10, 19, 16, 19, g.ink());
+        sprites[15] = encode(g.image, Runs::fill);
     }
     for (size_t n = 1; n < sprites.size(); ++n)
         if (sprites[n].width == 0)
