@@ -222,3 +222,133 @@ TEST_F(ViewMouseTest, AShownRoomQueuePlaysItsSoundOnTheFirstFrameOnly)
 }
 
 } // namespace
+
+// On a small hospital of hand-made records: a staff member, a patient and
+// the first entrance room's door.
+#include "game/core/memory_areas.h"
+#include "game/core/players.h"
+#include "game/core/rodadezi.h"
+#include "game/world/map.h"
+#include "game/world/rooms.h"
+#include "game/world/things.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+constexpr uint16_t STAFF = 10, PATIENT = 11;
+constexpr int DOOR = 20 * 128 + 20;
+
+struct WorldClickTest : ShellTest {
+    std::vector<int> pointers;
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        ASSERT_TRUE(allocate_memory_areas());
+        rec() = Record{};
+        view_mouse_state_reset();
+        hover_state_reset();
+        static WorldClickTest* self;
+        self = this;
+        ViewHooks& h = view_hooks();
+        h.tool_mode = [] { return rec().tool; };
+        h.post_command = [](uint8_t c, uint16_t a1, uint16_t a2) { rec().posted.push_back({c, a1, a2}); };
+        h.play_sound = [](int e, int, int) { rec().sounds.push_back(e); };
+        h.select_cursor_sprite = [](int kind) { self->pointers.push_back(kind); };
+        h.pointer_kind = [] { return self->pointers.empty() ? 0 : self->pointers.back(); };
+        h.game_mode = [] { return 0; };
+        Thing* staff = thing_record(STAFF);
+        staff->kind = THING_STAFF;
+        staff->sub_kind = 1;
+        staff->owner = static_cast<uint8_t>(local_player());
+        Thing* patient = thing_record(PATIENT);
+        patient->kind = THING_PATIENT;
+        patient->owner = static_cast<uint8_t>(local_player());
+        ga_screen().pointer_x = 300;
+        ga_screen().pointer_y = 200;
+    }
+    void TearDown() override
+    {
+        view_hooks_reset();
+        ShellTest::TearDown();
+    }
+    void hover(uint16_t thing)
+    {
+        clear_hover_results();
+        hover_state().hovered_thing = thing;
+        game_view_mouse();
+    }
+};
+
+TEST_F(WorldClickTest, HoveringAPersonChoosesItsActionAndPointerUntilTheCountdownEnds)
+{
+    hover(PATIENT);
+    EXPECT_EQ(view_mouse_state().action, POINTER_ACTION_PATIENT);
+    EXPECT_EQ(view_mouse_state().context, CONTEXT_THING);
+    EXPECT_EQ(pointers.back(), POINTER_PATIENT);
+    hover(STAFF);
+    EXPECT_EQ(view_mouse_state().action, POINTER_ACTION_STAFF);
+    EXPECT_EQ(view_mouse_state().action_thing, STAFF);
+    EXPECT_EQ(pointers.back(), POINTER_STAFF);
+    // The frame that chose it is the first of its hundred.
+    for (int i = 0; i < ACTION_FRAMES - 2; ++i)
+        hover(0);
+    EXPECT_EQ(view_mouse_state().action, POINTER_ACTION_STAFF);
+    hover(0);
+    EXPECT_EQ(view_mouse_state().action, POINTER_ACTION_NONE);
+    EXPECT_EQ(pointers.back(), POINTER_ARROW);
+}
+
+TEST_F(WorldClickTest, ARightClickOnTheStaffMemberPicksHimUp)
+{
+    ga_screen().press_right = 1;
+    hover(STAFF);
+    EXPECT_EQ(rec().posted, (std::vector<Posted>{{CMD_PICK_UP_STAFF, STAFF, 0}}));
+    EXPECT_EQ(rec().sounds, std::vector<int>{153});
+    // Another hospital's staff member is not picked up.
+    rec() = Record{};
+    thing_record(STAFF)->owner = static_cast<uint8_t>((local_player() + 1) % MAX_PLAYERS);
+    ga_screen().press_right = 1;
+    hover(STAFF);
+    EXPECT_TRUE(rec().posted.empty());
+}
+
+TEST_F(WorldClickTest, ALeftClickOnAPatientOpensItsWindow)
+{
+    ga_screen().press_left = 1;
+    hover(PATIENT);
+    EXPECT_EQ(rec().posted, (std::vector<Posted>{{CMD_OPEN_THING_WINDOW, PATIENT, 0}}));
+}
+
+TEST_F(WorldClickTest, AStaffMemberDropsOnlyOnTheLocalPlayersReachableCorridor)
+{
+    Rodadezi* h = rodadezi_record(local_player());
+    ASSERT_NE(h, nullptr);
+    h->held_thing = STAFF;
+    h->entrance_rooms[0] = 1;
+    room_record(1)->kind = 1;
+    room_record(1)->door_cell = DOOR;
+    rec().tool = 3;
+    struct Case {
+        int cell;
+        uint8_t owner_bits;
+        bool drops;
+    };
+    const Case cases[] = {
+        {DOOR + 2, uint8_t(1u << local_player()), true},
+        {DOOR + 3, uint8_t(1u << ((local_player() + 1) % MAX_PLAYERS)), false},
+        {DOOR + 4, 0, false},
+    };
+    for (const Case& c : cases) {
+        rec().posted.clear();
+        map_cell(c.cell)->owner_bits = c.owner_bits;
+        view_state().cursor_cell = static_cast<uint16_t>(c.cell);
+        ga_screen().press_left = 1;
+        hover(0);
+        if (c.drops)
+            EXPECT_EQ(rec().posted, (std::vector<Posted>{{CMD_DROP_PERSON, uint16_t(c.cell), STAFF}})) << c.cell;
+        else
+            EXPECT_TRUE(rec().posted.empty()) << c.cell;
+    }
+}
+
+} // namespace
