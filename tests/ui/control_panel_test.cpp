@@ -6,6 +6,8 @@
 
 #include "game/core/memory_areas.h"
 #include "game/core/players.h"
+#include "game/core/rodadezi.h"
+#include "game/core/ticks.h"
 #include "game/ui/panel/control_panel.h"
 #include "game/world/player_calls.h"
 #include "game/world/staff_calls.h"
@@ -23,6 +25,15 @@ struct ControlPanelTest : UiTest {
         UiTest::SetUp();
         ASSERT_TRUE(allocate_memory_areas());
         control_panel_state_reset();
+    }
+    // The panel's rows as the layout places them at 640 x 480 (the fixture
+    // loads no panel sheet): every table's first row at the panel's top.
+    static void place_panel()
+    {
+        ControlPanelState& s = control_panel_state();
+        for (PanelButton* rows : {s.buttons, s.messages, s.rat_row})
+            rows[0] = PanelButton{0, 432, 50, 480, 1, PANEL_PRESSABLE, 2};
+        s.top = 432;
     }
     void tool(int mode) { cursor_state().tool_mode = static_cast<uint16_t>(mode); }
     void left(int entry)
@@ -209,6 +220,68 @@ TEST(ClockHand, TheRemainingEighthsPickFromTheGaugeTableAndStayWithinIt)
     EXPECT_EQ(clock_hand_sprite(12), 2);
     EXPECT_EQ(clock_hand_sprite(25), 2);
     EXPECT_EQ(clock_hand_sprite(-3), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ControlPanelTest, ABalanceChangeRollsTheMoneyForFourFramesThenShowsIt)
+{
+    Rodadezi* h = rodadezi_record(local_player());
+    ASSERT_NE(h, nullptr);
+    ControlPanelState& s = control_panel_state();
+    h->balance = 1200;
+    s.shown_balance = 1200;
+    place_panel();
+    point(300, 200);
+    update_control_panel();
+    EXPECT_EQ(s.roll_step, 0);
+    h->balance = 800;
+    for (int frame = 1; frame < ROLL_FRAMES; ++frame) {
+        update_control_panel();
+        EXPECT_EQ(s.roll_step, frame);
+        EXPECT_EQ(s.shown_balance, 1200);
+    }
+    update_control_panel();
+    EXPECT_EQ(s.shown_balance, 800);
+    EXPECT_EQ(s.roll_step, 0);
+    update_control_panel();
+    EXPECT_EQ(s.roll_step, 0);
+}
+
+TEST_F(ControlPanelTest, ThePointerOnThePanelShowsTheButtonRowAndAboveItTheMessageRow)
+{
+    ControlPanelState& s = control_panel_state();
+    place_panel();
+    point(300, 460);
+    update_control_panel();
+    EXPECT_EQ(s.state, 2);
+    EXPECT_EQ(s.table, PANEL_TABLE_BUTTONS);
+    point(300, 300);
+    update_control_panel();
+    EXPECT_EQ(s.state, 1);
+    EXPECT_EQ(s.table, PANEL_TABLE_MESSAGES);
+    // Paused, the message row stays with the pointer on the panel.
+    game_clock().paused = 1;
+    point(300, 460);
+    update_control_panel();
+    EXPECT_EQ(s.state, 1);
+    game_clock().paused = 0;
+}
+
+TEST_F(ControlPanelTest, APanelMessageEndsWhenThePointerComesOntoThePanelAfterItsDelay)
+{
+    ControlPanelState& s = control_panel_state();
+    place_panel();
+    show_panel_message(29);
+    point(300, 460);
+    update_control_panel();
+    EXPECT_EQ(s.message, 29); // the start delay still runs
+    while (s.message_delay > 0)
+        update_control_panel();
+    update_control_panel();
+    EXPECT_EQ(s.message, 0);
 }
 
 } // namespace
