@@ -17,6 +17,7 @@
 #include "game/world/object_types.h"
 #include "game/world/rooms.h"
 #include "game/world/routing.h"
+#include "game/world/status_icons.h"
 #include "game/world/things.h"
 #include "library/screen.h"
 
@@ -128,7 +129,7 @@ Choice choose_for_thing(uint16_t hovered)
         const Thing* target = thing_record(t->target);
         if (is_object(target) && target->object.user == hovered) {
             if (target->sub_kind == OBJECT_DESK) {
-                view_mouse_state().icon_restart_thing = hovered;
+                restart_status_icon(hovered);
                 return Choice{POINTER_ACTION_ROOM_OBJECT, CONTEXT_THING, POINTER_ROOM_OBJECT, hovered};
             }
             if (object_breakable(target)) {
@@ -146,10 +147,10 @@ Choice choose_for_thing(uint16_t hovered)
     }
     switch (t->kind) {
     case THING_PATIENT:
-        view_mouse_state().icon_restart_thing = hovered;
+        restart_status_icon(hovered);
         return Choice{POINTER_ACTION_PATIENT, CONTEXT_THING, POINTER_PATIENT, hovered};
     case THING_STAFF:
-        view_mouse_state().icon_restart_thing = hovered;
+        restart_status_icon(hovered);
         return Choice{POINTER_ACTION_STAFF, CONTEXT_THING, POINTER_STAFF, hovered};
     case THING_ANIMATED_OBJECT:
         if (room_has_queue_window(room_of(t)))
@@ -466,7 +467,6 @@ void game_view_mouse()
             show_pointer(POINTER_ARROW);
     } else {
         m.panel_entry = PANEL_NO_ENTRY;
-        m.icon_restart_thing = 0;
         if (!choose_context(tool))
             return;
     }

@@ -65,10 +65,9 @@ struct ViewMouseState {
     uint16_t carried_row;
     // What the hover shows, kept here and never in the things' saved
     // fields: the room whose queue shows icon 26 and the frame it was last
-    // shown in, and the person whose status icon restarts.
+    // shown in (the thing drawer reads them).
     uint16_t queue_icon_room;
     uint32_t queue_icon_frame;
-    uint16_t icon_restart_thing;
 };
 
 ViewMouseState& view_mouse_state();

@@ -351,4 +351,35 @@ TEST_F(WorldClickTest, AStaffMemberDropsOnlyOnTheLocalPlayersReachableCorridor)
     }
 }
 
+TEST_F(WorldClickTest, HoveringTheReceptionistAndAQueuedPatientLeavesTheThingsAsTheyWere)
+{
+    constexpr uint16_t DESK = 12;
+    Thing* desk = thing_record(DESK);
+    desk->kind = THING_OBJECT;
+    desk->sub_kind = 11;
+    desk->owner = static_cast<uint8_t>(local_player());
+    desk->object.user = STAFF;
+    desk->object.room = 2;
+    Thing* staff = thing_record(STAFF);
+    staff->sub_kind = 3;
+    staff->target = DESK;
+    staff->icon = -27; // an armed icon the hover calls up
+    thing_record(PATIENT)->patient.queue_room = 2;
+    thing_record(PATIENT)->icon = -26;
+    const Thing* table = thing_table();
+    ASSERT_NE(table, nullptr);
+    const std::vector<uint8_t> before(reinterpret_cast<const uint8_t*>(table),
+                                      reinterpret_cast<const uint8_t*>(table) + sizeof(Thing) * THING_COUNT);
+    for (int frame = 0; frame < 5; ++frame) {
+        ++view_state().frame_counter;
+        hover(PATIENT);
+        hover(DESK);
+        hover(STAFF);
+    }
+    EXPECT_EQ(view_mouse_state().action, POINTER_ACTION_ROOM_OBJECT);
+    const std::vector<uint8_t> after(reinterpret_cast<const uint8_t*>(table),
+                                     reinterpret_cast<const uint8_t*>(table) + sizeof(Thing) * THING_COUNT);
+    EXPECT_TRUE(before == after);
+}
+
 } // namespace
