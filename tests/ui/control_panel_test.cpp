@@ -285,3 +285,44 @@ TEST_F(ControlPanelTest, APanelMessageEndsWhenThePointerComesOntoThePanelAfterIt
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ControlPanelTest, TheReputationAndClockTooltipsTellTheirValues)
+{
+    ui_hooks().language_text = [](int section, int index) -> const char* {
+        if (section != 31)
+            return "";
+        switch (index) {
+        case 36:
+            return "Reputation";
+        case 237:
+            return "Countdown";
+        case 238:
+            return "Emergency";
+        case 239:
+            return "Cover-up";
+        default:
+            return "";
+        }
+    };
+    Rodadezi* h = rodadezi_record(local_player());
+    ASSERT_NE(h, nullptr);
+    h->reputation = 350;
+    reputation_tooltip(nullptr);
+    EXPECT_STREQ(tooltip_state().text, "Reputation (350)");
+    clock_tooltip(nullptr);
+    EXPECT_STREQ(tooltip_state().text, "");
+    h->opening_countdown = 40;
+    clock_tooltip(nullptr);
+    EXPECT_STREQ(tooltip_state().text, "Countdown");
+    h->coverup_running = 1;
+    h->coverup_time_left = 9;
+    clock_tooltip(nullptr);
+    EXPECT_STREQ(tooltip_state().text, "Cover-up");
+    h->emergency_time_left = 20;
+    clock_tooltip(nullptr);
+    EXPECT_STREQ(tooltip_state().text, "Emergency");
+}
+
+} // namespace

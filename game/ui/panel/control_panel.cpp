@@ -10,6 +10,7 @@
 #include "game/sim/sim_state.h"
 #include "game/ui/panel/panel_info.h"
 #include "game/ui/panel/tutorial.h"
+#include "game/ui/tooltips.h"
 #include "game/ui/ui_drawing.h"
 #include "game/ui/ui_hooks.h"
 #include "game/ui/window_rects.h"
@@ -803,4 +804,32 @@ void draw_control_panel()
     }
     ui_hooks().mark_screen_dirty(place.x1, place.y1, place.x2 + 1 + sprite_width(face), place.y2 + 1, DIRTY_FRAMES);
     GaScreenSetGraphicsWindow(0, 0, screen.buffer_width, screen.buffer_height);
+}
+
+void reputation_tooltip(const Hotspot*)
+{
+    constexpr int INTERFACE_SECTION = 31;
+    constexpr int TEXT_REPUTATION = 36;
+    const Rodadezi* r = local_hospital();
+    char text[96];
+    std::snprintf(text, sizeof text, "%s (%d)", ui_hooks().language_text(INTERFACE_SECTION, TEXT_REPUTATION),
+                  r ? static_cast<int>(r->reputation) : 0);
+    set_tooltip_text(text);
+}
+
+void clock_tooltip(const Hotspot*)
+{
+    constexpr int INTERFACE_SECTION = 31;
+    constexpr int TEXT_COUNTDOWN = 237;
+    constexpr int TEXT_EMERGENCY = 238;
+    constexpr int TEXT_COVER_UP = 239;
+    const Rodadezi* r = local_hospital();
+    int text = 0;
+    if (r && r->emergency_time_left > 0)
+        text = TEXT_EMERGENCY;
+    else if (r && r->coverup_running && r->coverup_time_left > 0)
+        text = TEXT_COVER_UP;
+    else if (r && r->opening_countdown > 0)
+        text = TEXT_COUNTDOWN;
+    set_tooltip_text(text ? ui_hooks().language_text(INTERFACE_SECTION, text) : "");
 }

@@ -108,3 +108,10 @@ void release_call_icon(uint16_t call);
 // The hand of the alarm clock for eighths remaining (an index kept within
 // the gauge table).
 int clock_hand_sprite(int eighths);
+
+struct Hotspot;
+// The tooltips of the panel's hotspots: the reputation's text with its
+// value " (%d)", and the alarm clock's by what it counts down (the
+// emergency, the cover-up, the opening countdown; nothing otherwise).
+void reputation_tooltip(const Hotspot* row);
+void clock_tooltip(const Hotspot* row);
