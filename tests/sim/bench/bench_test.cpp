@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "game/session/command_codes.h"
+#include "game/core/command_codes.h"
 #include "game/world/things.h"
 
 namespace {
