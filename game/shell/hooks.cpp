@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "game/core/command_codes.h"
+#include "game/display/bookmarks.h"
 #include "game/display/cursor.h"
 #include "game/display/display.h"
 #include "game/display/font_cache.h"
-#include "game/display/bookmarks.h"
 #include "game/display/interface_drawing.h"
 #include "game/display/main_loop_state.h"
 #include "game/display/utilities.h"
@@ -31,9 +31,8 @@
 #include "game/sound/sound.h"
 #include "game/sound/sound_effects.h"
 #include "game/ui/confirm_box.h"
-#include "game/ui/key_commands.h"
-#include "game/ui/ui_drawing.h"
 #include "game/ui/info_box.h"
+#include "game/ui/key_commands.h"
 #include "game/ui/menus.h"
 #include "game/ui/panel/advisor.h"
 #include "game/ui/panel/control_panel.h"
@@ -41,6 +40,7 @@
 #include "game/ui/screens/town_map.h"
 #include "game/ui/staff_face.h"
 #include "game/ui/tooltips.h"
+#include "game/ui/ui_drawing.h"
 #include "game/ui/ui_hooks.h"
 #include "game/ui/window_system.h"
 #include "game/ui/window_tables.h"
@@ -168,7 +168,6 @@ void close_extra_views()
     v.active_view = 0;
 }
 
-
 // The pointer and the keys (view_mouse.h, key_commands.h).
 bool input_blocked() { return main_loop_state().input_blocked != 0; }
 
@@ -177,8 +176,7 @@ bool on_info_box_close(int x, int y)
     constexpr int CLOSE_BUTTON = 19;
     const TooltipState& t = tooltip_state();
     const GaSprite* close = menu_sprite(CLOSE_BUTTON);
-    return close && x >= t.close_x && x < t.close_x + close->width && y >= t.close_y &&
-           y < t.close_y + close->height;
+    return close && x >= t.close_x && x < t.close_x + close->width && y >= t.close_y && y < t.close_y + close->height;
 }
 
 int held_call_kind() { return control_panel_state().hovered_call_kind; }

@@ -10,9 +10,9 @@ constexpr uint8_t KEY_MOD_CTRL = 2;
 constexpr uint8_t KEY_MOD_ALT = 4;
 
 struct KeyCommandState {
-    uint8_t hidden_code;   // set when a hidden code is entered on the fax keypad
-    uint8_t chat_mode;     // every key goes to the chat line
-    uint8_t chat_targets;  // player bits the chat line goes to
+    uint8_t hidden_code;  // set when a hidden code is entered on the fax keypad
+    uint8_t chat_mode;    // every key goes to the chat line
+    uint8_t chat_targets; // player bits the chat line goes to
 };
 
 KeyCommandState& key_command_state();

@@ -116,8 +116,8 @@ struct ViewHooks {
     // The object being placed checked at the pointer (its preview drawn);
     // true with its cell, kind and orientation when it may be placed there.
     // LEAST BODY (the building windows issue): nothing is being placed.
-    bool (*check_object_placement)(uint16_t* cell, uint8_t* kind, uint8_t* orientation) =
-        [](uint16_t*, uint8_t*, uint8_t*) { return false; };
+    bool (*check_object_placement)(uint16_t* cell, uint8_t* kind,
+                                   uint8_t* orientation) = [](uint16_t*, uint8_t*, uint8_t*) { return false; };
 };
 
 ViewHooks& view_hooks();

@@ -434,10 +434,9 @@ void game_view_mouse()
         }
         return;
     }
-    const uint8_t edges =
-        edge_scroll_bits(g.pointer_x, g.pointer_y, layout_constant(CONSTANT_EDGE_SCROLL),
-                         layout_constant(CONSTANT_EDGE_SCROLL + 1), layout_constant(CONSTANT_EDGE_SCROLL + 2),
-                         layout_constant(CONSTANT_EDGE_SCROLL + 3));
+    const uint8_t edges = edge_scroll_bits(
+        g.pointer_x, g.pointer_y, layout_constant(CONSTANT_EDGE_SCROLL), layout_constant(CONSTANT_EDGE_SCROLL + 1),
+        layout_constant(CONSTANT_EDGE_SCROLL + 2), layout_constant(CONSTANT_EDGE_SCROLL + 3));
     if (edges)
         h.add_scroll_flags(edges);
     hover_state().blink_targets[0] = 0;
@@ -601,8 +600,7 @@ void draw_held_staff()
         const RoomType* type = room_type(room->kind);
         const bool working_room = room->state == ROOM_BEING_BUILT || room->state == ROOM_IN_USE;
         may = type && staff_work_table(type->staff_column, carried->sub_kind) != STAFF_WORK_NONE &&
-              (working_room || carried->sub_kind == STAFF_KIND_HANDYMAN) &&
-              cell_is_reachable(room->door_cell_2, cell);
+              (working_room || carried->sub_kind == STAFF_KIND_HANDYMAN) && cell_is_reachable(room->door_cell_2, cell);
     } else {
         const RoomType* corridor = room_type(0);
         const Room* entrance = r->entrance_rooms[0] ? room_record(r->entrance_rooms[0]) : nullptr;

@@ -46,14 +46,14 @@ constexpr uint16_t ACTION_FRAMES = 100; // the action falls back to 0 after them
 constexpr uint8_t EDGE_UP = 1, EDGE_DOWN = 2, EDGE_LEFT = 4, EDGE_RIGHT = 8;
 
 struct ViewMouseState {
-    uint16_t context;       // PointerContext, rewritten every frame
-    uint8_t action;         // PointerAction
+    uint16_t context; // PointerContext, rewritten every frame
+    uint8_t action;   // PointerAction
     uint8_t previous_action;
-    uint16_t action_thing;  // the thing acted on
-    uint16_t countdown;     // frames until the action falls back to 0
-    uint8_t over_panel;     // the pointer is over the control panel
-    uint8_t panel_entry;    // the panel button under the pointer (99 none)
-    uint8_t menu_arrow;     // the arrow was put up for an open menu
+    uint16_t action_thing; // the thing acted on
+    uint16_t countdown;    // frames until the action falls back to 0
+    uint8_t over_panel;    // the pointer is over the control panel
+    uint8_t panel_entry;   // the panel button under the pointer (99 none)
+    uint8_t menu_arrow;    // the arrow was put up for an open menu
     uint8_t saved_pointer_kind;
     uint8_t advisor_hit;
     // Carrying a staff member (tool mode 3): the test's cell and kind, its

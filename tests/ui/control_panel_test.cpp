@@ -56,7 +56,7 @@ struct EntryCase {
 };
 
 constexpr EntryCase LEFT_IN_SELECT[] = {
-    {PANEL_BANK, {CMD_OPEN_DIALOG, 6, 0}},     {PANEL_MONEY, {0, 0, 0}},
+    {PANEL_BANK, {CMD_OPEN_DIALOG, 6, 0}},        {PANEL_MONEY, {0, 0, 0}},
     {PANEL_BUILD, {CMD_OPEN_BUILD_WINDOW, 0, 0}}, {PANEL_FURNISH, {CMD_OPEN_CORRIDOR_FURNISH, 0, 0}},
     {PANEL_HIRE, {CMD_OPEN_HIRE_WINDOW, 0, 0}},   {PANEL_STAFF, {CMD_OPEN_DIALOG, 5, 0}},
     {PANEL_CASEBOOK, {CMD_OPEN_DIALOG, 1, 0}},    {PANEL_RESEARCH, {0, 0, 0}},
@@ -181,7 +181,7 @@ TEST_F(ControlPanelTest, ADropInStepFromASavedGameBeyondThePathCountsAsResting)
     c->panel[0] = 200;
     draw_call_icons();
     EXPECT_EQ(c->panel[1], 250); // read as resting, left as it was
-    EXPECT_EQ(c->panel[0], 0); // the place byte written back from the panel's own places
+    EXPECT_EQ(c->panel[0], 0);   // the place byte written back from the panel's own places
 }
 
 TEST_F(ControlPanelTest, TheBlindOpensTwoTilesAFrameWaitsFortyFramesAndCloses)

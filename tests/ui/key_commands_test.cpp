@@ -48,10 +48,10 @@ struct KeyCase {
 };
 
 constexpr KeyCase KEYS[] = {
-    {0, 2, {CMD_SET_SPEED, 10, 0}},        {0, 3, {CMD_SET_SPEED, 20, 0}},    {0, 4, {CMD_SET_SPEED, 30, 0}},
-    {0, 5, {CMD_SET_SPEED, 40, 0}},        {0, 6, {CMD_SET_SPEED, 50, 0}},    {SHIFT, 6, {CMD_SET_SPEED, 50, 0}},
+    {0, 2, {CMD_SET_SPEED, 10, 0}},        {0, 3, {CMD_SET_SPEED, 20, 0}},       {0, 4, {CMD_SET_SPEED, 30, 0}},
+    {0, 5, {CMD_SET_SPEED, 40, 0}},        {0, 6, {CMD_SET_SPEED, 50, 0}},       {SHIFT, 6, {CMD_SET_SPEED, 50, 0}},
     {0, 25, {CMD_TOGGLE_PAUSE, 0, 0}},     {CTRL, 25, {CMD_TOGGLE_PAUSE, 0, 0}}, {0, F1, {CMD_OPEN_DIALOG, 0, 0}},
-    {0, F7, {CMD_OPEN_DIALOG, 6, 0}},      {ALT, 31, {CMD_SAVE_GAME, 0, 0}},  {ALT, 38, {CMD_LOAD_GAME, 0, 0}},
+    {0, F7, {CMD_OPEN_DIALOG, 6, 0}},      {ALT, 31, {CMD_SAVE_GAME, 0, 0}},     {ALT, 38, {CMD_LOAD_GAME, 0, 0}},
     {SHIFT | CTRL, ESC, {CMD_QUIT, 0, 0}}, {0, 36, {CMD_OPEN_WINDOW_13, 0, 0}},
 };
 
@@ -68,8 +68,8 @@ TEST_F(KeyCommandsTest, KeysPostTheirCommands)
 TEST_F(KeyCommandsTest, KeysWithoutTheirModifiersOrFlagPostNothingAndStay)
 {
     const KeyCase quiet[] = {
-        {SHIFT, 2, {}}, {0, 31, {}}, {0, 38, {}}, {0, 16, {}}, {SHIFT, 19, {}}, {CTRL, 21, {}}, {CTRL, 50, {}},
-        {SHIFT, 36, {}}, {0, 44, {}},
+        {SHIFT, 2, {}}, {0, 31, {}},    {0, 38, {}},     {0, 16, {}}, {SHIFT, 19, {}},
+        {CTRL, 21, {}}, {CTRL, 50, {}}, {SHIFT, 36, {}}, {0, 44, {}},
     };
     for (const KeyCase& c : quiet) {
         EXPECT_TRUE(press(c.modifiers, c.key).empty()) << int(c.key);
@@ -178,9 +178,8 @@ struct ScrollCase {
 TEST(HeldScrollBits, ArrowsSetTheirBitsAndOppositesCancel)
 {
     const ScrollCase cases[] = {
-        {{72}, 1},       {{80}, 2},      {{75}, 4},        {{77}, 8},        {{72 + 128}, 1},
-        {{72, 80}, 0},   {{75, 77}, 0},  {{72, 77}, 9},    {{72, 80, 75}, 4}, {{72 + 128, 80}, 0},
-        {{}, 0},
+        {{72}, 1},     {{80}, 2},     {{75}, 4},         {{77}, 8},           {{72 + 128}, 1}, {{72, 80}, 0},
+        {{75, 77}, 0}, {{72, 77}, 9}, {{72, 80, 75}, 4}, {{72 + 128, 80}, 0}, {{}, 0},
     };
     for (const ScrollCase& c : cases) {
         uint8_t keys[256] = {};

@@ -93,10 +93,11 @@ ProgramRun record(const std::string& name, const std::string& script, int frames
         in << "1000 press SPACE\n1100 release SPACE\n" << script;
     }
     const fs::path dump = r.data / "frame.bmp";
-    r.output = run_program(r.data,
-                           "HOSPITAL_FRAMES=" + std::to_string(frames) + " HOSPITAL_INPUT=" +
-                               (r.data / "input.txt").string() + " HOSPITAL_FRAME_DUMP=" + dump.string(),
-                           "-R1");
+    r.output =
+        run_program(r.data,
+                    "HOSPITAL_FRAMES=" + std::to_string(frames) + " HOSPITAL_INPUT=" + (r.data / "input.txt").string() +
+                        " HOSPITAL_FRAME_DUMP=" + dump.string(),
+                    "-R1");
     r.dump = read_dump(dump);
     const std::vector<uint8_t> replay = read_file(r.data / "SAVE" / "PLAY.R1");
     for (size_t at = 0; at + FRAME <= replay.size(); at += FRAME) {
@@ -184,8 +185,8 @@ TEST(PanelProgram, EdgeScrollingAndKeysReachTheRecordedCommands)
     EXPECT_GE(up_frames, 1);
     EXPECT_LE(up_frames, 3);
 
-    const std::vector<Posted> expected = {{14, 10}, {14, 20}, {14, 30},  {14, 40}, {14, 50}, {34, 0},
-                                          {34, 0},  {119, 0}, {120, 0},  {51, 0},  {51, 6}};
+    const std::vector<Posted> expected = {{14, 10}, {14, 20}, {14, 30}, {14, 40}, {14, 50}, {34, 0},
+                                          {34, 0},  {119, 0}, {120, 0}, {51, 0},  {51, 6}};
     EXPECT_EQ(commands(r), expected);
 
     // Played back, the run agrees with the recording.

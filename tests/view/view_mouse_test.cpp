@@ -78,11 +78,13 @@ struct EdgeCase {
 
 TEST(EdgeScroll, ThePointerAtTheEdgesGivesTheScrollBits)
 {
-    const EdgeCase high[] = {{2, 200, EDGE_LEFT}, {3, 200, 0},          {638, 200, EDGE_RIGHT}, {637, 200, 0},
-                             {320, 2, EDGE_UP},   {320, 476, EDGE_DOWN}, {320, 475, 0},         {0, 0, EDGE_LEFT | EDGE_UP}};
+    const EdgeCase high[] = {
+        {2, 200, EDGE_LEFT}, {3, 200, 0},           {638, 200, EDGE_RIGHT}, {637, 200, 0},
+        {320, 2, EDGE_UP},   {320, 476, EDGE_DOWN}, {320, 475, 0},          {0, 0, EDGE_LEFT | EDGE_UP}};
     for (const EdgeCase& c : high)
         EXPECT_EQ(edge_scroll_bits(c.x, c.y, 2, 2, 638, 476), c.bits) << c.x << "," << c.y;
-    const EdgeCase low[] = {{1, 100, EDGE_LEFT}, {2, 100, 0}, {319, 100, EDGE_RIGHT}, {160, 1, EDGE_UP}, {160, 198, EDGE_DOWN}, {160, 197, 0}};
+    const EdgeCase low[] = {{1, 100, EDGE_LEFT}, {2, 100, 0},           {319, 100, EDGE_RIGHT},
+                            {160, 1, EDGE_UP},   {160, 198, EDGE_DOWN}, {160, 197, 0}};
     for (const EdgeCase& c : low)
         EXPECT_EQ(edge_scroll_bits(c.x, c.y, 1, 1, 319, 198), c.bits) << c.x << "," << c.y;
 }
@@ -92,8 +94,10 @@ TEST_F(ViewMouseTest, TheLayoutsEdgesReachTheCommandFlags)
     for (const int resolution : {RESOLUTION_HIGH, RESOLUTION_LOW}) {
         select_layout(resolution);
         const bool high = resolution == RESOLUTION_HIGH;
-        const EdgeCase cases[] = {{high ? 2 : 1, 100, EDGE_LEFT}, {high ? 3 : 2, 100, 0},
-                                  {high ? 638 : 319, 100, EDGE_RIGHT}, {100, high ? 2 : 1, EDGE_UP},
+        const EdgeCase cases[] = {{high ? 2 : 1, 100, EDGE_LEFT},
+                                  {high ? 3 : 2, 100, 0},
+                                  {high ? 638 : 319, 100, EDGE_RIGHT},
+                                  {100, high ? 2 : 1, EDGE_UP},
                                   {100, high ? 476 : 198, EDGE_DOWN}};
         for (const EdgeCase& c : cases) {
             rec().flags = 0;

@@ -95,7 +95,7 @@ struct RowTemplate {
 };
 
 constexpr RowTemplate BUTTON_ROW[PANEL_BUTTON_ROWS] = {
-    {1, PANEL_PRESSABLE, 2},   {3, PANEL_DECORATION, 0}, {4, PANEL_PRESSABLE, 5},   {6, PANEL_PRESSABLE, 7},
+    {1, PANEL_PRESSABLE, 2},   {3, PANEL_DECORATION, 0},  {4, PANEL_PRESSABLE, 5},   {6, PANEL_PRESSABLE, 7},
     {8, PANEL_PRESSABLE, 9},   {10, PANEL_PRESSABLE, 11}, {15, PANEL_PRESSABLE, 16}, {17, PANEL_PRESSABLE, 18},
     {19, PANEL_PRESSABLE, 20}, {21, PANEL_PRESSABLE, 22}, {23, PANEL_PRESSABLE, 24}, {25, PANEL_PRESSABLE, 26},
     {27, PANEL_PRESSABLE, 28},
@@ -259,8 +259,7 @@ void draw_tutorial_flash()
 void mark_panel_dirty()
 {
     const GaScreen& screen = ga_screen();
-    ui_hooks().mark_screen_dirty(0, control_panel_state().top, screen.screen_width, screen.screen_height,
-                                 DIRTY_FRAMES);
+    ui_hooks().mark_screen_dirty(0, control_panel_state().top, screen.screen_width, screen.screen_height, DIRTY_FRAMES);
 }
 
 void draw_panel()

@@ -137,7 +137,8 @@ void object_info(LineWriter& w, const Thing& t, bool strength)
 
 void room_info(LineWriter& w, const Thing& t)
 {
-    const int index = t.kind == THING_OBJECT || t.kind == THING_ANIMATED_OBJECT ? t.object.room : static_cast<int>(t.room);
+    const int index =
+        t.kind == THING_OBJECT || t.kind == THING_ANIMATED_OBJECT ? t.object.room : static_cast<int>(t.room);
     const Room* r = room_record(index);
     if (!r || !r->kind || index == 0)
         return;
