@@ -64,6 +64,7 @@ struct MainLoopState {
     uint16_t dialog_number;    // MODE_DIALOG's screen
     uint16_t level_end_state;  // run_level_end's sub-state
     uint8_t level_end_players; // network players when the level ended
+    uint8_t input_blocked;     // the pointer's presses are thrown away
 };
 
 MainLoopState& main_loop_state();

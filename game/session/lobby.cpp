@@ -370,3 +370,6 @@ void chat_backspace(int) {}
 void chat_send(int) {}
 void chat_clear_line(int) {}
 void chat_close() {}
+
+// LEAST BODY (the network game issue): the chat line takes no keys.
+void chat_key(uint8_t, uint8_t) {}

@@ -111,3 +111,6 @@ void chat_send(int player);
 void chat_clear_line(int player);
 // The local chat input closes.
 void chat_close();
+
+// A key typed while the in-game chat line is open.
+void chat_key(uint8_t modifiers, uint8_t key);

@@ -40,6 +40,7 @@
 #include "game/ui/window_system.h"
 #include "game/view/dirty_cells.h"
 #include "game/view/screen_layout.h"
+#include "game/view/view_mouse.h"
 #include "game/view/world_view.h"
 #include "game/world/blueprints.h"
 #include "game/world/placement_area.h"

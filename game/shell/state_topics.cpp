@@ -47,6 +47,7 @@
 #include "game/sound/sample_bank.h"
 #include "game/sound/sound.h"
 #include "game/ui/confirm_box.h"
+#include "game/ui/key_commands.h"
 #include "game/ui/menus.h"
 #include "game/ui/panel/advisor.h"
 #include "game/ui/panel/control_panel.h"
@@ -66,6 +67,7 @@
 #include "game/view/pixel_buffer.h"
 #include "game/view/screen_layout.h"
 #include "game/view/tile_contents.h"
+#include "game/view/view_mouse.h"
 #include "game/view/view_passes.h"
 #include "game/view/wave.h"
 #include "game/view/world_view.h"
@@ -95,6 +97,7 @@ constexpr StateTopic TOPICS_ABOVE_SIM[] = {
     state_topic<frame_draw_state>("frame boxes", frame_draw_state_reset),
     state_topic<thing_sound_state>("frame sounds of things", thing_sound_state_reset),
     state_topic<hover_state>("pointer tests", hover_state_reset),
+    state_topic<view_mouse_state>("pointer over the world", view_mouse_state_reset),
     state_topic<view_tile_table>("view tile table", view_tile_table_reset),
     // Holds the loaded pointer banks; start-up puts the 640 x 480 set in force.
     state_topic<screen_layout_state>("screen layout", screen_layout_reset, TOPIC_RESOURCE),
@@ -114,6 +117,7 @@ constexpr StateTopic TOPICS_ABOVE_SIM[] = {
     state_topic<typing_state>("typing", typing_state_reset),
     state_topic<panel_screen_state>("panel screen", panel_screen_state_reset, TOPIC_RESOURCE),
     state_topic<control_panel_state>("control panel", control_panel_state_reset),
+    state_topic<key_command_state>("key commands", key_command_state_reset),
 
     state_topic<command_state>("commands", command_state_reset),
     state_topic<session_state>("network session", session_state_reset),

@@ -32,3 +32,5 @@ void computer_handle_patient(uint16_t, int) {}
 
 // LEAST BODY (the events issue, #45): nobody is infected.
 void spread_contagion(uint16_t, int) {}
+// LEAST BODY (the events issue): no patient is a vaccination target.
+bool hover_vaccination_target(uint16_t) { return false; }

@@ -40,3 +40,6 @@ void run_computer_players();
 void computer_daily_update();
 void computer_monthly_update();
 void computer_yearly_update();
+// The patient under the pointer may be marked for vaccination by its
+// hospital's player.
+bool hover_vaccination_target(uint16_t patient);

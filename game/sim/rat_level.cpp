@@ -21,3 +21,5 @@ const SpecialLevelRow* special_level_row(int row)
     };
     return row >= 0 && row < SPECIAL_LEVEL_ROWS ? &ROWS[row] : nullptr;
 }
+// LEAST BODY (the disasters issue): no rat runs; the world is left as it is.
+void spawn_rat(int) {}

@@ -49,3 +49,5 @@ static_assert(sizeof(SpecialLevelRow) == 16);
 constexpr int SPECIAL_LEVEL_ROWS = 4;
 // Row 0..3, or null past the table.
 const SpecialLevelRow* special_level_row(int row);
+// A rat runs at once between two of the player's rat holes.
+void spawn_rat(int player);

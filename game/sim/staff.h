@@ -151,8 +151,11 @@ void staff_idle_state(uint16_t staff);
 void staff_walk_state(uint16_t staff);
 
 // The staff work table: rows 0 to 10 (a room kind's staff_column), one
-// state per StaffKind: the state a kind works in, in such a room.
+// state per StaffKind: the state a kind works in, in such a room;
+// STAFF_WORK_NONE where the kind may not work (nobody may put him down
+// there, and one who walks in leaves).
 constexpr int STAFF_WORK_ROWS = 11;
+constexpr uint16_t STAFF_WORK_NONE = 0xFFFF;
 uint16_t staff_work_table(int column, int staff_kind);
 // The duty state for the person in a room of the kind (0: outside rooms);
 // a doctor without any of the room's qualifications gets 54.

@@ -6,9 +6,10 @@
 namespace {
 
 // States by StaffKind: nurse, doctor, handyman, receptionist, kind 4.
-// Whoever has no work in a room leaves it (54); handymen keep to their
+// Whoever has no work in a room may not be put down there and leaves it
+// (54); handymen keep to their
 // duties (60) wherever they are put down, and rest in a staff room.
-constexpr uint16_t LEAVE = STAFF_STATE_LEAVE_ROOM;
+constexpr uint16_t LEAVE = STAFF_WORK_NONE;
 constexpr uint16_t IDLE = STAFF_STATE_IDLE;
 constexpr uint16_t HANDYMAN = 60;
 constexpr uint16_t REST = STAFF_STATE_RESTING;
@@ -43,7 +44,8 @@ uint16_t staff_duty_state_for_room(int room_kind, uint16_t staff)
         return 0;
     if (t->sub_kind == STAFF_DOCTOR && type->staff_mask != 0 && (type->staff_mask & t->staff.qualifications) == 0)
         return STAFF_STATE_LEAVE_ROOM;
-    return staff_work_table(type->staff_column, t->sub_kind);
+    const uint16_t state = staff_work_table(type->staff_column, t->sub_kind);
+    return state == STAFF_WORK_NONE ? STAFF_STATE_LEAVE_ROOM : state;
 }
 
 uint16_t staff_work_cell(int room_kind, uint16_t staff) { return staff_duty_state_for_room(room_kind, staff); }

@@ -59,6 +59,46 @@ struct UiHooks {
     // while the record holds none (commands.h).
     void (*post_local_command)(uint8_t code, uint16_t arg1, uint16_t arg2) = [](uint8_t, uint16_t, uint16_t) {};
 
+    // The game mode word (main_loop_state.h; default 0, MODE_GAME).
+    int (*game_mode)() = [] { return 0; };
+    // The town map shown at once, its step restarted (MODE_TOWN_MAP).
+    void (*show_town_map)() = [] {};
+    // The screenshot request of the end of the frame (main_loop_state.h).
+    void (*request_screenshot)() = [] {};
+    // Camera bookmark n (0..11) kept from the active view, or view 0 sent
+    // to it (bookmarks.h).
+    void (*set_bookmark)(int n) = [](int) {};
+    void (*goto_bookmark)(int n) = [](int) {};
+    // The quick slot of the quick save and load keys (options.h; default 0).
+    int (*quick_slot)() = [] { return 0; };
+
+    // The session (game/session/): the local player's record already holds
+    // a command this frame (default: no).
+    bool (*command_pending)() = [] { return false; };
+    // Scroll bits (1 up, 2 down, 4 left, 8 right) into the local record's
+    // flags byte, replacing those it held.
+    void (*set_scroll_flags)(uint8_t bits) = [](uint8_t) {};
+    // The players of a network game still connected (default 1), and the
+    // index of the n-th (1..3) other active player (default -1: none).
+    int (*count_network_players)() = [] { return 1; };
+    int (*nth_other_active_player)(int n) = [](int) { return -1; };
+    // A key typed while the chat line is open (lobby.h).
+    void (*chat_key)(uint8_t modifiers, uint8_t key) = [](uint8_t, uint8_t) {};
+    // Leaves the open build, edit or furnish step by the command that ends
+    // it (the shell's post_leave_build_command).
+    void (*post_leave_build_command)() = [] {};
+    // The hidden-code effects of the mask (the shell's apply_hidden_code).
+    void (*apply_hidden_code)(int mask) = [](int) {};
+
+    // The view (game/view/): the pointer's action over the world (0 none, 1
+    // staff, 2 patient, 3 breakable object, 4 room object, 5 visitor, 6 an
+    // object with a use count) and the thing it acts on.
+    int (*pointer_action)(uint16_t* thing) = [](uint16_t*) { return 0; };
+    // The local player's room-edit selection cleared.
+    void (*clear_room_edit_selection)() = [] {};
+    // The scroll limits of the map: first and last cell.
+    void (*set_scroll_limits)(uint16_t first, uint16_t last) = [](uint16_t, uint16_t) {};
+
     // The view (game/view/): a rectangle of the screen redrawn for `count`
     // frames (dirty_cells.h).
     void (*mark_screen_dirty)(int x1, int y1, int x2, int y2, int count) = [](int, int, int, int, int) {};

@@ -90,8 +90,6 @@ struct InterfaceHooks {
     // The control panel (game/ui/panel/control_panel.h): a new player call
     // gets one of the icon places of the panel, and a removed one gives its
     // place back; nothing for the calls of other players than the local one.
-    // LEAST BODY: the panel shows no call icons, so a call takes no place
-    // and gives none back.
     void (*add_call_icon)(uint16_t call) = [](uint16_t) {};
     void (*release_call_icon)(uint16_t call) = [](uint16_t) {};
 

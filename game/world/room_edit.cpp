@@ -363,3 +363,28 @@ int room_build_in_progress()
     }
     return 0;
 }
+
+EditSelection& edit_selection()
+{
+    static EditSelection selection;
+    return selection;
+}
+
+void edit_selection_reset() { edit_selection() = EditSelection{}; }
+
+void select_room_for_edit(int cell)
+{
+    constexpr uint8_t ROOM_KIND_NOT_EDITED = 6;
+    EditSelection& e = edit_selection();
+    const Room* r = room_at_tile(cell);
+    if (!r || r->kind == ROOM_KIND_NOT_EDITED) {
+        e = EditSelection{};
+        return;
+    }
+    e.edit_room = static_cast<uint16_t>(r - room_table());
+    e.show = 1;
+    e.x1 = static_cast<uint8_t>(r->top_left_cell & 127);
+    e.y1 = static_cast<uint8_t>(r->top_left_cell >> 7);
+    e.x2 = static_cast<uint8_t>(e.x1 + r->width - 1);
+    e.y2 = static_cast<uint8_t>(e.y1 + r->height - 1);
+}

@@ -20,6 +20,21 @@ struct RoomEditState {
 RoomEditState& room_edit_state();
 void room_edit_state_reset();
 
+// The local player's choice of a room to edit, made with the pointer. It
+// stays on this machine (outside the saved blueprint): one machine's
+// pointer never decides what the others' records hold.
+struct EditSelection {
+    uint16_t edit_room; // the highlighted room; 0 none
+    uint8_t show;       // the rectangle is shown
+    uint8_t x1, y1, x2, y2;
+};
+
+EditSelection& edit_selection();
+void edit_selection_reset();
+// The room at the cell (not room kind 6) becomes the highlighted room and
+// the rectangle; nothing is highlighted where no such room stands.
+void select_room_for_edit(int cell);
+
 // A demolished room is refunded this percentage of its kind's Cost when
 // its price had been paid (held objects: held_objects.h).
 constexpr int DEMOLISH_REFUND_PERCENT = 50;

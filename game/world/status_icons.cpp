@@ -149,3 +149,9 @@ void reset_status_icon(int thing)
     t->icon_count = 0;
     t->icon_frame = 0;
 }
+
+uint16_t status_icon_first_frame(int icon)
+{
+    const StatusIcon* row = status_icon(icon);
+    return row && row->animation != 0 ? first_frame(*row) : 0;
+}

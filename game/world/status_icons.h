@@ -76,5 +76,7 @@ void step_status_icon(int thing);
 // The icon frame to draw over the thing: its counting icon's, or the
 // attention's; false when none shows.
 bool shown_icon_frame(int thing, uint16_t& frame);
+// The first animation frame of status icon `icon`; 0 for none.
+uint16_t status_icon_first_frame(int icon);
 // Clears whatever icon shows.
 void reset_status_icon(int thing);

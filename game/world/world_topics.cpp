@@ -47,6 +47,7 @@ constexpr StateTopic TOPICS[] = {
     state_topic<cut_sprite_state>("cut-away sprites", cut_sprite_state_reset),
     state_topic<sprite_sets>("sprite sets", sprite_sets_reset, TOPIC_RESOURCE),
     state_topic<room_edit_state>("room editing", room_edit_state_reset),
+    state_topic<edit_selection>("room edit selection", edit_selection_reset),
     state_topic<object_type_table>("object types", object_types_reset),
     state_topic<object_state>("objects", object_state_reset),
     state_topic<placement_state>("furnishing", placement_state_reset),

@@ -32,3 +32,11 @@ void count_finished_rooms(int delta)
 void reset_advisor() {}
 void run_advisor() {}
 void post_advisor_event(int, int) {}
+
+void toggle_advisor_switch()
+{
+    AdvisorState& a = advisor_state();
+    a.advisor_switch = a.advisor_switch == 1 ? 0 : 1;
+    a.pending_message = 0;
+    reset_advisor();
+}

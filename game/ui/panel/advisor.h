@@ -12,6 +12,7 @@ struct AdvisorState {
     uint16_t pending_message; // the message to show next; the world writes some (game/world/interface_hooks.h)
     uint8_t finished_rooms;   // rooms finished and not taken down since, for the advice
     uint16_t last_priced_condition; // the condition whose charge a patient weighed last
+    uint8_t advisor_switch = 1; // 0: the advisor is switched off (Shift+A)
 };
 
 AdvisorState& advisor_state();
@@ -19,6 +20,9 @@ void advisor_state_reset();
 
 // Clears the advisor's run-time state.
 void reset_advisor();
+// The advisor switched off (from 1) or on (from anything else), its
+// queues and message state cleared.
+void toggle_advisor_switch();
 // Once a frame in the world-view modes.
 void run_advisor();
 // Queues an advisor event.
