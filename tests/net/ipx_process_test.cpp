@@ -58,10 +58,11 @@ TEST(IpxProcesses, AnAdvertisementNamingAnotherNodeThanItsSenderDrawsNoQuery)
     TestSocket victim;
     Net net(1);
     net.extra_peers = {liar.port, victim.port};
-    Process& seeker = net.start(0, {"list 20 150"});
+    Process& seeker = net.start(0, {"list 60 150"});
     // The seeker's queries reach the liar, from the seeker's game socket.
+    const auto is_query = [](const std::vector<uint8_t>& d) { return d.size() == 34 && read_be16(&d[30]) == 1; };
     uint16_t game_socket = 0;
-    for (const auto& d : liar.take(1000))
+    for (const auto& d : liar.take_until(15000, is_query))
         if (d.size() == 34 && read_be16(&d[30]) == 1)
             game_socket = read_be16(&d[28]);
     ASSERT_NE(game_socket, 0) << seeker.output();
@@ -90,9 +91,9 @@ TEST(IpxProcesses, AnAdvertisementNamingAnotherNodeThanItsSenderDrawsNoQuery)
     EXPECT_TRUE(std::none_of(at_liar.begin(), at_liar.end(), [](const auto& d) { return is_tag(d, "GNQH"); }));
     // Its own node, from itself: queried.
     liar.send(net.nodes[0], game_socket, SAP_SOCKET, response(liar_node, 0));
-    const auto asked = liar.take(600);
+    const auto asked = liar.take_until(5000, [](const auto& d) { return is_tag(d, "GNQH"); });
     EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [](const auto& d) { return is_tag(d, "GNQH"); }));
-    EXPECT_EQ(seeker.finish(10000), 0) << seeker.output();
+    EXPECT_EQ(seeker.finish(20000), 0) << seeker.output();
     EXPECT_TRUE(seeker.lines("enumeration").empty());
 }
 

@@ -119,7 +119,7 @@ TEST(LockstepProcesses, APlayerJoiningAfterTheExchangesBeganIsAcceptedAndTakesTh
 {
     Net net(3);
     // Frames of a few milliseconds' work: the newcomer comes while they run.
-    std::vector<Process*> players = session(net, 2, {"lockstep 400 4 2", "poll 1500"});
+    std::vector<Process*> players = session(net, 2, {"lockstep 400 4 10", "poll 1500"});
     ASSERT_TRUE(players[0]->wait_for("frame 100 ", 20000)) << players[0]->output();
     Process& late = net.start(2, {"--name", "LATE", "join WARD 10000", "lockstep 150 4"});
     EXPECT_EQ(late.finish(60000), 0) << late.output();
