@@ -44,7 +44,7 @@ bool player_in_game(int player)
 {
     if (player < 0 || player >= MAX_PLAYERS || !rodadezi_record(player))
         return false;
-    return !is_network_game() || session_state().slot_active[player] != 0;
+    return !is_network_game() || slot_active(player);
 }
 
 // A patient's first flag byte; 0 for anything else.

@@ -7,6 +7,7 @@
 #include "game/core/rodadezi.h"
 #include "game/core/session.h"
 #include "game/core/ticks.h"
+#include "game/sim/charges.h"
 #include "game/sim/events.h"
 #include "game/sim/level_tables.h"
 #include "game/sim/money.h"
@@ -40,7 +41,7 @@ int level_number_row()
     return h && h->level < TOWN_ROWS ? h->level : 1;
 }
 
-bool takes_part(int player) { return !is_network_game() || session_state().slot_active[player] != 0; }
+bool takes_part(int player) { return !is_network_game() || slot_active(player); }
 
 int hospital_count() { return is_network_game() ? player_state().player_count : MAX_PLAYERS; }
 
@@ -48,7 +49,7 @@ int hospital_count() { return is_network_game() ? player_state().player_count : 
 int connected_player(int index)
 {
     for (int p = 0; p < MAX_PLAYERS; ++p)
-        if (session_state().slot_active[p] && index-- == 0)
+        if (slot_active(p) && index-- == 0)
             return p;
     return 0;
 }
@@ -320,7 +321,7 @@ void update_patient_arrivals()
     if (sim_state().rat_hunt)
         return;
     for (int p = 0; p < MAX_PLAYERS; ++p)
-        if (is_network_game() ? session_state().slot_active[p] != 0 : p == local_player())
+        if (is_network_game() ? slot_active(p) != 0 : p == local_player())
             bring_emergency_patient(p);
     ArrivalState& a = arrival_state();
     if (a.interval == 0 || game_clock().tick % a.interval > 24)

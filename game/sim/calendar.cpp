@@ -18,6 +18,7 @@
 #include "game/sim/money.h"
 #include "game/sim/outcome.h"
 #include "game/sim/rat_level.h"
+#include "game/sim/reputation.h"
 #include "game/sim/research.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/staff.h"

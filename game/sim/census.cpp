@@ -29,7 +29,6 @@ namespace {
 
 constexpr uint16_t LEAST_START = 999;
 constexpr uint8_t CARE_EPIDEMIC_CASE = 0x20;
-constexpr uint8_t CARE_EMERGENCY = 0x40;
 constexpr uint8_t OUTCOME_IN_MONTH_GRAPH = 0x20; // counted into the month's patients graph
 constexpr int PATIENTS_SERIES = 4;
 constexpr int NEWEST_MONTH = 11;
@@ -69,13 +68,13 @@ void count_local_patient(const Thing& t)
     add(s.patient_happiness, t.happiness);
     most(s.patient_happiness_most, t.happiness);
     least(s.patient_happiness_least, t.happiness);
-    add(s.patient_refreshment, t.patient.thirst_level);
-    least(s.patient_refreshment_least, t.patient.thirst_level);
+    add(s.patient_refreshment, t.patient.refreshment);
+    least(s.patient_refreshment_least, t.patient.refreshment);
     add(s.patient_warmth, t.warmth);
     most(s.patient_warmth_most, t.warmth);
     least(s.patient_warmth_least, t.warmth);
-    add(s.patient_bowel, t.patient.bowel_level);
-    most(s.patient_bowel_most, t.patient.bowel_level);
+    add(s.patient_bowel, t.patient.bowel);
+    most(s.patient_bowel_most, t.patient.bowel);
     // The table has conditions 0 to 35; a patient of a later one is
     // counted everywhere but there.
     if (t.patient.disease < CENSUS_CONDITIONS)

@@ -11,6 +11,7 @@
 #include "game/sim/level_tables.h"
 #include "game/sim/needs.h"
 #include "game/sim/patient_tables.h"
+#include "game/sim/reputation.h"
 #include "game/sim/script_entries.h"
 #include "game/sim/staff.h"
 #include "game/sim/treatment.h"

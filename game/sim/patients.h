@@ -54,8 +54,6 @@ constexpr int ICON_VACCINATED = 16;
 // The player calls about a patient.
 constexpr int CALL_PATIENT_UNTREATABLE = 4;
 constexpr int CALL_PATIENT_UNDIAGNOSED = 8;
-// The reputation event of a patient counted once.
-constexpr int REPUTATION_PATIENT_COUNTED = 22;
 // A patient blocked by a room completed less than this many ticks ago goes
 // back to reception.
 constexpr int32_t NEW_ROOM_TICKS = 500;

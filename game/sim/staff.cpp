@@ -395,5 +395,3 @@ void leave_hire_list(uint16_t thing)
         take_off_list(t->sub_kind);
 }
 
-// LEAST BODY (the staff issue, #42): nobody is promoted or asks more.
-void compute_staff_wage(uint16_t) {}

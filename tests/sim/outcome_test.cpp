@@ -69,8 +69,8 @@ struct Goals : WorldTest {
     static void go_network()
     {
         player_state().player_count = 2;
-        session_state().slot_active[0] = 1;
-        session_state().slot_active[1] = 1;
+        session_state().players[0].active = 1;
+        session_state().players[1].active = 1;
     }
 };
 
