@@ -118,8 +118,9 @@ const InsuranceCompany& level_insurer(int insurer)
 
 bool level_insurers_valid(const LevelInsurers& insurers)
 {
-    for (uint16_t row : insurers.company)
-        if (row >= INSURANCE_COMPANIES)
+    // By index: the list is packed, so no reference may bind to an entry.
+    for (int i = 0; i < LEVEL_INSURERS; ++i)
+        if (insurers.company[i] >= INSURANCE_COMPANIES)
             return false;
     return true;
 }

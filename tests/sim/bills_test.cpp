@@ -27,7 +27,7 @@ struct BillsTest : HospitalTest {
             return;
         }
         ASSERT_EQ(c->statement_rows, 1) << label;
-        EXPECT_EQ(c->statement[0].amount, booked) << label;
+        EXPECT_EQ(+c->statement[0].amount, booked) << label;
         EXPECT_EQ(c->statement[0].category, category) << label;
     }
 };

@@ -251,9 +251,9 @@ TEST_F(ChargesTest, AnInsuredPatientsChargeIsOwedAfterTheCompanysDelay)
         EXPECT_EQ(charge_patient(t, CHARGE_TREATMENT), 1);
         EXPECT_EQ(val(h->insurance_owed[k.insurer][k.owed_month]), 900) << int(k.month) << " " << int(k.insurers);
         int32_t total = 0;
-        for (const auto& insurer : h->insurance_owed)
-            for (int32_t amount : insurer)
-                total += amount;
+        for (int i = 0; i < LEVEL_INSURERS; ++i)
+            for (int m = 0; m < 12; ++m)
+                total += h->insurance_owed[i][m];
         EXPECT_EQ(total, 900);
         EXPECT_EQ(val(thing_record(t)->patient.money), 0);
         delete_thing(t);

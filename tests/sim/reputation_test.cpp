@@ -174,20 +174,20 @@ TEST_F(ReputationTest, AComputerPlayersEventsGoIntoItsBucket)
     const ComputerBucket* july = computer_bucket(1, 7);
     ASSERT_NE(april, nullptr);
     ASSERT_NE(july, nullptr);
-    EXPECT_EQ(april->reputation_sum, 1);
-    EXPECT_EQ(april->reputation_count, 1);
-    EXPECT_EQ(april->disease_sum[CONDITION], 1);
-    EXPECT_EQ(april->disease_count[CONDITION], 1);
-    EXPECT_EQ(july->reputation_sum, -3);
-    EXPECT_EQ(july->reputation_count, 0);
-    EXPECT_EQ(july->disease_sum[CONDITION], 0);
+    EXPECT_EQ(+april->reputation_sum, 1);
+    EXPECT_EQ(+april->reputation_count, 1);
+    EXPECT_EQ(+april->disease_sum[CONDITION], 1);
+    EXPECT_EQ(+april->disease_count[CONDITION], 1);
+    EXPECT_EQ(+july->reputation_sum, -3);
+    EXPECT_EQ(+july->reputation_count, 0);
+    EXPECT_EQ(+july->disease_sum[CONDITION], 0);
     // Nobody else's buckets moved.
     for (int p : {0, 2, 3})
         for (int m = 0; m < COMPUTER_BUCKET_MONTHS; ++m)
-            EXPECT_EQ(computer_bucket(p, m)->reputation_sum, 0) << p << " " << m;
+            EXPECT_EQ(+computer_bucket(p, m)->reputation_sum, 0) << p << " " << m;
     // A month past the buckets goes nowhere.
     apply_reputation_event(0, REPUTATION_CURE, 12, 1, 0);
-    EXPECT_EQ(computer_bucket(1, 11)->reputation_sum, 0);
+    EXPECT_EQ(+computer_bucket(1, 11)->reputation_sum, 0);
     EXPECT_EQ(computer_bucket(1, 12), nullptr);
 }
 
@@ -198,7 +198,7 @@ TEST_F(ReputationTest, AnEmptyRecordIsLeftAlone)
     apply_reputation_event(0, REPUTATION_PATIENT_COUNTED, 0, 2, 0);
     EXPECT_EQ(std::memcmp(&before, &hospital(2), sizeof before), 0);
     for (int m = 0; m < COMPUTER_BUCKET_MONTHS; ++m)
-        EXPECT_EQ(computer_bucket(2, m)->reputation_sum, 0);
+        EXPECT_EQ(+computer_bucket(2, m)->reputation_sum, 0);
 }
 
 TEST_F(ReputationTest, AnEventOnAConditionRecomputesItsCharge)
