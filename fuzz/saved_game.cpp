@@ -144,6 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::put_file(path, file);
 
     control_panel_state().message = 0;
+    const ControlPanelState panel = control_panel_state();
     const uint32_t before = hash_topic_records(game_state_topics());
     if (!load_game(SLOT, SAVE_FILE)) {
         // Refused before anything was taken (only the panel message shows
@@ -151,7 +152,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // the file's level over.
         if (check_save_slot(SLOT))
             return 0;
-        control_panel_state().message = 0;
+        // The panel's message (with its frames and delay) is all a refusal
+        // may show.
+        control_panel_state() = panel;
         if (hash_topic_records(game_state_topics()) != before)
             std::abort();
         return 0;

@@ -12,9 +12,11 @@
 #include "game/view/tile_contents.h"
 #include "game/view/view_hooks.h"
 #include "game/view/world_view.h"
+#include "game/world/blueprints.h"
 #include "game/world/interface_hooks.h"
 #include "game/world/map.h"
 #include "game/world/object_types.h"
+#include "game/world/room_edit.h"
 #include "game/world/rooms.h"
 #include "game/world/routing.h"
 #include "game/world/status_icons.h"
@@ -32,6 +34,7 @@ constexpr int TOOL_MARK_OUT = 1;
 constexpr int TOOL_PLACE_DOOR = 2;
 constexpr int TOOL_CARRY = 3;
 constexpr int TOOL_PLACE_OBJECT = 5;
+constexpr int TOOL_MOVE_OBJECTS = 11;
 constexpr int TOOL_CHOOSE_EDIT = 12;
 constexpr int TOOL_EDIT_WAIT = 14;
 constexpr int TOOL_VACCINATE = 15;
@@ -278,6 +281,24 @@ void click_thing()
     post(CMD_OPEN_THING_WINDOW, m.action_thing);
 }
 
+// The object under the pointer when it stands in the room the local
+// player edits (tool mode 11); 0 otherwise. It blinks.
+uint16_t selected_object_of_room()
+{
+    const uint16_t room = blueprint_room(local_player());
+    const uint16_t hovered = hover_state().hovered_thing;
+    const Thing* t = thing_record(hovered);
+    const uint16_t object = room && is_object(t) && t->object.room == room ? hovered : 0;
+    hover_state().blink_targets[0] = object;
+    return object;
+}
+
+bool cell_is_local(uint16_t cell)
+{
+    const MapCell* c = map_cell(cell);
+    return c && c->owner_bits == (1u << local_player());
+}
+
 void click_world()
 {
     ViewMouseState& m = view_mouse_state();
@@ -336,6 +357,19 @@ void click_world()
             post(CMD_PLACE_OBJECT, cell, static_cast<uint16_t>(kind | orientation << 8));
         break;
     }
+    case TOOL_MOVE_OBJECTS:
+        if (const uint16_t object = selected_object_of_room())
+            post(CMD_PICK_UP_OBJECT, object, 1);
+        break;
+    case TOOL_CHOOSE_EDIT:
+        // The room chosen here is this machine's; the command asks every
+        // machine to open it for editing.
+        if (cell_is_local(cursor_cell())) {
+            select_room_for_edit(cursor_cell());
+            if (edit_selection().edit_room)
+                post(CMD_EDIT_ROOM, edit_selection().edit_room);
+        }
+        break;
     case TOOL_VACCINATE:
         if (m.context == CONTEXT_VACCINATION_TARGET)
             post(CMD_TOGGLE_PERSON_FLAG, hover.hovered_thing);
@@ -572,6 +606,12 @@ void game_view_hover()
         h.check_object_placement(&cell, &kind, &orientation);
         break;
     }
+    case TOOL_MOVE_OBJECTS:
+        selected_object_of_room();
+        break;
+    case TOOL_CHOOSE_EDIT:
+        select_room_for_edit(cursor_cell());
+        break;
     default:
         break;
     }

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -113,10 +114,13 @@ bool picture_at(const Dump& d, const Picture& p, int x, int y)
 }
 
 // Every place of the dump that shows the picture.
+// Where the picture lies whole in the view above the control panel (whose
+// bevelled buttons share the frame pieces' look).
 std::vector<std::pair<int, int>> find(const Dump& d, const Picture& p)
 {
+    constexpr int PANEL_TOP = 432;
     std::vector<std::pair<int, int>> found;
-    for (int y = 0; y + p.height <= d.height; ++y)
+    for (int y = 0; y + p.height <= std::min(d.height, PANEL_TOP); ++y)
         for (int x = 0; x + p.width <= d.width; ++x)
             if (picture_at(d, p, x, y))
                 found.emplace_back(x, y);

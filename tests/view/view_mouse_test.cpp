@@ -233,6 +233,7 @@ TEST_F(ViewMouseTest, AShownRoomQueuePlaysItsSoundOnTheFirstFrameOnly)
 #include "game/core/players.h"
 #include "game/core/rodadezi.h"
 #include "game/world/map.h"
+#include "game/world/room_edit.h"
 #include "game/world/rooms.h"
 #include "game/world/things.h"
 #include "tests/shell/shell_fixture.h"
@@ -386,4 +387,30 @@ TEST_F(WorldClickTest, HoveringTheReceptionistAndAQueuedPatientLeavesTheThingsAs
     EXPECT_TRUE(before == after);
 }
 
+TEST_F(WorldClickTest, ChoosingARoomToEditAsksForTheLocalPlayersRoomOnly)
+{
+    Room* room = room_record(3);
+    room->kind = 7;
+    room->owner = static_cast<uint8_t>(local_player());
+    room->top_left_cell = 30 * 128 + 30;
+    room->width = 3;
+    room->height = 3;
+    room->state = 1;
+    const int inside = 31 * 128 + 31;
+    rec().tool = 12;
+    view_state().cursor_cell = inside;
+    hover(0); // the hover marks it, locally
+    EXPECT_EQ(edit_selection().edit_room, 3);
+    EXPECT_TRUE(rec().posted.empty());
+    map_cell(inside)->owner_bits = static_cast<uint8_t>(1u << ((local_player() + 1) % MAX_PLAYERS));
+    ga_screen().press_left = 1;
+    hover(0);
+    EXPECT_TRUE(rec().posted.empty());
+    map_cell(inside)->owner_bits = static_cast<uint8_t>(1u << local_player());
+    ga_screen().press_left = 1;
+    hover(0);
+    EXPECT_EQ(rec().posted, (std::vector<Posted>{{CMD_EDIT_ROOM, 3, 0}}));
+}
+
 } // namespace
+
