@@ -142,11 +142,14 @@ TEST_F(Census, APatientEntersTheMonthsGraphOnce)
 {
     ControlBlock* c = control_block();
     patient(0, 50);
-    patient(1, 50);
+    const uint16_t other = patient(1, 50);
     for (int i = 0; i < 3; ++i)
         pass();
     for (int row = 0; row < 3; ++row)
         EXPECT_EQ(c->graphs[4][row][11], 1) << row;
+    // Another player's patient is marked as well, so that the things are
+    // alike on every machine of a network game.
+    EXPECT_TRUE(thing_record(other)->patient.outcome_flags & 0x20);
 }
 
 TEST_F(Census, EmergencyAndContagiousPatientsAreCountedForEveryHospital)
