@@ -346,6 +346,24 @@ TEST_F(Calendar, ASaveAndLoadBeforeTheMonthAndYearEndsChangesNothing)
     EXPECT_EQ(saved_image(), straight);
 }
 
+// The machines of a network game pass a month end and a year end alike.
+TEST_F(Calendar, MachinesPassTheMonthAndYearEndsAlike)
+{
+    start(BenchLevel::hospitals(3));
+    books().month = 11;
+    books().day = 30;
+    hospital(1).arrivals_this_month = 2;
+    hospital(2).radiators_bought = 4;
+    start_machines(3);
+    run_machines(120, [](int, int) { return CommandRecord{}; });
+    expect_machines_alike();
+    machine_state(2, [] {
+        EXPECT_EQ(books().year, 1);
+        EXPECT_EQ(books().month, 0);
+        EXPECT_EQ(hospital(1).market_share, 100);
+    });
+}
+
 // From outside: the program run headless from a save of the level start
 // writes February's day-28 autosave with the January month end's bills.
 TEST_F(Calendar, TheProgramsFebruaryAutosaveHoldsTheMonthEnd)
