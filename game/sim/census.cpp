@@ -152,8 +152,8 @@ void census_patient(uint16_t patient)
     if (!(t->patient.outcome_flags & OUTCOME_IN_MONTH_GRAPH)) {
         ControlBlock* c = control_block();
         if (local && c)
-            for (auto& row : c->graphs[PATIENTS_SERIES])
-                ++row[NEWEST_MONTH];
+            for (int row = 0; row < 3; ++row)
+                ++c->graphs[PATIENTS_SERIES][row][NEWEST_MONTH];
         t->patient.outcome_flags |= OUTCOME_IN_MONTH_GRAPH;
     }
 }
