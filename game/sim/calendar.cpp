@@ -1,8 +1,5 @@
 #include "game/sim/calendar.h"
 
-#include <iterator>
-#include <numeric>
-
 #include "game/core/books.h"
 #include "game/core/players.h"
 #include "game/core/rodadezi.h"
@@ -121,10 +118,10 @@ void book_month_end(Rodadezi& h, int player, int month, int32_t wages)
         h.other_takings = 0;
     }
     for (int i = 0; i < LEVEL_INSURERS_OWED; ++i) {
-        int32_t& owed = h.insurance_owed[i][month % 12];
+        const int32_t owed = h.insurance_owed[i][month % 12];
         if (owed != 0) {
             book(MONEY_INSURANCE, owed, static_cast<uint16_t>(i), player);
-            owed = 0;
+            h.insurance_owed[i][month % 12] = 0;
         }
     }
     book_heating_bill(player);
@@ -230,12 +227,13 @@ void shift_monthly_statistics()
         newest[GRAPH_CURES] = h->cures;
         newest[GRAPH_REPUTATION] = h->reputation;
     }
+    // The books are packed: every value is read and written by index.
     for (int s = 0; s < GRAPH_SERIES; ++s)
-        for (auto& row : c->graphs[s]) {
+        for (int row = 0; row < 3; ++row) {
             for (int m = 0; m + 1 < 12; ++m)
-                row[m] = row[m + 1];
+                c->graphs[s][row][m] = c->graphs[s][row][m + 1];
             if (s != GRAPH_PATIENTS)
-                row[11] = newest[s];
+                c->graphs[s][row][11] = newest[s];
         }
     c->staff_costs = 0;
     c->income = 0;
@@ -252,10 +250,14 @@ void end_of_year()
     const int local = local_player();
     compute_rodadezi_value(local);
     yearly_growth(local);
-    c->income_last_year = std::accumulate(std::begin(c->graphs[GRAPH_INCOME][0]), std::end(c->graphs[GRAPH_INCOME][0]),
-                                          int32_t{0}, wrap_add);
-    c->expenses_last_year = std::accumulate(std::begin(c->graphs[GRAPH_EXPENSES][0]),
-                                            std::end(c->graphs[GRAPH_EXPENSES][0]), int32_t{0}, wrap_add);
+    int32_t income = 0;
+    int32_t expenses = 0;
+    for (int m = 0; m < 12; ++m) {
+        income = wrap_add(income, c->graphs[GRAPH_INCOME][0][m]);
+        expenses = wrap_add(expenses, c->graphs[GRAPH_EXPENSES][0][m]);
+    }
+    c->income_last_year = income;
+    c->expenses_last_year = expenses;
     computer_yearly_update();
     c->month = 0;
     c->year = static_cast<uint16_t>(c->year >= LAST_YEAR ? 0 : c->year + 1);

@@ -146,10 +146,13 @@ void census_patient(uint16_t patient)
         if (t->patient.contagion != 0)
             ++h->contagious_patients;
     }
-    ControlBlock* c = control_block();
-    if (local && c && !(t->patient.outcome_flags & OUTCOME_IN_MONTH_GRAPH)) {
-        for (auto& row : c->graphs[PATIENTS_SERIES])
-            ++row[NEWEST_MONTH];
+    // Every machine of a network game marks every patient alike, so that
+    // the things stay the same on all of them; each counts its own.
+    if (!(t->patient.outcome_flags & OUTCOME_IN_MONTH_GRAPH)) {
+        ControlBlock* c = control_block();
+        if (local && c)
+            for (int row = 0; row < 3; ++row)
+                ++c->graphs[PATIENTS_SERIES][row][NEWEST_MONTH];
         t->patient.outcome_flags |= OUTCOME_IN_MONTH_GRAPH;
     }
 }

@@ -121,10 +121,10 @@ struct InterfaceHooks {
     // The calendar and the level's outcome. The control panel's date is to
     // be drawn again (game/ui/panel/control_panel.h). The advisor's two
     // hints that may be given once a month are armed again. LEAST BODY
-    // (the advisor issue): the advisor keeps no such hints.
+    // (the advisor issue, #51): the advisor keeps no such hints.
     void (*mark_date_for_redraw)() = [] {};
     // A census pass saw a patient: the advisor's patients-present flag.
-    // LEAST BODY (the advisor issue): the advisor keeps no such flag.
+    // LEAST BODY (the advisor issue, #51): the advisor keeps no such flag.
     void (*note_patients_present)() = [] {};
     void (*rearm_monthly_hints)() = [] {};
     // The end-of-level sequence's sub-state (5 won, 7 lost; the main loop's
@@ -135,14 +135,14 @@ struct InterfaceHooks {
     // The screen is 640 x 480. Default false.
     bool (*high_resolution)() = [] { return false; };
     // The fax's hidden code for the bonus level was entered: true once, the
-    // code's flag then cleared. LEAST BODY (the fax issue): never entered.
+    // code's flag then cleared. LEAST BODY (the fax issue, #51): never entered.
     bool (*take_bonus_level_code)() = [] { return false; };
 
     // The network game (game/session/). Once a month, at the month end:
     // does nothing. Network games, at the year end: the players' start data
     // go to every machine. Network games: the local player's network
     // criterion result goes to every machine, `decide` when it is final.
-    // LEAST BODY (the network game issue): nothing is exchanged.
+    // LEAST BODY (the network game issue, #60): nothing is exchanged.
     void (*empty_hook)() = [] {};
     void (*exchange_start_data)() = [] {};
     void (*exchange_player_value)(int value, int decide) = [](int, int) {};

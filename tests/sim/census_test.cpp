@@ -77,9 +77,9 @@ TEST_F(Census, WithNoPatientsThePatientAverageIsZero)
 {
     h->patient_happiness = 77;
     pass();
-    EXPECT_EQ(h->patient_happiness, 0);
-    EXPECT_EQ(census_stats().patients, 1) << "counted + 1";
-    EXPECT_EQ(census_stats().patient_happiness_least, 999);
+    EXPECT_EQ(+h->patient_happiness, 0);
+    EXPECT_EQ(+census_stats().patients, 1) << "counted + 1";
+    EXPECT_EQ(+census_stats().patient_happiness_least, 999);
 }
 
 TEST_F(Census, StaffHappinessCountsEveryoneOverTheMedicalStaff)
@@ -100,7 +100,7 @@ TEST_F(Census, StaffHappinessCountsEveryoneOverTheMedicalStaff)
         for (const auto& [kind, happiness] : c.staff)
             staff(kind, happiness);
         pass();
-        EXPECT_EQ(h->staff_happiness, c.average);
+        EXPECT_EQ(+h->staff_happiness, +c.average);
     }
 }
 
@@ -115,15 +115,15 @@ TEST_F(Census, PatientsAddTheirNeedsAndConditions)
     thing_record(b)->warmth = 10;
     pass();
     const CensusStats& s = census_stats();
-    EXPECT_EQ(s.patients, 3);
-    EXPECT_EQ(s.patient_happiness, 90);
-    EXPECT_EQ(s.patient_happiness_most, 60);
-    EXPECT_EQ(s.patient_happiness_least, 30);
-    EXPECT_EQ(s.patient_warmth_least, 10);
-    EXPECT_EQ(s.waiting_time, 12);
-    EXPECT_EQ(s.patients_with[5], 2);
-    EXPECT_EQ(s.patient_count_copies[4], 2u);
-    EXPECT_EQ(h->patient_happiness, 30) << "90 over the count + 1";
+    EXPECT_EQ(+s.patients, 3);
+    EXPECT_EQ(+s.patient_happiness, 90);
+    EXPECT_EQ(+s.patient_happiness_most, 60);
+    EXPECT_EQ(+s.patient_happiness_least, 30);
+    EXPECT_EQ(+s.patient_warmth_least, 10);
+    EXPECT_EQ(+s.waiting_time, 12);
+    EXPECT_EQ(+s.patients_with[5], 2);
+    EXPECT_EQ(+s.patient_count_copies[4], 2u);
+    EXPECT_EQ(+h->patient_happiness, 30) << "90 over the count + 1";
 }
 
 TEST_F(Census, AConditionPastTheTableIsCountedNowhereThere)
@@ -132,21 +132,24 @@ TEST_F(Census, AConditionPastTheTableIsCountedNowhereThere)
     thing_record(p)->patient.waiting_time = 3;
     pass();
     const CensusStats& s = census_stats();
-    EXPECT_EQ(s.patients, 2) << "the patient is counted";
+    EXPECT_EQ(+s.patients, 2) << "the patient is counted";
     for (int d = 0; d < CENSUS_CONDITIONS; ++d)
-        EXPECT_EQ(s.patients_with[d], 0) << d;
-    EXPECT_EQ(s.waiting_time, 3) << "the field after the table is the waiting time alone";
+        EXPECT_EQ(+s.patients_with[d], 0) << d;
+    EXPECT_EQ(+s.waiting_time, 3) << "the field after the table is the waiting time alone";
 }
 
 TEST_F(Census, APatientEntersTheMonthsGraphOnce)
 {
     ControlBlock* c = control_block();
     patient(0, 50);
-    patient(1, 50);
+    const uint16_t other = patient(1, 50);
     for (int i = 0; i < 3; ++i)
         pass();
     for (int row = 0; row < 3; ++row)
-        EXPECT_EQ(c->graphs[4][row][11], 1) << row;
+        EXPECT_EQ(+c->graphs[4][row][11], 1) << row;
+    // Another player's patient is marked as well, so that the things are
+    // alike on every machine of a network game.
+    EXPECT_TRUE(thing_record(other)->patient.outcome_flags & 0x20);
 }
 
 TEST_F(Census, EmergencyAndContagiousPatientsAreCountedForEveryHospital)
@@ -157,8 +160,8 @@ TEST_F(Census, EmergencyAndContagiousPatientsAreCountedForEveryHospital)
     thing_record(k)->patient.contagion = 3;
     rodadezi_record(1)->emergency_inside = 9;
     pass();
-    EXPECT_EQ(rodadezi_record(1)->emergency_inside, 1);
-    EXPECT_EQ(rodadezi_record(1)->contagious_patients, 1);
+    EXPECT_EQ(+rodadezi_record(1)->emergency_inside, 1);
+    EXPECT_EQ(+rodadezi_record(1)->contagious_patients, 1);
 }
 
 TEST_F(Census, AnEpidemicCaseOutsideEndsTheCoverUp)
@@ -168,8 +171,8 @@ TEST_F(Census, AnEpidemicCaseOutsideEndsTheCoverUp)
     map_cell(thing_cell(*thing_record(p)))->owner_bits |= OWNER_OUTSIDE;
     h->coverup_time_left = 60;
     pass();
-    EXPECT_EQ(h->coverup_time_left, 0);
-    EXPECT_EQ(census_stats().patients, 1) << "nothing else is counted";
+    EXPECT_EQ(+h->coverup_time_left, 0);
+    EXPECT_EQ(+census_stats().patients, 1) << "nothing else is counted";
 }
 
 TEST_F(Census, MachinesAddTheirWearAndTheWorstIsKept)
@@ -194,10 +197,10 @@ TEST_F(Census, MachinesAddTheirWearAndTheWorstIsKept)
     }
     pass();
     const CensusStats& s = census_stats();
-    EXPECT_EQ(s.machines, 4);
-    EXPECT_EQ(s.machine_wear, 128u + 227u + 170u + 170u);
-    EXPECT_EQ(s.worst_wear, 227u) << "only machines used past their strength";
-    EXPECT_EQ(s.worst_machine_kind, MACHINE);
+    EXPECT_EQ(+s.machines, 4);
+    EXPECT_EQ(+s.machine_wear, 128u + 227u + 170u + 170u);
+    EXPECT_EQ(+s.worst_wear, 227u) << "only machines used past their strength";
+    EXPECT_EQ(+s.worst_machine_kind, MACHINE);
 }
 
 TEST_F(Census, OnlyCensusTicksCount)
@@ -205,7 +208,7 @@ TEST_F(Census, OnlyCensusTicksCount)
     patient(0, 50);
     game_clock().tick_div32 = 0;
     pass();
-    EXPECT_EQ(census_stats().patients, 0) << "untouched";
+    EXPECT_EQ(+census_stats().patients, 0) << "untouched";
 }
 
 } // namespace

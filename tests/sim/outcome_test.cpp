@@ -109,10 +109,10 @@ TEST_F(Goals, EachCriterionMeasuresItsValue)
         h->diagnoses = c.diagnoses;
         CriteriaRow& r = c.table == WINNING_ROWS ? win_row(0) : lose_row(0);
         set(r, c.code, c.max_min, c.value, 0, 1);
-        EXPECT_EQ(evaluate_criteria(c.table, 0), 1);
-        EXPECT_EQ(r.current, c.current);
-        EXPECT_EQ(r.met != 0, c.met);
-        EXPECT_EQ(evaluate_win_or_lose(c.table, 0), c.met ? 1 : 0);
+        EXPECT_EQ(+evaluate_criteria(c.table, 0), 1);
+        EXPECT_EQ(+r.current, +c.current);
+        EXPECT_EQ(+r.met != 0, +c.met);
+        EXPECT_EQ(+evaluate_win_or_lose(c.table, 0), +c.met ? 1 : 0);
     }
 }
 
@@ -136,7 +136,7 @@ TEST_F(Goals, ProgressRunsFromTheBoundToTheValue)
         SCOPED_TRACE(testing::Message() << c.value << " from " << c.bound);
         set(win_row(0), c.code, 1, c.value, c.bound, 1);
         evaluate_criteria(WINNING_ROWS, 0);
-        EXPECT_EQ(win_row(0).progress, c.progress);
+        EXPECT_EQ(+win_row(0).progress, +c.progress);
     }
 }
 
@@ -148,9 +148,9 @@ TEST_F(Goals, WinProgressIsTheBestGroups)
     set(win_row(1), 4, 1, 50, 0, 1);
     set(win_row(2), 1, 1, 400, 0, 2);
     EXPECT_EQ(win_progress_percent(0), 100);
-    EXPECT_EQ(h->win_progress, 100);
-    EXPECT_EQ(criteria_results().best_group, 2);
-    EXPECT_EQ(census_stats().win_progress_average, (25u + 100u) / 2);
+    EXPECT_EQ(+h->win_progress, 100);
+    EXPECT_EQ(+criteria_results().best_group, 2);
+    EXPECT_EQ(+census_stats().win_progress_average, (25u + 100u) / 2);
 
     // Unmet rows score what they reach: at least 1000 from 500 scores 50;
     // at most 10 deaths in a hundred from 20 scores 50; a negative worth
@@ -163,7 +163,7 @@ TEST_F(Goals, WinProgressIsTheBestGroups)
     set(win_row(1), 5, 0, 10, 0, 2);
     set(win_row(2), 2, 1, 1000, 0, 3);
     EXPECT_EQ(win_progress_percent(0), 50);
-    EXPECT_EQ(criteria_results().best_group, 1) << "the first of the best";
+    EXPECT_EQ(+criteria_results().best_group, 1) << "the first of the best";
 
     // A score beyond 100 counts once the level has been won.
     reset_every_sim_topic();
@@ -183,7 +183,7 @@ TEST_F(Goals, WinProgressIsTheBestGroups)
     // No winning rows: no progress.
     reset_every_sim_topic();
     EXPECT_EQ(win_progress_percent(0), 0);
-    EXPECT_EQ(criteria_results().best_group, 0);
+    EXPECT_EQ(+criteria_results().best_group, 0);
 }
 
 TEST_F(Goals, CriteriaAverageOfTheLosingRowsWithACode)
@@ -217,7 +217,7 @@ TEST_F(Goals, ScoreGrowsByTheFirstRowReachingTheProgress)
         h->score = c.score;
         h->score_at_level_start = c.at_start;
         yearly_growth(0);
-        EXPECT_EQ(h->score, c.grown);
+        EXPECT_EQ(+h->score, +c.grown);
     }
 }
 
@@ -231,15 +231,15 @@ TEST_F(Goals, AQuarterlyCheckWinsWithABonusAndTheWinWait)
         win_progress_percent(0);
         Told::win_waits = 0;
         check_level_won();
-        ASSERT_EQ(level_outcome().outcome, LEVEL_WON);
-        EXPECT_EQ(level_outcome().won, 1);
+        ASSERT_EQ(+level_outcome().outcome, LEVEL_WON);
+        EXPECT_EQ(+level_outcome().won, 1);
         EXPECT_EQ(Told::level_end_state, LEVEL_END_WON);
         EXPECT_EQ(Told::win_waits, 1);
-        bonuses.insert(level_outcome().win_bonus);
+        bonuses.insert(+level_outcome().win_bonus);
     }
     // (100 / 2 + 55..59) x 10,000 / 100: never 60.
     EXPECT_EQ(bonuses, (std::set<int32_t>{10500, 10600, 10700, 10800, 10900}));
-    EXPECT_EQ(level_outcome().bonus_level, 0) << "not at 640 x 480";
+    EXPECT_EQ(+level_outcome().bonus_level, 0) << "not at 640 x 480";
 }
 
 TEST_F(Goals, TheQuarterlyCheckKeepsAwayFromLateLevelsLowProgressAndASkip)
@@ -249,21 +249,21 @@ TEST_F(Goals, TheQuarterlyCheckKeepsAwayFromLateLevelsLowProgressAndASkip)
 
     h->level = 12;
     check_level_won();
-    EXPECT_EQ(level_outcome().outcome, LEVEL_UNDECIDED) << "level 12";
+    EXPECT_EQ(+level_outcome().outcome, LEVEL_UNDECIDED) << "level 12";
 
     h->level = 1;
     h->win_progress = 99;
     check_level_won();
-    EXPECT_EQ(level_outcome().outcome, LEVEL_UNDECIDED) << "below 100";
+    EXPECT_EQ(+level_outcome().outcome, LEVEL_UNDECIDED) << "below 100";
 
     h->win_progress = 100;
     level_outcome().skip_check = 1;
     check_level_won();
-    EXPECT_EQ(level_outcome().outcome, LEVEL_UNDECIDED) << "skipped once";
-    EXPECT_EQ(level_outcome().skip_check, 0);
+    EXPECT_EQ(+level_outcome().outcome, LEVEL_UNDECIDED) << "skipped once";
+    EXPECT_EQ(+level_outcome().skip_check, 0);
     EXPECT_EQ(Told::win_waits, 0);
     check_level_won();
-    EXPECT_EQ(level_outcome().outcome, LEVEL_WON);
+    EXPECT_EQ(+level_outcome().outcome, LEVEL_WON);
 }
 
 TEST_F(Goals, TheYearEndWinsOrLoses)
@@ -274,18 +274,18 @@ TEST_F(Goals, TheYearEndWinsOrLoses)
     h->balance = 0;
     win_progress_percent(0);
     check_level_outcome();
-    EXPECT_EQ(level_outcome().outcome, LEVEL_UNDECIDED) << "neither";
+    EXPECT_EQ(+level_outcome().outcome, LEVEL_UNDECIDED) << "neither";
     EXPECT_EQ(Told::level_end_state, -1);
 
     h->balance = -10000;
     check_level_outcome();
-    EXPECT_EQ(level_outcome().outcome, LEVEL_LOST);
+    EXPECT_EQ(+level_outcome().outcome, LEVEL_LOST);
     EXPECT_EQ(Told::level_end_state, LEVEL_END_LOST);
 
     h->reputation = 1000;
     win_progress_percent(0);
     check_level_outcome();
-    EXPECT_EQ(level_outcome().outcome, LEVEL_WON) << "a level 12 is won at the year end";
+    EXPECT_EQ(+level_outcome().outcome, LEVEL_WON) << "a level 12 is won at the year end";
     EXPECT_EQ(Told::level_end_state, LEVEL_END_WON);
     EXPECT_EQ(Told::win_waits, 0) << "the level-end sequence goes on";
 }
@@ -301,19 +301,19 @@ TEST_F(Goals, ANetworkCriterionIsJudgedFromItsDeadline)
     level_tables().net_criteria[1].Month = 40;
     sim_state().month_index = 3;
     net_criteria_progress(0);
-    EXPECT_EQ(net_criterion().code, NET_CRITERION_PARCEL);
-    EXPECT_EQ(net_criterion().deadline, 15);
-    EXPECT_EQ(row.used, 1);
-    EXPECT_EQ(criteria_results().new_net_criterion, 1);
+    EXPECT_EQ(+net_criterion().code, NET_CRITERION_PARCEL);
+    EXPECT_EQ(+net_criterion().deadline, 15);
+    EXPECT_EQ(+row.used, 1);
+    EXPECT_EQ(+criteria_results().new_net_criterion, 1);
 
     count_net_criterion(NET_CRITERION_EMERGENCY, 0);
-    EXPECT_EQ(net_criterion().done, 0) << "another event";
+    EXPECT_EQ(+net_criterion().done, 0) << "another event";
     count_net_criterion(NET_CRITERION_PARCEL, 1);
-    EXPECT_EQ(net_criterion().done, 0) << "another player";
+    EXPECT_EQ(+net_criterion().done, 0) << "another player";
 
     sim_state().month_index = 14;
     check_net_outcome(0);
-    EXPECT_EQ(net_criterion().code, NET_CRITERION_PARCEL) << "still in progress";
+    EXPECT_EQ(+net_criterion().code, NET_CRITERION_PARCEL) << "still in progress";
     EXPECT_EQ(Told::value, 0);
     EXPECT_EQ(Told::decide, 0);
 
@@ -321,19 +321,19 @@ TEST_F(Goals, ANetworkCriterionIsJudgedFromItsDeadline)
     check_net_outcome(0);
     EXPECT_EQ(Told::value, 1) << "no parcel bought: failed";
     EXPECT_EQ(Told::decide, 1);
-    EXPECT_EQ(net_criterion().code, 0) << "the next row is not due before month 40";
-    EXPECT_EQ(sim_state().game_decided, 0);
+    EXPECT_EQ(+net_criterion().code, 0) << "the next row is not due before month 40";
+    EXPECT_EQ(+sim_state().game_decided, 0);
 
     // Met winning goals decide the game for everyone; met losing ones make
     // the local player quit.
     set(win_row(0), 1, 1, 400, 0, 1);
     win_progress_percent(0);
     check_net_outcome(0);
-    EXPECT_EQ(sim_state().game_decided, 2);
+    EXPECT_EQ(+sim_state().game_decided, 2);
     h->win_progress = 0;
     set(lose_row(0), 1, 0, 600, 0, 1);
     check_net_outcome(0);
-    EXPECT_EQ(sim_state().game_decided, 1);
+    EXPECT_EQ(+sim_state().game_decided, 1);
 }
 
 TEST_F(Goals, NetworkCriteriaAgainstTheOtherPlayers)

@@ -85,11 +85,11 @@ TEST_F(Calendar, MonthsEndOnTheDayStepAfterTheirLength)
     for (const When& w : table) {
         run_to_tick(w.tick);
         SCOPED_TRACE(w.tick);
-        EXPECT_EQ(books().month, w.month);
-        EXPECT_EQ(books().day, w.day);
-        EXPECT_EQ(sim_state().month_index, w.month_index);
+        EXPECT_EQ(+books().month, +w.month);
+        EXPECT_EQ(+books().day, +w.day);
+        EXPECT_EQ(+sim_state().month_index, +w.month_index);
     }
-    EXPECT_EQ(books().year, 1);
+    EXPECT_EQ(+books().year, 1);
     calendar_steps_reset();
 }
 
@@ -99,32 +99,32 @@ TEST_F(Calendar, TheSkipCommandsEndTheMonthAndTheYearSoon)
     watch_steps();
     post(0, CMD_SKIP_TO_MONTH_END);
     run(1);
-    EXPECT_EQ(books().day, 30);
+    EXPECT_EQ(+books().day, 30);
     run_to_tick(99);
-    EXPECT_EQ(books().month, 0) << "the first day step";
-    EXPECT_EQ(books().day, 31);
+    EXPECT_EQ(+books().month, 0) << "the first day step";
+    EXPECT_EQ(+books().day, 31);
     run_to_tick(100);
-    EXPECT_EQ(books().month, 1) << "the second ends the month";
-    EXPECT_EQ(books().day, 1);
+    EXPECT_EQ(+books().month, 1) << "the second ends the month";
+    EXPECT_EQ(+books().day, 1);
 
     // The twelfth month end: the month end, then the year end, no quarter.
     books().year = 999;
     post(0, CMD_SKIP_TO_YEAR_END);
     run(1);
-    EXPECT_EQ(books().month, 11);
-    EXPECT_EQ(books().day, 29);
-    EXPECT_EQ(sim_state().month_index, 999 * 12 + 11) << "the month index follows the date";
+    EXPECT_EQ(+books().month, 11);
+    EXPECT_EQ(+books().day, 29);
+    EXPECT_EQ(+sim_state().month_index, 999 * 12 + 11) << "the month index follows the date";
     Steps::called.clear();
     run_to_tick(250);
     EXPECT_EQ((std::vector<std::string>{"day", "day", "day", "month", "year"}), Steps::called);
-    EXPECT_EQ(books().year, 0) << "999 is followed by 0";
-    EXPECT_EQ(books().month, 0);
-    EXPECT_EQ(books().day, 1);
+    EXPECT_EQ(+books().year, 0) << "999 is followed by 0";
+    EXPECT_EQ(+books().month, 0);
+    EXPECT_EQ(+books().day, 1);
     // The arrival rate saw month 11, the hire list the next year's month 0
     // (the year still 999 then).
     EXPECT_EQ(Steps::month_index_before_month_end, 999 * 12 + 11);
     EXPECT_EQ(Steps::month_index_after_month_end, 999 * 12 + 12);
-    EXPECT_EQ(sim_state().month_index, 0);
+    EXPECT_EQ(+sim_state().month_index, 0);
 
     // The quarter's check comes after the third month end.
     post(0, CMD_SKIP_TO_MONTH_END);
@@ -134,7 +134,7 @@ TEST_F(Calendar, TheSkipCommandsEndTheMonthAndTheYearSoon)
     Steps::called.clear();
     post(0, CMD_SKIP_TO_MONTH_END);
     run_to_tick(800);
-    EXPECT_EQ(books().month, 3);
+    EXPECT_EQ(+books().month, 3);
     EXPECT_EQ((std::vector<std::string>{"day", "day", "month", "quarter"}), Steps::called);
     calendar_steps_reset();
 }
@@ -153,27 +153,27 @@ TEST_F(Calendar, TheMonthEndBooksOnItsLastDayAndMovesTheGraphs)
     run_to_tick(1550);
     const BankStatementRow* heating = row_of(MONEY_HEATING);
     ASSERT_NE(heating, nullptr);
-    EXPECT_EQ(heating->amount, -300); // 8 x 5 x 750 / 100
-    EXPECT_EQ(heating->day, 31);
-    EXPECT_EQ(heating->month, 0);
+    EXPECT_EQ(+heating->amount, -300); // 8 x 5 x 750 / 100
+    EXPECT_EQ(+heating->day, 31);
+    EXPECT_EQ(+heating->month, 0);
     const BankStatementRow* drinks = row_of(MONEY_DRINK_SALES);
     ASSERT_NE(drinks, nullptr);
-    EXPECT_EQ(drinks->amount, 120);
-    EXPECT_EQ(drinks->day, 31);
-    EXPECT_EQ(h.drinks_takings, 0);
+    EXPECT_EQ(+drinks->amount, 120);
+    EXPECT_EQ(+drinks->day, 31);
+    EXPECT_EQ(+h.drinks_takings, 0);
     const BankStatementRow* insurance = row_of(MONEY_INSURANCE);
     ASSERT_NE(insurance, nullptr);
-    EXPECT_EQ(insurance->amount, 70);
-    EXPECT_EQ(h.insurance_owed[1][0], 0);
-    EXPECT_EQ(h.insurance_owed[1][1], 5);
-    EXPECT_EQ(h.market_share, 0) << "no arrivals: no share";
+    EXPECT_EQ(+insurance->amount, 70);
+    EXPECT_EQ(+h.insurance_owed[1][0], 0);
+    EXPECT_EQ(+h.insurance_owed[1][1], 5);
+    EXPECT_EQ(+h.market_share, 0) << "no arrivals: no share";
     // The graphs moved one month on: January's income is the newest, the
     // month's totals start again.
-    EXPECT_EQ(books().graphs[1][2][10], 33);
-    EXPECT_EQ(books().graphs[1][0][11], 190);
-    EXPECT_EQ(books().graphs[3][0][11], h.balance);
-    EXPECT_EQ(books().income, 0);
-    EXPECT_EQ(books().expenses, 0);
+    EXPECT_EQ(+books().graphs[1][2][10], 33);
+    EXPECT_EQ(+books().graphs[1][0][11], 190);
+    EXPECT_EQ(+books().graphs[3][0][11], +h.balance);
+    EXPECT_EQ(+books().income, 0);
+    EXPECT_EQ(+books().expenses, 0);
 }
 
 TEST_F(Calendar, MarketSharesFollowTheMonthsArrivals)
@@ -183,10 +183,10 @@ TEST_F(Calendar, MarketSharesFollowTheMonthsArrivals)
     hospital(1).arrivals_this_month = 1;
     books().day = 31;
     run_to_tick(50);
-    EXPECT_EQ(books().month, 1);
-    EXPECT_EQ(hospital(0).market_share, 75);
-    EXPECT_EQ(hospital(1).market_share, 25);
-    EXPECT_EQ(hospital(0).arrivals_this_month, 0);
+    EXPECT_EQ(+books().month, 1);
+    EXPECT_EQ(+hospital(0).market_share, 75);
+    EXPECT_EQ(+hospital(1).market_share, 25);
+    EXPECT_EQ(+hospital(0).arrivals_this_month, 0);
 }
 
 TEST_F(Calendar, TheYearEndCopiesTheYearsStart)
@@ -201,17 +201,17 @@ TEST_F(Calendar, TheYearEndCopiesTheYearsStart)
     books().month = 11;
     books().day = 31;
     run_to_tick(50);
-    EXPECT_EQ(books().year, 1);
-    EXPECT_EQ(books().statement_rows, 0) << "the statement starts empty";
-    EXPECT_EQ(hospital(0).balance_year_start, hospital(0).balance);
-    EXPECT_EQ(hospital(1).balance_year_start, hospital(1).balance);
-    EXPECT_EQ(hospital(0).patients_year_start, 12);
-    EXPECT_EQ(books().brought_forward, hospital(0).balance);
-    EXPECT_EQ(books().cures_year_start, 9);
-    EXPECT_EQ(books().reputation_year_start, hospital(0).reputation);
+    EXPECT_EQ(+books().year, 1);
+    EXPECT_EQ(+books().statement_rows, 0) << "the statement starts empty";
+    EXPECT_EQ(+hospital(0).balance_year_start, +hospital(0).balance);
+    EXPECT_EQ(+hospital(1).balance_year_start, +hospital(1).balance);
+    EXPECT_EQ(+hospital(0).patients_year_start, 12);
+    EXPECT_EQ(+books().brought_forward, +hospital(0).balance);
+    EXPECT_EQ(+books().cures_year_start, 9);
+    EXPECT_EQ(+books().reputation_year_start, +hospital(0).reputation);
     // January of the old year left the graph at the month end: eleven
     // hundreds and the December's income.
-    EXPECT_EQ(books().income_last_year, 1100 + books().graphs[1][0][11]);
+    EXPECT_EQ(+books().income_last_year, 1100 + books().graphs[1][0][11]);
 }
 
 TEST_F(Calendar, TheYearEndGrowsTheScore)
@@ -222,8 +222,8 @@ TEST_F(Calendar, TheYearEndGrowsTheScore)
     books().month = 11;
     books().day = 31;
     run_to_tick(50);
-    EXPECT_EQ(hospital().win_progress, 50);
-    EXPECT_EQ(hospital().score, 10500);
+    EXPECT_EQ(+hospital().win_progress, 50);
+    EXPECT_EQ(+hospital().score, 10500);
 }
 
 TEST_F(Calendar, EmergenciesCountDownAndSettle)
@@ -233,8 +233,8 @@ TEST_F(Calendar, EmergenciesCountDownAndSettle)
     h.emergency_time_left = 1;
     h.emergency_state = 3;
     run_to_tick(25);
-    EXPECT_EQ(h.emergency_time_left, 0);
-    EXPECT_EQ(h.emergency_state, 2) << "time up";
+    EXPECT_EQ(+h.emergency_time_left, 0);
+    EXPECT_EQ(+h.emergency_state, 2) << "time up";
 
     struct Case {
         const char* what;
@@ -263,9 +263,9 @@ TEST_F(Calendar, EmergenciesCountDownAndSettle)
         // The census of the day counts the patients inside afresh: keep
         // the case's count by settling before it.
         new_day();
-        EXPECT_EQ(h.emergency_state, c.state);
-        EXPECT_EQ(h.balance - balance, c.paid);
-        EXPECT_EQ(count_player_calls(5, 1, 0) - calls, c.calls);
+        EXPECT_EQ(+h.emergency_state, +c.state);
+        EXPECT_EQ(+h.balance - balance, +c.paid);
+        EXPECT_EQ(count_player_calls(5, 1, 0) - calls, +c.calls);
     }
 }
 
@@ -274,15 +274,15 @@ TEST_F(Calendar, AQuarterWinsWhenTheWinningRowsAreMet)
     start(BenchLevel::with_level_lines(
         {"#win_criteria[0].Criteria.MaxMin.Value.Bound.Group 2 1 40000 0 1", "#towns[1].StartCash 50000"}));
     run_to_tick(4499);
-    EXPECT_EQ(level_outcome().outcome, LEVEL_UNDECIDED);
-    EXPECT_EQ(main_loop_state().mode, MODE_GAME);
+    EXPECT_EQ(+level_outcome().outcome, LEVEL_UNDECIDED);
+    EXPECT_EQ(+main_loop_state().mode, MODE_GAME);
     run_to_tick(4500);
-    EXPECT_EQ(hospital().win_progress, 100);
-    EXPECT_EQ(main_loop_state().level_end_state, LEVEL_END_WON);
-    EXPECT_EQ(level_outcome().outcome, LEVEL_WON);
-    EXPECT_EQ(main_loop_state().mode, MODE_WIN_WAIT);
-    EXPECT_GE(level_outcome().win_bonus, 10500);
-    EXPECT_LE(level_outcome().win_bonus, 10900);
+    EXPECT_EQ(+hospital().win_progress, 100);
+    EXPECT_EQ(+main_loop_state().level_end_state, LEVEL_END_WON);
+    EXPECT_EQ(+level_outcome().outcome, LEVEL_WON);
+    EXPECT_EQ(+main_loop_state().mode, MODE_WIN_WAIT);
+    EXPECT_GE(+level_outcome().win_bonus, 10500);
+    EXPECT_LE(+level_outcome().win_bonus, 10900);
 }
 
 TEST_F(Calendar, Level12IsDecidedAtTheYearEndOnly)
@@ -294,14 +294,14 @@ TEST_F(Calendar, Level12IsDecidedAtTheYearEndOnly)
         post(0, CMD_SKIP_TO_MONTH_END);
         run(100);
     }
-    EXPECT_EQ(books().year, 1);
+    EXPECT_EQ(+books().year, 1);
     EXPECT_EQ(std::count(Steps::called.begin(), Steps::called.end(), "quarter"), 3);
-    EXPECT_EQ(level_outcome().outcome, LEVEL_UNDECIDED);
-    EXPECT_EQ(main_loop_state().mode, MODE_GAME);
+    EXPECT_EQ(+level_outcome().outcome, LEVEL_UNDECIDED);
+    EXPECT_EQ(+main_loop_state().mode, MODE_GAME);
     run(32);               // a census
     check_level_outcome(); // as the end-of-level sequence runs it
-    EXPECT_EQ(level_outcome().outcome, LEVEL_WON);
-    EXPECT_EQ(main_loop_state().level_end_state, LEVEL_END_WON);
+    EXPECT_EQ(+level_outcome().outcome, LEVEL_WON);
+    EXPECT_EQ(+main_loop_state().level_end_state, LEVEL_END_WON);
     calendar_steps_reset();
 }
 
@@ -310,12 +310,12 @@ TEST_F(Calendar, TheMonthEndWritesTheYearlyArraysSlot)
     start();
     run_to_tick(1550);
     const YearlyArrays& y = awards_state().yearly;
-    EXPECT_EQ(y.waiting_time[1], static_cast<uint32_t>(level_tables().gbv.LeaveMax) * 256) << "few patients";
+    EXPECT_EQ(+y.waiting_time[1], +static_cast<uint32_t>(level_tables().gbv.LeaveMax) * 256) << "few patients";
     awards_state().yearly.machines[1] = 4; // a value to keep
     ASSERT_TRUE(save(3));
     awards_state().yearly.machines[1] = 0;
     ASSERT_TRUE(load(3));
-    EXPECT_EQ(awards_state().yearly.machines[1], 4u);
+    EXPECT_EQ(+awards_state().yearly.machines[1], 4u);
 }
 
 TEST_F(Calendar, ALevelStartClearsTheCensusBlock)
@@ -338,12 +338,30 @@ TEST_F(Calendar, ASaveAndLoadBeforeTheMonthAndYearEndsChangesNothing)
     ASSERT_TRUE(save(4));
     run_to_tick(120);
     const std::vector<uint8_t> straight = saved_image();
-    EXPECT_EQ(books().year, 1);
+    EXPECT_EQ(+books().year, 1);
     ASSERT_TRUE(load(4));
     ASSERT_TRUE(save(5));
     ASSERT_TRUE(load(5));
     run_to_tick(120);
     EXPECT_EQ(saved_image(), straight);
+}
+
+// The machines of a network game pass a month end and a year end alike.
+TEST_F(Calendar, MachinesPassTheMonthAndYearEndsAlike)
+{
+    start(BenchLevel::hospitals(3));
+    books().month = 11;
+    books().day = 30;
+    hospital(1).arrivals_this_month = 2;
+    hospital(2).radiators_bought = 4;
+    start_machines(3);
+    run_machines(120, [](int, int) { return CommandRecord{}; });
+    expect_machines_alike();
+    machine_state(2, [] {
+        EXPECT_EQ(+books().year, 1);
+        EXPECT_EQ(+books().month, 0);
+        EXPECT_EQ(+hospital(1).market_share, 100);
+    });
 }
 
 // From outside: the program run headless from a save of the level start
@@ -360,8 +378,8 @@ TEST_F(Calendar, TheProgramsFebruaryAutosaveHoldsTheMonthEnd)
     ASSERT_EQ(autosave.size(), SAVED_GAME_SIZE);
     ControlBlock c;
     std::memcpy(&c, autosave.data() + in_region(ROW_CONTROL, 0), sizeof c);
-    EXPECT_EQ(c.month, 1);
-    EXPECT_EQ(c.day, 28);
+    EXPECT_EQ(+c.month, 1);
+    EXPECT_EQ(+c.day, 28);
     uint32_t tick = 0;
     std::memcpy(&tick, autosave.data() + in_region(ROW_TICK, 0), sizeof tick);
     EXPECT_EQ(tick, 2900u);
@@ -369,9 +387,9 @@ TEST_F(Calendar, TheProgramsFebruaryAutosaveHoldsTheMonthEnd)
     for (int i = 0; i < c.statement_rows; ++i)
         if (c.statement[i].category == MONEY_HEATING) {
             heating = true;
-            EXPECT_EQ(c.statement[i].amount, -300);
-            EXPECT_EQ(c.statement[i].day, 31);
-            EXPECT_EQ(c.statement[i].month, 0);
+            EXPECT_EQ(+c.statement[i].amount, -300);
+            EXPECT_EQ(+c.statement[i].day, 31);
+            EXPECT_EQ(+c.statement[i].month, 0);
         }
     EXPECT_TRUE(heating);
 }
