@@ -112,7 +112,7 @@ TEST_F(ArrivalsTest, NobodyArrivesOnARatLevelOrWithoutAnInterval)
         update_patient_arrivals();
     }
     EXPECT_EQ(+arrival_state().arrived, 0);
-    EXPECT_EQ(random_state().main_seed, seed) << "nothing drawn";
+    EXPECT_EQ(+random_state().main_seed, seed) << "nothing drawn";
     level_tables().popn[0] = {0, 10};
     arrival_state_reset();
     update_arrival_rate();
@@ -178,8 +178,8 @@ TEST_F(ArrivalsTest, ComputerPlayersPatientNeverAppearsOnTheMap)
 {
     const uint16_t patient = create_patient(0, 16, 1);
     ASSERT_NE(patient, 0);
-    EXPECT_EQ(thing_record(patient)->prev_in_cell, 0);
-    EXPECT_NE(map_cell(0)->first_thing, patient);
+    EXPECT_EQ(+thing_record(patient)->prev_in_cell, 0);
+    EXPECT_NE(+map_cell(0)->first_thing, patient);
 }
 
 struct CreatedPatient {
@@ -214,26 +214,26 @@ TEST_F(ArrivalsTest, ThousandPatientsFromAPinnedSeedKeepEveryRuleAndRepeat)
             ASSERT_NE(index, 0);
             const Thing& t = *thing_record(index);
             const PatientFields& f = t.patient;
-            EXPECT_EQ(t.kind, THING_PATIENT);
+            EXPECT_EQ(+t.kind, THING_PATIENT);
             EXPECT_TRUE(f.money >= 5000 && f.money <= 99999) << f.money;
             EXPECT_TRUE(f.health >= 200 && f.health <= 1000) << f.health;
             for (int8_t h : f.health_history)
                 EXPECT_EQ(h, f.health / 10);
-            EXPECT_EQ(f.step, 1);
-            EXPECT_EQ(f.known_disease, 1);
-            EXPECT_EQ(f.disease, condition);
+            EXPECT_EQ(+f.step, 1);
+            EXPECT_EQ(+f.known_disease, 1);
+            EXPECT_EQ(+f.disease, condition);
             EXPECT_TRUE(f.diagnosis_difficulty >= 1 && f.diagnosis_difficulty <= condition * 10);
             EXPECT_TRUE(f.insurer_mask == 0 || f.insurer_mask == 1 || f.insurer_mask == 2 || f.insurer_mask == 4);
             insured += f.insurer_mask != 0;
-            EXPECT_EQ(f.bowel, condition == 29 ? 45 : 0);
+            EXPECT_EQ(+f.bowel, condition == 29 ? 45 : 0);
             if (condition == 20 || rodadezi_record(0)->coverup_running)
-                EXPECT_EQ(f.contagion, 0) << "condition " << condition;
+                EXPECT_EQ(+f.contagion, 0) << "condition " << condition;
             EXPECT_TRUE(f.contagion >= 0 && f.contagion <= 3);
             EXPECT_EQ(+t.happiness, 100);
             EXPECT_EQ(+t.warmth, 50);
             EXPECT_EQ(+f.refreshment, 100);
-            EXPECT_EQ(t.speed, 32);
-            EXPECT_LT(t.sub_kind, PERSON_MODELS);
+            EXPECT_EQ(+t.speed, 32);
+            EXPECT_LT(+t.sub_kind, PERSON_MODELS);
             out.push_back({f.money, f.health, f.insurer_mask, f.diagnosis_difficulty, f.contagion, t.sub_kind});
             delete_thing(index);
         }
@@ -243,7 +243,7 @@ TEST_F(ArrivalsTest, ThousandPatientsFromAPinnedSeedKeepEveryRuleAndRepeat)
     make(first, insured_first);
     const uint32_t end_seed = random_state().main_seed;
     make(second, insured_second);
-    EXPECT_EQ(random_state().main_seed, end_seed);
+    EXPECT_EQ(+random_state().main_seed, end_seed);
     EXPECT_TRUE(first == second);
     EXPECT_GT(insured_first, 150) << "about one in four";
     EXPECT_LT(insured_first, 350);
@@ -295,15 +295,15 @@ TEST_F(ArrivalsTest, ALandedHelicopterBringsOneEmergencyPatientPerHalfDay)
     }
     EXPECT_EQ(+h.patients, 3);
     EXPECT_EQ(+h.arrivals_this_month, 3);
-    EXPECT_EQ(h.helicopter_landed, 0);
-    EXPECT_EQ(thing_record(heli)->state, 6) << "the helicopter leaves";
+    EXPECT_EQ(+h.helicopter_landed, 0);
+    EXPECT_EQ(+thing_record(heli)->state, 6) << "the helicopter leaves";
     for (int i = 1; i < MAX_THINGS; ++i) {
         const Thing& t = *thing_record(i);
         if (t.kind != THING_PATIENT)
             continue;
-        EXPECT_EQ(t.state, PATIENT_CHOOSE_ROOM);
+        EXPECT_EQ(+t.state, PATIENT_CHOOSE_ROOM);
         EXPECT_TRUE(t.patient.care_flags & CARE_EMERGENCY);
-        EXPECT_EQ(t.patient.known_disease, 18) << "the charge is accepted";
+        EXPECT_EQ(+t.patient.known_disease, 18) << "the charge is accepted";
         EXPECT_EQ(thing_cell(t), cell_index(40, 41));
     }
     EXPECT_EQ(+arrival_state().arrived, 0) << "emergencies are not regular arrivals";

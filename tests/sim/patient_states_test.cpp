@@ -107,12 +107,12 @@ TEST_F(PatientStatesTest, WaitingUpToLeaveMaxStaysAndOneMoreGoesHome)
         t.timer = 1;
         patient_wait_state(p);
         EXPECT_EQ((t.patient.diagnosis_flags & DIAGNOSIS_GAVE_UP) != 0, c.leaves) << c.waited;
-        EXPECT_EQ(counts.left, c.leaves ? 1 : 0) << c.waited;
+        EXPECT_EQ(+counts.left, c.leaves ? 1 : 0) << c.waited;
         if (c.leaves) {
             EXPECT_EQ(std::abs(t.icon), ICON_PATIENT_GOING_HOME);
-            EXPECT_EQ(t.return_state, PATIENT_VANISH) << "its way out ends in leaving the world";
+            EXPECT_EQ(+t.return_state, PATIENT_VANISH) << "its way out ends in leaving the world";
         } else {
-            EXPECT_EQ(t.state, PATIENT_WAIT);
+            EXPECT_EQ(+t.state, PATIENT_WAIT);
         }
         delete_thing(p);
     }
@@ -205,7 +205,7 @@ TEST_F(PatientStatesTest, WarmthOfExactly80Or20IsComfortable)
         EXPECT_EQ(std::abs(t.icon), c.icon) << c.warmth;
         EXPECT_EQ(+t.patient.nausea, c.nausea) << c.warmth;
         EXPECT_EQ(+t.patient.waiting_time, 1);
-        EXPECT_EQ(t.next_needs_tick, static_cast<uint16_t>(game_clock().tick + 10));
+        EXPECT_EQ(+t.next_needs_tick, static_cast<uint16_t>(game_clock().tick + 10));
     }
 }
 
@@ -296,10 +296,10 @@ TEST_F(PatientStatesTest, VomitAndWetDrawsAreTakenOnlyWhenTheirTestsPass)
     random_state().main_seed = vomit_seed;
     EXPECT_EQ(try_idle_action(p), 1);
     EXPECT_EQ(draws_between(vomit_seed, random_state().main_seed), 1);
-    EXPECT_EQ(t.state, PATIENT_ONE_OFF_ACTION);
+    EXPECT_EQ(+t.state, PATIENT_ONE_OFF_ACTION);
     EXPECT_EQ(+t.patient.nausea, 5);
     EXPECT_TRUE(t.patient.care_flags & CARE_LEAVES_VOMIT);
-    EXPECT_EQ(t.saved_state, PATIENT_WALK);
+    EXPECT_EQ(+t.saved_state, PATIENT_WALK);
 }
 
 TEST_F(PatientStatesTest, AOneOffActionGivesBackStateFrameAndMirrorAndLeavesItsLitter)
@@ -317,14 +317,14 @@ TEST_F(PatientStatesTest, AOneOffActionGivesBackStateFrameAndMirrorAndLeavesItsL
         t.mirrored = 1;
         t.patient.care_flags = c.care;
         start_object_action(p, ACTION_VOMIT);
-        EXPECT_EQ(t.state, PATIENT_ONE_OFF_ACTION);
+        EXPECT_EQ(+t.state, PATIENT_ONE_OFF_ACTION);
         for (int i = 0; i < 50 && t.state == PATIENT_ONE_OFF_ACTION; ++i) {
             patient_one_off_action_state(p);
             ++game_clock().tick;
         }
-        EXPECT_EQ(t.state, PATIENT_WAIT);
-        EXPECT_EQ(t.frame, 1234);
-        EXPECT_EQ(t.mirrored, 1);
+        EXPECT_EQ(+t.state, PATIENT_WAIT);
+        EXPECT_EQ(+t.frame, 1234);
+        EXPECT_EQ(+t.mirrored, 1);
         EXPECT_EQ(t.patient.care_flags & (CARE_LEAVES_VOMIT | CARE_LEAVES_PUDDLE), 0);
         EXPECT_EQ(cell(40, 40).tile_bits & TILE_LITTER_MASK, c.litter);
         delete_thing(p);
@@ -338,10 +338,10 @@ TEST_F(PatientStatesTest, ALingeringPatientGoesHomeWhenItsCountdownEnds)
     t.wait = 3;
     patient_linger_state(p);
     patient_linger_state(p);
-    EXPECT_EQ(t.state, PATIENT_LINGER);
+    EXPECT_EQ(+t.state, PATIENT_LINGER);
     patient_linger_state(p);
-    EXPECT_NE(t.state, PATIENT_LINGER);
-    EXPECT_EQ(t.return_state, PATIENT_VANISH);
+    EXPECT_NE(+t.state, PATIENT_LINGER);
+    EXPECT_EQ(+t.return_state, PATIENT_VANISH);
 }
 
 TEST_F(PatientStatesTest, AModelThatCannotDrinkNeverGoesForADrink)
@@ -357,8 +357,8 @@ TEST_F(PatientStatesTest, AModelThatCannotDrinkNeverGoesForADrink)
     for (int i = 0; i < 5; ++i) {
         t.timer = 1;
         patient_wait_state(p);
-        EXPECT_EQ(t.state, PATIENT_WAIT);
-        EXPECT_EQ(t.script_pc, 0);
+        EXPECT_EQ(+t.state, PATIENT_WAIT);
+        EXPECT_EQ(+t.script_pc, 0);
     }
 }
 
@@ -375,7 +375,7 @@ TEST_F(PatientStatesTest, TurnEndsOnA16TickBoundaryAfter1To16Ticks)
             ++ticks;
             ++game_clock().tick;
         }
-        EXPECT_EQ(t.state, PATIENT_WAIT);
+        EXPECT_EQ(+t.state, PATIENT_WAIT);
         EXPECT_TRUE(ticks >= 1 && ticks <= 16) << start;
         EXPECT_EQ((game_clock().tick - 1) % 16, 0u) << start;
         delete_thing(p);
@@ -394,13 +394,13 @@ TEST_F(PatientStatesTest, ARoomCompleted499TicksAgoSendsToReceptionAt500ItParks)
         t.dest_y = 51;
         check_person_in_new_room(p);
         if (age < 500) {
-            EXPECT_NE(t.state, PATIENT_PARKED);
-            EXPECT_EQ(counts.advisor, 0);
+            EXPECT_NE(+t.state, PATIENT_PARKED);
+            EXPECT_EQ(+counts.advisor, 0);
         } else {
-            EXPECT_EQ(t.state, PATIENT_PARKED);
-            EXPECT_EQ(t.saved_state, PATIENT_WALK);
-            EXPECT_EQ(t.saved_dest_x, 51);
-            EXPECT_EQ(counts.advisor, 1);
+            EXPECT_EQ(+t.state, PATIENT_PARKED);
+            EXPECT_EQ(+t.saved_state, PATIENT_WALK);
+            EXPECT_EQ(+t.saved_dest_x, 51);
+            EXPECT_EQ(+counts.advisor, 1);
         }
         delete_thing(p);
     }
@@ -409,7 +409,7 @@ TEST_F(PatientStatesTest, ARoomCompleted499TicksAgoSendsToReceptionAt500ItParks)
     thing_record(p)->return_state = PATIENT_WAIT;
     thing_record(p)->dest_x = 10;
     check_person_in_new_room(p);
-    EXPECT_EQ(thing_record(p)->state, PATIENT_WAIT);
+    EXPECT_EQ(+thing_record(p)->state, PATIENT_WAIT);
 }
 
 TEST_F(PatientStatesTest, SteppingAsideAndSensingAtTheMapCornersStayOnTheMap)
@@ -419,7 +419,7 @@ TEST_F(PatientStatesTest, SteppingAsideAndSensingAtTheMapCornersStayOnTheMap)
         for (int y : {0, MAP_SIZE - 1}) {
             const uint16_t p = patient_at(x, y);
             const uint16_t other = put_thing(THING_PATIENT, x, y); // comes before the patient
-            ASSERT_NE(thing_record(p)->prev_in_cell, 0);
+            ASSERT_NE(+thing_record(p)->prev_in_cell, 0);
             cell(x, y).tile_bits = 1;
             for (int i = 0; i < 20; ++i) {
                 step_aside(p);
@@ -454,20 +454,20 @@ TEST_F(PatientStatesTest, LeaveWorldLeavesNoLinkToTheFreedRecord)
     thing_record(a)->patient.vaccination_next = b;
     thing_record(b)->patient.vaccination_next = c;
     leave_world(b);
-    EXPECT_EQ(thing_record(b)->kind, THING_FREE);
-    EXPECT_EQ(thing_record(a)->patient.vaccination_next, c);
+    EXPECT_EQ(+thing_record(b)->kind, THING_FREE);
+    EXPECT_EQ(+thing_record(a)->patient.vaccination_next, c);
     std::vector<int> occupants;
     for (int i = r.first_occupant; i != 0; i = thing_record(i)->next_in_room)
         occupants.push_back(i);
     EXPECT_EQ(occupants, (std::vector<int>{c, a}));
     for (int i = r.queue_head; i != 0; i = thing_record(i)->patient.queue_next)
         EXPECT_NE(i, b);
-    EXPECT_EQ(r.queue_length, 2);
-    EXPECT_EQ(r.patient_count, 3) << "counts entries, not who is inside";
+    EXPECT_EQ(+r.queue_length, 2);
+    EXPECT_EQ(+r.patient_count, 3) << "counts entries, not who is inside";
     leave_world(a);
-    EXPECT_EQ(h.first_vaccination, c);
-    EXPECT_EQ(r.first_occupant, c);
-    EXPECT_EQ(thing_record(c)->prev_in_room, 0);
+    EXPECT_EQ(+h.first_vaccination, c);
+    EXPECT_EQ(+r.first_occupant, c);
+    EXPECT_EQ(+thing_record(c)->prev_in_room, 0);
 }
 
 TEST_F(PatientStatesTest, SentHomeByThePlayerSetsDiagnosisFlag0x80AndKeepsTheCareByte)
@@ -475,17 +475,17 @@ TEST_F(PatientStatesTest, SentHomeByThePlayerSetsDiagnosisFlag0x80AndKeepsTheCar
     const uint16_t p = patient_at(20, 20);
     thing_record(p)->patient.care_flags = CARE_CONTAGIOUS | CARE_EMERGENCY;
     mark_sent_home(p);
-    EXPECT_EQ(thing_record(p)->patient.diagnosis_flags, DIAGNOSIS_SENT_HOME);
-    EXPECT_EQ(thing_record(p)->patient.care_flags, CARE_CONTAGIOUS | CARE_EMERGENCY);
+    EXPECT_EQ(+thing_record(p)->patient.diagnosis_flags, DIAGNOSIS_SENT_HOME);
+    EXPECT_EQ(+thing_record(p)->patient.care_flags, CARE_CONTAGIOUS | CARE_EMERGENCY);
 }
 
 TEST_F(PatientStatesTest, CountedOnceInTheReputationStatistics)
 {
     const uint16_t p = patient_at(20, 20);
     count_patient_once(p);
-    EXPECT_EQ(thing_record(p)->patient.outcome_flags, OUTCOME_COUNTED);
+    EXPECT_EQ(+thing_record(p)->patient.outcome_flags, OUTCOME_COUNTED);
     send_patient_home(p);
-    EXPECT_EQ(thing_record(p)->patient.outcome_flags, OUTCOME_COUNTED);
+    EXPECT_EQ(+thing_record(p)->patient.outcome_flags, OUTCOME_COUNTED);
     EXPECT_EQ(std::abs(thing_record(p)->icon), ICON_PATIENT_GOING_HOME);
 }
 
@@ -503,23 +503,23 @@ TEST_F(PatientStatesTest, TransferredPatientsStartAgainAtTheOtherHospitalButEmer
     t.patient.step = 20;
     t.patient.visited_rooms[0] = 37;
     transfer_patient(p, 1);
-    EXPECT_EQ(t.owner, 1);
-    EXPECT_EQ(t.patient.outcome_flags, OUTCOME_TRANSFERRED);
+    EXPECT_EQ(+t.owner, 1);
+    EXPECT_EQ(+t.patient.outcome_flags, OUTCOME_TRANSFERRED);
     EXPECT_EQ(t.patient.care_flags & CARE_CONTAGIOUS, 0);
     EXPECT_EQ(+t.patient.contagion, 100);
-    EXPECT_EQ(t.patient.known_disease, 1);
-    EXPECT_EQ(t.patient.step, 1);
-    EXPECT_EQ(t.patient.visited_rooms[0], 0);
-    EXPECT_EQ(rodadezi_record(0)->first_vaccination, 0);
-    EXPECT_EQ(r.queue_head, 0);
-    EXPECT_EQ(r.queue_length, 0);
+    EXPECT_EQ(+t.patient.known_disease, 1);
+    EXPECT_EQ(+t.patient.step, 1);
+    EXPECT_EQ(+t.patient.visited_rooms[0], 0);
+    EXPECT_EQ(+rodadezi_record(0)->first_vaccination, 0);
+    EXPECT_EQ(+r.queue_head, 0);
+    EXPECT_EQ(+r.queue_length, 0);
 
     const uint16_t e = patient_at(51, 50);
     thing_record(e)->patient.care_flags = CARE_EMERGENCY;
     thing_record(e)->patient.step = 20;
     transfer_patient(e, 1);
-    EXPECT_EQ(thing_record(e)->owner, 0);
-    EXPECT_EQ(thing_record(e)->patient.step, 20);
+    EXPECT_EQ(+thing_record(e)->owner, 0);
+    EXPECT_EQ(+thing_record(e)->patient.step, 20);
 }
 
 TEST_F(PatientStatesTest, ActionModelsNameModelsOfTheTable)
@@ -529,8 +529,8 @@ TEST_F(PatientStatesTest, ActionModelsNameModelsOfTheTable)
     t.sub_kind = 2;
     EXPECT_EQ(change_person_model(p, 0), 0);
     EXPECT_EQ(change_person_model(p, 1), 1);
-    EXPECT_EQ(t.sub_kind, ACTION_MODELS[1][2]);
-    EXPECT_EQ(t.patient.saved_model, 2);
+    EXPECT_EQ(+t.sub_kind, ACTION_MODELS[1][2]);
+    EXPECT_EQ(+t.patient.saved_model, 2);
     EXPECT_EQ(change_person_model(p, ACTION_MODEL_ROWS), 0) << "an action past the table";
     for (const auto& row : ACTION_MODELS)
         for (int8_t m : row)
@@ -571,9 +571,9 @@ TEST_F(PatientStatesTest, WaitingForACureEndsWhenTheTreatmentCanBeGivenOrAfter15
             << c.what;
         if (c.state == 0) {
             EXPECT_TRUE(t.patient.outcome_flags & OUTCOME_GAVE_UP) << c.what;
-            EXPECT_EQ(t.return_state, PATIENT_VANISH) << c.what;
+            EXPECT_EQ(+t.return_state, PATIENT_VANISH) << c.what;
         } else {
-            EXPECT_EQ(t.state, c.state) << c.what;
+            EXPECT_EQ(+t.state, c.state) << c.what;
         }
         EXPECT_EQ(+h.diseases[20].sent_home, c.sent_home_count) << c.what;
         delete_thing(p);

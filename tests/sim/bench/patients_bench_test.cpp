@@ -55,7 +55,7 @@ TEST_F(PatientsBench, PatientsWalkToTheDeskWaitThereAndLeaveTheWorldWhenTheyGive
                     gone.insert(i);
                 continue;
             }
-            EXPECT_EQ(t.owner, 0);
+            EXPECT_EQ(+t.owner, 0);
             seen.insert(i);
             const int x = t.x >> 8, y = t.y >> 8;
             if (std::abs(x - cell_column(desk_cell)) <= 2 && std::abs(y - cell_row(desk_cell)) <= 2)
@@ -85,8 +85,8 @@ TEST_F(PatientsBench, PatientsWalkToTheDeskWaitThereAndLeaveTheWorldWhenTheyGive
             if (link == 0)
                 continue;
             const Thing& o = *thing_record(link);
-            EXPECT_EQ(o.kind, THING_PATIENT) << i;
-            EXPECT_EQ(o.patient.queue_room, t.patient.queue_room) << i;
+            EXPECT_EQ(+o.kind, THING_PATIENT) << i;
+            EXPECT_EQ(+o.patient.queue_room, t.patient.queue_room) << i;
         }
     }
 }
@@ -125,8 +125,8 @@ TEST_F(PatientsBench, SendHomeMarksTheDiagnosisByteAndOnlyTheOwnerMaySendItsPati
     post(0, CMD_SEND_HOME, patient);
     run(1);
     EXPECT_TRUE(t.patient.diagnosis_flags & DIAGNOSIS_SENT_HOME);
-    EXPECT_EQ(t.patient.care_flags, CARE_CONTAGIOUS);
-    EXPECT_EQ(t.patient.step, 0);
+    EXPECT_EQ(+t.patient.care_flags, CARE_CONTAGIOUS);
+    EXPECT_EQ(+t.patient.step, 0);
 }
 
 } // namespace
