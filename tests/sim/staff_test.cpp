@@ -623,3 +623,30 @@ TEST_F(StaffModel, TheWorkTableGivesEachKindItsStateInEachRoomKind)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StaffModel, ARoomsStaffSlotsTakeTheNewcomer)
+{
+    Room& office = *room_record(1);
+    office.kind = 7;
+    Room& theatre = *room_record(2);
+    theatre.kind = 10;
+    const uint16_t a = employee(STAFF_DOCTOR, QUALIFIED_DOCTOR, 400);
+    const uint16_t b = employee(STAFF_DOCTOR, QUALIFIED_DOCTOR, 400);
+    const uint16_t c = employee(STAFF_DOCTOR, QUALIFIED_DOCTOR, 400);
+    seat_staff_in_room(a, 1);
+    seat_staff_in_room(b, 1);
+    EXPECT_EQ(+office.staff_slot_1, b) << "one post: the newcomer takes it";
+    EXPECT_EQ(+office.staff_slot_2, 0);
+    EXPECT_EQ(thing_record(a)->state, STAFF_STATE_IDLE) << "the one before him leaves";
+    seat_staff_in_room(a, 2);
+    seat_staff_in_room(b, 2);
+    EXPECT_EQ(+theatre.staff_slot_1, a);
+    EXPECT_EQ(+theatre.staff_slot_2, b);
+    seat_staff_in_room(c, 2);
+    EXPECT_EQ(+theatre.staff_slot_1, c) << "both taken: the first makes way";
+    EXPECT_EQ(+theatre.staff_slot_2, b);
+}
+
+} // namespace
