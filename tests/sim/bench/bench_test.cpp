@@ -59,7 +59,7 @@ TEST_F(Bench, ARoomIsBuiltWithItsRequiredObjectsFinishedAndPaid)
         const Room& r = *room_record(room);
         EXPECT_EQ(r.owner, p);
         EXPECT_EQ(r.state, ROOM_READY);
-        EXPECT_EQ(r.top_left_cell, room_cell(p, 0, 0));
+        EXPECT_EQ(+r.top_left_cell, room_cell(p, 0, 0));
         EXPECT_EQ(r.width, 4 + p);
         EXPECT_EQ(room_has_required_objects(room), 1);
         int32_t objects = 0;
