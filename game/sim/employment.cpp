@@ -153,17 +153,19 @@ void seat_staff_in_room(uint16_t staff, uint16_t room)
     Room* r = room_index_ok(room) ? room_record(room) : nullptr;
     if (!r || !staff_record(staff))
         return;
-    uint16_t* slot = r->staff_slot_1 != 0 ? &r->staff_slot_2 : &r->staff_slot_1;
-    // Only an operating theatre keeps two; elsewhere, or with both taken,
-    // the holder of the slot makes way.
-    if (*slot != 0 && (r->kind != ROOM_OPERATING_THEATRE || (r->staff_slot_1 != 0 && r->staff_slot_2 != 0))) {
-        const uint16_t holder = *slot;
-        if (Thing* h = staff_record(holder); h && holder != staff) {
-            detach_staff_from_work(holder);
-            staff_leave_room(holder);
-        }
+    // An operating theatre keeps two and fills a free slot first;
+    // elsewhere, or with both taken, the holder of the first makes way.
+    const bool second = r->kind == ROOM_OPERATING_THEATRE && r->staff_slot_1 != 0 && r->staff_slot_1 != staff &&
+                        (r->staff_slot_2 == 0 || r->staff_slot_2 == staff);
+    const uint16_t holder = second ? r->staff_slot_2 : r->staff_slot_1;
+    if (holder != 0 && holder != staff && staff_record(holder)) {
+        detach_staff_from_work(holder);
+        staff_leave_room(holder);
     }
-    *slot = staff;
+    if (second)
+        r->staff_slot_2 = staff;
+    else
+        r->staff_slot_1 = staff;
 }
 
 void release_staff_work(uint16_t staff)

@@ -195,12 +195,16 @@ void put_on_list(int kind)
 }
 
 // The player's counter of the staff member's kind (kind 4 with the
-// doctors).
-uint16_t* kind_counter(Rodadezi& h, int kind)
+// doctors) moves by delta, not below 0; the packed field is written in
+// place.
+void move_kind_count(Rodadezi& h, int kind, int delta)
 {
     if (kind == STAFF_FIFTH)
         kind = STAFF_DOCTOR;
-    return kind >= 0 && kind < HIRE_LIST_KINDS ? &h.staff_per_kind[kind] : nullptr;
+    if (kind < 0 || kind >= HIRE_LIST_KINDS)
+        return;
+    const int count = h.staff_per_kind[kind] + delta;
+    h.staff_per_kind[kind] = static_cast<uint16_t>(count < 0 ? 0 : count);
 }
 
 } // namespace
@@ -336,8 +340,7 @@ void count_staff_kind(uint16_t staff, int player)
     if (!t || !h)
         return;
     ++h->staff_employed;
-    if (uint16_t* c = kind_counter(*h, t->sub_kind))
-        ++*c;
+    move_kind_count(*h, t->sub_kind, 1);
     if (t->staff.qualifications & QUALIFIED_SURGEON)
         ++h->surgeons;
 }
@@ -350,8 +353,7 @@ void uncount_staff_kind(uint16_t staff, int player)
         return;
     if (h->staff_employed > 0)
         --h->staff_employed;
-    if (uint16_t* c = kind_counter(*h, t->sub_kind); c && *c > 0)
-        --*c;
+    move_kind_count(*h, t->sub_kind, -1);
     if ((t->staff.qualifications & QUALIFIED_SURGEON) && h->surgeons > 0)
         --h->surgeons;
 }

@@ -84,14 +84,14 @@ TEST_F(StaffModel, AMonthZeroRowFillsTheListToItsTargetsWithoutTouchingTheMainSe
     month_zero_row(3, 4, 2, 1);
     const uint32_t main_seed = random_state().main_seed;
     fill_hire_list();
-    EXPECT_EQ(random_state().main_seed, main_seed);
+    EXPECT_EQ(+random_state().main_seed, main_seed);
     EXPECT_EQ(applicants().size(), 10u);
     const int targets[HIRE_LIST_KINDS] = {3, 4, 2, 1};
     for (int kind = 0; kind < HIRE_LIST_KINDS; ++kind) {
         EXPECT_EQ(count_of_kind(kind), targets[kind]) << kind;
-        EXPECT_EQ(hire_list().applicants_of_kind[kind], targets[kind]) << kind;
+        EXPECT_EQ(+hire_list().applicants_of_kind[kind], targets[kind]) << kind;
     }
-    EXPECT_EQ(hire_list().applicants, 10);
+    EXPECT_EQ(+hire_list().applicants, 10);
 
     // At the target nobody more is made; a lower target removes nobody.
     fill_hire_list();
@@ -99,7 +99,7 @@ TEST_F(StaffModel, AMonthZeroRowFillsTheListToItsTargetsWithoutTouchingTheMainSe
     level_tables().staff_levels[0].Doctors = 1;
     fill_hire_list();
     EXPECT_EQ(count_of_kind(STAFF_DOCTOR), 4);
-    EXPECT_EQ(hire_list().targets[STAFF_DOCTOR], 1);
+    EXPECT_EQ(+hire_list().targets[STAFF_DOCTOR], 1);
 }
 
 TEST_F(StaffModel, RowsAfterTheMonthAndBeforeItLeaveTheSettingsAsTheyWere)
@@ -112,11 +112,11 @@ TEST_F(StaffModel, RowsAfterTheMonthAndBeforeItLeaveTheSettingsAsTheyWere)
     sim_state().month_index = 2; // no row for month 2
     hire_list().targets[STAFF_NURSE] = 1;
     fill_hire_list();
-    EXPECT_EQ(hire_list().targets[STAFF_NURSE], 1);
+    EXPECT_EQ(+hire_list().targets[STAFF_NURSE], 1);
     EXPECT_EQ(count_of_kind(STAFF_NURSE), 1);
     sim_state().month_index = 3;
     fill_hire_list();
-    EXPECT_EQ(hire_list().targets[STAFF_NURSE], 5);
+    EXPECT_EQ(+hire_list().targets[STAFF_NURSE], 5);
     EXPECT_EQ(count_of_kind(STAFF_NURSE), 5);
 }
 
@@ -134,7 +134,7 @@ TEST_F(StaffModel, TheSameSeedMakesTheSameApplicantsInTheSameOrder)
         return bytes;
     };
     const std::vector<uint8_t> first = made(77);
-    EXPECT_EQ(hire_list().applicants, 0);
+    EXPECT_EQ(+hire_list().applicants, 0);
     EXPECT_EQ(made(77), first);
     EXPECT_NE(made(78), first);
 }
@@ -167,10 +167,10 @@ TEST_F(StaffModel, DoctorsQualificationsAndSkillFollowTheRates)
             const uint16_t d = create_staff(STAFF_DOCTOR, 0);
             ASSERT_NE(d, 0) << c.name;
             const Thing& t = *thing_record(d);
-            EXPECT_EQ(t.staff.qualifications & c.must, c.must) << c.name;
-            EXPECT_EQ(t.staff.qualifications & c.never, 0) << c.name;
-            EXPECT_GE(t.staff.skill, c.low) << c.name;
-            EXPECT_LE(t.staff.skill, c.high) << c.name;
+            EXPECT_EQ(+t.staff.qualifications & c.must, c.must) << c.name;
+            EXPECT_EQ(+t.staff.qualifications & c.never, 0) << c.name;
+            EXPECT_GE(+t.staff.skill, c.low) << c.name;
+            EXPECT_LE(+t.staff.skill, c.high) << c.name;
             free_hire_list_entry(d);
         }
     }
@@ -186,39 +186,39 @@ TEST_F(StaffModel, EveryApplicantHasTheFieldsOfItsKind)
         const uint16_t s = create_staff(kind, 0);
         ASSERT_NE(s, 0);
         const Thing& t = *thing_record(s);
-        EXPECT_EQ(t.kind, THING_STAFF);
-        EXPECT_EQ(t.owner, HIRE_LIST_OWNER);
-        EXPECT_EQ(t.state, STAFF_STATE_ON_HIRE_LIST);
-        EXPECT_EQ(t.happiness, 100);
-        EXPECT_EQ(t.warmth, 50);
-        EXPECT_GE(t.staff.rest_factor, 1);
-        EXPECT_LE(t.staff.rest_factor, 10);
-        EXPECT_GE(t.staff.leave_hire_list_tick, static_cast<int32_t>(tick + 2500));
-        EXPECT_LE(t.staff.leave_hire_list_tick, static_cast<int32_t>(tick + 4999));
-        EXPECT_EQ(t.staff.wage, t.staff.wage_asked);
-        EXPECT_LT(t.staff.name_parts[0], 26);
-        EXPECT_LT(t.staff.name_parts[1], 33);
-        EXPECT_LT(t.staff.name_parts[2], 26);
+        EXPECT_EQ(+t.kind, THING_STAFF);
+        EXPECT_EQ(+t.owner, HIRE_LIST_OWNER);
+        EXPECT_EQ(+t.state, STAFF_STATE_ON_HIRE_LIST);
+        EXPECT_EQ(+t.happiness, 100);
+        EXPECT_EQ(+t.warmth, 50);
+        EXPECT_GE(+t.staff.rest_factor, 1);
+        EXPECT_LE(+t.staff.rest_factor, 10);
+        EXPECT_GE(+t.staff.leave_hire_list_tick, static_cast<int32_t>(tick + 2500));
+        EXPECT_LE(+t.staff.leave_hire_list_tick, static_cast<int32_t>(tick + 4999));
+        EXPECT_EQ(+t.staff.wage, +t.staff.wage_asked);
+        EXPECT_LT(+t.staff.name_parts[0], 26);
+        EXPECT_LT(+t.staff.name_parts[1], 33);
+        EXPECT_LT(+t.staff.name_parts[2], 26);
         switch (kind) {
         case STAFF_NURSE:
-            EXPECT_EQ(t.staff.qualifications, QUALIFIED_NURSE);
-            EXPECT_EQ(t.staff.sex, 1);
-            EXPECT_EQ(t.layers[5], 1);
+            EXPECT_EQ(+t.staff.qualifications, QUALIFIED_NURSE);
+            EXPECT_EQ(+t.staff.sex, 1);
+            EXPECT_EQ(+t.layers[5], 1);
             break;
         case STAFF_DOCTOR:
             female_doctors += t.staff.sex;
             break;
         case STAFF_HANDYMAN:
-            EXPECT_EQ(t.staff.qualifications, QUALIFIED_HANDYMAN);
-            EXPECT_EQ(t.staff.sex, 0);
-            EXPECT_EQ(t.staff.handyman_priority[0], 33);
-            EXPECT_EQ(t.staff.handyman_priority[1], 33);
-            EXPECT_EQ(t.staff.handyman_priority[2], 34);
+            EXPECT_EQ(+t.staff.qualifications, QUALIFIED_HANDYMAN);
+            EXPECT_EQ(+t.staff.sex, 0);
+            EXPECT_EQ(+t.staff.handyman_priority[0], 33);
+            EXPECT_EQ(+t.staff.handyman_priority[1], 33);
+            EXPECT_EQ(+t.staff.handyman_priority[2], 34);
             break;
         default:
-            EXPECT_EQ(t.staff.qualifications, QUALIFIED_RECEPTIONIST);
-            EXPECT_EQ(t.staff.sex, 1);
-            EXPECT_NE(t.staff.face_parts[0], 12);
+            EXPECT_EQ(+t.staff.qualifications, QUALIFIED_RECEPTIONIST);
+            EXPECT_EQ(+t.staff.sex, 1);
+            EXPECT_NE(+t.staff.face_parts[0], 12);
             break;
         }
         free_hire_list_entry(s);
@@ -248,7 +248,7 @@ TEST_F(StaffModel, TheAskedWageIsTheKindsMinimumTheSkillShareAndTheQualification
         level_tables().gbv.SalaryAbilityDivisor = c.divisor;
         const uint16_t s = employee(c.kind, c.qualifications, c.skill);
         compute_staff_wage(s);
-        EXPECT_EQ(thing_record(s)->staff.wage_asked, c.asked) << c.kind << " " << c.skill;
+        EXPECT_EQ(+thing_record(s)->staff.wage_asked, c.asked) << c.kind << " " << c.skill;
         delete_thing(s);
     }
 }
@@ -259,13 +259,13 @@ TEST_F(StaffModel, AFaceBankWithoutPartsGivesPartZeroAndDrawsAlike)
     const uint16_t without = create_staff(STAFF_NURSE, 0);
     const uint32_t seed_after = interaction_words().tertiary_seed;
     for (int i = 3; i < 6; ++i)
-        EXPECT_EQ(thing_record(without)->staff.face_parts[i], 0);
+        EXPECT_EQ(+thing_record(without)->staff.face_parts[i], 0);
     interface_hooks().face_part_count = [](int part) { return 3 + part; };
     interaction_words().tertiary_seed = 5;
     const uint16_t with = create_staff(STAFF_NURSE, 0);
-    EXPECT_EQ(interaction_words().tertiary_seed, seed_after);
+    EXPECT_EQ(+interaction_words().tertiary_seed, seed_after);
     for (int i = 3; i < 6; ++i)
-        EXPECT_LT(thing_record(with)->staff.face_parts[i], 3 + (i - 3));
+        EXPECT_LT(+thing_record(with)->staff.face_parts[i], 3 + (i - 3));
     interface_hooks_reset();
 }
 
@@ -279,8 +279,8 @@ TEST_F(StaffModel, WithEveryRecordTakenTheListHoldsWhatFitted)
     month_zero_row(10, 10, 10, 10);
     fill_hire_list();
     EXPECT_EQ(applicants().size(), 5u);
-    EXPECT_EQ(hire_list().applicants, 5);
-    EXPECT_EQ(hire_list().applicants_of_kind[STAFF_NURSE], 5);
+    EXPECT_EQ(+hire_list().applicants, 5);
+    EXPECT_EQ(+hire_list().applicants_of_kind[STAFF_NURSE], 5);
 }
 
 // Events the advisor was given, and what the advisor was told about staff
@@ -315,7 +315,7 @@ TEST_F(StaffModel, AJuniorStaysJuniorUntilTheMonthsOfPromotionHavePassed)
         const uint32_t worked = static_cast<uint32_t>(c.months * TICKS_PER_MONTH - c.months_less_ticks);
         thing_record(d)->staff.arrival_tick = static_cast<uint16_t>(game_clock().tick - worked);
         compute_staff_wage(d);
-        EXPECT_EQ(thing_record(d)->staff.qualifications, c.after) << c.qualifications << " " << c.skill;
+        EXPECT_EQ(+thing_record(d)->staff.qualifications, c.after) << c.qualifications << " " << c.skill;
         if (c.event)
             EXPECT_EQ(advisor_events(), std::vector<int>{c.event});
         else
@@ -343,7 +343,7 @@ TEST_F(StaffModel, TheWageStepAddsTheLevelsValuesToHappiness)
         t.staff.wage = t.staff.wage_asked - c.wage_less;
         t.happiness = c.happiness;
         compute_staff_wage(s);
-        EXPECT_EQ(t.happiness, c.after) << c.too_low << " " << c.wage_less;
+        EXPECT_EQ(+t.happiness, c.after) << c.too_low << " " << c.wage_less;
         delete_thing(s);
     }
 }
@@ -364,10 +364,10 @@ TEST_F(StaffModel, TheUpkeepStepMovesHappinessByTirednessOnceAStep)
         for (int step = 1; step <= 3; ++step) {
             t.next_needs_tick = static_cast<uint16_t>(game_clock().tick - 1);
             update_staff_needs(s);
-            EXPECT_EQ(t.happiness, 50 + step * c.change) << c.tiredness;
+            EXPECT_EQ(+t.happiness, 50 + step * c.change) << c.tiredness;
             // Between steps nothing changes.
             update_staff_needs(s);
-            EXPECT_EQ(t.happiness, 50 + step * c.change) << c.tiredness;
+            EXPECT_EQ(+t.happiness, 50 + step * c.change) << c.tiredness;
         }
         delete_thing(s);
     }
@@ -383,20 +383,20 @@ TEST_F(StaffModel, TheUpkeepStepKeepsItsValuesInRange)
     t.staff.discontent = 0;
     t.next_needs_tick = static_cast<uint16_t>(game_clock().tick - 1);
     update_staff_needs(s);
-    EXPECT_EQ(t.staff.tiredness, 1000);
-    EXPECT_EQ(t.happiness, 0);
-    EXPECT_EQ(t.staff.discontent, 1); // unhappy
+    EXPECT_EQ(+t.staff.tiredness, 1000);
+    EXPECT_EQ(+t.happiness, 0);
+    EXPECT_EQ(+t.staff.discontent, 1); // unhappy
     t.happiness = 90;
     t.staff.discontent = 0;
     t.next_needs_tick = static_cast<uint16_t>(game_clock().tick - 1);
     update_staff_needs(s);
-    EXPECT_EQ(t.staff.discontent, 0); // happy, but never below 0
+    EXPECT_EQ(+t.staff.discontent, 0); // happy, but never below 0
     // Receptionists and applicants have no upkeep.
     const uint16_t r = employee(STAFF_RECEPTIONIST, QUALIFIED_RECEPTIONIST, 400);
     thing_record(r)->staff.tiredness = 10;
     thing_record(r)->next_needs_tick = static_cast<uint16_t>(game_clock().tick - 1);
     update_staff_needs(r);
-    EXPECT_EQ(thing_record(r)->staff.tiredness, 10);
+    EXPECT_EQ(+thing_record(r)->staff.tiredness, 10);
 }
 
 TEST_F(StaffModel, RestRecoversLessWhileVeryTired)
@@ -416,8 +416,8 @@ TEST_F(StaffModel, RestRecoversLessWhileVeryTired)
         thing_record(s)->staff.tiredness = c.tiredness;
         thing_record(s)->happiness = 100;
         recover_tiredness(s, c.amount);
-        EXPECT_EQ(thing_record(s)->staff.tiredness, c.after) << c.tiredness;
-        EXPECT_EQ(thing_record(s)->happiness, 100);
+        EXPECT_EQ(+thing_record(s)->staff.tiredness, c.after) << c.tiredness;
+        EXPECT_EQ(+thing_record(s)->happiness, 100);
         delete_thing(s);
     }
 }
@@ -439,13 +439,13 @@ TEST_F(StaffModel, WalkingSpeedFollowsSkillAndTiredness)
         Thing& t = *thing_record(s);
         t.staff.tiredness = c.tiredness;
         set_staff_walk_speed(s);
-        EXPECT_EQ(t.speed, c.speed) << c.skill << " " << c.tiredness;
-        EXPECT_EQ(t.frame_ticks, c.frame_ticks) << c.skill << " " << c.tiredness;
+        EXPECT_EQ(+t.speed, c.speed) << c.skill << " " << c.tiredness;
+        EXPECT_EQ(+t.frame_ticks, c.frame_ticks) << c.skill << " " << c.tiredness;
         // Between cell centres nothing changes.
         t.x = static_cast<uint16_t>(t.x + 1);
         t.speed = 7;
         set_staff_walk_speed(s);
-        EXPECT_EQ(t.speed, 7);
+        EXPECT_EQ(+t.speed, 7);
         delete_thing(s);
     }
 }
@@ -460,16 +460,16 @@ TEST_F(StaffModel, TheWalkStateTurnsAtEachCellsTime)
     const uint32_t seed = random_state().main_seed;
     staff_walk_state(s);
     staff_walk_state(s);
-    EXPECT_EQ(t.timer, 1);
-    EXPECT_EQ(random_state().main_seed, seed) << "no draw before the cell's time";
+    EXPECT_EQ(+t.timer, 1);
+    EXPECT_EQ(+random_state().main_seed, seed) << "no draw before the cell's time";
     staff_walk_state(s);
-    EXPECT_EQ(t.timer, 8); // 256 / 32
-    EXPECT_LT(t.facing, 4);
-    EXPECT_NE(random_state().main_seed, seed);
+    EXPECT_EQ(+t.timer, 8); // 256 / 32
+    EXPECT_LT(+t.facing, 4);
+    EXPECT_NE(+random_state().main_seed, seed);
     t.speed = 0;
     t.timer = 1;
     staff_walk_state(s);
-    EXPECT_EQ(t.timer, 1) << "without a step, a turn every tick";
+    EXPECT_EQ(+t.timer, 1) << "without a step, a turn every tick";
 }
 
 TEST_F(StaffModel, LitterAroundAStaffMemberOutsideRoomsSpoilsHisMood)
@@ -482,7 +482,7 @@ TEST_F(StaffModel, LitterAroundAStaffMemberOutsideRoomsSpoilsHisMood)
     cell(20, 19).tile_bits = 7; // a lasting kind
     cell(22, 20).tile_bits = 1; // two cells away
     staff_surroundings_mood(s);
-    EXPECT_EQ(t.happiness, 47);
+    EXPECT_EQ(+t.happiness, 47);
 }
 
 TEST_F(StaffModel, RestedDoctorsAreThePlayersDoctorsBelowTired)
@@ -520,16 +520,16 @@ TEST_F(StaffModel, APayClaimOpensAfterMonthsOfDiscontentAndEndsInResignation)
     EXPECT_EQ(check_staff_resignation(s), 1);
     EXPECT_TRUE(staff_claim_open(s));
     EXPECT_EQ(staff_claims_made(s), 1);
-    EXPECT_EQ(t.staff.claim_deadline, static_cast<int32_t>(game_clock().tick + CLAIM_TICKS));
+    EXPECT_EQ(+t.staff.claim_deadline, static_cast<int32_t>(game_clock().tick + CLAIM_TICKS));
     EXPECT_EQ(count_player_calls(CALL_PAY_CLAIM, s, 0), 1);
     // While open: 1 every time, until the deadline.
     game_clock().tick += CLAIM_TICKS - 1;
     EXPECT_EQ(check_staff_resignation(s), 1);
-    EXPECT_EQ(t.owner, 0);
+    EXPECT_EQ(+t.owner, 0);
     game_clock().tick += 1;
     EXPECT_EQ(check_staff_resignation(s), 1);
-    EXPECT_EQ(t.owner, HIRE_LIST_OWNER) << "resigned";
-    EXPECT_EQ(rodadezi_record(0)->balance, balance) << "no severance";
+    EXPECT_EQ(+t.owner, HIRE_LIST_OWNER) << "resigned";
+    EXPECT_EQ(+rodadezi_record(0)->balance, balance) << "no severance";
     EXPECT_EQ(count_player_calls(CALL_PAY_CLAIM, s, 0), 0);
     EXPECT_FALSE(t.staff.staff_flags & STAFF_FLAG_CLAIM_OPEN);
 }
@@ -545,13 +545,13 @@ TEST_F(StaffModel, DroppingAClaimClosesItsCallAndFlag)
     drop_pay_claim(s, true);
     EXPECT_FALSE(staff_claim_open(s));
     EXPECT_EQ(count_player_calls(CALL_PAY_CLAIM, s, 0), 0);
-    EXPECT_EQ(t.staff.claim_call, 0);
+    EXPECT_EQ(+t.staff.claim_call, 0);
     // Without claim_again and too new, nothing opens; claim_again is
     // cleared while discontent stays low.
     t.staff.discontent = 10;
     t.staff.arrival_tick = static_cast<uint16_t>(game_clock().tick);
     EXPECT_EQ(check_staff_resignation(s), 0);
-    EXPECT_EQ(t.staff.claim_again, 0);
+    EXPECT_EQ(+t.staff.claim_again, 0);
 }
 
 TEST_F(StaffModel, RaisesAreCappedAndBonusesPaidOnceForAll)
@@ -563,25 +563,25 @@ TEST_F(StaffModel, RaisesAreCappedAndBonusesPaidOnceForAll)
     thing_record(a)->happiness = 70;
     thing_record(a)->staff.discontent = 9;
     raise_staff_wage(a, 10000, 0);
-    EXPECT_EQ(thing_record(a)->staff.wage, MAX_WAGE);
-    EXPECT_EQ(thing_record(a)->happiness, 100);
-    EXPECT_EQ(thing_record(a)->staff.discontent, 0);
+    EXPECT_EQ(+thing_record(a)->staff.wage, MAX_WAGE);
+    EXPECT_EQ(+thing_record(a)->happiness, 100);
+    EXPECT_EQ(+thing_record(a)->staff.discontent, 0);
     raise_staff_wage(0, 100, 0);
-    EXPECT_EQ(thing_record(a)->staff.wage, MAX_WAGE);
-    EXPECT_EQ(thing_record(b)->staff.wage, 600);
+    EXPECT_EQ(+thing_record(a)->staff.wage, MAX_WAGE);
+    EXPECT_EQ(+thing_record(b)->staff.wage, 600);
     raise_staff_wage(b, 100, 1); // not player 1's
-    EXPECT_EQ(thing_record(b)->staff.wage, 600);
+    EXPECT_EQ(+thing_record(b)->staff.wage, 600);
 
     const int32_t balance = rodadezi_record(0)->balance;
     EXPECT_EQ(give_staff_bonus(0, 250, 0, 0), 500);
-    EXPECT_EQ(rodadezi_record(0)->balance, balance) << "asked, not paid";
+    EXPECT_EQ(+rodadezi_record(0)->balance, balance) << "asked, not paid";
     thing_record(b)->happiness = 10;
     EXPECT_EQ(give_staff_bonus(0, 250, 1, 0), 500);
-    EXPECT_EQ(rodadezi_record(0)->balance, balance - 500);
-    EXPECT_EQ(thing_record(b)->happiness, 60);
+    EXPECT_EQ(+rodadezi_record(0)->balance, balance - 500);
+    EXPECT_EQ(+thing_record(b)->happiness, 60);
     EXPECT_EQ(give_staff_bonus(b, 100, 1, 0), 100);
-    EXPECT_EQ(rodadezi_record(0)->balance, balance - 600);
-    EXPECT_EQ(thing_record(b)->happiness, 100);
+    EXPECT_EQ(+rodadezi_record(0)->balance, balance - 600);
+    EXPECT_EQ(+thing_record(b)->happiness, 100);
 }
 
 TEST_F(StaffModel, TheWorkTableGivesEachKindItsStateInEachRoomKind)
@@ -620,6 +620,33 @@ TEST_F(StaffModel, TheWorkTableGivesEachKindItsStateInEachRoomKind)
     EXPECT_EQ(staff_work_table(STAFF_WORK_ROWS, 0), 0);
     EXPECT_EQ(staff_work_table(0, STAFF_KINDS), 0);
     EXPECT_EQ(staff_work_table(-1, 0), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StaffModel, ARoomsStaffSlotsTakeTheNewcomer)
+{
+    Room& office = *room_record(1);
+    office.kind = 7;
+    Room& theatre = *room_record(2);
+    theatre.kind = 10;
+    const uint16_t a = employee(STAFF_DOCTOR, QUALIFIED_DOCTOR, 400);
+    const uint16_t b = employee(STAFF_DOCTOR, QUALIFIED_DOCTOR, 400);
+    const uint16_t c = employee(STAFF_DOCTOR, QUALIFIED_DOCTOR, 400);
+    seat_staff_in_room(a, 1);
+    seat_staff_in_room(b, 1);
+    EXPECT_EQ(+office.staff_slot_1, b) << "one post: the newcomer takes it";
+    EXPECT_EQ(+office.staff_slot_2, 0);
+    EXPECT_EQ(thing_record(a)->state, STAFF_STATE_IDLE) << "the one before him leaves";
+    seat_staff_in_room(a, 2);
+    seat_staff_in_room(b, 2);
+    EXPECT_EQ(+theatre.staff_slot_1, a);
+    EXPECT_EQ(+theatre.staff_slot_2, b);
+    seat_staff_in_room(c, 2);
+    EXPECT_EQ(+theatre.staff_slot_1, c) << "both taken: the first makes way";
+    EXPECT_EQ(+theatre.staff_slot_2, b);
 }
 
 } // namespace

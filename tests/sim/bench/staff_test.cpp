@@ -47,24 +47,24 @@ TEST_F(StaffBench, TheLevelStartPutsTheMonthZeroApplicantsOnTheList)
 {
     start(BenchLevel::staffed(3, 4, 2, 1));
     EXPECT_EQ(count_staff(HIRE_LIST_OWNER, STAFF_STATE_ON_HIRE_LIST), 10);
-    EXPECT_EQ(hire_list().applicants, 10);
+    EXPECT_EQ(+hire_list().applicants, 10);
     for (int kind = 0; kind < HIRE_LIST_KINDS; ++kind)
-        EXPECT_EQ(hire_list().applicants_of_kind[kind], hire_list().targets[kind]) << kind;
+        EXPECT_EQ(+hire_list().applicants_of_kind[kind], +hire_list().targets[kind]) << kind;
 
     // An applicant whose time on the list has passed leaves it.
     const uint16_t nurse = applicant(STAFF_NURSE);
     thing_record(nurse)->staff.leave_hire_list_tick = static_cast<int32_t>(game_clock().tick + 2);
     run(5);
-    EXPECT_EQ(thing_record(nurse)->kind, THING_FREE);
-    EXPECT_EQ(hire_list().applicants, 9);
-    EXPECT_EQ(hire_list().applicants_of_kind[STAFF_NURSE], 2);
+    EXPECT_EQ(+thing_record(nurse)->kind, THING_FREE);
+    EXPECT_EQ(+hire_list().applicants, 9);
+    EXPECT_EQ(+hire_list().applicants_of_kind[STAFF_NURSE], 2);
 }
 
 TEST_F(StaffBench, AStaffMemberPutDownInTheCorridorGoesIdle)
 {
     start(BenchLevel::staffed(0, 1, 0, 0));
     const uint16_t doctor = hire(0, STAFF_DOCTOR, start_cell(0));
-    EXPECT_EQ(thing_record(doctor)->state, STAFF_STATE_WANDER);
+    EXPECT_EQ(+thing_record(doctor)->state, STAFF_STATE_WANDER);
 }
 
 TEST_F(StaffBench, TheSampleDataNamesEveryApplicantTheListCanDraw)
@@ -83,37 +83,37 @@ TEST_F(StaffBench, AHireCostsItsFeeOnceAndMovingHimCostsNothing)
     const int32_t balance = rodadezi_record(0)->balance;
     const uint16_t doctor = hire(0, STAFF_DOCTOR, start_cell(0));
     const Thing& t = *thing_record(doctor);
-    ASSERT_EQ(t.owner, 0);
-    EXPECT_NE(t.state, STAFF_STATE_CARRIED);
+    ASSERT_EQ(+t.owner, 0);
+    EXPECT_NE(+t.state, STAFF_STATE_CARRIED);
     EXPECT_EQ(thing_cell(t), start_cell(0));
     const int32_t fee = t.staff.wage * 12 / 10;
-    EXPECT_EQ(rodadezi_record(0)->balance, balance - fee);
+    EXPECT_EQ(+rodadezi_record(0)->balance, balance - fee);
     EXPECT_EQ(booked(MONEY_HIRE_FEE), -fee);
-    EXPECT_EQ(hire_list().applicants, 0);
-    EXPECT_EQ(rodadezi_record(0)->staff_employed, 1);
-    EXPECT_EQ(rodadezi_record(0)->staff_per_kind[STAFF_DOCTOR], 1);
-    EXPECT_EQ(rodadezi_record(0)->held_thing, 0);
+    EXPECT_EQ(+hire_list().applicants, 0);
+    EXPECT_EQ(+rodadezi_record(0)->staff_employed, 1);
+    EXPECT_EQ(+rodadezi_record(0)->staff_per_kind[STAFF_DOCTOR], 1);
+    EXPECT_EQ(+rodadezi_record(0)->held_thing, 0);
 
     // Picked up and put down again elsewhere: no fee, no counters moved.
     post(0, CMD_PICK_UP_STAFF, doctor);
     frame();
-    EXPECT_EQ(t.state, STAFF_STATE_CARRIED);
-    EXPECT_EQ(rodadezi_record(0)->held_thing, doctor);
+    EXPECT_EQ(+t.state, STAFF_STATE_CARRIED);
+    EXPECT_EQ(+rodadezi_record(0)->held_thing, doctor);
     const uint16_t elsewhere = room_cell(0, 5, 5);
     post(0, CMD_DROP_PERSON, elsewhere, doctor);
     frame();
     EXPECT_EQ(thing_cell(t), elsewhere);
-    EXPECT_EQ(rodadezi_record(0)->balance, balance - fee);
-    EXPECT_EQ(rodadezi_record(0)->staff_employed, 1);
+    EXPECT_EQ(+rodadezi_record(0)->balance, balance - fee);
+    EXPECT_EQ(+rodadezi_record(0)->staff_employed, 1);
 
     // Dismissed: one wage of severance, and he is nobody's.
     const int32_t wage = t.staff.wage;
     post(0, CMD_FIRE_STAFF, doctor, 0);
     frame();
-    EXPECT_EQ(t.owner, HIRE_LIST_OWNER);
+    EXPECT_EQ(+t.owner, HIRE_LIST_OWNER);
     EXPECT_EQ(booked(MONEY_SEVERANCE), -wage);
-    EXPECT_EQ(rodadezi_record(0)->balance, balance - fee - wage);
-    EXPECT_EQ(rodadezi_record(0)->staff_employed, 0);
+    EXPECT_EQ(+rodadezi_record(0)->balance, balance - fee - wage);
+    EXPECT_EQ(+rodadezi_record(0)->staff_employed, 0);
 }
 
 TEST_F(StaffBench, APutDownOutsideTheHospitalIsRefused)
@@ -125,10 +125,10 @@ TEST_F(StaffBench, APutDownOutsideTheHospitalIsRefused)
     frame();
     post(0, CMD_DROP_PERSON, cell_at(1, 1), nurse); // the town's land
     frame();
-    EXPECT_EQ(thing_record(nurse)->state, STAFF_STATE_CARRIED);
-    EXPECT_EQ(thing_record(nurse)->owner, HIRE_LIST_OWNER);
-    EXPECT_EQ(rodadezi_record(0)->balance, balance);
-    EXPECT_EQ(rodadezi_record(0)->held_thing, nurse);
+    EXPECT_EQ(+thing_record(nurse)->state, STAFF_STATE_CARRIED);
+    EXPECT_EQ(+thing_record(nurse)->owner, HIRE_LIST_OWNER);
+    EXPECT_EQ(+rodadezi_record(0)->balance, balance);
+    EXPECT_EQ(+rodadezi_record(0)->held_thing, nurse);
 }
 
 TEST_F(StaffBench, RaisesByEitherCommandStopAtTheCap)
@@ -141,11 +141,11 @@ TEST_F(StaffBench, RaisesByEitherCommandStopAtTheCap)
     thing_record(b)->happiness = 20;
     post(0, CMD_RAISE_SALARY, 10000, a);
     frame();
-    EXPECT_EQ(thing_record(a)->staff.wage, MAX_WAGE);
+    EXPECT_EQ(+thing_record(a)->staff.wage, MAX_WAGE);
     post(0, CMD_GRANT_RAISE, b, 10000);
     frame();
-    EXPECT_EQ(thing_record(b)->staff.wage, MAX_WAGE);
-    EXPECT_EQ(thing_record(b)->happiness, 100);
+    EXPECT_EQ(+thing_record(b)->staff.wage, MAX_WAGE);
+    EXPECT_EQ(+thing_record(b)->happiness, 100);
 }
 
 TEST_F(StaffBench, AStaffMemberWithAnOpenClaimCannotBePickedUp)
@@ -159,8 +159,8 @@ TEST_F(StaffBench, AStaffMemberWithAnOpenClaimCannotBePickedUp)
     ASSERT_TRUE(staff_claim_open(handyman));
     post(0, CMD_PICK_UP_STAFF, handyman);
     frame();
-    EXPECT_NE(t.state, STAFF_STATE_CARRIED);
-    EXPECT_EQ(rodadezi_record(0)->held_thing, 0);
+    EXPECT_NE(+t.state, STAFF_STATE_CARRIED);
+    EXPECT_EQ(+rodadezi_record(0)->held_thing, 0);
 }
 
 TEST_F(StaffBench, RefusingTheFourthClaimKeepsHimOnlyWhenTheDrawIsZero)
@@ -170,7 +170,7 @@ TEST_F(StaffBench, RefusingTheFourthClaimKeepsHimOnlyWhenTheDrawIsZero)
     for (uint32_t seed = 1; seed <= 12; ++seed) {
         const uint16_t handyman = hire(0, STAFF_HANDYMAN, room_cell(0, static_cast<int>(seed), 8));
         Thing& t = *thing_record(handyman);
-        ASSERT_EQ(t.owner, 0);
+        ASSERT_EQ(+t.owner, 0);
         t.staff.claims_made = 2;
         t.staff.discontent = 500;
         t.staff.claim_again = 1;
@@ -186,14 +186,14 @@ TEST_F(StaffBench, RefusingTheFourthClaimKeepsHimOnlyWhenTheDrawIsZero)
         process_commands();
         if (draw % 4 == 0) {
             ++kept;
-            EXPECT_EQ(t.owner, 0) << seed;
+            EXPECT_EQ(+t.owner, 0) << seed;
             EXPECT_FALSE(staff_claim_open(handyman)) << seed;
             EXPECT_EQ(count_player_calls(CALL_PAY_CLAIM, handyman, 0), 0) << seed;
         } else {
             ++resigned;
-            EXPECT_EQ(t.owner, HIRE_LIST_OWNER) << seed;
+            EXPECT_EQ(+t.owner, HIRE_LIST_OWNER) << seed;
         }
-        EXPECT_EQ(rodadezi_record(0)->balance, balance) << "a resignation pays nothing";
+        EXPECT_EQ(+rodadezi_record(0)->balance, balance) << "a resignation pays nothing";
     }
     EXPECT_GT(kept, 0);
     EXPECT_GT(resigned, kept);
@@ -263,10 +263,10 @@ TEST_F(StaffBench, WhenBothPlayersHireOneApplicantTheFirstGetsHim)
     expect_machines_alike();
     for (int k = 0; k < 2; ++k)
         machine_state(k, [nurse] {
-            EXPECT_EQ(thing_record(nurse)->owner, 0);
+            EXPECT_EQ(+thing_record(nurse)->owner, 0);
             EXPECT_EQ(thing_cell(*thing_record(nurse)), start_cell(0));
-            EXPECT_EQ(rodadezi_record(1)->held_thing, 0);
-            EXPECT_EQ(rodadezi_record(1)->staff_employed, 0);
+            EXPECT_EQ(+rodadezi_record(1)->held_thing, 0);
+            EXPECT_EQ(+rodadezi_record(1)->staff_employed, 0);
         });
 }
 
@@ -345,13 +345,13 @@ TEST_F(StaffBench, TwoMachinesRunningOneStreamOfStaffCommandsStayAlike)
     expect_machines_alike();
     EXPECT_EQ(machines[0].areas[AREA_THING], machines[1].areas[AREA_THING]);
     machine_state(1, [&] {
-        EXPECT_EQ(thing_record(doctors[0])->owner, 1) << "player 0's doctor went to player 1";
-        EXPECT_EQ(thing_record(doctors[0])->staff.wage, 2 * (wage + 250)) << "raised, then doubled";
-        EXPECT_EQ(thing_record(nurses[1])->owner, HIRE_LIST_OWNER) << "player 1's nurse was dismissed";
-        EXPECT_EQ(thing_record(nurses[0])->owner, 0);
-        EXPECT_NE(thing_record(nurses[0])->state, STAFF_STATE_CARRIED) << "put down again";
-        EXPECT_EQ(rodadezi_record(0)->staff_employed, 1);
-        EXPECT_EQ(rodadezi_record(1)->staff_employed, 2);
+        EXPECT_EQ(+thing_record(doctors[0])->owner, 1) << "player 0's doctor went to player 1";
+        EXPECT_EQ(+thing_record(doctors[0])->staff.wage, 2 * (wage + 250)) << "raised, then doubled";
+        EXPECT_EQ(+thing_record(nurses[1])->owner, HIRE_LIST_OWNER) << "player 1's nurse was dismissed";
+        EXPECT_EQ(+thing_record(nurses[0])->owner, 0);
+        EXPECT_NE(+thing_record(nurses[0])->state, STAFF_STATE_CARRIED) << "put down again";
+        EXPECT_EQ(+rodadezi_record(0)->staff_employed, 1);
+        EXPECT_EQ(+rodadezi_record(1)->staff_employed, 2);
     });
 }
 
@@ -362,10 +362,10 @@ TEST_F(StaffBench, AfterAPlayerQuitsNoneOfHisStaffIsHis)
     const uint16_t b = hire(1, STAFF_DOCTOR, room_cell(1, 2, 2));
     const uint16_t c = hire(0, STAFF_NURSE, start_cell(0));
     clear_out_hospital(1);
-    EXPECT_EQ(thing_record(a)->owner, HIRE_LIST_OWNER);
-    EXPECT_EQ(thing_record(b)->owner, HIRE_LIST_OWNER);
-    EXPECT_EQ(thing_record(c)->owner, 0);
-    EXPECT_EQ(rodadezi_record(1)->staff_employed, 0);
+    EXPECT_EQ(+thing_record(a)->owner, HIRE_LIST_OWNER);
+    EXPECT_EQ(+thing_record(b)->owner, HIRE_LIST_OWNER);
+    EXPECT_EQ(+thing_record(c)->owner, 0);
+    EXPECT_EQ(+rodadezi_record(1)->staff_employed, 0);
 }
 
 // What the advisor was told about a staff member in a room without work
@@ -390,10 +390,10 @@ TEST_F(StaffBench, ADoctorPutDownWhereAPsychiatristIsNeededLeavesAndTheAdvisorSa
     const uint16_t inside = cell_at(cell_column(r->top_left_cell) + 2, cell_row(r->top_left_cell) + 2);
     ASSERT_EQ(room_number_at_tile(inside), room);
     ASSERT_EQ(drop_person(inside, doctor, 0, 0), 1);
-    EXPECT_EQ(thing_record(doctor)->state, STAFF_STATE_LEAVE_ROOM);
+    EXPECT_EQ(+thing_record(doctor)->state, STAFF_STATE_LEAVE_ROOM);
     EXPECT_EQ(misplaced_kind, STAFF_DOCTOR);
     EXPECT_EQ(misplaced_room, PSYCHIATRY);
-    EXPECT_EQ(r->staff_slot_1, 0) << "no slot taken";
+    EXPECT_EQ(+r->staff_slot_1, 0) << "no slot taken";
 }
 
 } // namespace
