@@ -239,7 +239,7 @@ void draw_reputation_marker()
     if (!r || !marker)
         return;
     const UiRect& scale = ui_rect(UI_RECT_PANEL_REPUTATION);
-    const int reputation = std::clamp<int>(r->reputation, 0, REPUTATION_MAX);
+    const int reputation = std::clamp(static_cast<int>(r->reputation), 0, REPUTATION_MAX);
     const int x = scale.x1 + (scale.x2 - scale.x1) * reputation / REPUTATION_MAX - marker->width / 2;
     draw_sprite_clipped(marker, x, scale.y1 - marker->height / 2, whole_screen());
 }

@@ -71,7 +71,7 @@ TEST_F(PatientsBench, PatientsWalkToTheDeskWaitThereAndLeaveTheWorldWhenTheyGive
     int patients = 0;
     for (int p = 0; p < MAX_PLAYERS; ++p)
         patients += rodadezi_record(p)->patients;
-    EXPECT_EQ(patients, arrival_state().arrived) << "a closed hospital's patient counts nowhere";
+    EXPECT_EQ(patients, static_cast<int>(arrival_state().arrived)) << "a closed hospital's patient counts nowhere";
     // Every patient is in a state of the table, and its queue links name
     // patients of its own queue.
     static const std::set<int> STATES = {0,  4,  6,  8,  12, 14, 16, 18, 20, 22, 24, 26, 32, 34, 36, 38,
