@@ -54,8 +54,8 @@ void start_game(bool network)
             h->in_game = IN_GAME;
     if (network) {
         player_state().player_count = MAX_PLAYERS;
-        for (uint8_t& active : session_state().slot_active)
-            active = 1;
+        for (SessionPlayer& p : session_state().players)
+            p.active = 1;
         network_seam().exchange = exchange_from_input;
     }
 }

@@ -1,4 +1,5 @@
 // The hospital program.
+#include "game/core/players.h"
 #include "game/settings/install_settings.h"
 #include "game/settings/options.h"
 #include "game/settings/text.h"
@@ -61,15 +62,13 @@ bool choose_input(const HeadlessSettings& run, bool window)
     return true;
 }
 
-// The platform's back ends: the null ones for a headless run (the virtual
-// clock, so a run repeats exactly, a display in memory, silent audio on
-// that clock and no movies), the real ones otherwise (a window, the sound
-// device, FFmpeg's movies).
+// The platform's back ends: the null ones for a headless run (a display in
+// memory, silent audio on the virtual clock and no movies), the real ones
+// otherwise (a window, the sound device, FFmpeg's movies).
 bool choose_platform(const HeadlessSettings& run)
 {
     bool shown = false;
     if (run.headless) {
-        platform::set_clock(std::make_unique<platform::VirtualClock>(platform::virtual_clock_start()));
         platform::set_display(platform::make_null_display());
         platform::set_audio_backend(platform::AudioBackend::null);
         platform::set_movie_backend(platform::MovieBackend::null);
@@ -110,22 +109,36 @@ int main(int argc, char** argv)
                      run.bad_frames, UINT32_MAX);
         return 1;
     }
-    if (!choose_platform(run))
+    if (run.bad_ticks) {
+        std::fprintf(stderr, "HOSPITAL_TICKS=%s: the number of ticks must be a positive decimal number (1 to %u)\n",
+                     run.bad_ticks, UINT32_MAX);
         return 1;
+    }
+    // A headless run reads the virtual clock from the first reading on, so
+    // that it repeats exactly.
+    if (run.headless)
+        platform::set_clock(std::make_unique<platform::VirtualClock>(platform::virtual_clock_start()));
     if (GaMemorySetup() != 1) {
         console_print("Could not allocate %d Bytes\n", static_cast<int>(GA_HEAP_MIN_SIZE));
         return 1;
     }
     init_game_state();
     main_loop_state().frame_limit = run.frame_limit;
+    main_loop_state().tick_limit = run.tick_limit;
     read_rodadezi_cfg();
     parse_options(argc, argv);
+    // The banner comes before the window opens: a machine without a display
+    // shows it too, before it says why no window opens.
     if (!shell_options().no_banner)
         print_banner();
+    if (!choose_platform(run)) {
+        GaMemoryReset();
+        return 1;
+    }
     if (init_game() == 0)
         run_game();
     if (run.print_state_hash)
-        console_print("state hash: %08x\n", state_hash());
+        console_print("state hash: %08x\n", is_network_game() ? synchronised_state_hash() : state_hash());
     shutdown_game();
     GaMemoryRepack();
     GaMemoryReset();

@@ -28,3 +28,7 @@ struct GaSprite;
 // width - 1, rows 0 to buffer height - 1): what would fall outside is cut.
 // A counted fill of fewer than 3 pixels writes exactly that many.
 void GaSpriteDrawFillRuns(int32_t x, int32_t y, const GaSprite* sprite);
+// The same, clipped to the graphics window and following the pixel rule
+// (draw flags 0x4 and 0x8): for pieces tiled over a band, whose last tile
+// may reach past it.
+void GaSpriteDrawFillRunsClipped(int32_t x, int32_t y, const GaSprite* sprite);

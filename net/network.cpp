@@ -7,9 +7,13 @@
 #include "library/memory.h"
 #include "net/debug_print.h"
 #include "net/exchange.h"
+#include "net/ipx_service_provider.h"
+#include "net/modem_sp.h"
 #include "net/paged_transfer.h"
 #include "net/player_map.h"
+#include "net/serial_sp.h"
 #include "net/service_provider.h"
+#include "net/two_player_exchange.h"
 #include "platform/transports.h"
 
 namespace {
@@ -45,6 +49,7 @@ int generic_init(const char* name, ServiceProvider* (*make)(const SerialDev*), c
         n.two_player = 1;
         n.callbacks.user_data = TwoPlayerCallback;
         n.callbacks.request_exchange_data = TwoPlayerReqExDataMsgCallback;
+        two_player_exchange_reset();
         if (parameters)
             parameters->kind = kind;
     }
@@ -149,15 +154,37 @@ NetworkState& network_state()
     return state;
 }
 
-void network_state_reset() { network_state() = NetworkState{}; }
+void network_state_reset()
+{
+    network_state() = NetworkState{};
+    two_player_exchange_reset();
+    transfer_state_reset();
+}
+
+namespace {
+
+ServiceProvider* make_serial_sp(const SerialDev* parameters) { return new SerialSP(parameters); }
+ServiceProvider* make_modem_sp(const SerialDev* parameters) { return new ModemSP(parameters); }
+
+// The providers of this build.
+ProviderFactories default_factories()
+{
+    ProviderFactories f{};
+    f.ipx = make_ipx_service_provider;
+    f.serial = make_serial_sp;
+    f.modem = make_modem_sp;
+    return f;
+}
+
+} // namespace
 
 ProviderFactories& provider_factories()
 {
-    static ProviderFactories factories;
+    static ProviderFactories factories = default_factories();
     return factories;
 }
 
-void provider_factories_reset() { provider_factories() = ProviderFactories{}; }
+void provider_factories_reset() { provider_factories() = default_factories(); }
 
 // Transport set-up.
 
@@ -435,16 +462,6 @@ int GaNetwork_ChangeExchangeBuffer(void* buffer, uint32_t record_size)
 int GaNetwork_SetTimeout(uint32_t seconds)
 {
     network_state().timeout_override_ms = seconds * 1000;
-    return 0;
-}
-
-int GaNetwork_Exchange(void* own_record)
-{
-    NetworkSeam& seam = network_seam();
-    const NetworkState& n = network_state();
-    ++seam.exchanges;
-    if (seam.exchange && n.composite_buffer && n.record_size > 0)
-        seam.exchange(n.composite_buffer, static_cast<int>(n.record_size), own_record);
     return 0;
 }
 

@@ -15,6 +15,17 @@ class ServiceProvider;
 constexpr uint32_t MAX_MAP_ROWS = MAX_PROVIDER_PLAYERS;
 constexpr uint32_t JOIN_MAP_TIMEOUT_MS = 10000;
 constexpr uint32_t BASE_EXCHANGE_TIMEOUT_MS = 250;
+// The exchange sequence runs 0 to 14; 15 on a machine that has just joined
+// and has not yet taken the running one.
+constexpr uint32_t EXCHANGE_SEQUENCES = 15;
+constexpr uint32_t SEQUENCE_UNKNOWN = 15;
+// Time-outs of the multi-player exchange: requests up to the tenth, a drop
+// at the eleventh; 100 ms more base after each; every 50 exchanges measured
+// without one, the base becomes 4 x the longest reply (at least 250 ms).
+constexpr uint32_t EXCHANGE_REQUESTS = 10;
+constexpr uint32_t EXCHANGE_TIMEOUT_GROWTH_MS = 100;
+constexpr uint32_t EXCHANGE_MEASURE_WINDOW = 50;
+constexpr uint32_t EXCHANGE_REPLY_FACTOR = 4;
 
 #pragma pack(push, 1)
 
@@ -70,11 +81,14 @@ struct NetworkState {
     uint8_t* composite_copy;    // heap block
     uint32_t composite_copy_size;
     // The exchange.
-    const void* current_record;
+    void* current_record; // the caller's record while an exchange runs
     uint32_t sequence;
+    uint32_t timer_start_ms; // the exchange's start or its last time-out
+    uint32_t timeout_ms;     // allowed from the timer start
     uint32_t base_timeout_ms;
-    uint32_t exchange_count;
-    uint32_t longest_reply_ms;
+    uint32_t exchange_count;   // measured exchanges of the current window
+    uint32_t longest_reply_ms; // of the current window
+    uint32_t composite_arrived;
     uint32_t other_index; // the other player of a two-player game
     uint32_t other_id;
     uint32_t timeout_override_ms; // 0: none
@@ -82,6 +96,10 @@ struct NetworkState {
     MsgCallbackTable callbacks;
     PlayerMapEntry player_map[MAX_MAP_ROWS];
     uint8_t system_buffer[MAX_MESSAGE_SIZE];
+    // The messages the exchange sends of its own.
+    uint8_t delete_message[8];
+    uint8_t request_message[8];
+    uint8_t composite_request_message[8];
 };
 
 NetworkState& network_state();
@@ -134,19 +152,31 @@ int GaNetwork_EnableNewPlayers(uint32_t flag);
 // first 4 bytes of each record.
 int GaNetwork_ChangeExchangeBuffer(void* buffer, uint32_t record_size);
 // One lock-step exchange: returns when the composite of all players'
-// records has been copied into the composite buffer.
+// records has been copied into the composite buffer (or, on the host, when
+// its broadcast is done). -1 when the own record could not be sent, or the
+// host's broadcast missed a player. Its two halves, between which the
+// caller may do other work.
 int GaNetwork_Exchange(void* own_record);
+int GaNetwork_StartExchange(void* own_record);
+int GaNetwork_CompleteExchange(void* own_record);
 // The exchange time-out in seconds; 0 returns to the adaptive time-outs.
 int GaNetwork_SetTimeout(uint32_t seconds);
+
+// Paged transfer of a block to or from the player of a slot; both block
+// until the transfer has ended. Send: 0 when the receiver confirmed, else
+// -1. Receive: the number of bytes received (the announced size), 0 on
+// failure.
+int GaNetwork_Send(uint32_t player_index, const void* data, uint32_t size);
+uint32_t GaNetwork_Receive(uint32_t player_index, void* buffer, uint32_t size);
 
 // Fills the version text and number; the text's length (0 without a record).
 int GaNetwork_GetVersion(NetVersion* record);
 int GaNetwork_NotImplemented(uint32_t argument);
 
-// The exchange is not built yet: it counts its calls and hands the
-// composite buffer to `exchange` when a test has set it (several machines
-// in one process are fed their composite records that way); otherwise the
-// buffer stays as it is.
+// For tests that run several machines in one process, which cannot wait
+// for each other: GaNetwork_Exchange counts its calls, and a hook that a
+// test installs takes the exchange's place and fills the composite buffer.
+// The program never sets it.
 struct NetworkSeam {
     uint32_t exchanges;
     void (*exchange)(void* buffer, int record_size, const void* own_record);

@@ -222,10 +222,13 @@ int SerialHandler::WriteBytes(uint32_t com, const uint8_t* data, int n)
 {
     if (com >= 4 || !ports_[com].open)
         return 0;
-    int sent = 0;
-    while (sent < n && PutByte(ports_[com].dos_block, data[sent]))
-        ++sent;
-    return sent;
+    if (n <= 0)
+        return 0;
+    // What PutByte does for each byte, in one pass: on a host line each
+    // write is a system call.
+    Drain(com);
+    const int sent = ports_[com].line->write(data, n);
+    return sent < 0 ? 0 : sent;
 }
 
 int SerialHandler::QueueByte(uint32_t dos_block, uint8_t byte)

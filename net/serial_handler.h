@@ -72,7 +72,8 @@ public:
     // write) or the block names no open port.
     int PutByte(uint32_t dos_block, uint8_t byte);
     // The bytes the line took, in order, stopping at the first refused one;
-    // 0 for an index of 4 or more.
+    // 0 for an index of 4 or more. The receiver is drained first, and the
+    // bytes go to the line in one write, as a frame is sent whole.
     int WriteBytes(uint32_t com, const uint8_t* data, int n);
     // Appends to the port's transmit ring: 1, or 0 when the ring is full.
     int QueueByte(uint32_t dos_block, uint8_t byte);

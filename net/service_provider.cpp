@@ -50,7 +50,7 @@ int encode_request(void* message, uint32_t type, uint32_t id, uint32_t sequence)
 
 ServiceProvider::ServiceProvider()
     : local_id(0), sessions{}, setup_count(0), started(0), player_count(0), players{}, session_name{},
-      callbacks(&nil_callback_table), initialised(0), user_value(0), scratch_{}
+      callbacks(&nil_callback_table), initialised(0), user_value(0)
 {
 }
 
@@ -334,12 +334,12 @@ int ServiceProvider::left_in_line(int result)
     return result;
 }
 
-void ServiceProvider::drop_pending(const char* why, uint32_t type)
+void ServiceProvider::drop_pending(const char* why, uint32_t type, uint8_t* scratch)
 {
     NetDebugPrint("  WARNING network: ServiceProvider::Receive() %s (type %u), message dropped\n", why, type);
     uint32_t sender = 0;
     uint32_t size = MAX_MESSAGE_SIZE;
-    ReadMessage(&sender, scratch_, &size);
+    ReadMessage(&sender, scratch, &size);
 }
 
 int ServiceProvider::Receive(uint32_t mask)
@@ -349,30 +349,33 @@ int ServiceProvider::Receive(uint32_t mask)
         return -1;
     }
     const auto wanted = [mask](uint32_t bit) { return (mask & (bit | RECEIVE_ALL)) != 0; };
+    // A buffer of each call's own: a callback, or a provider's reading,
+    // may send, and a guaranteed send receives while it waits.
+    uint8_t scratch[MAX_MESSAGE_SIZE];
     int result = 0;
     for (;;) {
         uint32_t sender = 0;
         uint32_t size = MAX_MESSAGE_SIZE;
-        if (!PeekMessage(&sender, scratch_, &size))
+        if (!PeekMessage(&sender, scratch, &size))
             break;
         ++taken_; // unless the message is left in line below
         uint32_t length = 0;
         uint32_t type = 0;
         uint32_t sequence = 0;
         if (size < MESSAGE_STUB_SIZE || size > MAX_MESSAGE_SIZE) {
-            drop_pending("message size out of range", size < MESSAGE_STUB_SIZE ? 0 : read_le32(scratch_) >> 24);
+            drop_pending("message size out of range", size < MESSAGE_STUB_SIZE ? 0 : read_le32(scratch) >> 24, scratch);
             continue;
         }
-        DecodeMessageStub(scratch_, &length, &type, &sequence);
+        DecodeMessageStub(scratch, &length, &type, &sequence);
         if (length + MESSAGE_STUB_SIZE != size) {
-            drop_pending("header length disagrees with the bytes received", type);
+            drop_pending("header length disagrees with the bytes received", type, scratch);
             continue;
         }
 
         // The whole message read again, now removed from the queue.
         const auto read_scratch = [&](const char* failure) {
             uint32_t again = MAX_MESSAGE_SIZE;
-            if (ReadMessage(&sender, scratch_, &again) && again == size)
+            if (ReadMessage(&sender, scratch, &again) && again == size)
                 return true;
             NetDebugPrint("%s", failure);
             return false;
@@ -393,7 +396,7 @@ int ServiceProvider::Receive(uint32_t mask)
                 NetDebugPrint("  WARNING network: ServiceProvider::Receive() NIL target for %s\n",
                               type == USER_DATA_MSG ? "userDataMsgCallbackProc" : "unidirectionalMsgCallbackProc");
             uint32_t got = size;
-            if (!ReadMessage(&sender, target ? target : scratch_, &got) || got != size) {
+            if (!ReadMessage(&sender, target ? target : scratch, &got) || got != size) {
                 NetDebugPrint("  WARNING network: ServiceProvider::ReadMessage() Inconsistancy between reads\n");
                 result = -1;
             }
@@ -410,7 +413,7 @@ int ServiceProvider::Receive(uint32_t mask)
                                   ? "  WARNING network: ServiceProvider::ReadMessage() consistency error on Receive()\n"
                                   : consistency))
                 continue;
-            if (!deliver_control(sender, scratch_, size))
+            if (!deliver_control(sender, scratch, size))
                 NetDebugPrint("  WARNING network: ServiceProvider::Receive() payload too short for type %u, "
                               "dropped\n",
                               type);
@@ -419,7 +422,7 @@ int ServiceProvider::Receive(uint32_t mask)
             if (wanted(RECEIVE_BIT[type]) && callbacks->whole_message) {
                 void* copy = GaMemoryAlloc(size);
                 if (!copy) {
-                    drop_pending("no memory for a copy of the whole message", type);
+                    drop_pending("no memory for a copy of the whole message", type, scratch);
                     continue;
                 }
                 uint32_t got = size;
@@ -435,7 +438,7 @@ int ServiceProvider::Receive(uint32_t mask)
         default:
             // No handler: consumed, so it cannot block the queue.
             NetDebugPrint("  WARNING network: ServiceProvider::Receive() messageType is out of range\n");
-            drop_pending("no handler", type);
+            drop_pending("no handler", type, scratch);
             continue;
         }
     }

@@ -96,9 +96,14 @@ public:
     uint32_t initialised;
     uint32_t user_value;
 
+protected:
+    // A derived class's pass that took traffic from its transport, though
+    // no whole message came of it yet, counts as taken too.
+    void NoteTraffic() { ++taken_; }
+
 private:
-    // Reads the first pending message into the scratch buffer and forgets it.
-    void drop_pending(const char* why, uint32_t type);
+    // Reads the first pending message into `scratch` and forgets it.
+    void drop_pending(const char* why, uint32_t type, uint8_t* scratch);
     // A peeked message that stays first in line: not taken after all.
     int left_in_line(int result);
     // Hands a control message (types 1, 2, 4, 5, 6) to the player table
@@ -107,6 +112,5 @@ private:
     // Delivers a message to the local player without a transport.
     void deliver_locally(const void* message);
 
-    uint8_t scratch_[MAX_MESSAGE_SIZE];
     uint32_t taken_ = 0;
 };

@@ -169,6 +169,15 @@ private:
                 mouse_event(0, 0, bits);
             break;
         }
+        case SDL_WINDOWEVENT:
+            // The pointer is the game's own and scrolls the view at the
+            // screen's edges, so the mouse is held in the window (relative
+            // motion) while it has the focus, and let go when it loses it.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                SDL_SetRelativeMouseMode(SDL_TRUE);
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                SDL_SetRelativeMouseMode(SDL_FALSE);
+            break;
         case SDL_QUIT:
             ended_ = true;
             break;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Plays the front end headless from input scripts, in a private copy of the
-# data folder, and checks what the run leaves behind. The player is NURSE
+# data folder as makedata generated it (with its save folder), and checks
+# what the run leaves behind. The player is NURSE
 # (tests/front_end_name.txt); usage: front_end.sh CHECK PROGRAM DATA
 #   new-game  title, name page, main menu, new game, options page, briefing:
 #             level 1 of the set FULL is played until its first monthly
@@ -34,7 +35,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$data"/. "$work"/
-mkdir -p "$work/save"
 cd "$work"
 export HOSPITAL_HEADLESS=1
 
@@ -95,7 +95,6 @@ continue | load)
   ;;
 replay)
   export HOSPITAL_STATE_HASH=1
-  mkdir -p SAVE
   options=(-R4)
   recorded=$(run 1800 front_end_new_game.txt | grep '^state hash: ')
   check_save save/NURSE.h8
@@ -104,7 +103,8 @@ replay)
   played=$(run 1800 front_end_new_game.txt | tee played.txt | grep '^state hash: ')
   grep -q '^PlayBack\.\.4\.\.' played.txt || { echo "the replay was not played back"; exit 1; }
   check_save save/NURSE.h8
-  size=$(stat -c %s SAVE/PLAY.R4)
+  # SAVE/PLAY.R4 as the program names it: the data set's save folder.
+  size=$(stat -c %s save/PLAY.R4)
   echo "recorded: $recorded"
   echo "played:   $played"
   echo "replay:   $size bytes"

@@ -1,6 +1,7 @@
-// The interaction block: 376 bytes of local interaction state that are saved
-// with the game and written into every replay frame. Its first four bytes are
-// the third random stream's seed; no code names the other bytes yet.
+// The interaction block: 376 bytes of game-wide state that are saved with
+// the game and written into every replay frame. Its first four bytes are
+// the third random stream's seed; the simulation lays its saved words over
+// the rest (the saved-word table, game/sim/saved_words.h).
 #pragma once
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // The core room (game/core/) holds the per-game records every room reads: the
 // memory areas, the players and the network session's slots, the random
-// streams, the tick counts, the interaction block, the money categories and
-// the state registry's kinds. It may call the support library only.
+// streams, the tick counts, the interaction block, the money categories, the
+// command codes and the state registry's kinds. It may call the support library only.
 //
 // The named memory areas of the world and the hospitals: fixed blocks of the
 // game heap, zeroed when taken and kept for the whole run. Start-up takes

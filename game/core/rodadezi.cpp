@@ -1,5 +1,7 @@
 #include "game/core/rodadezi.h"
 
+#include <cstring>
+
 #include "game/core/memory_areas.h"
 #include "game/core/players.h"
 
@@ -12,3 +14,16 @@ Rodadezi* rodadezi_record(int player)
 }
 
 ControlBlock* control_block() { return reinterpret_cast<ControlBlock*>(area_data(AREA_CONTROL)); }
+
+bool shared_fields_equal(const Rodadezi& a, const Rodadezi& b)
+{
+    Rodadezi x;
+    Rodadezi y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    for (const LocalOnlyField& f : LOCAL_ONLY_FIELDS) {
+        std::memset(reinterpret_cast<uint8_t*>(&x) + f.offset, 0, f.size);
+        std::memset(reinterpret_cast<uint8_t*>(&y) + f.offset, 0, f.size);
+    }
+    return std::memcmp(&x, &y, sizeof x) == 0;
+}

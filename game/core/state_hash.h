@@ -2,8 +2,9 @@
 // state topics that have a part in it (game/core/state_topics.h), in the
 // order of the registry: the world and hospital memory areas that are taken,
 // in the order a saved game holds them, then the tick counts, the main
-// random seed and the interaction block. The whole game's hash is
-// state_hash() (game/shell/state_topics.h).
+// random seed and the interaction block; the simulation's and the
+// interface's topics add the saved regions that follow it. The whole game's
+// hash is state_hash() (game/shell/state_topics.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include "game/display/display.h"
 #include "game/ui/panels.h"
+#include "game/ui/window_system.h"
 #include "game/view/screen_layout.h"
 
 CursorState& cursor_state()
@@ -79,6 +80,14 @@ bool centred_pointer(int kind) { return kind == 5 || kind == 6 || kind == 7 || k
 void set_cursor_for_action(int action)
 {
     cursor_state().tool_mode = static_cast<uint16_t>(action);
+    // Over a window the plain pointer stays; the window system sees the
+    // flag cleared and takes the new tool mode as the one to give back when
+    // the pointer leaves the window.
+    WindowSystemState& windows = window_system_state();
+    if (windows.pointer_over_window) {
+        windows.pointer_over_window = 0;
+        return;
+    }
     select_cursor_sprite(pointer_kind_for_action(action));
 }
 

@@ -6,7 +6,7 @@
 
 constexpr uint16_t TOOL_CARRY_STAFF = 3;
 constexpr uint16_t TOOL_ROOM_EDIT_WAIT = 14;
-constexpr uint16_t TOOL_INFO_BOX = 37;
+constexpr uint16_t TOOL_INFO_BOX = ACTION_INFO_BOX;
 
 struct CursorState {
     uint16_t tool_mode;
@@ -23,5 +23,6 @@ void select_cursor_sprite(int kind);
 void menu_tool_13();
 
 // Tool mode = action; the pointer kind of the action is shown (0: the plain
-// pointer).
+// pointer). While the pointer is over a window the pointer stays as it is
+// and the window system's pointer-over-window flag is cleared.
 void set_cursor_for_action(int action);

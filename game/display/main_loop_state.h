@@ -45,6 +45,7 @@ struct MainLoopState {
     uint32_t world_steps;     // world steps run (diagnostics and tests)
     uint32_t frame_limit;     // end the loop after this many frames; 0 none
     uint32_t frames_run;      // frames counted toward the limit, the screens' own included
+    uint32_t tick_limit;      // end the loop after the frame whose tick reaches it; 0 none
 
     // Requests that any code may set and the loop serves.
     const uint8_t* pending_palette; // fade to it in 10 steps
@@ -63,6 +64,7 @@ struct MainLoopState {
     uint16_t dialog_number;    // MODE_DIALOG's screen
     uint16_t level_end_state;  // run_level_end's sub-state
     uint8_t level_end_players; // network players when the level ended
+    uint8_t input_blocked;     // the pointer's presses are thrown away
 };
 
 MainLoopState& main_loop_state();

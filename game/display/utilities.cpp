@@ -9,11 +9,13 @@
 #include "game/display/main_loop_state.h"
 #include "game/ui/tooltips.h"
 #include "game/ui/window_system.h"
+#include "game/ui/window_tables.h"
 #include "game/view/screen_layout.h"
 #include "game/view/world_view.h"
 #include "game/world/blueprints.h"
 #include "game/world/room_edit.h"
 #include "game/world/rooms.h"
+#include "game/world/sprite_sets.h"
 #include "library/boxes.h"
 #include "library/files.h"
 #include "library/intmath.h"
@@ -68,6 +70,9 @@ void pick_interface_colours()
     for (int i = 0; i < INTERFACE_COLOURS; ++i)
         c.colours[i] = static_cast<uint8_t>(
             GaPaletteFindColour(c.current_palette, WANTED_COLOURS[i][0], WANTED_COLOURS[i][1], WANTED_COLOURS[i][2]));
+    ViewState& v = view_state();
+    v.fill_colour = c.colours[INTERFACE_BLACK];
+    v.cursor_colour = c.colours[INTERFACE_RED];
 }
 
 void build_grey_table(const uint8_t* palette, uint8_t* table)
@@ -137,13 +142,22 @@ void load_window_sprites(int kind, int open)
     if (high && window_sprite_cache().kind != kind && !load_window_bank(kind))
         return;
     if (open)
-        window_state().open_kind = static_cast<uint8_t>(kind);
+        open_window(window_of_kind(kind));
+}
+
+const GaSprite* window_bank_sprite(int n)
+{
+    if (screen_layout().resolution != HIGH_RESOLUTION)
+        return sheet_sprite(sprite_sets().windows, n);
+    const WindowSpriteCache& cache = window_sprite_cache();
+    if (cache.kind == NO_WINDOW_SPRITES || n < 0 || static_cast<uint32_t>(n + 1) * sizeof(GaSprite) > cache.table_size)
+        return nullptr;
+    return reinterpret_cast<const GaSprite*>(cache.table) + n;
 }
 
 void close_window_of_kind(int kind)
 {
-    if (window_state().open_kind == kind)
-        close_open_window();
+    close_window(window_of_kind(kind));
     window_state().open_kind = WINDOW_NONE;
     clear_tooltip();
 }

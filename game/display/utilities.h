@@ -7,7 +7,12 @@
 
 #include "game/world/interface_hooks.h"
 
+struct GaSprite;
+
 constexpr int INTERFACE_COLOURS = 14;
+// Places in InterfaceColours::colours of the colours others name.
+constexpr int INTERFACE_BLACK = 1;
+constexpr int INTERFACE_RED = 6;
 constexpr int GREY_TABLE_SIZE = 255;
 // GaPaletteFade's mode that runs the whole fade in one call.
 constexpr int FADE_WHOLE = 1;
@@ -25,7 +30,8 @@ InterfaceColours& interface_colours();
 void interface_colours_reset();
 
 // The current palette becomes the palette just written to the display, and
-// the interface colours are picked from it.
+// the interface colours are picked from it; the world view fills with its
+// black and outlines the cursor tile in its red.
 void pick_interface_colours();
 // For palette entries 0..254 the entry nearest to the grey of the same
 // brightness.
@@ -54,9 +60,15 @@ void window_sprite_cache_reset();
 // screens take the buffers).
 void forget_window_sprite_cache();
 // At 640 x 480 loads the kind's sprite bank ("qdata/req<nn>v") unless it is
-// cached; with open, then opens the window. A bank that does not fit or
-// does not load whole leaves the cache as it was and opens nothing.
+// cached; with open, then opens the window (open_window). A bank that does
+// not fit or does not load whole leaves the cache as it was and opens
+// nothing. The caller records the kind it opened through a command
+// (WindowState::open_kind).
 void load_window_sprites(int kind, int open);
+// Sprite n of the window sprite bank in force: at 640 x 480 the bank of the
+// kind last loaded, at 320 x 200 the one bank every window shares
+// ("datam/mutton01"); null for none.
+const GaSprite* window_bank_sprite(int n);
 // Closes an open build (9), furnish (10) or hire (11) window other than
 // `kind`; the furnish window first gives back the objects the local player
 // holds, unless it serves the corridor.
@@ -75,5 +87,6 @@ int always_true();
 void copy_buffer_to_screen(const uint8_t* buffer);
 void copy_screen_to_buffer(uint8_t* buffer);
 
-// Closes the window of a kind; no window kind is open then.
+// Closes the window of a kind (close_window); no window kind is open then,
+// and the tooltip is cleared.
 void close_window_of_kind(int kind);

@@ -33,7 +33,7 @@ int local_player_index() { return static_cast<int>(static_cast<uint32_t>(local_p
 
 bool takes_part(int player)
 {
-    return is_network_game() ? session_state().slot_active[player] != 0 : player == local_player_index();
+    return is_network_game() ? session_state().players[player].active != 0 : player == local_player_index();
 }
 
 bool code_ok(uint8_t code) { return code < BLOCK_TYPES; }

@@ -158,22 +158,11 @@ void read_level_set_description(const char* name)
 {
     char path[INSTALL_PATH_SIZE + 32];
     std::snprintf(path, sizeof path, "%slevels\\%s00.sam", levels_root(), name);
-    const int length = GaFileLengthRnc(path);
-    if (length <= 0 || length > MAX_SETTINGS_FILE) {
-        set_fallback_description();
-        return;
-    }
-    auto* text = static_cast<char*>(GaMemoryAlloc(static_cast<uint32_t>(length) + 1));
+    char* text = load_text_file(path, MAX_SETTINGS_FILE);
     if (!text) {
         set_fallback_description();
         return;
     }
-    if (GaFileLoadAt(path, text, static_cast<uint32_t>(length)) != length) {
-        GaMemoryFree(text);
-        set_fallback_description();
-        return;
-    }
-    text[length] = static_cast<char>(TEXT_END);
 
     char* description = level_set_state().description;
     char line[LEVEL_SET_DESCRIPTION_SIZE];

@@ -19,6 +19,9 @@
 #include "game/settings/install_settings.h"
 #include "game/settings/options.h"
 #include "game/settings/player_details.h"
+#include "game/settings/save_folder.h"
+#include "game/settings/text.h"
+#include "game/sim/level_tables.h"
 #include "game/sim/sim_state.h"
 #include "game/sound/announcer.h"
 #include "game/ui/panel/advisor.h"
@@ -83,20 +86,32 @@ bool accept_save_slot(int slot, std::vector<uint8_t>& image)
 bool write_save_file(int slot)
 {
     char path[SAVE_PATH_MAX];
-    const int handle = save_file_path(slot, path, sizeof path) ? GaFileOpen(path, GA_FILE_CREATE) : -1;
-    if (handle < 0)
+    if (!save_file_path(slot, path, sizeof path)) {
+        console_print("The game cannot be saved: the player's name does not make a file name\n");
         return false;
+    }
+    // A data folder or SAVE_OVERRIDE without its save folder gets one.
+    make_folder_for_file(path);
+    const int handle = GaFileOpen(path, GA_FILE_CREATE);
+    if (handle < 0) {
+        console_print("The game could not be saved: %s cannot be written\n", path);
+        return false;
+    }
     std::vector<uint8_t> image(SAVED_GAME_SIZE);
     copy_regions_to_image(image.data());
     const int written = GaFileWrite(handle, image.data(), SAVED_GAME_SIZE);
     const bool closed = GaFileClose(handle) == 1;
-    return written == static_cast<int>(SAVED_GAME_SIZE) && closed;
+    if (written != static_cast<int>(SAVED_GAME_SIZE) || !closed) {
+        console_print("The game could not be saved: %s was not written whole\n", path);
+        return false;
+    }
+    return true;
 }
 
 // A saved game keeps the main view in the 640 x 480 geometry, so that it
 // shows the same part of the map whatever the resolution it is loaded at.
-constexpr int32_t SAVED_TILE_WIDTH = 64;
-constexpr int32_t SAVED_TILE_HEIGHT = 32;
+constexpr int32_t SAVED_TILE_WIDTH = SAVED_VIEW_TILE_WIDTH;
+constexpr int32_t SAVED_TILE_HEIGHT = SAVED_VIEW_TILE_HEIGHT;
 
 bool at_low_resolution() { return screen_layout().tile_width != SAVED_TILE_WIDTH; }
 
@@ -156,6 +171,8 @@ void after_load()
 {
     main_loop_state().new_frame = 1;
     reset_advisor();
+    // The books weigh the balance against the loaded level's starting cash.
+    derive_start_cash();
 }
 
 bool load_network_state(int source)
@@ -163,9 +180,9 @@ bool load_network_state(int source)
     Rodadezi* local = rodadezi_record(local_player());
     const uint8_t level = local ? local->level : 0;
     const bool received = receive_regions(source);
-    after_load();
     if (Rodadezi* h = rodadezi_record(local_player()))
         h->level = level;
+    after_load();
     return received;
 }
 
@@ -220,6 +237,8 @@ bool save_game(int slot, int target)
         done = filled && send_regions(target);
     } else {
         done = filled && write_save_file(slot);
+        // A failed write has said so on the console; the panel shows its
+        // message once the control panel draws one.
         show_panel_message(done ? MESSAGE_SAVED : MESSAGE_NOT_SAVED);
         if (done)
             save_player_details();

@@ -6,6 +6,10 @@
 #include "game/core/rodadezi.h"
 #include "game/files/save_regions.h"
 #include "game/settings/options.h"
+#include "game/sim/money.h"
+#include "game/sim/saved_words.h"
+#include "game/sim/level_tables.h"
+#include "game/view/projection.h"
 #include "game/world/jobs.h"
 #include "game/world/map.h"
 #include "game/world/object_types.h"
@@ -21,6 +25,7 @@ constexpr int PLAYER_CALL_SIZE = sizeof(PlayerCall);
 constexpr int STAFF_CALL_SIZE = sizeof(StaffCall);
 constexpr int FIRST_CALL_HEAD = LIST_FIRST_CALL + 1; // call kinds start at 1
 constexpr int MONTHS = 12;
+constexpr int32_t VIEW_MARGIN_TILES = 10;
 
 static_assert(PLAYER_CALLS * PLAYER_CALL_SIZE == SAVE_ROW_LENGTH[ROW_PLAYERCALL]);
 static_assert(STAFF_CALLS * STAFF_CALL_SIZE == SAVE_ROW_LENGTH[ROW_PAGERS]);
@@ -66,6 +71,14 @@ bool map_ok(const uint8_t* image)
 
 bool kind_known(uint8_t kind) { return kind % 2 == 0 && kind <= THING_EFFECT; }
 
+// A patient's disease, known disease, step and deferred step index the
+// level's expertise rows.
+bool disease_rows_ok(const PatientFields& p)
+{
+    return p.disease < EXPERTISE_ROWS && p.known_disease < EXPERTISE_ROWS && p.step < EXPERTISE_ROWS &&
+           p.deferred_step < EXPERTISE_ROWS;
+}
+
 bool person_ok(const Thing& t)
 {
     if (!room_ok(t.room) || !room_ok(t.room_on_way))
@@ -74,7 +87,8 @@ bool person_ok(const Thing& t)
         if (!thing_ok(link))
             return false;
     if (t.kind == THING_PATIENT)
-        return thing_ok(t.patient.queue_prev) && thing_ok(t.patient.queue_next) && room_ok(t.patient.queue_room);
+        return thing_ok(t.patient.queue_prev) && thing_ok(t.patient.queue_next) && room_ok(t.patient.queue_room) &&
+               thing_ok(t.patient.vaccination_next) && disease_rows_ok(t.patient);
     return true;
 }
 
@@ -214,6 +228,25 @@ bool hospitals_ok(const uint8_t* image)
     return books.statement_rows < STATEMENT_ROWS && books.month < MONTHS;
 }
 
+// The level's insurers name rows of the insurance table.
+bool insurers_ok(const uint8_t* image)
+{
+    const InteractionWords words = record_at<InteractionWords>(row(image, ROW_INTERACTION), 0);
+    return level_insurers_valid(words.insurers);
+}
+
+// The main view's scroll point (rows 12 and 13), kept in the 64 x 32
+// geometry: a game never leaves it further off the map than a followed
+// thing may take it, 10 tiles beyond the edge (the view's own limits).
+bool view_ok(const uint8_t* image)
+{
+    const auto x = static_cast<int32_t>(read_le32(row(image, ROW_VIEW_FIRST)));
+    const auto y = static_cast<int32_t>(read_le32(row(image, ROW_VIEW_SECOND)));
+    const TileHit t = tile_at_point(x, y, SAVED_VIEW_TILE_WIDTH, SAVED_VIEW_TILE_HEIGHT);
+    const auto inside = [](int32_t tile) { return tile >= -VIEW_MARGIN_TILES && tile < MAP_SIZE + VIEW_MARGIN_TILES; };
+    return inside(t.x) && inside(t.y);
+}
+
 } // namespace
 
 bool saved_game_valid(const uint8_t* image, size_t size)
@@ -221,5 +254,6 @@ bool saved_game_valid(const uint8_t* image, size_t size)
     if (!image || size != SAVED_GAME_SIZE)
         return false;
     return level_ok(image) && map_ok(image) && things_ok(image) && rooms_ok(image) && staff_calls_ok(image) &&
-           list_heads_ok(image) && player_calls_ok(image) && hospitals_ok(image);
+           list_heads_ok(image) && player_calls_ok(image) && hospitals_ok(image) && insurers_ok(image) &&
+           view_ok(image);
 }

@@ -21,5 +21,12 @@
 //   calls of the tables and players 0..3;
 // - hospital records whose entrance rooms, held, visiting and vaccination
 //   things, rat holes and job lists lie in their tables, and books whose
-//   statement row and month do.
+//   statement row and month do;
+// - a main view whose scroll point (in the saved 64 x 32 geometry) lies on a
+//   tile at most 10 tiles beyond the map's edges.
 bool saved_game_valid(const uint8_t* image, size_t size);
+
+// A saved game keeps the main view's scroll point in the 640 x 480 tile
+// size, whatever the resolution it was saved at.
+constexpr int32_t SAVED_VIEW_TILE_WIDTH = 64;
+constexpr int32_t SAVED_VIEW_TILE_HEIGHT = 32;

@@ -33,7 +33,6 @@ constexpr int CAPTION_FONT_SECOND_SMALL = 22;
 constexpr uint8_t CAPTION_KIND_SECOND = 2;
 constexpr int32_t CAPTION_Y = 131;
 constexpr int32_t CAPTION_DROP = 4;
-constexpr int INTERFACE_BLACK = 1;
 // A piece measured at once; longer pieces count as too wide.
 constexpr int MEASURE_SIZE = 256;
 

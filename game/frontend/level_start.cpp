@@ -152,6 +152,9 @@ bool start_the_level()
     redraw_game_screen();
     interface_colours().current_palette = palette;
     clear_announcements();
+    // The wait is over: the game's own pointer, from the sprites of the
+    // resolution now in force (the switch took the old one away).
+    select_cursor_sprite(POINTER_GAME);
     return true;
 }
 

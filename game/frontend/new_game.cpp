@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/core/interaction.h"
 #include "game/core/memory_areas.h"
 #include "game/core/players.h"
 #include "game/core/random.h"
@@ -23,13 +22,21 @@
 #include "game/settings/options.h"
 #include "game/settings/player_details.h"
 #include "game/settings/text.h"
+#include "game/sim/arrivals.h"
+#include "game/sim/census.h"
+#include "game/sim/charges.h"
+#include "game/sim/disasters.h"
+#include "game/sim/emergencies.h"
+#include "game/sim/event_state.h"
 #include "game/sim/events.h"
 #include "game/sim/level_tables.h"
+#include "game/sim/money.h"
 #include "game/sim/outcome.h"
-#include "game/sim/patients.h"
+#include "game/sim/rat_level.h"
 #include "game/sim/reputation.h"
 #include "game/sim/research.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/sim_topics.h"
 #include "game/sim/staff.h"
 #include "game/sound/announcer.h"
 #include "game/sound/block_pool.h"
@@ -39,6 +46,7 @@
 #include "game/ui/panel/advisor.h"
 #include "game/ui/panels.h"
 #include "game/ui/screens/save_slots.h"
+#include "game/ui/string_lists.h"
 #include "game/ui/tooltips.h"
 #include "game/ui/window_system.h"
 #include "game/view/wave.h"
@@ -46,6 +54,7 @@
 #include "game/world/action_sequences.h"
 #include "game/world/footprint_extents.h"
 #include "game/world/objects.h"
+#include "game/world/things.h"
 #include "library/clock.h"
 #include "library/text.h"
 
@@ -58,7 +67,6 @@ constexpr uint8_t HOSPITAL_IN_GAME = 2;
 constexpr int INSURER_CHOICES = 8;
 constexpr int32_t START_SCORE = 10000;
 constexpr int32_t START_RATING = 15000;
-constexpr int32_t FULL_PRICE = 10000; // a charge factor of 100 %
 constexpr uint8_t START_HEATING = 5;
 constexpr uint16_t START_RESEARCH_SHARE = 20;
 constexpr uint16_t HEATING_PRICE = 750;
@@ -104,8 +112,13 @@ void clear_level_state(KeptHospital& kept)
 
     for (MemoryAreaId id : LEVEL_AREAS)
         clear_area(id);
-    sim_state_reset();
-    interaction_block_reset();
+    // The interaction block holds the simulation's saved words; the level
+    // that follows a bonus level is kept across the clearing.
+    const uint8_t return_level = rat_level_state().return_level;
+    reset_saved_words();
+    rat_level_state().return_level = return_level;
+    event_state_reset();
+    census_stats_reset();
     for (NetCriteriaRow& row : level_tables().net_criteria)
         row.used = 0;
     if (ControlBlock* c = control_block())
@@ -143,6 +156,7 @@ void start_new_game()
     index_paired_sequences();
     index_hotspot_lists();
     index_action_sequences();
+    index_string_lists();
     init_music();
     clear_announcements();
     game_clock().last_tick_time = GaTimerMilliseconds();
@@ -171,6 +185,8 @@ bool start_level(int level, bool read_settings)
     const int local = local_player_index();
     take_default_name();
     if (Rodadezi* h = rodadezi_record(local)) {
+        // The whole field, so that nothing of an older name stays past the end.
+        std::memset(h->name, 0, sizeof h->name);
         std::snprintf(h->name, sizeof h->name, "%s", player_details().name);
         h->player_type = PLAYER_HUMAN;
         h->level = static_cast<uint8_t>(level >= 0 && level <= LAST_LEVEL ? level : 1);
@@ -180,6 +196,9 @@ bool start_level(int level, bool read_settings)
 
     KeptHospital kept{};
     clear_level_state(kept);
+    // A new level's one view, over the screen above the control panel (a
+    // change of resolution left it over the whole screen).
+    init_world_view();
 
     GameClock& clock = game_clock();
     clock.call_count = 0;
@@ -193,9 +212,8 @@ bool start_level(int level, bool read_settings)
     release_level_block();
     flush_sample_cache();
 
-    LevelTables& tables = level_tables();
-    const TownRow& town = tables.towns[kept.level < TOWN_ROWS ? kept.level : 1];
-    tables.start_cash = static_cast<int32_t>(town.StartCash);
+    const TownRow& town = level_tables().towns[kept.level < TOWN_ROWS ? kept.level : 1];
+    derive_start_cash();
     set_up_level_kind(town);
     for (int p = 0; p < MAX_PLAYERS; ++p)
         init_rodadezi(p);
@@ -220,10 +238,14 @@ bool start_level(int level, bool read_settings)
     clear_bookmarks();
     if (is_network_game())
         net_criteria_progress(local);
+    start_level_music();
 
     for (int p = 0; p < MAX_PLAYERS; ++p)
         chat_clear_line(p);
     chat_close();
+    // The interface's words of the last level go; its first frame is drawn
+    // whole.
+    reset_window_words();
     close_game_windows();
     return loaded;
 }
@@ -263,8 +285,12 @@ void init_rodadezi(int player)
     }
     for (int i = 0; i < 5; ++i)
         h->research_allocation[i] = START_RESEARCH_SHARE;
+    count_owned_cells(player);
     if (local->level == 1 || network || h->score == 0)
         h->score = START_SCORE;
+    // The schedules consider every row of the level again.
+    disaster_state().rows_used = 0;
+    emergency_schedule().rows_used = 0;
     const int players = player_state().player_count;
     h->market_share = static_cast<uint16_t>(network ? 100 / (players > 0 ? players : 1) : 25);
     h->policy_certainty = 1000;
@@ -274,12 +300,14 @@ void init_rodadezi(int player)
     h->policy_flag = 1;
     h->accepted_insurers = 7;
     h->set_at_level_start = 1;
-    // A single-player hospital opens to patients after a delay; on a rat
-    // hunt it is open at once; a network game runs no countdown (its byte
-    // holds the focus condition there).
+    // A single-player hospital opens to patients when its countdown runs
+    // out (at once without a delay, or on a rat hunt); a closed one whose
+    // countdown is 0 would never open. A network game runs no countdown:
+    // its byte holds the focus condition there, none at the start.
     if (network) {
+        h->open = 0;
         h->opening_countdown = 0;
-    } else if (sim_state().rat_hunt) {
+    } else if (sim_state().rat_hunt || OPENING_DELAY_TICKS == 0) {
         h->open = 1;
         h->opening_countdown = 0;
     } else {
@@ -292,6 +320,7 @@ void init_rodadezi(int player)
     h->reputation_sum = REPUTATION_START_SUM;
     h->reputation_count = REPUTATION_START_COUNT;
     recompute_reputation(0, player);
+    average_disease_value(player);
 }
 
 void choose_insurers()
@@ -302,10 +331,11 @@ void choose_insurers()
     int count = INSURER_CHOICES;
     // Every machine of a network game must draw the same three.
     const bool network = is_network_game();
-    for (uint16_t& insurer : level_tables().insurers) {
+    LevelInsurers& insurers = level_insurers();
+    for (int n = 0; n < LEVEL_INSURERS; ++n) {
         const uint32_t r = network ? game_random() : GaTimerMilliseconds();
         const int i = static_cast<int>(r % static_cast<uint32_t>(count));
-        insurer = left[i];
+        insurers.company[n] = left[i];
         std::memmove(left + i, left + i + 1, sizeof(uint16_t) * static_cast<size_t>(count - i - 1));
         --count;
     }

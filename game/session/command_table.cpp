@@ -237,6 +237,9 @@ bool command_arguments_valid(const CommandRecord& record)
     // A hit names the rat it hit.
     if (record.code == CMD_SHOOT && (record.arg2 >> 8) != 0)
         return arg_valid(ARG_THING, record.arg1);
+    // The policy screen never sends a certainty outside its slider's range.
+    if (record.code == CMD_SET_POLICY && record.arg1 == POLICY_CERTAINTY)
+        return record.arg2 >= POLICY_CERTAINTY_LEAST && record.arg2 <= POLICY_CERTAINTY_MOST;
     return true;
 }
 

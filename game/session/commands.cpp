@@ -89,7 +89,7 @@ bool exchange_records()
     bool differed = false;
     for (int p = 0; p < MAX_PLAYERS; ++p) {
         CommandRecord& r = s.records[p];
-        if (!session.slot_active[p] || r.sync == 0 || r.sync == host_sync)
+        if (!session.players[p].active || r.sync == 0 || r.sync == host_sync)
             continue;
         differed = true;
         if (r.code != CMD_NET_PAUSE && r.code != CMD_NET_RESUME)
@@ -140,7 +140,7 @@ uint32_t compute_sync_value()
     uint32_t sum = random_state().main_seed;
     for (int p = 0; p < MAX_PLAYERS; ++p) {
         const Rodadezi* r = rodadezi_record(p);
-        if (!session_state().slot_active[p] || !r)
+        if (!session_state().players[p].active || !r)
             continue;
         for (int i = 0; i < HELD_OBJECTS; ++i)
             sum += held_entry(p, i);

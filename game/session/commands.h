@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "game/core/players.h"
-#include "game/session/command_codes.h"
+#include "game/core/command_codes.h"
 
 enum CommandFlag : uint8_t {
     FLAG_SCROLL_UP = 0x01,

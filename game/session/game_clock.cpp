@@ -46,10 +46,9 @@ void run_calendar(uint32_t tick)
 void step_players()
 {
     const bool network = is_network_game();
-    const int players = network ? MAX_PLAYERS : 1;
     const int local = player_state().local_player;
-    for (int p = 0; p < players; ++p) {
-        if (network && !session_state().slot_active[p])
+    for (int p = 0; p < MAX_PLAYERS; ++p) {
+        if (!player_works(p))
             continue;
         Rodadezi* r = rodadezi_record(p);
         if (!r)

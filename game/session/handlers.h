@@ -33,6 +33,20 @@ Thing* staff_thing(uint16_t index);
 // Whether a fax answer is about the patient in the record's second argument.
 bool is_patient_choice(int choice);
 
+// CMD_SET_POLICY's sliders (its first argument) and the hospital field each
+// sets.
+enum PolicySlider : uint8_t {
+    POLICY_SEND_HOME = 1, // the lower threshold, kept at or below the guess threshold
+    POLICY_GUESS = 2,     // the upper threshold
+    POLICY_CERTAINTY = 3,
+    POLICY_REST = 4,
+    POLICY_STAFF_DUTY = 5,
+};
+// The certainty the policy screen offers; a record with another one is
+// refused on every machine.
+constexpr uint16_t POLICY_CERTAINTY_LEAST = 1000;
+constexpr uint16_t POLICY_CERTAINTY_MOST = 2000;
+
 // Building and rooms (handlers_building.cpp).
 bool cmd_finish_room(int player, CommandRecord& r);
 bool cmd_blueprint_press(int player, CommandRecord& r);

@@ -114,6 +114,9 @@ bool cmd_find_door_position(int p, CommandRecord& r)
 bool cmd_new_blueprint(int p, CommandRecord& r)
 {
     const int kind = r.arg1 & 0xFF;
+    // A blueprint still under way is left first, so that a second one
+    // neither keeps the first one's marks nor its room record.
+    abandon_blueprint(p);
     start_blueprint(p, kind);
     if (is_local_player(p)) {
         window_state().choice = static_cast<uint16_t>(kind);
@@ -146,6 +149,9 @@ bool cmd_end_build(int p, CommandRecord& r)
     else if (r.arg1)
         return_to_hire_list(r.arg1);
     discard_held_objects(p);
+    // Leaving the build: a blueprint not finished takes its marks and its
+    // room record with it.
+    abandon_blueprint(p);
     if (!is_local_player(p))
         return false;
     if (object_placement_pending()) {
@@ -169,8 +175,15 @@ bool cmd_clear_room_for_rebuild(int p, CommandRecord&)
     return false;
 }
 
-bool cmd_edit_room(int, CommandRecord& r)
+bool cmd_edit_room(int p, CommandRecord& r)
 {
+    // The interface asks only for a room of the player's own, never for a
+    // wreck or a free record, and only while the player builds or edits
+    // nothing else; a record from a replay or a peer that asks otherwise
+    // does nothing, on every machine alike.
+    const Room* room = room_record(r.arg1);
+    if (!room || room->kind == 0 || room->kind == ROOM_WRECK || room->owner != p || blueprint_room(p) != 0)
+        return false;
     room_edit_state().edit_flag = 1;
     start_room_furnishing(r.arg1);
     return false;

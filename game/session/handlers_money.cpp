@@ -3,6 +3,7 @@
 #include "game/session/handlers.h"
 
 #include "game/core/rodadezi.h"
+#include "game/sim/charges.h"
 #include "game/sim/events.h"
 #include "game/sim/money.h"
 #include "game/sim/sim_state.h"
@@ -18,9 +19,11 @@ constexpr int32_t CHARGE_MAX = 20000;
 void change_charge(int p, const CommandRecord& r, int direction)
 {
     Rodadezi* h = rodadezi_record(p);
-    if (!h)
-        return;
+    // The condition comes with the command: a replay or a peer may name
+    // one past the table.
     const int disease = r.arg2;
+    if (!h || disease >= DISEASE_COUNT)
+        return;
     const int32_t value = disease_value(disease, p);
     RodadeziDisease& row = h->diseases[disease];
     int32_t factor = row.price_factor;
@@ -88,19 +91,19 @@ bool cmd_set_policy(int p, CommandRecord& r)
     const uint16_t guess = h->policy_guess_threshold;
     const uint16_t send_home = h->policy_send_home_threshold;
     switch (r.arg1) {
-    case 1: // sending home never asks for more certainty than guessing
+    case POLICY_SEND_HOME: // sending home never asks for more certainty than guessing
         h->policy_send_home_threshold = value < guess ? value : guess;
         break;
-    case 2:
+    case POLICY_GUESS:
         h->policy_guess_threshold = value > send_home ? value : send_home;
         break;
-    case 3:
+    case POLICY_CERTAINTY:
         h->policy_certainty = value;
         break;
-    case 4:
+    case POLICY_REST:
         h->policy_rest_threshold = value;
         break;
-    case 5:
+    case POLICY_STAFF_DUTY:
         h->policy_flag = static_cast<uint8_t>(value);
         break;
     default:
@@ -116,8 +119,8 @@ bool cmd_toggle_focus_disease(int p, CommandRecord& r)
         if (Rodadezi* h = rodadezi_record(p))
             h->open = h->open == disease ? 0 : static_cast<uint8_t>(disease);
     } else {
-        uint16_t& focus = sim_state().focus_disease;
-        focus = focus == disease ? 0 : disease;
+        SimState& s = sim_state();
+        s.focus_disease = s.focus_disease == disease ? 0 : disease;
     }
     return false;
 }

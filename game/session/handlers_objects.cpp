@@ -62,6 +62,11 @@ bool cmd_place_ordered_objects(int p, CommandRecord&)
 
 bool cmd_pick_up_object(int p, CommandRecord& r)
 {
+    // A player lifts only objects of its own hospital: a record that names
+    // another player's object does nothing, on every machine alike.
+    const Thing* object = thing_record(r.arg1);
+    if (!object || object->owner != p)
+        return false;
     pick_up_object(r.arg1, r.arg2 & 0xFF);
     if (is_local_player(p))
         local_sound(SOUND_PICK_UP);

@@ -2,7 +2,9 @@
 // sending patients away, to rooms or to other hospitals, vaccination.
 #include "game/session/handlers.h"
 
+#include "game/core/players.h"
 #include "game/core/rodadezi.h"
+#include "game/core/session.h"
 #include "game/core/ticks.h"
 #include "game/display/main_loop_state.h"
 #include "game/display/utilities.h"
@@ -10,6 +12,7 @@
 #include "game/sim/level_tables.h"
 #include "game/sim/money.h"
 #include "game/sim/patients.h"
+#include "game/sim/reputation.h"
 #include "game/sound/sound.h"
 #include "game/ui/panels.h"
 #include "game/ui/screens/fax.h"
@@ -27,11 +30,28 @@ constexpr int32_t VIP_DELAY_TICKS = 1500;
 constexpr uint16_t EMERGENCY_HALF_DAYS = 100;
 constexpr uint16_t COVER_UP_HALF_DAYS = 100;
 
+// A command names a thing: only a patient of the executing player is acted
+// on, the same on every machine.
+bool own_patient(int player, uint16_t index)
+{
+    const Thing* t = patient_thing(index);
+    return t && t->owner == player;
+}
+
+// A hospital in the game: one of the connected players in a network game;
+// any of the four (the player's and its rivals') in a single-player game.
+bool player_in_game(int player)
+{
+    if (player < 0 || player >= MAX_PLAYERS || !rodadezi_record(player))
+        return false;
+    return !is_network_game() || slot_active(player);
+}
+
 // A patient's first flag byte; 0 for anything else.
 uint8_t care_flags(uint16_t patient)
 {
     const Thing* t = patient_thing(patient);
-    return t ? t->patient.flags_116 : 0;
+    return t ? t->patient.care_flags : 0;
 }
 
 // The sent-away count of the patient's disease in its owner's hospital.
@@ -61,7 +81,7 @@ void end_cover_up_if_contagious(uint16_t patient, uint8_t care)
 void set_patient_step(uint16_t patient, uint8_t step)
 {
     if (Thing* t = patient_thing(patient))
-        t->patient.diagnosis_step = step;
+        t->patient.step = step;
 }
 
 // The "wait" answer for a patient waiting for the player.
@@ -70,7 +90,7 @@ void patient_wait(uint16_t patient)
     Thing* t = patient_thing(patient);
     if (!t)
         return;
-    uint8_t& care = t->patient.flags_116;
+    uint8_t& care = t->patient.care_flags;
     care = static_cast<uint8_t>((care & ~CARE_WAITS_FOR_PLAYER) | CARE_WAITING);
     clear_status_icon(patient, ICON_WAITING_FOR_PLAYER);
     t->wait = static_cast<int16_t>(game_clock().tick_low);
@@ -82,8 +102,8 @@ void patient_autopsy(uint16_t patient)
     Thing* t = patient_thing(patient);
     if (!t)
         return;
-    t->patient.diagnosis_step = STEP_AUTOPSY;
-    t->patient.flags_116 = static_cast<uint8_t>(t->patient.flags_116 & ~CARE_WAITS_FOR_PLAYER);
+    t->patient.step = STEP_AUTOPSY;
+    t->patient.care_flags = static_cast<uint8_t>(t->patient.care_flags & ~CARE_WAITS_FOR_PLAYER);
     clear_status_icon(patient, ICON_WAITING_FOR_PLAYER);
     t->state = STATE_CHOOSE_ROOM;
 }
@@ -93,15 +113,15 @@ void fax_patient_choice(int choice, uint16_t patient)
     Thing* t = patient_thing(patient);
     if (!t)
         return;
-    if (t->patient.flags_116 & CARE_WAITS_FOR_PLAYER) {
+    if (t->patient.care_flags & CARE_WAITS_FOR_PLAYER) {
         switch (choice) {
         case FAX_SEND_HOME:
         case FAX_PATIENT_SEND_HOME: {
             set_patient_step(patient, 0);
             count_sent_away(patient);
             send_patient_home(patient);
-            const uint8_t mark = choice == FAX_SEND_HOME ? OUTCOME_SENT_HOME : OUTCOME_SENT_HOME_UNDIAGNOSED;
-            t->patient.flags_118 = static_cast<uint8_t>(t->patient.flags_118 | mark);
+            const uint8_t mark = choice == FAX_SEND_HOME ? OUTCOME_GAVE_UP : OUTCOME_SENT_HOME;
+            t->patient.outcome_flags = static_cast<uint8_t>(t->patient.outcome_flags | mark);
             break;
         }
         case FAX_WAIT:
@@ -112,7 +132,7 @@ void fax_patient_choice(int choice, uint16_t patient)
             patient_autopsy(patient);
             break;
         case FAX_PATIENT_GUESS:
-            t->patient.flags_116 = static_cast<uint8_t>(t->patient.flags_116 & ~CARE_WAITS_FOR_PLAYER);
+            t->patient.care_flags = static_cast<uint8_t>(t->patient.care_flags & ~CARE_WAITS_FOR_PLAYER);
             clear_status_icon(patient, ICON_WAITING_FOR_PLAYER);
             reset_person_script(patient);
             reset_patient_diagnosis(patient);
@@ -123,7 +143,7 @@ void fax_patient_choice(int choice, uint16_t patient)
         }
     }
     // The field after room_on_way: the patient's player call.
-    t->sim_91 = 0;
+    t->call_id = 0;
 }
 
 } // namespace
@@ -252,6 +272,8 @@ bool cmd_remove_from_queue(int, CommandRecord& r)
 bool cmd_transfer_patient(int p, CommandRecord& r)
 {
     const uint16_t patient = r.arg1;
+    if (!own_patient(p, patient) || !player_in_game(r.arg2 & 0xFF) || (r.arg2 & 0xFF) == p)
+        return false;
     count_sent_away(patient);
     end_cover_up_if_contagious(patient, care_flags(patient));
     transfer_patient(patient, r.arg2 & 0xFF);
@@ -262,9 +284,11 @@ bool cmd_transfer_patient(int p, CommandRecord& r)
     return false;
 }
 
-bool cmd_send_home(int, CommandRecord& r)
+bool cmd_send_home(int p, CommandRecord& r)
 {
     const uint16_t patient = r.arg1;
+    if (!own_patient(p, patient))
+        return false;
     const uint8_t care = care_flags(patient);
     set_patient_step(patient, 0);
     count_sent_away(patient);
@@ -274,20 +298,26 @@ bool cmd_send_home(int, CommandRecord& r)
     return false;
 }
 
-bool cmd_send_patient_to_player(int, CommandRecord& r)
+bool cmd_send_patient_to_player(int p, CommandRecord& r)
 {
+    if (!own_patient(p, r.arg1) || !player_in_game(r.arg2 & 0xFF) || (r.arg2 & 0xFF) == p)
+        return false;
     transfer_patient(r.arg1, r.arg2 & 0xFF);
     return false;
 }
 
-bool cmd_patient_action_127(int, CommandRecord& r)
+bool cmd_patient_action_127(int p, CommandRecord& r)
 {
+    if (!own_patient(p, r.arg1))
+        return false;
     patient_wait(r.arg1);
     return false;
 }
 
-bool cmd_patient_to_state_38(int, CommandRecord& r)
+bool cmd_patient_to_state_38(int p, CommandRecord& r)
 {
+    if (!own_patient(p, r.arg1))
+        return false;
     patient_autopsy(r.arg1);
     return false;
 }
@@ -300,7 +330,8 @@ bool cmd_fax_reply(int p, CommandRecord& r)
     const int choice = r.arg1;
     const bool local = is_local_player(p);
     if (is_patient_choice(choice)) {
-        fax_patient_choice(choice, r.arg2);
+        if (own_patient(p, r.arg2))
+            fax_patient_choice(choice, r.arg2);
     } else {
         switch (choice) {
         case FAX_DECLARE_EPIDEMIC:
@@ -371,8 +402,10 @@ bool cmd_toggle_person_flag(int p, CommandRecord& r)
     return false;
 }
 
-bool cmd_replan_patient(int, CommandRecord& r)
+bool cmd_replan_patient(int p, CommandRecord& r)
 {
+    if (!own_patient(p, r.arg1))
+        return false;
     reset_patient_plan(r.arg1);
     return false;
 }

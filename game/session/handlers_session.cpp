@@ -178,6 +178,8 @@ bool cmd_skip_to_year_end(int, CommandRecord&)
     if (ControlBlock* c = control_block()) {
         c->month = 11;
         c->day = static_cast<uint8_t>(month_length(11) - 2);
+        // The month index follows the date, as the month end keeps it.
+        sim_state().month_index = static_cast<uint16_t>(c->year * 12 + c->month);
     }
     return false;
 }

@@ -27,16 +27,16 @@ void leave_staff_management(int p)
     close_window_of_kind(WINDOW_STAFF_MANAGE);
 }
 
-void close_pay_claim(uint16_t staff)
+// Staff commands name a staff member of the executing player, not one in
+// his hand; anything else is refused alike on every machine.
+Thing* players_staff(uint16_t index, int p)
 {
-    drop_pay_claim(staff);
-    if (Thing* t = staff_thing(staff))
-        t->staff.discontent = 0;
-    clear_status_icon(staff, ICON_PAY_CLAIM);
+    Thing* t = staff_thing(index);
+    return t && t->owner == p && t->state != STAFF_STATE_CARRIED ? t : nullptr;
 }
 
-// A pay claim answered with a rise or a bonus: the claim is dropped and
-// the staff member content again.
+// A pay claim answered with a rise or a bonus: the staff member is content
+// again.
 void settle_pay_claim(uint16_t staff)
 {
     if (Thing* t = staff_thing(staff)) {
@@ -51,18 +51,21 @@ void settle_pay_claim(uint16_t staff)
 bool cmd_drop_person(int p, CommandRecord& r)
 {
     Rodadezi* h = rodadezi_record(p);
-    const uint16_t carried = h ? h->held_thing : 0;
+    const Thing* person = staff_thing(r.arg2);
+    // Only the person this player holds.
+    if (!h || !person || h->held_thing != r.arg2 || person->state != STAFF_STATE_CARRIED)
+        return false;
+    const bool new_hire = person->owner == HIRE_LIST_OWNER;
     if (!drop_person(r.arg1, r.arg2, 0, p))
         return false;
-    // A new hire (nobody was being moved) costs its hire fee.
-    if (carried == 0) {
-        const Thing* hire = staff_thing(r.arg2);
-        const int64_t fee = static_cast<int64_t>(hire ? hire->staff.wage : 0) * 12 / 10;
+    if (new_hire) {
+        const int64_t fee = static_cast<int64_t>(person->staff.wage) * 12 / 10;
         book_transaction(MONEY_HIRE_FEE, static_cast<int32_t>(-fee), 0, static_cast<uint16_t>(p));
     }
     if (is_local_player(p)) {
         local_sound(SOUND_DROP);
         set_cursor_for_action(ACTION_NONE);
+        window_state().carried_hire = 0;
     }
     return false;
 }
@@ -80,13 +83,20 @@ bool cmd_hire_category(int p, CommandRecord& r)
 
 bool cmd_hire_staff(int p, CommandRecord& r)
 {
-    const Thing* hire = thing_record(r.arg2);
-    if (is_local_player(p) && !(hire && hire->state == STATE_CARRIED)) {
+    Rodadezi* h = rodadezi_record(p);
+    const Thing* hire = staff_thing(r.arg2);
+    // An applicant still on the list, for a player whose hand is free: of
+    // two hires of one applicant in a frame the first player's stands.
+    if (!h || !hire || hire->owner != HIRE_LIST_OWNER || hire->state != STAFF_STATE_ON_HIRE_LIST || h->held_thing != 0)
+        return false;
+    if (is_local_player(p)) {
         close_open_window();
         window_state().carried_hire = r.arg2;
         set_cursor_for_action(TOOL_CARRY_STAFF);
     }
     hire_applicant(r.arg2);
+    h->held_thing = r.arg2;
+    h->held_thing_cell = 0;
     return false;
 }
 
@@ -101,6 +111,9 @@ bool cmd_next_applicant(int p, CommandRecord& r)
 
 bool cmd_fire_staff(int p, CommandRecord& r)
 {
+    // Reason 2 is an explosion's, never a player's.
+    if (!players_staff(r.arg1, p) || r.arg2 > 1)
+        return false;
     dismiss_staff(r.arg1, r.arg2);
     if (is_local_player(p)) {
         close_confirm_box(0);
@@ -114,23 +127,25 @@ bool cmd_fire_staff(int p, CommandRecord& r)
 bool cmd_pay_bonus(int p, CommandRecord& r)
 {
     const Rodadezi* h = rodadezi_record(p);
-    if (!h)
+    if (!h || (r.arg2 != 0 && !players_staff(r.arg2, p)))
         return false;
     const int32_t balance = h->balance;
     const int32_t amount = r.arg1;
     if (r.arg2 != 0) {
         if (balance >= amount && balance > 0)
-            give_staff_bonus(r.arg2, amount, 0, 1, p);
+            give_staff_bonus(r.arg2, amount, 1, p);
         return false;
     }
-    const int32_t total = give_staff_bonus(0, amount, 0, 0, p);
+    const int32_t total = give_staff_bonus(0, amount, 0, p);
     if (balance >= total && balance > 0)
-        give_staff_bonus(0, amount, 0, 1, p);
+        give_staff_bonus(0, amount, 1, p);
     return false;
 }
 
 bool cmd_staff_leaves(int p, CommandRecord& r)
 {
+    if (!players_staff(r.arg1, p))
+        return false;
     transfer_staff(r.arg1, r.arg2);
     if (is_local_player(p)) {
         enter_mode(MODE_GAME);
@@ -144,7 +159,9 @@ bool cmd_staff_leaves(int p, CommandRecord& r)
 
 bool cmd_raise_salary(int p, CommandRecord& r)
 {
-    raise_staff_wage(r.arg2, r.arg1, 0, p);
+    if (r.arg2 != 0 && !players_staff(r.arg2, p))
+        return false;
+    raise_staff_wage(r.arg2, r.arg1, p);
     return false;
 }
 
@@ -164,9 +181,9 @@ template bool cmd_set_thing_mode<8>(int, CommandRecord&);
 bool cmd_pick_up_staff(int p, CommandRecord& r)
 {
     const uint16_t staff = r.arg1;
-    if (Rodadezi* h = rodadezi_record(p))
-        h->held_thing = staff;
-    if (staff_pay_claim(staff) == 0 && staff_can_be_dropped(staff)) {
+    Rodadezi* h = rodadezi_record(p);
+    // Nobody with an open pay claim, nobody while the hand is full.
+    if (h && h->held_thing == 0 && players_staff(staff, p) && !staff_claim_open(staff) && staff_can_be_dropped(staff)) {
         detach_staff_from_work(staff);
         pick_up_staff(staff);
     }
@@ -175,32 +192,40 @@ bool cmd_pick_up_staff(int p, CommandRecord& r)
     return false;
 }
 
-bool cmd_pick_up_staff_unchecked(int, CommandRecord& r)
+bool cmd_pick_up_staff_unchecked(int p, CommandRecord& r)
 {
-    pick_up_staff(r.arg1);
+    const Rodadezi* h = rodadezi_record(p);
+    if (h && h->held_thing == 0 && players_staff(r.arg1, p))
+        pick_up_staff(r.arg1);
     return false;
 }
 
 bool cmd_refuse_raise(int p, CommandRecord& r)
 {
     const uint16_t staff = r.arg1;
-    if (staff == 0)
+    if (!players_staff(staff, p))
         return false;
-    const uint32_t odds = static_cast<uint32_t>(staff_pay_claim(staff)) + 1;
-    if (game_random() % odds != 0)
+    const uint32_t odds = static_cast<uint32_t>(staff_claims_made(staff)) + 1;
+    if (game_random() % odds != 0) {
         dismiss_staff(staff, 1);
-    else
-        close_pay_claim(staff);
+    } else {
+        drop_pay_claim(staff, false);
+        if (Thing* t = staff_thing(staff))
+            t->staff.discontent = 0;
+        clear_status_icon(staff, ICON_PAY_CLAIM);
+    }
     leave_staff_management(p);
     return false;
 }
 
+// The raise goes through the wage rule, capped like every raise.
 bool cmd_grant_raise(int p, CommandRecord& r)
 {
     const uint16_t staff = r.arg1;
-    drop_pay_claim(staff);
-    if (Thing* t = staff_thing(staff))
-        t->staff.wage = static_cast<int32_t>(static_cast<uint32_t>(t->staff.wage) + r.arg2);
+    if (!players_staff(staff, p))
+        return false;
+    drop_pay_claim(staff, false);
+    raise_staff_wage(staff, r.arg2, p);
     settle_pay_claim(staff);
     leave_staff_management(p);
     return false;
@@ -209,8 +234,10 @@ bool cmd_grant_raise(int p, CommandRecord& r)
 bool cmd_grant_bonus(int p, CommandRecord& r)
 {
     const uint16_t staff = r.arg1;
-    drop_pay_claim(staff);
-    give_staff_bonus(staff, r.arg2, 0, 1, p);
+    if (!players_staff(staff, p))
+        return false;
+    drop_pay_claim(staff, true);
+    give_staff_bonus(staff, r.arg2, 1, p);
     settle_pay_claim(staff);
     leave_staff_management(p);
     return false;

@@ -7,6 +7,8 @@
 #include "game/display/main_loop_state.h"
 #include "game/display/utilities.h"
 #include "game/files/level_file.h"
+#include "game/sim/charges.h"
+#include "game/sim/money.h"
 #include "game/sim/staff.h"
 #include "game/sound/sound.h"
 #include "game/ui/confirm_box.h"
@@ -14,6 +16,7 @@
 #include "game/ui/panels.h"
 #include "game/ui/screens/full_screens.h"
 #include "game/ui/window_system.h"
+#include "game/ui/window_tables.h"
 #include "game/view/world_view.h"
 #include "game/world/furnishing.h"
 #include "game/world/rooms.h"
@@ -22,8 +25,20 @@
 namespace {
 
 constexpr int FAX_FADE_STEPS = 50;
+// The dialogs that show the hospital value, which is refreshed as they open.
+constexpr uint16_t DIALOG_BANK_MANAGER = 6;
+constexpr uint16_t DIALOG_STATUS_REPORT = 7;
 
 bool no_window_open() { return window_state().open_kind == WINDOW_NONE; }
+
+// The kind's bank loaded and its window opened; once open it is the kind
+// that commands opened.
+void open_commanded_window(int kind)
+{
+    load_window_sprites(kind, 1);
+    if (front_window() == window_of_kind(kind))
+        window_state().open_kind = static_cast<uint8_t>(kind);
+}
 
 void open_thing_window(uint16_t thing)
 {
@@ -74,7 +89,7 @@ void open_thing_window(uint16_t thing)
 void open_window_kind(int kind)
 {
     close_game_windows();
-    load_window_sprites(kind, 1);
+    open_commanded_window(kind);
     set_cursor_for_action(1);
     if (kind == WINDOW_CONFIRM || kind == WINDOW_QUEUE || kind == WINDOW_BUILD || kind == WINDOW_FURNISH ||
         kind == WINDOW_HIRE)
@@ -159,6 +174,8 @@ bool cmd_open_dialog(int p, CommandRecord& r)
     }
     put_back_carried_person(p);
     recompute_all_charges();
+    if (r.arg1 == DIALOG_BANK_MANAGER || r.arg1 == DIALOG_STATUS_REPORT)
+        compute_rodadezi_value(p);
     if (local) {
         enter_mode(MODE_DIALOG);
         main_loop_state().dialog_number = r.arg1;
@@ -231,6 +248,9 @@ bool cmd_leave_panel_screen(int p, CommandRecord&)
     return false;
 }
 
+// The box opens for the local player only: the tool mode and the window
+// kind open are kept for the answer "no", the game turns modal, the box
+// takes the place of the windows and the menu bar waits.
 bool cmd_open_confirm_box(int p, CommandRecord&)
 {
     if (!is_local_player(p))
@@ -241,7 +261,10 @@ bool cmd_open_confirm_box(int p, CommandRecord&)
     box.saved_tool_mode = cursor_state().tool_mode;
     box.saved_window = window_state().open_kind;
     enter_mode(MODE_GAME_MODAL);
-    open_window_kind(WINDOW_CONFIRM);
+    close_game_windows();
+    close_open_window();
+    open_commanded_window(WINDOW_CONFIRM);
+    menu_state().bar_locked = 1;
     return false;
 }
 
@@ -249,7 +272,7 @@ bool cmd_confirm_no(int p, CommandRecord& r)
 {
     if (is_local_player(p)) {
         close_confirm_box(r.arg1 & 0xFF);
-        previous_pointer();
+        set_cursor_for_action(confirm_box_state().saved_tool_mode);
     }
     return false;
 }

@@ -7,6 +7,8 @@
 #include "game/display/display.h"
 #include "game/settings/diagnostics.h"
 #include "game/settings/options.h"
+#include "game/settings/save_folder.h"
+#include "game/settings/text.h"
 #include "library/files.h"
 
 ReplayState& replay_state()
@@ -63,9 +65,15 @@ bool open_replay_file()
         return true;
     char name[32];
     std::snprintf(name, sizeof name, REPLAY_FILE_FORMAT, shell_options().replay_number);
-    r.handle = GaFileOpen(name, wanted == REPLAY_RECORD ? GA_FILE_CREATE : GA_FILE_READ_ONLY);
+    const bool record = wanted == REPLAY_RECORD;
+    if (record)
+        make_folder_for_file(name);
+    r.handle = GaFileOpen(name, record ? GA_FILE_CREATE : GA_FILE_READ_ONLY);
     if (r.handle < 0) {
         r.handle = -1;
+        console_print(record ? "Replay %d is not recorded: %s cannot be written\n"
+                             : "Replay %d is not played back: %s cannot be read\n",
+                      shell_options().replay_number, name);
         return false;
     }
     r.mode = wanted;

@@ -6,7 +6,9 @@
 #include "game/core/path_names.h"
 #include "game/settings/diagnostics.h"
 #include "game/settings/install_settings.h"
+#include "game/settings/save_folder.h"
 #include "game/settings/settings_hooks.h"
+#include "game/settings/text.h"
 #include "game/ui/menus.h"
 #include "library/files.h"
 #include "library/sound.h"
@@ -69,9 +71,13 @@ void apply_player_details()
 bool save_player_details()
 {
     char path[PLAYER_DETAILS_PATH_SIZE] = "";
-    const int handle = player_details_path(path, sizeof path) ? GaFileOpen(path, GA_FILE_CREATE) : -1;
+    const bool named = player_details_path(path, sizeof path);
+    if (named)
+        make_folder_for_file(path);
+    const int handle = named ? GaFileOpen(path, GA_FILE_CREATE) : -1;
     if (handle < 0) {
         show_screen_message("Cannot open player details file for writing - %s\n", path);
+        console_print("Cannot open player details file for writing - %s\n", path);
         return false;
     }
     const int written = GaFileWrite(handle, &player_details(), sizeof(PlayerDetails));
@@ -110,6 +116,15 @@ bool load_player_details()
 
 // LEAST BODY: the game's options do not switch the money digits off.
 bool money_numbers_shown() { return true; }
+
+bool take_room_intro(int room_kind)
+{
+    uint8_t* marks = player_details().room_intro_shown;
+    if (room_kind < 1 || room_kind > static_cast<int>(sizeof player_details().room_intro_shown) || marks[room_kind - 1])
+        return false;
+    marks[room_kind - 1] = 1;
+    return true;
+}
 
 NewGameState& new_game_state()
 {

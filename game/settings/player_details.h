@@ -36,7 +36,11 @@ struct PlayerDetails {
     uint8_t room_intro_shown[30];
     uint8_t advisor_hints[20];
     uint8_t advisor_on;
-    uint8_t spare[6];
+    // The network set-up's serial settings: each port's interrupt line, the
+    // chosen port as a bit (1 << port index) and the chosen baud-rate index.
+    uint8_t serial_irq[4];
+    uint8_t serial_port_bit;
+    uint8_t baud_index;
 };
 #pragma pack(pop)
 static_assert(sizeof(PlayerDetails) == 92);
@@ -50,13 +54,16 @@ static_assert(offsetof(PlayerDetails, language) == 33);
 static_assert(offsetof(PlayerDetails, room_intro_shown) == 35);
 static_assert(offsetof(PlayerDetails, advisor_hints) == 65);
 static_assert(offsetof(PlayerDetails, advisor_on) == 85);
-static_assert(offsetof(PlayerDetails, spare) == 86);
+static_assert(offsetof(PlayerDetails, serial_irq) == 86);
+static_assert(offsetof(PlayerDetails, serial_port_bit) == 90);
+static_assert(offsetof(PlayerDetails, baud_index) == 91);
 
 PlayerDetails& player_details();
 // Zeroes the whole record (start-up clears it before taking the defaults).
 void player_details_reset();
 
-// Writes the defaults; the name, the language and the last six bytes are kept.
+// Writes the defaults; the name, the language and the serial settings are
+// kept.
 void default_player_details();
 
 // The player-details file: save path + save base name + "dt". False when
@@ -74,6 +81,10 @@ bool load_player_details();
 
 // The game option that shows the digits of a charge over the patient.
 bool money_numbers_shown();
+// True the first time it is asked for a room kind (1 to 30, mark kind - 1
+// of room_intro_shown), which is then marked: the kind's introduction shows
+// once for the player, across levels and runs. False for a kind outside.
+bool take_room_intro(int room_kind);
 
 // The base of the player's save files, "save/<player name>.h", set when a
 // game starts.

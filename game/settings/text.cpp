@@ -5,6 +5,8 @@
 
 #include "game/settings/options.h"
 #include "game/settings/player_details.h"
+#include "library/files.h"
+#include "library/memory.h"
 
 TextReaderState& text_reader_state()
 {
@@ -170,4 +172,20 @@ void print_banner()
         console_print("Recording..%d..\n", o.replay_number);
     else if (o.playback_flag)
         console_print("PlayBack..%d..\n", o.replay_number);
+}
+
+char* load_text_file(const char* path, int most)
+{
+    const int length = GaFileLengthRnc(path);
+    if (length <= 0 || length > most)
+        return nullptr;
+    auto* text = static_cast<char*>(GaMemoryAlloc(static_cast<uint32_t>(length) + 1));
+    if (!text)
+        return nullptr;
+    if (GaFileLoadAt(path, text, static_cast<uint32_t>(length)) != length) {
+        GaMemoryFree(text);
+        return nullptr;
+    }
+    text[length] = static_cast<char>(TEXT_END);
+    return text;
 }

@@ -21,6 +21,11 @@ void text_reader_state_reset();
 // left; (nullptr, 1, nullptr) makes the next read return nullptr.
 const char* read_text_line(char* buffer, int count, const char* text);
 
+// A whole text file in a block of the game heap, followed by TEXT_END, for
+// read_text_line; null when it is missing, empty, longer than `most` bytes
+// or cannot be read. The caller frees it with GaMemoryFree.
+char* load_text_file(const char* path, int most);
+
 // The scan code that the installed keyboard layout (by the language of the
 // player details) puts at the given key position.
 int remap_scan_code(int code);

@@ -1,8 +1,11 @@
 // Settings for whole-program runs by tests and tools, from the environment:
 // HOSPITAL_HEADLESS=1 picks the null platform, HOSPITAL_FRAMES=N ends the
 // main loop after N frames, HOSPITAL_STATE_HASH=1 prints a hash of the game
-// state at the end of the run, HOSPITAL_INPUT=FILE plays a script of key and
-// mouse events, HOSPITAL_NO_MOUSE=1 makes the machine one without a mouse.
+// state at the end of the run (in a network game, of the state that every
+// machine shares), HOSPITAL_INPUT=FILE plays a script of key and mouse
+// events, HOSPITAL_NO_MOUSE=1 makes the machine one without a mouse, and
+// HOSPITAL_TICKS=N ends the main loop after the frame in which the game
+// clock's tick reaches N.
 #pragma once
 #include <cstdint>
 
@@ -13,10 +16,14 @@ struct HeadlessSettings {
     const char* input_script; // null: no script
     bool no_mouse;
     const char* bad_frames; // a frame count that is not a positive number, which the program refuses; null: none
+    uint32_t tick_limit;    // 0: none
+    const char* bad_ticks;  // as bad_frames, for the tick count
 };
 
-// From the three values as getenv gives them (null when unset). A frame
+// From the values as getenv gives them (null when unset). A frame or tick
 // count is a positive decimal number below 2^32; an empty one counts as
-// unset, any other sets no limit and is given back in `bad_frames`.
-HeadlessSettings headless_settings_from(const char* headless, const char* frames, const char* state_hash);
+// unset, any other sets no limit and is given back in `bad_frames` or
+// `bad_ticks`.
+HeadlessSettings headless_settings_from(const char* headless, const char* frames, const char* state_hash,
+                                        const char* ticks = nullptr);
 HeadlessSettings read_headless_settings();

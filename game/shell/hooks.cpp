@@ -2,27 +2,38 @@
 
 #include <cstdio>
 
+#include "game/core/command_codes.h"
+#include "game/display/bookmarks.h"
 #include "game/display/cursor.h"
 #include "game/display/display.h"
+#include "game/display/font_cache.h"
 #include "game/display/interface_drawing.h"
+#include "game/display/main_loop_state.h"
 #include "game/display/utilities.h"
 #include "game/files/files_hooks.h"
 #include "game/frontend/frontend_hooks.h"
 #include "game/frontend/new_game.h"
-#include "game/session/command_codes.h"
 #include "game/session/commands.h"
 #include "game/session/game_clock.h"
+#include "game/session/handlers.h"
+#include "game/session/lobby.h"
+#include "game/session/network_setup.h"
 #include "game/settings/language.h"
+#include "game/settings/options.h"
 #include "game/settings/player_details.h"
 #include "game/settings/settings_hooks.h"
+#include "game/shell/game_commands.h"
 #include "game/shell/main_loop.h"
 #include "game/shell/startup.h"
 #include "game/sim/install_hooks.h"
+#include "game/sound/ambient_sound.h"
 #include "game/sound/announcer.h"
+#include "game/sound/music.h"
 #include "game/sound/sound.h"
 #include "game/sound/sound_effects.h"
 #include "game/ui/confirm_box.h"
 #include "game/ui/info_box.h"
+#include "game/ui/key_commands.h"
 #include "game/ui/menus.h"
 #include "game/ui/panel/advisor.h"
 #include "game/ui/panel/control_panel.h"
@@ -30,14 +41,20 @@
 #include "game/ui/screens/town_map.h"
 #include "game/ui/staff_face.h"
 #include "game/ui/tooltips.h"
+#include "game/ui/ui_drawing.h"
 #include "game/ui/ui_hooks.h"
 #include "game/ui/window_system.h"
+#include "game/ui/window_tables.h"
+#include "game/view/dirty_cells.h"
 #include "game/view/tile_order.h"
 #include "game/view/view_hooks.h"
+#include "game/view/view_mouse.h"
 #include "game/view/view_passes.h"
 #include "game/view/world_view.h"
 #include "game/world/interface_hooks.h"
+#include "game/world/room_edit.h"
 #include "game/world/sound_hooks.h"
+#include "library/palette.h"
 #include "library/screen.h"
 
 namespace {
@@ -109,9 +126,108 @@ void full_redraw_done() { main_loop_state().new_frame = 0; }
 
 int tool_mode() { return cursor_state().tool_mode; }
 
+int fax_message_shown() { return main_loop_state().mode == MODE_FAX ? fax_state().type : 0; }
+
+void play_owned_sound(int owner, int effect, int x, int y) { play_sound_effect(owner, effect, x, y); }
+
 void request_palette(const uint8_t* palette) { main_loop_state().pending_palette = palette; }
 
 void check_panel_tooltip() { check_hotspot_tooltip(0, 0, HOTSPOT_SCREEN_CONTROL_PANEL); }
+
+uint32_t frame_time() { return main_loop_state().frame_time; }
+
+bool front_end_shown() { return main_loop_state().mode == MODE_FRONT_END; }
+
+void return_to_game_mode() { enter_mode(MODE_GAME); }
+void set_level_end_state(int state) { main_loop_state().level_end_state = static_cast<uint16_t>(state); }
+void enter_win_wait() { enter_mode(MODE_WIN_WAIT); }
+bool high_resolution() { return ga_screen().screen_width == 640 && ga_screen().screen_height == 480; }
+void stop_emergency_loop() { GaSoundStopSample(SOUND_EMERGENCY, EMERGENCY_LOOP_SAMPLE); }
+
+uint8_t nearest_colour(int red, int green, int blue)
+{
+    const uint8_t* palette = interface_colours().current_palette;
+    return palette ? static_cast<uint8_t>(GaPaletteFindColour(palette, red, green, blue)) : 0;
+}
+
+int text_language() { return player_details().language; }
+
+// The interface writes the local player's record only while it holds no
+// command, so that one command a frame reaches the executor.
+void post_interface_command(uint8_t code, uint16_t arg1, uint16_t arg2)
+{
+    if (local_command().code == CMD_NONE)
+        post_local_command(code, arg1, arg2);
+}
+
+// Every view but the first closed, its rectangle redrawn; view 0 current.
+void close_extra_views()
+{
+    ViewState& v = view_state();
+    constexpr int DIRTY_FRAMES = 3;
+    while (v.view_count > 1) {
+        const ViewRect r = v.views[v.view_count - 1].rect;
+        mark_screen_dirty(r.x1, r.y1, r.x2, r.y2, DIRTY_FRAMES);
+        close_view(v.view_count - 1);
+    }
+    v.active_view = 0;
+}
+
+// The pointer and the keys (view_mouse.h, key_commands.h).
+bool input_blocked() { return main_loop_state().input_blocked != 0; }
+
+bool on_info_box_close(int x, int y)
+{
+    constexpr int CLOSE_BUTTON = 19;
+    const TooltipState& t = tooltip_state();
+    const GaSprite* close = menu_sprite(CLOSE_BUTTON);
+    return close && x >= t.close_x && x < t.close_x + close->width && y >= t.close_y && y < t.close_y + close->height;
+}
+
+int held_call_kind() { return control_panel_state().hovered_call_kind; }
+
+bool pointer_over_window() { return window_system_state().pointer_over_window != 0; }
+
+int open_window_kind() { return window_state().open_kind; }
+
+bool command_pending() { return local_command().code != CMD_NONE; }
+
+void add_scroll_flags(uint8_t bits) { local_command().flags |= bits; }
+
+void set_scroll_flags(uint8_t bits)
+{
+    constexpr uint8_t SCROLL_BITS = FLAG_SCROLL_UP | FLAG_SCROLL_DOWN | FLAG_SCROLL_LEFT | FLAG_SCROLL_RIGHT;
+    uint8_t& flags = local_command().flags;
+    flags = static_cast<uint8_t>((flags & ~SCROLL_BITS) | (bits & SCROLL_BITS));
+}
+
+int pointer_kind() { return cursor_state().pointer_kind; }
+
+int game_mode() { return main_loop_state().mode; }
+
+void show_town_map()
+{
+    town_map_state().step = 0;
+    enter_mode(MODE_TOWN_MAP);
+}
+
+void request_screenshot() { main_loop_state().screenshot_request = 1; }
+
+int quick_slot() { return shell_options().quick_slot; }
+
+int pointer_action(uint16_t* thing)
+{
+    const ViewMouseState& m = view_mouse_state();
+    if (thing)
+        *thing = m.action_thing;
+    return m.action;
+}
+
+void set_scroll_limits(uint16_t first, uint16_t last)
+{
+    view_state().scroll_first_cell = first;
+    view_state().scroll_last_cell = last;
+}
 
 } // namespace
 
@@ -127,6 +243,7 @@ void install_view_hooks()
     h.ask_restart_level = ask_restart_level;
     h.close_game_windows = close_game_windows;
     h.rebuild_menus = build_menu_bar;
+    h.select_window_tables = select_window_tables;
     h.forget_face_parts = forget_face_parts;
     h.window_slot_thing = window_slot_thing;
     h.draw_zoom_frame = draw_zoom_frame;
@@ -142,12 +259,62 @@ void install_view_hooks()
     h.draw_call_icons = draw_call_icons;
     h.draw_control_panel = draw_control_panel;
     h.check_panel_tooltip = check_panel_tooltip;
+    h.input_blocked = input_blocked;
+    h.on_info_box_close = on_info_box_close;
+    h.close_info_box = close_info_box;
+    h.menu_is_open = menu_is_open;
+    h.held_call_kind = held_call_kind;
+    h.pointer_over_window = pointer_over_window;
+    h.open_window_count = count_windows;
+    h.open_window_kind = open_window_kind;
+    h.panel_button_at_pointer = panel_button_at_pointer;
+    h.panel_button_action = panel_button_action;
+    h.panel_button_alt_action = panel_button_alt_action;
+    h.draw_panel_button_down = draw_panel_button_down;
+    h.post_command = post_interface_command;
+    h.command_pending = command_pending;
+    h.add_scroll_flags = add_scroll_flags;
+    h.pointer_kind = pointer_kind;
+    h.select_cursor_sprite = select_cursor_sprite;
+    h.cancel_key = post_leave_build_command;
+    h.game_mode = game_mode;
 }
 
 void install_ui_hooks()
 {
     UiHooks& h = ui_hooks();
     h.request_palette = request_palette;
+    h.select_font = select_font;
+    h.tool_mode = tool_mode;
+    h.frame_time = frame_time;
+    h.front_end_shown = front_end_shown;
+    h.return_to_game_mode = return_to_game_mode;
+    h.window_sprite = window_bank_sprite;
+    h.load_window_sprites = load_window_sprites;
+    h.nearest_colour = nearest_colour;
+    h.language_text = language_text;
+    h.language_section_count = language_section_count;
+    h.language = text_language;
+    h.take_room_intro = take_room_intro;
+    h.post_local_command = post_interface_command;
+    h.mark_screen_dirty = mark_screen_dirty;
+    h.close_extra_views = close_extra_views;
+    h.game_mode = game_mode;
+    h.show_town_map = show_town_map;
+    h.request_screenshot = request_screenshot;
+    h.set_bookmark = set_bookmark;
+    h.goto_bookmark = goto_bookmark;
+    h.quick_slot = quick_slot;
+    h.command_pending = command_pending;
+    h.set_scroll_flags = set_scroll_flags;
+    h.count_network_players = count_network_players;
+    h.nth_other_active_player = nth_other_active_player;
+    h.chat_key = chat_key;
+    h.post_leave_build_command = post_leave_build_command;
+    h.apply_hidden_code = apply_hidden_code;
+    h.pointer_action = pointer_action;
+    h.clear_room_edit_selection = edit_selection_reset;
+    h.set_scroll_limits = set_scroll_limits;
 }
 
 void install_interface_hooks()
@@ -157,7 +324,11 @@ void install_interface_hooks()
     h.update_cell_occupied_flag = update_cell_occupied_flag;
     h.redraw_world_views = redraw_world_views;
     h.pointer_grab_offset = pointer_grab_offset;
+    h.add_call_icon = add_call_icon;
+    h.release_call_icon = release_call_icon;
     h.advise_low_balance = advise_low_balance;
+    h.advise_charges_too_high = advise_charges_too_high;
+    h.set_last_priced_condition = set_last_priced_condition;
     h.set_advisor_message = set_advisor_message;
     h.count_finished_rooms = count_finished_rooms;
     h.set_cursor_for_action = set_cursor_for_action;
@@ -170,6 +341,13 @@ void install_interface_hooks()
     h.parcel_bid = parcel_bid;
     h.post_fax_choice = post_fax_choice;
     h.set_fax_message_value = set_fax_message_value;
+    h.fax_message_shown = fax_message_shown;
+    h.post_advisor_event = post_advisor_event;
+    h.change_game_speed = change_game_speed;
+    h.mark_date_for_redraw = request_control_panel_redraw;
+    h.set_level_end_state = set_level_end_state;
+    h.enter_win_wait = enter_win_wait;
+    h.high_resolution = high_resolution;
 }
 
 void install_sound_hooks()
@@ -177,6 +355,9 @@ void install_sound_hooks()
     SoundHooks& h = sound_hooks();
     h.play_world_sound = play_world_sound;
     h.queue_announcement = queue_announcement;
+    h.play_sound_effect = play_owned_sound;
+    h.stop_music = stop_music;
+    h.stop_emergency_loop = stop_emergency_loop;
 }
 
 void install_settings_hooks() { settings_hooks().change_game_speed = change_game_speed; }

@@ -10,12 +10,12 @@
 #include "game/frontend/game_setup.h"
 #include "game/frontend/level_start.h"
 #include "game/frontend/load_screen.h"
+#include "game/frontend/network_setup_screen.h"
 #include "game/frontend/new_game.h"
 #include "game/session/commands.h"
 #include "game/session/game_clock.h"
 #include "game/session/lobby.h"
 #include "game/session/net_pause.h"
-#include "game/session/network_setup.h"
 #include "game/settings/options.h"
 #include "game/shell/startup.h"
 #include "game/sim/outcome.h"
@@ -40,6 +40,7 @@
 #include "game/ui/window_system.h"
 #include "game/view/dirty_cells.h"
 #include "game/view/screen_layout.h"
+#include "game/view/view_mouse.h"
 #include "game/view/world_view.h"
 #include "game/world/blueprints.h"
 #include "game/world/placement_area.h"
@@ -313,7 +314,8 @@ void serve_quit_word()
 void count_frame()
 {
     MainLoopState& m = main_loop_state();
-    const bool limit_reached = m.frame_limit && ++m.frames_run >= m.frame_limit;
+    const bool limit_reached =
+        (m.frame_limit && ++m.frames_run >= m.frame_limit) || (m.tick_limit && game_clock().tick >= m.tick_limit);
     if ((limit_reached || display_close_requested()) && m.quit == QUIT_NONE)
         m.quit = QUIT_PROGRAM;
 }

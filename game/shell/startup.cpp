@@ -24,6 +24,7 @@
 #include "game/sound/sound.h"
 #include "game/ui/menus.h"
 #include "game/ui/panels.h"
+#include "game/view/dirty_cells.h"
 #include "game/view/screen_layout.h"
 #include "game/view/world_view.h"
 #include "game/world/scripts.h"
@@ -38,6 +39,7 @@
 namespace {
 
 constexpr int CONTROL_PANEL_HEIGHT = 48;
+constexpr int WHOLE_SCREEN_FRAMES = 3;
 constexpr int FADE_STEPS = 10;
 constexpr uint8_t GHOST_PERCENT = 66;
 constexpr int FACE_BANK_REASON = 9;
@@ -301,14 +303,25 @@ void rate_drive_speed()
 
 void prepare_direct_start_screen()
 {
-    startup_state().world_view_height = static_cast<uint16_t>(display_height() - CONTROL_PANEL_HEIGHT);
+    const uint16_t view_height = static_cast<uint16_t>(display_height() - CONTROL_PANEL_HEIGHT);
+    startup_state().world_view_height = view_height;
     select_high_resolution_set();
     open_face_bank();
-    set_view_rectangle(0, 0, 0, display_width(), display_height());
+    // The main view ends at the panel's top, as a level start leaves it, so
+    // that its centre (and the start cell shown there) is the same however
+    // the game began.
+    set_view_rectangle(0, 0, 0, display_width(), view_height);
     build_menu_bar();
     const PointerBank* banks = screen_layout_state().banks;
     if (!banks[0].sprites || banks[1].sprites)
         load_pointer_sprites(RESOLUTION_HIGH);
+    // The pointer of its kind from the 640 x 480 sprites: start-up showed
+    // none.
+    select_cursor_sprite(cursor_state().pointer_kind);
+    // No row of the loading picture stays under the view: the strip below
+    // it is the control panel's, and blank until the panel draws there.
+    display_clear_work_buffer();
+    mark_screen_dirty(0, 0, display_width(), display_height(), WHOLE_SCREEN_FRAMES);
 }
 
 void open_face_bank()

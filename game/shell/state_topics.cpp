@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/core/session.h"
+#include "game/core/state_hash.h"
 #include "game/display/bookmarks.h"
 #include "game/display/cursor.h"
 #include "game/display/display.h"
@@ -24,7 +25,10 @@
 #include "game/frontend/new_game.h"
 #include "game/session/commands.h"
 #include "game/session/game_clock.h"
+#include "game/session/lobby.h"
+#include "game/session/net_levels.h"
 #include "game/session/net_pause.h"
+#include "game/session/network_setup.h"
 #include "game/session/replay.h"
 #include "game/session/resync.h"
 #include "game/settings/diagnostics.h"
@@ -43,6 +47,7 @@
 #include "game/sound/sample_bank.h"
 #include "game/sound/sound.h"
 #include "game/ui/confirm_box.h"
+#include "game/ui/key_commands.h"
 #include "game/ui/menus.h"
 #include "game/ui/panel/advisor.h"
 #include "game/ui/panel/control_panel.h"
@@ -51,14 +56,18 @@
 #include "game/ui/screens/fax.h"
 #include "game/ui/screens/parcel_table.h"
 #include "game/ui/screens/town_map.h"
+#include "game/ui/string_lists.h"
+#include "game/ui/tooltips.h"
 #include "game/ui/typing.h"
 #include "game/ui/window_system.h"
+#include "game/ui/window_tables.h"
 #include "game/view/anim_check.h"
 #include "game/view/dirty_cells.h"
 #include "game/view/frame_drawing.h"
 #include "game/view/pixel_buffer.h"
 #include "game/view/screen_layout.h"
 #include "game/view/tile_contents.h"
+#include "game/view/view_mouse.h"
 #include "game/view/view_passes.h"
 #include "game/view/wave.h"
 #include "game/view/world_view.h"
@@ -67,6 +76,13 @@
 #include "net/network.h"
 
 namespace {
+
+// The advisor's saved flag word is a saved region of its own.
+uint32_t hash_shared_flags(uint32_t hash)
+{
+    const uint32_t flags = advisor_state().saved_flags;
+    return hash_word(hash, flags);
+}
 
 // Room by room from the view up, after the core's and the world's
 // (game/world/world_topics.cpp) and the simulation's
@@ -81,13 +97,18 @@ constexpr StateTopic TOPICS_ABOVE_SIM[] = {
     state_topic<frame_draw_state>("frame boxes", frame_draw_state_reset),
     state_topic<thing_sound_state>("frame sounds of things", thing_sound_state_reset),
     state_topic<hover_state>("pointer tests", hover_state_reset),
+    state_topic<view_mouse_state>("pointer over the world", view_mouse_state_reset),
     state_topic<view_tile_table>("view tile table", view_tile_table_reset),
     // Holds the loaded pointer banks; start-up puts the 640 x 480 set in force.
     state_topic<screen_layout_state>("screen layout", screen_layout_reset, TOPIC_RESOURCE),
 
     state_topic<window_state>("windows", window_state_reset),
+    state_topic<window_tables>("window tables", window_tables_reset),
+    state_topic<window_system_state>("window system", window_system_state_reset),
+    state_topic<tooltip_state>("tooltips", tooltip_state_reset),
+    state_topic<string_list_state>("string lists", string_list_state_reset),
     state_topic<menu_state>("menus", menu_state_reset),
-    state_topic<advisor_state>("advisor", advisor_state_reset),
+    state_topic<advisor_state>("advisor", advisor_state_reset, TOPIC_GAME, hash_shared_flags),
     state_topic<tutorial_state>("tutorial", tutorial_state_reset),
     state_topic<confirm_box_state>("confirm box", confirm_box_state_reset),
     state_topic<fax_state>("fax", fax_state_reset),
@@ -96,6 +117,7 @@ constexpr StateTopic TOPICS_ABOVE_SIM[] = {
     state_topic<typing_state>("typing", typing_state_reset),
     state_topic<panel_screen_state>("panel screen", panel_screen_state_reset, TOPIC_RESOURCE),
     state_topic<control_panel_state>("control panel", control_panel_state_reset),
+    state_topic<key_command_state>("key commands", key_command_state_reset),
 
     state_topic<command_state>("commands", command_state_reset),
     state_topic<session_state>("network session", session_state_reset),
@@ -114,6 +136,9 @@ constexpr StateTopic TOPICS_ABOVE_SIM[] = {
     state_topic<new_game_state>("new game", new_game_state_reset),
     state_topic<level_set_state>("level sets", level_set_state_reset, TOPIC_RESOURCE),
     state_topic<net_pause_state>("network pause", net_pause_state_reset),
+    state_topic<lobby_state>("lobby", lobby_state_reset),
+    state_topic<net_level_state>("network levels", net_level_state_reset),
+    state_topic<network_setup_state>("network set-up", network_setup_state_reset),
     // Holds the provider and the composite copy, heap blocks that
     // GaNetwork_Stop gives back.
     state_topic<network_state>("network library", network_state_reset, TOPIC_RESOURCE),
@@ -160,3 +185,14 @@ void reset_game_topics() { reset_state_topics(game_state_topics(), false); }
 void reset_every_state_topic() { reset_state_topics(game_state_topics(), true); }
 
 uint32_t state_hash() { return hash_state_topics(game_state_topics()); }
+
+uint32_t synchronised_state_hash()
+{
+    fill_save_regions();
+    uint32_t hash = HASH_START;
+    const SaveRegions& regions = save_regions();
+    for (int row = 0; row < SAVE_ROW_COUNT && regions.rows[row].address; ++row)
+        if (is_synchronised_region(row))
+            hash = hash_bytes(hash, regions.rows[row].address, regions.rows[row].length);
+    return hash;
+}

@@ -24,3 +24,7 @@ void reset_every_state_topic();
 // The state hash of the whole game, printed by HOSPITAL_STATE_HASH=1 and
 // compared between runs, replays and machines.
 uint32_t state_hash();
+// The hash of a network game's machines: only the saved regions that every
+// machine shares (is_synchronised_region), since each machine's books, view
+// and interaction block are its own.
+uint32_t synchronised_state_hash();

@@ -1,14 +1,20 @@
-// The game-wide event state: 17 bytes that are saved with the game. The
-// events that use them give the bytes their meaning; until then they are
-// kept and restored whole.
+// The game-wide event state: a region of its own in a saved game (17
+// bytes). It holds the emergency schedule's pending emergency; the rest is
+// spare. Where each word lies: game/sim/saved_words.h.
 #pragma once
 #include <cstdint>
 
-constexpr int EVENT_STATE_SIZE = 17;
+#include "game/sim/emergencies.h"
 
+#pragma pack(push, 1)
 struct EventState {
-    uint8_t bytes[EVENT_STATE_SIZE];
+    PendingEmergency pending;
+    uint8_t spare[7];
 };
+#pragma pack(pop)
+static_assert(sizeof(EventState) == 17);
 
 EventState& event_state();
 void event_state_reset();
+// Its part of the state hash: the whole region.
+uint32_t hash_event_state(uint32_t hash);

@@ -1,9 +1,8 @@
 #include "game/sim/events.h"
 
-// LEAST BODY: emergencies, reputation events and research are not built;
-// these change nothing.
+// LEAST BODY: emergencies and research are not built; these change
+// nothing.
 void accept_emergency(uint16_t, int) {}
-void apply_reputation_event(int, int, int, int, int32_t) {}
 void set_research_share(int, int, int) {}
 void rat_blast(uint16_t, int) {}
 void leave_shot_rat_litter(int, int) {}
@@ -15,3 +14,23 @@ void setup_computer_players() {}
 void pick_next_emergency() {}
 void schedule_disaster() {}
 void index_paired_sequences() {}
+
+// LEAST BODY (the events issue, #45): no visitor, epidemic or inspector;
+// these change nothing.
+void update_vip_visits() {}
+bool update_epidemic_coverup(int) { return false; }
+void launch_health_inspector(int) {}
+
+// LEAST BODY (the rivals issue, #47): no computer player acts.
+void run_computer_players() {}
+void computer_daily_update() {}
+void computer_monthly_update() {}
+void computer_yearly_update() {}
+
+// LEAST BODY (the rivals issue, #47): the rival's statistics take no note.
+void computer_handle_patient(uint16_t, int) {}
+
+// LEAST BODY (the events issue, #45): nobody is infected.
+void spread_contagion(uint16_t, int) {}
+// LEAST BODY (the events issue): no patient is a vaccination target.
+bool hover_vaccination_target(uint16_t) { return false; }

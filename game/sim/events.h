@@ -1,13 +1,12 @@
-// Emergencies, reputation events, research shares and rat-hunt blasts as
+// Emergencies, research shares and rat-hunt blasts as
 // the commands call them.
 #pragma once
 #include <cstdint>
 
 // Copies the offered emergency into the player's record and frees the offer.
 void accept_emergency(uint16_t offer, int player);
-// The reputation event of an epidemic the player declared.
-constexpr int REPUTATION_EPIDEMIC_DECLARED = 14;
-void apply_reputation_event(int disease, int event, int bucket, int player, int32_t amount);
+// A contagious patient may infect a patient near it; its warmth weighs in.
+void spread_contagion(uint16_t patient, int warmth);
 // Refused when the five shares would exceed 100.
 void set_research_share(int category, int share, int player);
 // The blast of the rat hunt's strongest weapon on a cell.
@@ -21,6 +20,26 @@ void leave_shot_rat_litter(int cell, int player);
 // index of the paired action sequences.
 void start_rat_mode(int row);
 void setup_computer_players();
+// A patient sent to a computer player's hospital, handled at once by its
+// statistics.
+void computer_handle_patient(uint16_t patient, int player);
 void pick_next_emergency();
 void schedule_disaster();
 void index_paired_sequences();
+
+// The calendar's periodic steps of the visitors, epidemics and rival
+// hospitals. Once a day: the VIP visits' schedule. Every half day for each
+// working hospital: the epidemic's cover-up timer, true when an inspection
+// is then due; and the inspector's launch.
+void update_vip_visits();
+bool update_epidemic_coverup(int player);
+void launch_health_inspector(int player);
+// The computer players: their half-day turn and their daily, monthly and
+// yearly upkeep.
+void run_computer_players();
+void computer_daily_update();
+void computer_monthly_update();
+void computer_yearly_update();
+// The patient under the pointer may be marked for vaccination by its
+// hospital's player.
+bool hover_vaccination_target(uint16_t patient);

@@ -1,9 +1,12 @@
 #include "game/sim/install_hooks.h"
 
+#include "game/sim/census.h"
 #include "game/sim/level_tables.h"
 #include "game/sim/money.h"
+#include "game/sim/needs.h"
 #include "game/sim/patients.h"
 #include "game/sim/staff.h"
+#include "game/sim/state_handlers.h"
 #include "game/world/simulation_hooks.h"
 
 void install_simulation_hooks()
@@ -21,8 +24,32 @@ void install_simulation_hooks()
     h.level_leave_max = level_leave_max;
     h.level_no_staff_points = level_no_staff_points;
     h.free_hire_list_entry = free_hire_list_entry;
+    h.count_hire_list_arrival = count_hire_list_arrival;
+    h.update_staff_needs = update_staff_needs;
+    h.check_staff_resignation = check_staff_resignation;
+    h.send_staff_to_staff_room = send_staff_to_staff_room;
+    h.staff_answer_call = staff_answer_call;
+    h.release_room_staff_slot = release_room_staff_slot;
+    h.check_staff_in_new_room = check_staff_in_new_room;
+    h.recover_tiredness = recover_tiredness;
     h.send_patient_home = send_patient_home;
+    h.send_patient_to_reception = send_patient_to_reception;
+    h.leave_current_room = leave_current_room;
+    h.update_person_room = update_person_room;
+    h.update_patient_needs = update_patient_needs;
+    h.choose_nearby_object = try_idle_action;
+    h.check_person_in_new_room = check_person_in_new_room;
+    h.count_patient_gave_up = count_patient_gave_up;
+    h.change_person_model = change_person_model;
     h.count_staff_in_room = count_staff_in_room;
     h.level_effect_values = level_effect_values;
     h.staff_work_cell = staff_work_cell;
+    h.install_state_handlers = install_state_handlers;
+    h.census_reset = census_reset;
+    h.census_start = census_start;
+    h.census_patient = census_patient;
+    h.census_staff = census_staff;
+    h.census_object = census_object;
+    h.census_finish = census_finish;
+    install_state_handlers();
 }

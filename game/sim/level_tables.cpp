@@ -3,6 +3,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "game/core/players.h"
+#include "game/core/rodadezi.h"
 #include "game/world/simulation_hooks.h"
 
 namespace {
@@ -232,6 +234,13 @@ LevelTables& level_tables()
 void level_tables_reset() { fresh(level_tables()); }
 
 int month_length(int month) { return level_tables().month_lengths[static_cast<unsigned>(month) % 12]; }
+
+void derive_start_cash()
+{
+    const Rodadezi* h = rodadezi_record(local_player());
+    const int row = h && h->level < TOWN_ROWS ? h->level : 1;
+    level_tables().start_cash = static_cast<int32_t>(level_tables().towns[row].StartCash);
+}
 
 int level_queue_points() { return level_tables().gbv.QPoints; }
 int level_land_cost_per_tile() { return level_tables().gbv.LandCostPerTile; }

@@ -2,9 +2,9 @@
 // arrival and staff schedules, events and rivals. The program's own values
 // stand in them at start; the level settings files overwrite what they name
 // (a field that no file sets keeps its value from the level before), and
-// level start derives the rest: the disease lists, the starting cash of the
-// local player's level and the level's three insurers. Not saved: a loaded
-// game reads its level's settings again.
+// level start derives the rest: the disease lists and the starting cash of
+// the local player's level. Not saved: a loaded game reads its level's
+// settings again.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -347,9 +347,8 @@ struct LevelTables {
     uint16_t non_visual_sums[NON_VISUAL_DISEASES];
     uint16_t disease_list[LEVEL_DISEASE_LIST_SIZE]; // conditions that can occur
     uint16_t disease_count;
-    // Derived at level start.
-    int32_t start_cash;        // towns.StartCash of the local player's level
-    uint16_t insurers[3];      // the level's insurance companies, 1..8
+    // Derived at level start and after a load (derive_start_cash).
+    int32_t start_cash; // towns.StartCash of the local player's level
 };
 
 LevelTables& level_tables();
@@ -359,6 +358,10 @@ void level_tables_reset();
 // Days of a month 0-11; a month index outside the table (from a damaged
 // saved game) counts as the month it would be after wrapping.
 int month_length(int month);
+
+// start_cash from towns.StartCash of the local hospital's level (row 1 for
+// a level byte past the table): at level start and after a load.
+void derive_start_cash();
 
 // The level's values as the world reads them (game/world/simulation_hooks.h
 // says what each is).

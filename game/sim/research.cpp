@@ -15,3 +15,8 @@ void set_drug_defaults(int player, int disease)
     d.cure_percentage = static_cast<uint8_t>(t.gbv.StartRating);
     d.drug_cost = t.gbv.StartCost;
 }
+
+// LEAST BODY (the research issue, #47): nothing is researched and no
+// object kind becomes available.
+void update_research() {}
+void update_object_availability() {}

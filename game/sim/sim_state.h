@@ -3,6 +3,8 @@
 // and the core; it calls the interface through the world's interface_hooks.h.
 //
 // Game-wide words of the simulation that the rooms above it read or write.
+// They are saved words: the record is a view over the interaction block
+// (game/sim/saved_words.h), so it is saved, replayed and hashed with it.
 #pragma once
 #include <cstdint>
 
@@ -10,6 +12,7 @@
 constexpr uint8_t QUAKE_GROWING = 1;
 constexpr uint8_t QUAKE_DYING = 0xFF;
 
+#pragma pack(push, 1)
 struct SimState {
     uint16_t receptionist_countdown; // lowered once a tick while above 0
     // The earthquake's shake: the simulation starts it (strength, divisor,
@@ -25,6 +28,8 @@ struct SimState {
     uint16_t month_index;            // year x 12 + month
     uint16_t focus_disease;          // single player: the research focus; 0 none
 };
+#pragma pack(pop)
+static_assert(sizeof(SimState) == 14);
 
 SimState& sim_state();
 void sim_state_reset();

@@ -11,3 +11,6 @@ std::span<const StateTopic> sim_state_topics();
 
 // Every topic of the simulation to its defaults.
 void reset_every_sim_topic();
+// The interaction block cleared, and every saved word of the simulation in
+// it (game/sim/saved_words.h) to its defaults.
+void reset_saved_words();

@@ -6,6 +6,7 @@
 #include "game/core/ticks.h"
 #include "game/settings/player_details.h"
 #include "game/sound/sound.h"
+#include "library/clock.h"
 #include "library/files.h"
 #include "library/memory.h"
 
@@ -18,6 +19,8 @@ MusicState& music_state()
 void music_state_reset() { music_state() = MusicState{}; }
 
 namespace {
+
+constexpr int LIST_END_MARK = 0xFF;
 
 void music_path(char* out, size_t size, const char* name)
 {
@@ -33,11 +36,19 @@ bool plain_file_name(const char* name)
     return std::strpbrk(name, "\\/:") == nullptr;
 }
 
-bool track_file_exists(const char* name)
+// A track is a file of the midi folder that opens: a folder of that name,
+// or a file that cannot be read, is none.
+bool track_file_opens(const char* name)
 {
+    if (!plain_file_name(name))
+        return false;
     char path[64];
     music_path(path, sizeof path, name);
-    return plain_file_name(name) && GaFileExists(path) == 1;
+    const int handle = GaFileOpen(path, GA_FILE_READ_ONLY);
+    if (handle < 0)
+        return false;
+    GaFileClose(handle);
+    return true;
 }
 
 // Loads track n into the music buffer and starts it; false when it cannot
@@ -88,12 +99,17 @@ void step_track(int direction)
 
 // The next line of `text` (up to `end`), cut at its first character that is
 // not printable within the first `field` characters and to `field` - 1;
-// the position after the line's end.
-const char* take_line(const char* text, const char* end, char* out, int field)
+// the position after the line's end. `empty` tells a line with nothing
+// before its LF or CR LF.
+const char* take_line(const char* text, const char* end, char* out, int field, bool& empty)
 {
     int n = 0;
     bool cut = false;
     const char* p = text;
+    const char* line_end = text;
+    while (line_end < end && *line_end != '\n')
+        ++line_end;
+    empty = line_end == text || (line_end == text + 1 && *text == '\r');
     for (; p < end && *p != '\n'; ++p) {
         const unsigned char c = static_cast<unsigned char>(*p);
         if (c < 0x20 || c > 0x7E || n >= field - 1 || cut) {
@@ -139,17 +155,27 @@ void read_music_list()
             GaMemoryFree(text);
         return;
     }
+    // The line reader's end mark, 0xFF, ends the text where the file holds
+    // one; an empty line ends the list as the reader finds no line there.
     const char* p = text;
-    const char* end = text + length;
+    const auto* mark = static_cast<const char*>(std::memchr(text, LIST_END_MARK, static_cast<size_t>(length)));
+    const char* end = mark ? mark : text + length;
+    bool empty = false;
     while (p < end && m.track_count < MUSIC_TRACKS) {
         MusicTrack& t = m.tracks[m.track_count];
-        p = take_line(p, end, t.file, MUSIC_NAME_SIZE);
-        if (!track_file_exists(t.file)) {
+        p = take_line(p, end, t.file, MUSIC_NAME_SIZE, empty);
+        if (empty) {
+            t = MusicTrack{};
+            break;
+        }
+        if (!track_file_opens(t.file)) {
             t = MusicTrack{};
             continue;
         }
-        p = take_line(p, end, t.title, MUSIC_TITLE_SIZE);
+        p = take_line(p, end, t.title, MUSIC_TITLE_SIZE, empty);
         ++m.track_count;
+        if (empty)
+            break;
     }
     GaMemoryFree(text);
 }
@@ -180,6 +206,16 @@ void play_music_track(int n)
         return;
     }
     next_music_track();
+}
+
+void start_level_music()
+{
+    MusicState& m = music_state();
+    if (m.track_count == 0)
+        return;
+    m.music_wanted = 1;
+    if (player_details().music_on)
+        play_music_track(static_cast<int>(GaTimerMilliseconds() % m.track_count));
 }
 
 void stop_music()

@@ -5,9 +5,11 @@
 //
 // The list, "midi/midi.txt": plain text, lines ended by CR LF or LF, pairs
 // of lines: a track's file name in the midi folder, then its title. At most
-// ten pairs are taken; a name whose file is missing is passed over (and the
-// line after it read as a name). Each line is cut at its first character
-// that is not printable, names to 29 characters, titles to 25.
+// ten pairs are taken; a name that is no file that opens (missing, or a
+// folder) is passed over (and the line after it read as a name). An empty
+// line or a byte 0xFF ends the list (a title ended by it is the last one
+// taken). Each line is cut at its first character that is not printable,
+// names to 29 characters, titles to 25.
 #pragma once
 #include <cstdint>
 
@@ -53,6 +55,10 @@ void previous_music_track();
 // Ends what plays and starts track n when it is enabled and loads, else
 // steps to the next.
 void play_music_track(int n);
+// A level starts its music: with tracks on the list music is wanted, and
+// with music on a track chosen by the millisecond clock (modulo the number
+// of tracks) starts, the next ones following as each ends.
+void start_level_music();
 // Ends the current track; no track follows until one is chosen.
 void stop_music();
 // Ends the music sequence (when the program leaves its loop).

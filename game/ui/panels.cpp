@@ -1,9 +1,12 @@
 #include "game/ui/panels.h"
 
+#include "game/ui/panel/control_panel.h"
+
 #include <cstdio>
 #include <cstring>
 
 #include "game/core/memory_areas.h"
+#include "game/ui/panel/control_panel.h"
 #include "game/ui/ui_hooks.h"
 #include "game/world/sound_hooks.h"
 #include "library/boxes.h"
@@ -196,8 +199,9 @@ void leave_panel_screen(int, int, int)
     p.shown = 0;
 }
 
-// LEAST BODY: the control panel has no pause indicator.
-void show_pause_indicator(int) {}
+// The panel shows the pause text in its strip while the game is paused:
+// drawn whole at the next frame.
+void show_pause_indicator(int) { request_control_panel_redraw(); }
 
 bool close_screen_on_key()
 {

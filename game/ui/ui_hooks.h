@@ -1,10 +1,14 @@
-// The interface's hooks into the rooms above it: the palette the main loop
-// (game/shell/) fades to at the end of the frame. The interface cannot
-// include their headers; it calls these entries instead.
+// The interface's hooks into the rooms above it: the display (fonts, the
+// tool mode, the game mode and the frame clock, the window sprite bank and
+// the palette), the settings (texts, the language, the player's details),
+// the session (the local player's command) and the view (dirty cells, the
+// views). The interface cannot include their headers; it calls these
+// entries instead.
 //
 // The shell points the entries at their functions at start-up
 // (install_game_hooks, game/shell/hooks.cpp); tests put their own in. An
-// entry nobody installed keeps its default, a do-nothing.
+// entry nobody installed keeps its default: a do-nothing, or the value its
+// comment names.
 //
 // To add an entry: declare it here with a line on what it does and its
 // default, call it as ui_hooks().name(...), define the function in its room
@@ -12,10 +16,95 @@
 #pragma once
 #include <cstdint>
 
+struct GaSprite;
+
 struct UiHooks {
     // The palette the display fades to at the end of the frame; it then
     // becomes the current palette.
     void (*request_palette)(const uint8_t* palette) = [](const uint8_t*) {};
+
+    // The display (game/display/): font n made current (font_cache.h).
+    void (*select_font)(int font) = [](int) {};
+    // The tool mode word (cursor.h; default 0).
+    int (*tool_mode)() = [] { return 0; };
+    // The frame's millisecond clock (main_loop_state.h; default 0).
+    uint32_t (*frame_time)() = [] { return uint32_t{0}; };
+    // The game mode is the front end's (default: no).
+    bool (*front_end_shown)() = [] { return false; };
+    // Back to the game mode from the modal one (MODE_GAME).
+    void (*return_to_game_mode)() = [] {};
+    // Sprite n of the window sprite bank in force (the kind's bank loaded at
+    // 640 x 480, the shared bank at 320 x 200; utilities.h); null for none
+    // (the default).
+    const GaSprite* (*window_sprite)(int n) = [](int) -> const GaSprite* { return nullptr; };
+    // The kind's sprite bank loaded and, with open, the window opened and
+    // made the kind commands opened (utilities.h).
+    void (*load_window_sprites)(int kind, int open) = [](int, int) {};
+    // The current palette's entry nearest to a colour of 6-bit parts
+    // (default 0).
+    uint8_t (*nearest_colour)(int red, int green, int blue) = [](int, int, int) -> uint8_t { return 0; };
+
+    // The settings (game/settings/): text `index` of a language section, ""
+    // for none (language.h; default "").
+    const char* (*language_text)(int section, int index) = [](int, int) -> const char* { return ""; };
+    // The number of strings of a language section (default 0).
+    int (*language_section_count)(int section) = [](int) { return 0; };
+    // The language of the texts (0 English .. 5 Swedish; default 0).
+    int (*language)() = [] { return 0; };
+    // True the first time a room kind's introduction is asked for, which
+    // marks it in the player's details (player_details.h); default: never.
+    bool (*take_room_intro)(int room_kind) = [](int) { return false; };
+
+    // The session (game/session/): the local player's command, written
+    // while the record holds none (commands.h).
+    void (*post_local_command)(uint8_t code, uint16_t arg1, uint16_t arg2) = [](uint8_t, uint16_t, uint16_t) {};
+
+    // The game mode word (main_loop_state.h; default 0, MODE_GAME).
+    int (*game_mode)() = [] { return 0; };
+    // The town map shown at once, its step restarted (MODE_TOWN_MAP).
+    void (*show_town_map)() = [] {};
+    // The screenshot request of the end of the frame (main_loop_state.h).
+    void (*request_screenshot)() = [] {};
+    // Camera bookmark n (0..11) kept from the active view, or view 0 sent
+    // to it (bookmarks.h).
+    void (*set_bookmark)(int n) = [](int) {};
+    void (*goto_bookmark)(int n) = [](int) {};
+    // The quick slot of the quick save and load keys (options.h; default 0).
+    int (*quick_slot)() = [] { return 0; };
+
+    // The session (game/session/): the local player's record already holds
+    // a command this frame (default: no).
+    bool (*command_pending)() = [] { return false; };
+    // Scroll bits (1 up, 2 down, 4 left, 8 right) into the local record's
+    // flags byte, replacing those it held.
+    void (*set_scroll_flags)(uint8_t bits) = [](uint8_t) {};
+    // The players of a network game still connected (default 1), and the
+    // index of the n-th (1..3) other active player (default -1: none).
+    int (*count_network_players)() = [] { return 1; };
+    int (*nth_other_active_player)(int n) = [](int) { return -1; };
+    // A key typed while the chat line is open (lobby.h).
+    void (*chat_key)(uint8_t modifiers, uint8_t key) = [](uint8_t, uint8_t) {};
+    // Leaves the open build, edit or furnish step by the command that ends
+    // it (the shell's post_leave_build_command).
+    void (*post_leave_build_command)() = [] {};
+    // The hidden-code effects of the mask (the shell's apply_hidden_code).
+    void (*apply_hidden_code)(int mask) = [](int) {};
+
+    // The view (game/view/): the pointer's action over the world (0 none, 1
+    // staff, 2 patient, 3 breakable object, 4 room object, 5 visitor, 6 an
+    // object with a use count) and the thing it acts on.
+    int (*pointer_action)(uint16_t* thing) = [](uint16_t*) { return 0; };
+    // The local player's room-edit selection cleared.
+    void (*clear_room_edit_selection)() = [] {};
+    // The scroll limits of the map: first and last cell.
+    void (*set_scroll_limits)(uint16_t first, uint16_t last) = [](uint16_t, uint16_t) {};
+
+    // The view (game/view/): a rectangle of the screen redrawn for `count`
+    // frames (dirty_cells.h).
+    void (*mark_screen_dirty)(int x1, int y1, int x2, int y2, int count) = [](int, int, int, int, int) {};
+    // Every view but the first closed, each closed view's rectangle marked
+    // for redraw, view 0 made current (world_view.h).
+    void (*close_extra_views)() = [] {};
 };
 
 UiHooks& ui_hooks();

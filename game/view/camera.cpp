@@ -84,7 +84,7 @@ void update_view_scrolling()
         int32_t step_x = take_step(v.velocity_x, v.fraction_x);
         int32_t step_y = take_step(v.velocity_y, v.fraction_y);
         // A step off the map stops the view where it is.
-        if (is_scroll_outside_map(v.scroll_x + step_x, v.scroll_y + step_y, false)) {
+        if (is_scroll_outside_map(int64_t{v.scroll_x} + step_x, int64_t{v.scroll_y} + step_y, false)) {
             v.velocity_x = v.velocity_y = 0;
             v.fraction_x = v.fraction_y = 0;
             step_x = step_y = 0;

@@ -14,7 +14,8 @@ struct ScreenPoint {
     bool operator==(const ScreenPoint&) const = default;
 };
 
-// A tile found under a screen point: not clamped, it may lie off the map.
+// A tile found under a screen point: not clamped, it may lie off the map
+// (a point too far off for 32 bits gives the nearest 32-bit values).
 struct TileHit {
     int32_t x, y;
     int32_t cell;     // x + 128 y
@@ -30,10 +31,13 @@ ScreenPoint tile_to_view_pixel(int view, int32_t a, int32_t b);
 // for points left of or above a tile row).
 TileHit pointer_tile_in_view(int view, int32_t px, int32_t py);
 // The tile under a world pixel point, by the same rule.
-TileHit world_point_tile(int32_t x, int32_t y);
+TileHit world_point_tile(int64_t x, int64_t y);
+// The same in a tile size of its own (a saved game keeps its view in the
+// 64 x 32 geometry whatever the layout in use).
+TileHit tile_at_point(int64_t x, int64_t y, int32_t tile_width, int32_t tile_height);
 // Whether the scroll point (sx, sy) lies outside the level's scroll limits;
 // with the margin flag up to 10 tiles beyond them still count as inside.
-bool is_scroll_outside_map(int32_t sx, int32_t sy, bool margin);
+bool is_scroll_outside_map(int64_t sx, int64_t sy, bool margin);
 // A position inside a tile (fractions of 1/256 tile, the low bytes of a
 // thing's x and y) as pixels right of the diamond's left corner and below
 // its top corner.

@@ -102,6 +102,7 @@ void set_screen_mode(int resolution)
     s.layout.resolution = static_cast<uint8_t>(resolution);
     hooks.load_resolution_sprites();
     select_layout(resolution);
+    hooks.select_window_tables(resolution);
 
     s.layout.requested_mode = static_cast<uint16_t>(resolution);
     const GaScreenMode& mode = ga_screen_state().modes[resolution];

@@ -6,6 +6,7 @@
 #include "game/view/effects.h"
 #include "game/view/frame_drawing.h"
 #include "game/view/pixel_buffer.h"
+#include "game/view/view_mouse.h"
 #include "game/view/wave.h"
 #include "game/view/world_view.h"
 #include "game/world/anim_tables.h"
@@ -36,16 +37,6 @@ void count_person(const Thing& t)
         ++view_state().people_drawn;
 }
 
-// The icon shown over a thing is drawn from its icon frame when the icon's
-// row has an animation.
-bool shows_icon(const Thing& t)
-{
-    if (t.icon <= 0)
-        return false;
-    const StatusIcon* row = status_icon(t.icon);
-    return row && row->animation != 0;
-}
-
 bool is_head(uint16_t flags)
 {
     const uint16_t f = flags & ANIM_HEAD_MASK;
@@ -53,6 +44,21 @@ bool is_head(uint16_t flags)
 }
 
 bool has_layer(uint16_t flags) { return (flags & ANIM_HEAD_MASK) != 0; }
+
+// Icon 26 over a patient in the queue of the room the local pointer rests
+// on (this frame or the last): shown from the view's own record, never
+// from the thing's saved icon.
+bool queue_icon_frame(const Thing& t, uint16_t& frame)
+{
+    constexpr int ICON_IN_QUEUE = 26;
+    const ViewMouseState& m = view_mouse_state();
+    const uint32_t now = view_state().frame_counter;
+    if (t.kind != THING_PATIENT || !m.queue_icon_room || t.patient.queue_room != m.queue_icon_room ||
+        now - m.queue_icon_frame > 1)
+        return false;
+    frame = status_icon_first_frame(ICON_IN_QUEUE);
+    return frame != 0;
+}
 
 // The standard drawer: the frame with the layer rule on the thing's bytes,
 // the status icon (on a person's head element, or over an object), the
@@ -68,14 +74,17 @@ void draw_thing_look(uint16_t index, int x, int y, uint16_t extra, Look look, bo
     const bool mirrored = t->mirrored != 0;
     const bool object = is_object_kind(*t);
     const uint8_t* layers = thing_layer_bytes(*t);
-    bool icon_pending = with_icon && shows_icon(*t);
+    // The icon over a thing: its counting icon, or an armed one this
+    // machine's pointer called up (game/world/status_icons.h).
+    uint16_t icon_frame = 0;
+    bool icon_pending = with_icon && (shown_icon_frame(index, icon_frame) || queue_icon_frame(*t, icon_frame));
     bool first = true;
     bool drew = false;
     for_each_frame_element(t->frame, mirrored, [&](const PlacedElement& p) {
         // The head is looked for before the layer rule; an object offers
         // only its first element.
         if (icon_pending && (!object || first) && is_head(p.flags)) {
-            draw_status_icon(t->icon_frame, x, y, p.left + p.sprite->width / 2, p.oy);
+            draw_status_icon(icon_frame, x, y, p.left + p.sprite->width / 2, p.oy);
             icon_pending = false;
         }
         first = false;
@@ -92,7 +101,7 @@ void draw_thing_look(uint16_t index, int x, int y, uint16_t extra, Look look, bo
         drew = true;
     });
     if (icon_pending && object && drew)
-        draw_status_icon(t->icon_frame, x, y, d.last.x + anim_frame_width(t->frame) / 2, d.last.y);
+        draw_status_icon(icon_frame, x, y, d.last.x + anim_frame_width(t->frame) / 2, d.last.y);
     play_thing_frame_sound(index, t->frame, x, y);
     finish_frame_box(t->frame, x, y, drew);
     if (drew && look != Look::MEASURED)

@@ -34,6 +34,9 @@ struct ViewHooks {
     void (*ask_restart_level)() = [] {};
     void (*close_game_windows)() = [] {};
     void (*rebuild_menus)() = [] {};
+    // The interface's window tables and button array of the resolution (13
+    // or 1) put in force.
+    void (*select_window_tables)(int resolution) = [](int) {};
     // The face parts last read from the face bank are forgotten.
     void (*forget_face_parts)() = [] {};
     // The thing shown in a window slot (0 none, the default).
@@ -70,6 +73,51 @@ struct ViewHooks {
     void (*draw_call_icons)() = [] {};
     void (*draw_control_panel)() = [] {};
     void (*check_panel_tooltip)() = [] {};
+
+    // The pointer over the world (view_mouse.h).
+    // The input-blocked flag of the game state (default: not blocked).
+    bool (*input_blocked)() = [] { return false; };
+    // The information box's close button holds the point (default: no);
+    // the box closed (info_box.h).
+    bool (*on_info_box_close)(int x, int y) = [](int, int) { return false; };
+    void (*close_info_box)() = [] {};
+    // A drop-down menu is open (menus.h; default no).
+    bool (*menu_is_open)() = [] { return false; };
+    // The call kind of the message icon under the pointer (0 none).
+    int (*held_call_kind)() = [] { return 0; };
+    // The window system's pointer-over-window flag (default no), the
+    // windows open and the window kind opened through a command (99 none).
+    bool (*pointer_over_window)() = [] { return false; };
+    int (*open_window_count)() = [] { return 0; };
+    int (*open_window_kind)() = [] { return 99; };
+    // The control panel's buttons (control_panel.h): the entry under the
+    // pointer (99 none, the default), its left and right click, its
+    // pressed look.
+    int (*panel_button_at_pointer)() = [] { return 99; };
+    void (*panel_button_action)(int entry) = [](int) {};
+    void (*panel_button_alt_action)(int entry) = [](int) {};
+    void (*draw_panel_button_down)(int entry) = [](int) {};
+    // The local player's command, written while the record holds none; the
+    // record holds one already (default no); scroll bits added to its flags.
+    void (*post_command)(uint8_t code, uint16_t arg1, uint16_t arg2) = [](uint8_t, uint16_t, uint16_t) {};
+    bool (*command_pending)() = [] { return false; };
+    void (*add_scroll_flags)(uint8_t bits) = [](uint8_t) {};
+    // The pointer kind shown (cursor.h; default 0) and a new one.
+    int (*pointer_kind)() = [] { return 0; };
+    void (*select_cursor_sprite)(int kind) = [](int) {};
+    // The cancel key: the open build, edit or furnish step left.
+    void (*cancel_key)() = [] {};
+    // The game mode word (default 0, MODE_GAME).
+    int (*game_mode)() = [] { return 0; };
+    // The advisor's rectangles hold the point while its stage takes a click,
+    // and its click request. LEAST BODY (the advisor issue): never hit.
+    bool (*advisor_hit)(int x, int y) = [](int, int) { return false; };
+    void (*request_advisor_click)() = [] {};
+    // The object being placed checked at the pointer (its preview drawn);
+    // true with its cell, kind and orientation when it may be placed there.
+    // LEAST BODY (the building windows issue): nothing is being placed.
+    bool (*check_object_placement)(uint16_t* cell, uint8_t* kind,
+                                   uint8_t* orientation) = [](uint16_t*, uint8_t*, uint8_t*) { return false; };
 };
 
 ViewHooks& view_hooks();

@@ -43,9 +43,8 @@ WorldView& world_view(int view)
     return view_state().views[slot];
 }
 
-// LEAST BODY: the pointer over the world does nothing.
-void game_view_mouse() {}
-// The pointer grabs nothing off-centre: a lifted object keeps its cell.
+// The pointer grabs nothing off-centre: a lifted object keeps its cell (no
+// part of the game sets an offset).
 int pointer_grab_offset() { return 0; }
 // The map changed under the views: they are drawn whole in the next frame.
 void redraw_world_views() { view_hooks().request_full_redraw(); }

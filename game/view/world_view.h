@@ -88,8 +88,6 @@ WorldView& world_view(int view);
 void redraw_game_screen();
 // Every view but the active one.
 void refresh_inactive_views();
-// Per-frame pointer handling over the world.
-void game_view_mouse();
 
 // A new level: the whole screen dirty, one view over the screen above the
 // panel, looking at (0, 1000).

@@ -29,15 +29,15 @@ void set_off(uint16_t person, Thing& t, int direction)
 // The patient has waited long enough: it goes home with icon 7.
 void give_up(uint16_t patient, Thing& t)
 {
-    t.patient.waiting_count = 0;
+    t.patient.waiting_time = 0;
     set_status_icon(patient, ICON_GOING_HOME);
     simulation_hooks().send_patient_home(patient);
-    if (!(t.patient.flags_117 & DIAGNOSIS_GAVE_UP) && is_local_player(t.owner))
+    if (!(t.patient.diagnosis_flags & DIAGNOSIS_GAVE_UP) && is_local_player(t.owner))
         simulation_hooks().count_patient_gave_up(t.owner);
-    t.patient.flags_117 = static_cast<uint8_t>(t.patient.flags_117 | DIAGNOSIS_GAVE_UP);
+    t.patient.diagnosis_flags = static_cast<uint8_t>(t.patient.diagnosis_flags | DIAGNOSIS_GAVE_UP);
 }
 
-bool goes_home(const Thing& t) { return t.kind == THING_PATIENT && (t.patient.flags_117 & DIAGNOSIS_GAVE_UP); }
+bool goes_home(const Thing& t) { return t.kind == THING_PATIENT && (t.patient.diagnosis_flags & DIAGNOSIS_GAVE_UP); }
 
 } // namespace
 
@@ -89,8 +89,8 @@ void person_boxed_in_state(uint16_t person)
         return;
     }
     if (t.kind == THING_PATIENT) {
-        t.patient.waiting_count = static_cast<uint16_t>(t.patient.waiting_count + BOXED_IN_WAITING_STEP);
-        if (static_cast<int16_t>(t.patient.waiting_count) > simulation_hooks().level_leave_max()) {
+        t.patient.waiting_time = static_cast<uint16_t>(t.patient.waiting_time + BOXED_IN_WAITING_STEP);
+        if (static_cast<int16_t>(t.patient.waiting_time) > simulation_hooks().level_leave_max()) {
             give_up(person, t);
             return;
         }

@@ -25,8 +25,11 @@ struct PlacementState {
     int8_t extent_min_y;
     uint16_t place_room; // 0 corridor
     uint16_t place_cell;
-    uint8_t to_place[OBJECT_KIND_COUNT];
-    uint8_t kinds_to_place;
+    uint8_t to_place[OBJECT_KIND_COUNT]; // per object kind, how many are still to buy and place (at most 99)
+    uint8_t kinds_to_place;              // object kinds the room edit window lists
+    // to_place and kinds_to_place as they were when the furnish window
+    // opened from the room edit window.
+    uint8_t placement_backup[OBJECT_KIND_COUNT + 1];
     uint8_t missing_required[OBJECT_KIND_COUNT + 1];
     uint8_t highlight_rect[4]; // x1, y1, x2, y2; empty 255, 255, 0, 0
 };

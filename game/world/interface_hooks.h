@@ -2,7 +2,8 @@
 // simulation tell the view (game/view/), the interface (game/ui/), the
 // pointer (game/display/) and the commands (game/session/). They never read
 // or write those rooms' records; they call these entries instead. Each acts
-// only on this machine's screen: none decides the world.
+// only on this machine's screen: none decides the world, but for the network
+// game's exchanges, which every machine runs at the same step.
 //
 // The shell points the entries at their functions at start-up
 // (install_game_hooks, game/shell/hooks.cpp); a test program installs the
@@ -30,6 +31,7 @@ constexpr int ACTION_PLACE_DOOR = 2;     // placing the door and windows
 constexpr int ACTION_PLACE_OBJECT = 5;   // placing an object
 constexpr int ACTION_WAIT_FOR_DOOR = 14; // a room's objects placed, its door awaited
 constexpr int ACTION_BUILD_WALLS = 16;   // the walls of a stamped blueprint go up
+constexpr int ACTION_INFO_BOX = 37;      // an information box is shown: nothing but it takes the mouse
 
 struct InterfaceHooks {
     // The view (game/view/view_passes.h): the renderer's per-view tile table
@@ -49,6 +51,11 @@ struct InterfaceHooks {
     // The advisor (game/ui/panel/advisor.h): the local player's balance has
     // gone far from the level's starting cash.
     void (*advise_low_balance)() = [] {};
+    // The advisor: the local player's patients find the charges too high.
+    void (*advise_charges_too_high)() = [] {};
+    // The advisor's last priced condition: the condition whose charge a
+    // patient weighed last.
+    void (*set_last_priced_condition)(int condition) = [](int) {};
     // The advisor's pending message (ADVISOR_ above).
     void (*set_advisor_message)(int message) = [](int) {};
     // The advisor's count of finished rooms moves by delta (not below 0).
@@ -83,8 +90,6 @@ struct InterfaceHooks {
     // The control panel (game/ui/panel/control_panel.h): a new player call
     // gets one of the icon places of the panel, and a removed one gives its
     // place back; nothing for the calls of other players than the local one.
-    // LEAST BODY: the panel shows no call icons, so a call takes no place
-    // and gives none back.
     void (*add_call_icon)(uint16_t call) = [](uint16_t) {};
     void (*release_call_icon)(uint16_t call) = [](uint16_t) {};
 
@@ -93,6 +98,65 @@ struct InterfaceHooks {
     // next answer carries (game/ui/screens/fax.h).
     void (*post_fax_choice)(int answer) = [](int) {};
     void (*set_fax_message_value)(uint16_t value) = [](uint16_t) {};
+    // The message type of the fax on the local screen (the mode is the
+    // fax's), 0 while no fax shows. Default 0.
+    int (*fax_message_shown)() = [] { return 0; };
+
+    // What the simulation tells the interface: an event for the advisor's
+    // queue about a player (game/ui/panel/advisor.h), and the game speed set to one of its
+    // presets 10, 20, 30, 40, 50 (game/session/game_clock.h).
+    void (*post_advisor_event)(int event, int player) = [](int, int) {};
+    // The advisor's hint counters of the local player: the shortage of
+    // benches (a waiting patient found one: -5, none: +1) and the patients
+    // who left because they waited too long. LEAST BODY (the advisor's
+    // issue): no hint counts them.
+    void (*change_bench_shortage)(int delta) = [](int) {};
+    void (*count_patient_left)() = [] {};
+    // A thing leaves the world: the in-game windows close when the local
+    // view's selected thing is this one. LEAST BODY (the patient window's
+    // issue): no window shows a thing.
+    void (*thing_leaves_world)(uint16_t thing) = [](uint16_t) {};
+    void (*change_game_speed)(int preset) = [](int) {};
+
+    // The calendar and the level's outcome. The control panel's date is to
+    // be drawn again (game/ui/panel/control_panel.h). The advisor's two
+    // hints that may be given once a month are armed again. LEAST BODY
+    // (the advisor issue, #51): the advisor keeps no such hints.
+    void (*mark_date_for_redraw)() = [] {};
+    // A census pass saw a patient: the advisor's patients-present flag.
+    // LEAST BODY (the advisor issue, #51): the advisor keeps no such flag.
+    void (*note_patients_present)() = [] {};
+    void (*rearm_monthly_hints)() = [] {};
+    // The end-of-level sequence's sub-state (5 won, 7 lost; the main loop's
+    // record) and the wait for the end-of-level letter after a win at a
+    // quarter's end (MODE_WIN_WAIT, the mode in play kept for the return).
+    void (*set_level_end_state)(int state) = [](int) {};
+    void (*enter_win_wait)() = [] {};
+    // The screen is 640 x 480. Default false.
+    bool (*high_resolution)() = [] { return false; };
+    // The fax's hidden code for the bonus level was entered: true once, the
+    // code's flag then cleared. LEAST BODY (the fax issue, #51): never entered.
+    bool (*take_bonus_level_code)() = [] { return false; };
+
+    // The network game (game/session/). Once a month, at the month end:
+    // does nothing. Network games, at the year end: the players' start data
+    // go to every machine. Network games: the local player's network
+    // criterion result goes to every machine, `decide` when it is final.
+    // LEAST BODY (the network game issue, #60): nothing is exchanged.
+    void (*empty_hook)() = [] {};
+    void (*exchange_start_data)() = [] {};
+    void (*exchange_player_value)(int value, int decide) = [](int, int) {};
+    // The advisor's pay-claim request bit for the local player: set while a
+    // claim of his staff is open, cleared when a claim is answered. LEAST
+    // BODY (advisor issue): the advisor keeps no claim request.
+    void (*set_advisor_claim_flag)(bool on) = [](bool) {};
+    // The local advisor says that a staff kind has no work in a room kind
+    // it was put down in. LEAST BODY (advisor issue): nothing is said.
+    void (*advise_staff_misplaced)(int staff_kind, int room_kind) = [](int, int) {};
+    // The face bank's count of pictures of part 0..2 (the shell's face
+    // bank), which applicants' faces are drawn modulo. LEAST BODY (the
+    // shell's face bank): no counts, so every applicant takes part 0.
+    int (*face_part_count)(int part) = [](int) { return 0; };
 };
 
 InterfaceHooks& interface_hooks();

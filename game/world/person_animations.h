@@ -24,6 +24,13 @@ constexpr int COLUMN_ALONE_YES = 19;
 constexpr int COLUMN_ALONE_NO = 20;
 constexpr int COLUMN_PAIR_NO = 21;
 constexpr int COLUMN_PAIR_YES = 22;
+// The one-off actions of waiting patients (game/sim/needs.h).
+constexpr int PATIENT_COLUMN_SHAKEN = 45;
+constexpr int PATIENT_COLUMN_SICK = 75;
+constexpr int PATIENT_COLUMN_FIDGET_1 = 98;
+constexpr int PATIENT_COLUMN_FIDGET_2 = 99;
+constexpr int PATIENT_COLUMN_FIDGET_3 = 100;
+constexpr int PATIENT_COLUMN_WET = 102;
 
 // Visitors and the death figure walk and stand with animations of their
 // own.

@@ -92,7 +92,7 @@ void send_to_waiting_area(uint16_t person)
 {
     leave_room_queue(person);
     simulation_hooks().leave_current_room(person);
-    simulation_hooks().send_patient_to_waiting_area(person);
+    simulation_hooks().send_patient_to_reception(person);
 }
 
 } // namespace
@@ -283,7 +283,7 @@ int queue_space(int row, int count_incoming, uint16_t room, int player)
     return 0;
 }
 
-int free_queue_places_for_row(int row, int count_incoming, int player)
+int room_load_for_disease(int row, int count_incoming, int player)
 {
     if (!row_treatable(row, player))
         return 0;

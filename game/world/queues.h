@@ -51,7 +51,7 @@ uint16_t room_of_queued_person(uint16_t person);
 int queue_space(int row, int count_incoming, uint16_t room, int player);
 // The free places of all the player's open rooms of the row's kind; 0 when
 // the hospital cannot treat the row.
-int free_queue_places_for_row(int row, int count_incoming, int player);
+int room_load_for_disease(int row, int count_incoming, int player);
 // Everyone in the queue leaves it for a waiting area (the room is removed
 // or closed).
 void send_queue_away(uint16_t room);

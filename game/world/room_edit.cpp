@@ -147,10 +147,8 @@ void finish_room_build(int player)
     if (local) {
         interface_hooks().set_cursor_for_action(ACTION_NONE);
         interface_hooks().close_window_of_kind(WINDOW_KIND_ROOM_EDIT);
-        if (r->kind < ROOM_KINDS && !e.room_info_shown[r->kind]) {
-            interface_hooks().show_info_box(INFO_BOX_ROOM, r->kind);
-            e.room_info_shown[r->kind] = 1;
-        }
+        // The interface shows the kind's introduction the first time only.
+        interface_hooks().show_info_box(INFO_BOX_ROOM, r->kind);
     }
     b->room = 0;
     interface_hooks().count_finished_rooms(1);
@@ -299,24 +297,58 @@ void cancel_room_edit(int player)
     b->room = 0;
 }
 
+namespace {
+
+// The room's record is freed: half its price back when it was paid, its
+// queue sent away, the diseases that needed it marked again.
+void free_room_record(Room& r, uint16_t room)
+{
+    if (r.cost_paid) {
+        if (const RoomType* type = room_type(r.kind))
+            simulation_hooks().book_transaction(MONEY_ROOMS, type->Cost * DEMOLISH_REFUND_PERCENT / 100, 0, r.owner);
+        r.cost_paid = 0;
+    }
+    send_queue_away(room);
+    forget_diseases_for_room(room);
+    std::memset(&r, 0, sizeof r);
+}
+
+} // namespace
+
 void demolish_room(int player)
 {
     const auto [b, r, room] = editing(player);
     if (!r)
         return;
-    if (r->cost_paid) {
-        if (const RoomType* type = room_type(r->kind))
-            simulation_hooks().book_transaction(MONEY_ROOMS, type->Cost * DEMOLISH_REFUND_PERCENT / 100, 0, r->owner);
-        r->cost_paid = 0;
-    }
     if (b->show == SHOW_HIDDEN)
         erase_blueprint_marks(player);
     b->show = SHOW_HIDDEN;
     b->build_state = STAGE_IDLE;
-    send_queue_away(room);
-    forget_diseases_for_room(room);
-    std::memset(r, 0, sizeof *r);
+    free_room_record(*r, room);
     std::memset(b, 0, sizeof *b);
+}
+
+void abandon_blueprint(int player)
+{
+    const auto [b, r, room] = editing(player);
+    if (!b || (b->room == 0 && b->build_state == STAGE_IDLE && b->show != SHOW_MARKING_OUT))
+        return;
+    // A confirmed blueprint's outline, markers and floor come off the map,
+    // so that no later wall pass raises them.
+    if (b->build_state != STAGE_IDLE)
+        erase_blueprint_marks(player);
+    discard_held_objects(player);
+    if (r && r->state == ROOM_BUILDING) {
+        // Taken for the blueprint (or emptied for a rebuild) and never
+        // walled: the record is free again.
+        free_room_record(*r, room);
+    } else if (r) {
+        // A walled room being furnished or edited keeps its walls and its
+        // objects; it is no longer under edit.
+        cancel_room_edit(player);
+    }
+    std::memset(b, 0, sizeof *b);
+    interface_hooks().redraw_world_views();
 }
 
 int room_build_in_progress()
@@ -330,4 +362,29 @@ int room_build_in_progress()
             return 1;
     }
     return 0;
+}
+
+EditSelection& edit_selection()
+{
+    static EditSelection selection;
+    return selection;
+}
+
+void edit_selection_reset() { edit_selection() = EditSelection{}; }
+
+void select_room_for_edit(int cell)
+{
+    constexpr uint8_t ROOM_KIND_NOT_EDITED = 6;
+    EditSelection& e = edit_selection();
+    const Room* r = room_at_tile(cell);
+    if (!r || r->kind == ROOM_KIND_NOT_EDITED) {
+        e = EditSelection{};
+        return;
+    }
+    e.edit_room = static_cast<uint16_t>(r - room_table());
+    e.show = 1;
+    e.x1 = static_cast<uint8_t>(r->top_left_cell & 127);
+    e.y1 = static_cast<uint8_t>(r->top_left_cell >> 7);
+    e.x2 = static_cast<uint8_t>(e.x1 + r->width - 1);
+    e.y2 = static_cast<uint8_t>(e.y1 + r->height - 1);
 }

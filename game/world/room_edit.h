@@ -15,12 +15,25 @@ struct RoomEditState {
     // The kind of the last room the local player finished outside editing
     // (the advisor reads it).
     uint8_t last_finished_kind;
-    // Per room kind: its information box has been shown.
-    uint8_t room_info_shown[ROOM_KINDS];
 };
 
 RoomEditState& room_edit_state();
 void room_edit_state_reset();
+
+// The local player's choice of a room to edit, made with the pointer. It
+// stays on this machine (outside the saved blueprint): one machine's
+// pointer never decides what the others' records hold.
+struct EditSelection {
+    uint16_t edit_room; // the highlighted room; 0 none
+    uint8_t show;       // the rectangle is shown
+    uint8_t x1, y1, x2, y2;
+};
+
+EditSelection& edit_selection();
+void edit_selection_reset();
+// The room at the cell (not room kind 6) becomes the highlighted room and
+// the rectangle; nothing is highlighted where no such room stands.
+void select_room_for_edit(int cell);
 
 // A demolished room is refunded this percentage of its kind's Cost when
 // its price had been paid (held objects: held_objects.h).
@@ -52,6 +65,12 @@ void cancel_room_edit(int player);
 // The player's room under edit is removed, half its price refunded when
 // it was paid.
 void demolish_room(int player);
+// The player leaves or restarts a blueprint that is not finished: what it
+// marked on the map is cleared, its held objects refunded, a room record it
+// took and never walled freed (half its price back when it was paid), a
+// walled room it was furnishing or editing left standing, and the
+// blueprint cleared. Nothing happens when the player builds nothing.
+void abandon_blueprint(int player);
 // 1 while the local player's blueprint is being marked out or any cell
 // carries an outline marker (a game cannot be saved then).
 int room_build_in_progress();

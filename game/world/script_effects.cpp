@@ -48,9 +48,9 @@ void apply_script_effect(int person, int effect)
         clear_status_icon(person, ICON_THIRSTY);
         t.happiness = static_cast<int16_t>(t.happiness + level.drink_happy);
         if (patient) {
-            t.patient.thirst_level = 100;
-            t.patient.counter_128 = static_cast<uint16_t>(t.patient.counter_128 + 10);
-            t.patient.bowel_level = static_cast<int16_t>(t.patient.bowel_level + 10);
+            t.patient.refreshment = 100;
+            t.patient.litter_urge = static_cast<uint16_t>(t.patient.litter_urge + 10);
+            t.patient.bowel = static_cast<int16_t>(t.patient.bowel + 10);
         }
         if (t.warmth > 60)
             t.warmth = 60;
@@ -64,10 +64,9 @@ void apply_script_effect(int person, int effect)
         clear_status_icon(person, ICON_TOILET);
         t.happiness = static_cast<int16_t>(t.happiness + level.toilet_happy);
         if (patient) {
-            t.patient.bowel_level =
-                static_cast<int16_t>(t.patient.disease == DISEASE_SLOW_BOWELS ? level.bowel_full / 2 : 0);
-            t.patient.waiting_count = 0;
-            t.patient.counter_126 = 0;
+            t.patient.bowel = static_cast<int16_t>(t.patient.disease == DISEASE_SLOW_BOWELS ? level.bowel_full / 2 : 0);
+            t.patient.waiting_time = 0;
+            t.patient.visit_time = 0;
         }
         break;
     case 8:

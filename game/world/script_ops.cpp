@@ -410,7 +410,7 @@ int run_script_op(const ScriptStep& s)
         break;
     case OP_RESTORE_MODEL:
         if (t.kind == THING_PATIENT)
-            t.sub_kind = t.patient.model_before_change;
+            t.sub_kind = t.patient.saved_model;
         break;
     case OP_RANDOM_PAIRED:
         random_paired_sequence(s);

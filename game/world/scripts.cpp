@@ -378,7 +378,7 @@ void abandon_complex(int person)
             const bool apart = t->room == 0 || t->room != partner->room;
             simulation_hooks().leave_current_room(t->partner);
             if (apart)
-                simulation_hooks().send_patient_to_waiting_area(t->partner);
+                simulation_hooks().send_patient_to_reception(t->partner);
         }
     }
     t->state = t->fail_state;

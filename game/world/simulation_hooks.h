@@ -88,25 +88,29 @@ struct SimulationHooks {
 
     // The thing loop and the action scripts.
     //
+    // Puts the simulation's per-state handlers into the thing loop's table;
+    // every reset of the table runs it after the world's own handlers.
+    // Default: the world's handlers alone.
+    void (*install_state_handlers)() = [] {};
     // The census of the hospital statistics around and inside the thing
-    // loop; they work only in census ticks. LEAST BODY: nothing is counted.
+    // loop; they work only in census ticks. Default: nothing is counted.
     void (*census_reset)() = [] {};
     void (*census_start)() = [] {};
     void (*census_patient)(uint16_t patient) = [](uint16_t) {};
     void (*census_staff)(uint16_t staff) = [](uint16_t) {};
     void (*census_object)(uint16_t object) = [](uint16_t) {};
     void (*census_finish)() = [] {};
-    // Every tick for every staff member, before its state handler. LEAST
-    // BODY: staff have no needs.
+    // Every tick for every staff member, before its state handler.
+    // Default: staff have no needs.
     void (*update_staff_needs)(uint16_t staff) = [](uint16_t) {};
     // 1 when the resignation rules acted for the staff member in this tick.
-    // LEAST BODY: nobody resigns (0).
+    // Default: nobody resigns (0).
     int (*check_staff_resignation)(uint16_t staff) = [](uint16_t) { return 0; };
-    // 1 when the staff member set off for a staff room. LEAST BODY: nobody
+    // 1 when the staff member set off for a staff room. Default: nobody
     // rests (0).
     int (*send_staff_to_staff_room)(uint16_t staff) = [](uint16_t) { return 0; };
     // 1 when the staff member took a staff call and set off for its room.
-    // LEAST BODY: no call is answered (0).
+    // Default: no call is answered (0).
     int (*staff_answer_call)(uint16_t staff) = [](uint16_t) { return 0; };
     // 1 when the nurse took a vaccination job and set off. LEAST BODY: no
     // vaccination (0).
@@ -118,41 +122,39 @@ struct SimulationHooks {
     // debris stays where it is.
     void (*update_debris)(uint16_t particle) = [](uint16_t) {};
     // A new arrival joins the hire list: its kind's count and the total
-    // rise. LEAST BODY: not counted.
+    // rise. Default: not counted.
     void (*count_hire_list_arrival)(uint16_t applicant) = [](uint16_t) {};
     // An applicant leaves the hire list: the counts fall, the record is
     // cleared.
     void (*free_hire_list_entry)(uint16_t applicant) = [](uint16_t) {};
-    // Out of its room and queue, with the leaving entries queued. LEAST
-    // BODY: nobody is in a room.
+    // Out of its room and queue, with the leaving entries queued.
     void (*leave_current_room)(uint16_t person) = [](uint16_t) {};
     // Enters the room at the cell, or leaves the current one when none.
-    // LEAST BODY: nobody goes into a room.
     void (*update_person_room)(uint16_t person, uint16_t cell) = [](uint16_t, uint16_t) {};
-    // The room's place of the staff member is free again. LEAST BODY: rooms
+    // The room's place of the staff member is free again. Default: rooms
     // keep no staff places.
     void (*release_room_staff_slot)(uint16_t staff) = [](uint16_t) {};
-    // The patient walks to the waiting area. LEAST BODY: nothing happens.
-    void (*send_patient_to_waiting_area)(uint16_t patient) = [](uint16_t) {};
+    // The patient walks to the owner's reception desk, or to an entrance
+    // without one.
+    void (*send_patient_to_reception)(uint16_t patient) = [](uint16_t) {};
     // Out of its room, queue and calls, walking to the hospital's way out
     // with icon 7.
     void (*send_patient_home)(uint16_t patient) = [](uint16_t) {};
-    // The patient's needs at a pause of its walk. LEAST BODY: patients have
-    // no needs.
+    // The patient's needs at a pause of its walk.
     void (*update_patient_needs)(uint16_t person) = [](uint16_t) {};
-    // 1 when the person started using something near it (then it stops
-    // walking for this tick). LEAST BODY: nothing is chosen (0).
+    // 1 when the person started an idle action (then it stops walking for
+    // this tick). Default 0.
     int (*choose_nearby_object)(uint16_t person) = [](uint16_t) { return 0; };
     // A walk that cannot go on (no route, or walled in): the person may be
     // sent away from a room just built, take its return state, or be boxed
-    // in. LEAST BODY: nothing happens.
+    // in. Default: nothing happens.
     void (*check_person_in_new_room)(uint16_t patient) = [](uint16_t) {};
+    // The same for a staff member. LEAST BODY: nothing happens.
     void (*check_staff_in_new_room)(uint16_t staff) = [](uint16_t) {};
     // Pager calls for the room's staff that the patient's current step
     // needs. LEAST BODY: no call.
     void (*call_staff_for_patient)(uint16_t patient, uint16_t room) = [](uint16_t, uint16_t) {};
     // The patient's player counts one more patient who gave up waiting.
-    // LEAST BODY: not counted.
     void (*count_patient_gave_up)(int player) = [](int) {};
     // The death figure has reached its patient. LEAST BODY: nothing happens.
     void (*death_figure_take_patient)(uint16_t figure) = [](uint16_t) {};
@@ -162,7 +164,7 @@ struct SimulationHooks {
     // Starts a sequence of two people together. LEAST BODY: nothing starts.
     void (*start_paired_sequence)(uint16_t person, int sequence) = [](uint16_t, int) {};
     // The person's look becomes the model row's; 1 when the look changed.
-    // LEAST BODY: no change (0).
+    // Default: no change (0).
     int (*change_person_model)(uint16_t person, int row) = [](uint16_t, int) { return 0; };
     // Staff members of kind 4 among the room's occupants. Default 0.
     int (*count_staff_in_room)(uint16_t room) = [](uint16_t) { return 0; };
@@ -170,7 +172,7 @@ struct SimulationHooks {
     void (*add_research_points)(uint16_t staff, int amount) = [](uint16_t, int) {};
     // The autopsy of a patient. LEAST BODY: nothing is learnt.
     void (*perform_autopsy)(uint16_t patient) = [](uint16_t) {};
-    // A rest takes tiredness away. LEAST BODY: staff do not tire.
+    // A rest takes tiredness away. Default: staff do not tire.
     void (*recover_tiredness)(uint16_t staff, int amount) = [](uint16_t, int) {};
     // The year's count of drinks sold. LEAST BODY: not counted.
     void (*count_drink_sold)() = [] {};

@@ -16,6 +16,14 @@ struct SoundHooks {
     void (*play_world_sound)(int effect) = [](int) {};
     // Queues announcement n for the local player (game/sound/announcer.h).
     void (*queue_announcement)(int n) = [](int) {};
+    // Sound effect n of an owner (a thing for its own sounds), panned and
+    // attenuated by the screen position (x, y); (-1, -1) is the centre
+    // (game/sound/sound.h).
+    void (*play_sound_effect)(int owner, int effect, int x, int y) = [](int, int, int, int) {};
+    // The music stops (game/sound/music.h).
+    void (*stop_music)() = [] {};
+    // The emergency's loop stops (game/sound/ambient_sound.h).
+    void (*stop_emergency_loop)() = [] {};
 };
 
 SoundHooks& sound_hooks();

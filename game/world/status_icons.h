@@ -1,8 +1,11 @@
 // Status icons over people and objects: a thing's icon, count and icon
 // frame (Thing fields), weighed by the icons' priorities (a lower value is
 // more important). A positive icon counts down (or shows endlessly); a
-// negative one is armed: it waits, without counting or animating, until
-// the pointer rests on the thing.
+// negative one is armed: it waits, without counting or animating, for the
+// local pointer to rest on the thing. That attention belongs to one machine
+// and its view alone, so it is held apart from the thing (IconAttention) and
+// never changes the thing's saved icon: every machine of a network game
+// keeps *THING alike, whoever points at what.
 #pragma once
 #include <cstdint>
 
@@ -50,9 +53,30 @@ const StatusIcon* status_icon(int icon);
 void set_status_icon(int thing, int icon);
 // Clears the named icon when it shows counting; an armed one stays.
 void clear_status_icon(int thing, int icon);
-// The pointer rests on the thing: an armed icon sounds and starts counting.
+// The armed icon the local pointer called up: shown over its thing for its
+// duration, counted and animated here; once it has counted out it is not
+// shown again for that thing and icon. Per machine, not saved.
+struct IconAttention {
+    uint16_t thing; // 0 none
+    int8_t icon;    // the armed icon's number
+    int16_t count;  // ticks it still shows
+    uint16_t frame; // its animation frame
+    uint8_t spent;  // counted out
+};
+IconAttention& icon_attention();
+void icon_attention_reset();
+
+// The pointer rests on the thing: an armed icon sounds and gets the
+// attention, for its duration again while the pointer stays.
 void restart_status_icon(int thing);
-// Once a tick: a counting icon counts down and animates, and goes at 0.
+// Once a tick: a counting icon counts down and animates, and goes at 0; the
+// attention on the thing counts and animates alike, and ends when the
+// thing's icon is no longer the one it called up.
 void step_status_icon(int thing);
+// The icon frame to draw over the thing: its counting icon's, or the
+// attention's; false when none shows.
+bool shown_icon_frame(int thing, uint16_t& frame);
+// The first animation frame of status icon `icon`; 0 for none.
+uint16_t status_icon_first_frame(int icon);
 // Clears whatever icon shows.
 void reset_status_icon(int thing);

@@ -138,7 +138,11 @@ void set_thing_handler(int kind, int state, ThingHandler handler)
         handlers.table[slot][state] = handler;
 }
 
-void thing_handlers_reset() { handlers = own_handlers(); }
+void thing_handlers_reset()
+{
+    handlers = own_handlers();
+    simulation_hooks().install_state_handlers();
+}
 
 void update_things(int first, int end)
 {

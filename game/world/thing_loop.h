@@ -34,7 +34,8 @@ void update_things(int first, int end);
 ThingHandler thing_handler(int kind, int state);
 // Puts a handler in the table (null takes it out); another kind does nothing.
 void set_thing_handler(int kind, int state, ThingHandler handler);
-// The table with the world's own handlers only.
+// The table with the world's own handlers, then the simulation's (its hook
+// install_state_handlers, game/world/simulation_hooks.h).
 void thing_handlers_reset();
 
 // Staff states that the loop handles by itself.

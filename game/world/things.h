@@ -53,82 +53,118 @@ constexpr int NO_DISTANCE = 9999; // nearest-thing searches: nothing found
 constexpr uint8_t STATE_CHOOSE_ROOM = 38; // a patient plans its way to its next room
 constexpr uint8_t STATE_CARRIED = 68;     // a person in the player's hand
 
-// A patient's first flag byte (PatientFields::flags_116): its care.
+// A patient's care flags (PatientFields::care_flags).
+constexpr uint8_t CARE_VACCINATION_MARK = 0x01; // marked for vaccination
+constexpr uint8_t CARE_NURSE_COMING = 0x02;     // a nurse is on the way to vaccinate
+constexpr uint8_t CARE_LEAVES_VOMIT = 0x04;     // litter 5 when its one-off action ends
+constexpr uint8_t CARE_LEAVES_PUDDLE = 0x08;    // litter 6 when its one-off action ends
 constexpr uint8_t CARE_WAITS_FOR_PLAYER = 0x10; // a call asks the player what to do with it
-constexpr uint8_t CARE_CONTAGIOUS = 0x20;
-constexpr uint8_t CARE_WAITING = 0x80;          // told to wait
-// Its second flag byte (PatientFields::flags_117): the diagnosis.
-constexpr uint8_t DIAGNOSIS_GAVE_UP = 0x40; // left because it waited too long
-// Its third flag byte (PatientFields::flags_118): the outcome.
-constexpr uint8_t OUTCOME_SENT_HOME_UNDIAGNOSED = 0x08;
-constexpr uint8_t OUTCOME_SENT_HOME = 0x10;
-// PatientFields::diagnosis_step of a patient sent to the autopsy.
+constexpr uint8_t CARE_CONTAGIOUS = 0x20;       // counted as an epidemic case of its hospital
+constexpr uint8_t CARE_EMERGENCY = 0x40;
+constexpr uint8_t CARE_WAITING = 0x80; // the room it needs does not exist; it waits
+// Its diagnosis flags (PatientFields::diagnosis_flags).
+constexpr uint8_t DIAGNOSIS_MUST_LEAVE = 0x01; // the inspector's verdict
+constexpr uint8_t DIAGNOSIS_SHAKE = 0x02;      // a shaking action is pending (earthquake)
+constexpr uint8_t DIAGNOSIS_INCOMPLETE = 0x04; // stopped short of certainty
+constexpr uint8_t DIAGNOSIS_WRONG = 0x08;      // its treatment will fail
+constexpr uint8_t DIAGNOSIS_UNDER_WAY = 0x10;
+constexpr uint8_t DIAGNOSIS_CURED = 0x20;
+constexpr uint8_t DIAGNOSIS_GAVE_UP = 0x40;   // left because it waited too long
+constexpr uint8_t DIAGNOSIS_SENT_HOME = 0x80; // the player sent it home: the window hides its button
+// Its outcome flags (PatientFields::outcome_flags).
+constexpr uint8_t OUTCOME_TRANSFERRED = 0x01; // handed to another hospital
+constexpr uint8_t OUTCOME_DIAGNOSED = 0x02;
+constexpr uint8_t OUTCOME_DIED = 0x04;
+constexpr uint8_t OUTCOME_SENT_HOME = 0x08; // sent home by the hospital
+constexpr uint8_t OUTCOME_GAVE_UP = 0x10;   // gave up and went home untreated
+constexpr uint8_t OUTCOME_COUNTED = 0x40;   // counted once in the reputation statistics
+constexpr uint8_t OUTCOME_REFUSED_CHARGE = 0x80;
+// PatientFields::step of a patient sent to the autopsy.
 constexpr uint8_t STEP_AUTOPSY = 44;
 
 #pragma pack(push, 1)
 
 // Patients (kind 2), bytes 108..174.
 struct PatientFields {
-    int32_t sim_108;
+    int32_t charge_due;        // the charge quoted, taken at the next payment
     int32_t money;             // charged by script effects
-    uint8_t flags_116;
-    uint8_t flags_117;
-    uint8_t flags_118;
+    uint8_t care_flags;        // CARE_
+    uint8_t diagnosis_flags;   // DIAGNOSIS_
+    uint8_t outcome_flags;     // OUTCOME_
     uint8_t unused_119;
     uint16_t queue_prev;
     uint16_t queue_next;
-    uint16_t waiting_count;    // the patient leaves when it passes gbv.LeaveMax
-    uint16_t counter_126;
-    uint16_t counter_128;
+    uint16_t waiting_time; // the patient leaves when it passes gbv.LeaveMax
+    uint16_t visit_time;
+    uint16_t litter_urge;
     int16_t health;            // 0..1000; 0 or less: dying or dead
-    int16_t health_change;     // pending
-    int16_t thirst_level;      // 100 after a drink; below 30 thirsty
-    int16_t bowel_level;
-    int16_t litter_nearby;     // raised by litter nearby
+    int16_t health_pending;    // a change held back while inside a room
+    int16_t refreshment;       // 100 after a drink; below 30 thirsty
+    int16_t bowel;
+    int16_t nausea;            // raised by litter nearby
     uint16_t queue_room;       // the room whose queue holds the patient
-    uint8_t unused_142[2];
-    int32_t diagnosis_progress; // upper 16 bits
+    uint16_t vaccination_next; // the next patient on its hospital's vaccination list
+    uint16_t diagnosis_difficulty;
+    int16_t diagnosis_progress; // 1000: fully diagnosed
     uint8_t visited_rooms[10];
-    uint8_t unused_158[10];
+    int8_t health_history[10]; // health samples / 10
     uint8_t disease;
-    uint8_t byte_169;
-    uint8_t model_before_change;
-    uint8_t diagnosis_step;
-    uint8_t bytes_172[3];
+    uint8_t known_disease;
+    uint8_t saved_model;   // the look before a change of look
+    uint8_t step;          // the diagnosis or treatment step: an expertise row
+    uint8_t deferred_step; // kept while the ward is visited first
+    uint8_t insurer_mask;  // bits 0-2: the level's insurers
+    int8_t contagion;      // 0 none; positive: strength; -1 vaccinated
 };
 static_assert(sizeof(PatientFields) == 67);
 
-// Staff (kind 4), bytes 108..174.
+// Staff (kind 4), bytes 108..174. The simulation's own fields fill the
+// bytes the world leaves to it (112..115, 132..140, 144..147, 161..167);
+// 116..118, 143 and 168..174 stay free for the duty states. A person's
+// look bytes (layers) keep the appearance: parts 0-3 in layers[0..3], the
+// model variant in layers[5].
 struct StaffFields {
     int32_t wage;
-    uint8_t bytes_112[4];
+    int32_t wage_asked; // what the person would ask now
     uint8_t flags_116;
     uint8_t flags_117;
     uint8_t flags_118;
     uint8_t unused_119;
     int16_t tiredness;         // 0..1000
-    uint8_t unused_122[2];
+    uint16_t recalls;          // calls left for a patient that does not come
     uint16_t qualifications;   // StaffQualification
     uint16_t skill;            // 0..1000
     int16_t discontent;
-    uint16_t arrival_tick;     // low 16 bits
-    uint8_t bytes_132[9];
-    uint8_t byte_141;
+    uint16_t arrival_tick; // low 16 bits; the hired tick once put down
+    uint16_t claim_call;    // the player call of an open pay claim
+    int32_t claim_deadline; // the tick by which the claim must be answered
+    uint8_t rest_factor;    // 1..10 at creation
+    uint8_t claims_made;
+    uint8_t sex;            // 1 female, 0 male
+    uint8_t call_check_period;
     uint8_t staff_flags;
     uint8_t byte_143;
-    uint8_t bytes_144[4];
+    uint8_t name_parts[3]; // initial 0..25, first name 0..32, surname 0..25
+    uint8_t claim_again;   // the next check may open a claim sooner
     union {
         int32_t leave_hire_list_tick; // applicants
         struct {                      // hired handymen
             uint16_t litter_cell_1;
             uint16_t litter_cell_2;
+            uint16_t jobs_swept;
+            uint16_t jobs_watered;
+            uint16_t jobs_repaired;
+            uint8_t handyman_priority[3]; // cleaning, watering, repairs
+        };
+        struct {                // the others
+            uint16_t last_spot; // the object or patient last gone to; a second staff member
+            uint8_t cracked_up;
+            uint8_t training[3]; // surgeon, psychiatrist and researcher progress
         };
     };
-    uint16_t jobs_swept;
-    uint16_t jobs_watered;
-    uint16_t jobs_repaired;
-    uint8_t handyman_priority[3]; // cleaning, watering, repairs
-    uint8_t bytes_161[14];
+    uint8_t face_parts[6]; // three face pictures, three face-bank parts
+    uint8_t poach_marks;   // 1 << each player who marked him in the salary window
+    uint8_t bytes_168[7];
 };
 static_assert(sizeof(StaffFields) == 67);
 
@@ -139,6 +175,16 @@ struct VisitorFields {
     uint8_t unused_111[64];
 };
 static_assert(sizeof(VisitorFields) == 67);
+
+// The death figure (kind 10), bytes 108..174.
+struct DeathFigureFields {
+    uint16_t next_frame;
+    uint16_t linked_thing; // the patient it takes
+    uint8_t next_mirror;
+    uint8_t next_state;
+    uint8_t unused_114[61];
+};
+static_assert(sizeof(DeathFigureFields) == 67);
 
 // Objects (kind 6) and animated objects (kind 8), bytes 29..174.
 struct ObjectFields {
@@ -185,9 +231,26 @@ struct FloatingNumberFields {
     uint8_t unused_29[26];
     int32_t style;             // 3 ages twice as fast
     int32_t amount;
-    uint8_t unused_63[112];
+    uint8_t text[112];
 };
 static_assert(sizeof(FloatingNumberFields) == 146);
+
+// The helicopter (kind 16), bytes 29..174.
+struct HelicopterFields {
+    uint8_t unused_29[26];
+    int16_t height;  // 400 when created, 0 landed
+    uint16_t shadow; // its shadow, an effect thing
+    uint8_t unused_59[116];
+};
+static_assert(sizeof(HelicopterFields) == 146);
+
+// A debris particle (kind 14), bytes 29..174.
+struct DebrisFields {
+    uint8_t unused_29[27];
+    int16_t height;
+    uint8_t unused_58[117];
+};
+static_assert(sizeof(DebrisFields) == 146);
 
 // Effects (kind 24), bytes 29..174.
 struct EffectFields {
@@ -238,10 +301,10 @@ struct Thing {
             uint16_t next_in_room;
             int16_t happiness;      // 0..100
             int16_t warmth;
-            uint16_t sim_85;
+            uint16_t saved_frame; // kept while a one-off action plays
             uint16_t next_needs_tick;
             uint16_t room_on_way;
-            uint16_t sim_91;
+            uint16_t call_id; // the player call about the person; an object's user
             uint8_t repeat_count;
             uint8_t fail_state;
             uint8_t next_dest_x;
@@ -249,10 +312,11 @@ struct Thing {
             uint8_t third_dest_x;
             uint8_t third_dest_y;
             uint8_t sequence_pos;
-            uint16_t paired_state;
+            uint8_t sequence_active;    // a paired sequence: 0 idle, 1 playing, 2 finished
+            uint8_t sequence_remaining; // repeats left of its row
             uint8_t return_state;
             uint8_t step_count;
-            uint8_t sim_104;
+            uint8_t saved_mirror; // kept with saved_frame
             uint8_t saved_state;
             uint8_t saved_dest_x;
             uint8_t saved_dest_y;
@@ -260,11 +324,14 @@ struct Thing {
                 PatientFields patient;
                 StaffFields staff;
                 VisitorFields visitor;
+                DeathFigureFields death_figure;
             };
         };
         ObjectFields object;
         FloatingNumberFields number;
         EffectFields effect;
+        HelicopterFields helicopter;
+        DebrisFields debris;
         uint8_t kind_bytes[146];
     };
 };
@@ -312,10 +379,10 @@ static_assert(offsetof(Thing, prev_in_room) == 77);
 static_assert(offsetof(Thing, next_in_room) == 79);
 static_assert(offsetof(Thing, happiness) == 81);
 static_assert(offsetof(Thing, warmth) == 83);
-static_assert(offsetof(Thing, sim_85) == 85);
+static_assert(offsetof(Thing, saved_frame) == 85);
 static_assert(offsetof(Thing, next_needs_tick) == 87);
 static_assert(offsetof(Thing, room_on_way) == 89);
-static_assert(offsetof(Thing, sim_91) == 91);
+static_assert(offsetof(Thing, call_id) == 91);
 static_assert(offsetof(Thing, repeat_count) == 93);
 static_assert(offsetof(Thing, fail_state) == 94);
 static_assert(offsetof(Thing, next_dest_x) == 95);
@@ -323,57 +390,88 @@ static_assert(offsetof(Thing, next_dest_y) == 96);
 static_assert(offsetof(Thing, third_dest_x) == 97);
 static_assert(offsetof(Thing, third_dest_y) == 98);
 static_assert(offsetof(Thing, sequence_pos) == 99);
-static_assert(offsetof(Thing, paired_state) == 100);
+static_assert(offsetof(Thing, sequence_active) == 100);
+static_assert(offsetof(Thing, sequence_remaining) == 101);
 static_assert(offsetof(Thing, return_state) == 102);
 static_assert(offsetof(Thing, step_count) == 103);
-static_assert(offsetof(Thing, sim_104) == 104);
+static_assert(offsetof(Thing, saved_mirror) == 104);
 static_assert(offsetof(Thing, saved_state) == 105);
 static_assert(offsetof(Thing, saved_dest_x) == 106);
 static_assert(offsetof(Thing, saved_dest_y) == 107);
 static_assert(offsetof(Thing, patient) == 108);
 static_assert(offsetof(Thing, staff) == 108);
 // Patients.
+static_assert(offsetof(Thing, patient.charge_due) == 108);
 static_assert(offsetof(Thing, patient.money) == 112);
-static_assert(offsetof(Thing, patient.flags_116) == 116);
+static_assert(offsetof(Thing, patient.care_flags) == 116);
+static_assert(offsetof(Thing, patient.diagnosis_flags) == 117);
+static_assert(offsetof(Thing, patient.outcome_flags) == 118);
 static_assert(offsetof(Thing, patient.queue_prev) == 120);
 static_assert(offsetof(Thing, patient.queue_next) == 122);
-static_assert(offsetof(Thing, patient.waiting_count) == 124);
-static_assert(offsetof(Thing, patient.counter_126) == 126);
-static_assert(offsetof(Thing, patient.counter_128) == 128);
+static_assert(offsetof(Thing, patient.waiting_time) == 124);
+static_assert(offsetof(Thing, patient.visit_time) == 126);
+static_assert(offsetof(Thing, patient.litter_urge) == 128);
 static_assert(offsetof(Thing, patient.health) == 130);
-static_assert(offsetof(Thing, patient.health_change) == 132);
-static_assert(offsetof(Thing, patient.thirst_level) == 134);
-static_assert(offsetof(Thing, patient.bowel_level) == 136);
-static_assert(offsetof(Thing, patient.litter_nearby) == 138);
+static_assert(offsetof(Thing, patient.health_pending) == 132);
+static_assert(offsetof(Thing, patient.refreshment) == 134);
+static_assert(offsetof(Thing, patient.bowel) == 136);
+static_assert(offsetof(Thing, patient.nausea) == 138);
 static_assert(offsetof(Thing, patient.queue_room) == 140);
-static_assert(offsetof(Thing, patient.diagnosis_progress) == 144);
+static_assert(offsetof(Thing, patient.vaccination_next) == 142);
+static_assert(offsetof(Thing, patient.diagnosis_difficulty) == 144);
+static_assert(offsetof(Thing, patient.diagnosis_progress) == 146);
 static_assert(offsetof(Thing, patient.visited_rooms) == 148);
+static_assert(offsetof(Thing, patient.health_history) == 158);
 static_assert(offsetof(Thing, patient.disease) == 168);
-static_assert(offsetof(Thing, patient.byte_169) == 169);
-static_assert(offsetof(Thing, patient.model_before_change) == 170);
-static_assert(offsetof(Thing, patient.diagnosis_step) == 171);
-static_assert(offsetof(Thing, patient.bytes_172) == 172);
+static_assert(offsetof(Thing, patient.known_disease) == 169);
+static_assert(offsetof(Thing, patient.saved_model) == 170);
+static_assert(offsetof(Thing, patient.step) == 171);
+static_assert(offsetof(Thing, patient.deferred_step) == 172);
+static_assert(offsetof(Thing, patient.insurer_mask) == 173);
+static_assert(offsetof(Thing, patient.contagion) == 174);
 // Staff.
 static_assert(offsetof(Thing, staff.wage) == 108);
+static_assert(offsetof(Thing, staff.wage_asked) == 112);
 static_assert(offsetof(Thing, staff.flags_116) == 116);
 static_assert(offsetof(Thing, staff.tiredness) == 120);
+static_assert(offsetof(Thing, staff.recalls) == 122);
 static_assert(offsetof(Thing, staff.qualifications) == 124);
 static_assert(offsetof(Thing, staff.skill) == 126);
 static_assert(offsetof(Thing, staff.discontent) == 128);
 static_assert(offsetof(Thing, staff.arrival_tick) == 130);
-static_assert(offsetof(Thing, staff.byte_141) == 141);
+static_assert(offsetof(Thing, staff.claim_call) == 132);
+static_assert(offsetof(Thing, staff.claim_deadline) == 134);
+static_assert(offsetof(Thing, staff.rest_factor) == 138);
+static_assert(offsetof(Thing, staff.claims_made) == 139);
+static_assert(offsetof(Thing, staff.sex) == 140);
+static_assert(offsetof(Thing, staff.call_check_period) == 141);
 static_assert(offsetof(Thing, staff.staff_flags) == 142);
 static_assert(offsetof(Thing, staff.byte_143) == 143);
+static_assert(offsetof(Thing, staff.name_parts) == 144);
+static_assert(offsetof(Thing, staff.claim_again) == 147);
 static_assert(offsetof(Thing, staff.leave_hire_list_tick) == 148);
 static_assert(offsetof(Thing, staff.litter_cell_1) == 148);
 static_assert(offsetof(Thing, staff.litter_cell_2) == 150);
+static_assert(offsetof(Thing, staff.last_spot) == 148);
+static_assert(offsetof(Thing, staff.cracked_up) == 150);
+static_assert(offsetof(Thing, staff.training) == 151);
 static_assert(offsetof(Thing, staff.jobs_swept) == 152);
 static_assert(offsetof(Thing, staff.jobs_watered) == 154);
 static_assert(offsetof(Thing, staff.jobs_repaired) == 156);
 static_assert(offsetof(Thing, staff.handyman_priority) == 158);
+static_assert(offsetof(Thing, staff.face_parts) == 161);
+static_assert(offsetof(Thing, staff.poach_marks) == 167);
 // Visitors.
 static_assert(offsetof(Thing, visitor.room_counter) == 108);
 static_assert(offsetof(Thing, visitor.next_state) == 110);
+// The death figure, the helicopter and debris.
+static_assert(offsetof(Thing, death_figure.next_frame) == 108);
+static_assert(offsetof(Thing, death_figure.linked_thing) == 110);
+static_assert(offsetof(Thing, death_figure.next_mirror) == 112);
+static_assert(offsetof(Thing, death_figure.next_state) == 113);
+static_assert(offsetof(Thing, helicopter.height) == 55);
+static_assert(offsetof(Thing, helicopter.shadow) == 57);
+static_assert(offsetof(Thing, debris.height) == 56);
 // Objects.
 static_assert(offsetof(Thing, object.layers) == 29);
 static_assert(offsetof(Thing, object.uses) == 55);
@@ -404,6 +502,7 @@ static_assert(offsetof(Thing, object.room) == offsetof(Thing, room_on_way));
 // Floating numbers and effects.
 static_assert(offsetof(Thing, number.style) == 55);
 static_assert(offsetof(Thing, number.amount) == 59);
+static_assert(offsetof(Thing, number.text) == 63);
 static_assert(offsetof(Thing, effect.value) == 55);
 
 // The records of *THING; null while the area is not taken.

@@ -59,10 +59,10 @@ void join_room(uint16_t patient, Thing& t, uint16_t room)
 {
     Room& r = *room_record(room);
     if (r.kind != ROOM_RECEPTION) {
-        if (r.kind != simulation_hooks().expertise_room_kind(t.patient.diagnosis_step) || r.door_cell == 0) {
+        if (r.kind != simulation_hooks().expertise_room_kind(t.patient.step) || r.door_cell == 0) {
             leave_room_queue(patient); // off the incoming count
             forget_script(t);
-            simulation_hooks().send_patient_to_waiting_area(patient);
+            simulation_hooks().send_patient_to_reception(patient);
             return;
         }
         const int join = game_clock().random_six;

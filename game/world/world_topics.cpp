@@ -24,6 +24,7 @@
 #include "game/world/routing.h"
 #include "game/world/scripts.h"
 #include "game/world/sprite_sets.h"
+#include "game/world/status_icons.h"
 #include "game/world/thing_loop.h"
 #include "game/world/tile_tables.h"
 
@@ -46,6 +47,7 @@ constexpr StateTopic TOPICS[] = {
     state_topic<cut_sprite_state>("cut-away sprites", cut_sprite_state_reset),
     state_topic<sprite_sets>("sprite sets", sprite_sets_reset, TOPIC_RESOURCE),
     state_topic<room_edit_state>("room editing", room_edit_state_reset),
+    state_topic<edit_selection>("room edit selection", edit_selection_reset),
     state_topic<object_type_table>("object types", object_types_reset),
     state_topic<object_state>("objects", object_state_reset),
     state_topic<placement_state>("furnishing", placement_state_reset),
@@ -63,6 +65,7 @@ constexpr StateTopic TOPICS[] = {
     state_topic<level_map_state>("level map", level_map_state_reset, TOPIC_RESOURCE),
     state_topic<player_call_state>("player calls", player_call_state_reset),
     state_topic<queue_highlight_state>("queue highlight", queue_highlight_state_reset),
+    state_topic<icon_attention>("icon attention", icon_attention_reset),
 };
 
 } // namespace

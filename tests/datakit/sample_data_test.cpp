@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -18,7 +19,9 @@
 #include <vector>
 
 #include "game/display/font_cache.h"
+#include "game/files/save_game.h"
 #include "game/frontend/main_menu.h"
+#include "game/session/replay.h"
 #include "game/settings/language.h"
 #include "game/settings/player_details.h"
 #include "game/view/screen_layout.h"
@@ -141,6 +144,25 @@ TEST_F(SampleData, StartUpAndFrontEndFilesLoadAsDataTables)
     GaDataFreeAll(table.data());
 }
 
+// The set ships the folder the program saves into and records replays in,
+// reached by the paths the program itself makes for them.
+TEST_F(SampleData, HoldsTheSaveFolderAsTheProgramOpensIt)
+{
+    new_game_state_reset();
+    std::snprintf(new_game_state().save_base_name, SAVE_BASE_NAME_SIZE, "save/%s.h", "NURSE");
+    char paths[3][64];
+    ASSERT_TRUE(save_file_path(8, paths[0], sizeof paths[0]));
+    ASSERT_TRUE(player_details_path(paths[1], sizeof paths[1]));
+    std::snprintf(paths[2], sizeof paths[2], REPLAY_FILE_FORMAT, 1);
+    for (char* path : paths) {
+        char* slash = std::strrchr(path, '/');
+        ASSERT_NE(slash, nullptr) << path;
+        *slash = '\0';
+        EXPECT_EQ(GaDirExists(path), 1) << path;
+    }
+    new_game_state_reset();
+}
+
 TEST_F(SampleData, SomeFilesArePackedAndLoadUnpacked)
 {
     const struct {
@@ -199,13 +221,16 @@ TEST_F(SampleData, EveryPackedFileUnpacksWithinItsLoadersBuffer)
 
 // Every sprite sheet of the set reads cleanly with the drawer the program
 // draws it with: the fill-run drawer for the sheets drawn whole and in
-// place (the control panel, the menus, the watch and the full-screen
-// panels' sheets), the plain-run drawers for every other.
+// place (the control panel, the menus, the watch, the windows' banks and
+// the full-screen panels' sheets), the plain-run drawers for every other.
 TEST_F(SampleData, EverySheetReadsWithTheDrawerTheProgramUsesForIt)
 {
-    const std::set<std::string> fill_runs = {"data/panel02v",  "data/panel04v",  "data/pulldv",  "data/watch01v",
-                                             "datam/panel02m", "datam/panel04m", "datam/pulldm", "datam/watch01m",
-                                             "qdata/main02m",  "qdata/pref02v"};
+    std::set<std::string> fill_runs = {"data/panel02v",  "data/panel04v",  "data/pulldv",   "data/watch01v",
+                                       "datam/panel02m", "datam/panel04m", "datam/pulldm",  "datam/watch01m",
+                                       "qdata/main02m",  "qdata/pref02v",  "datam/mutton01"};
+    for (int kind = 0; kind <= 13; ++kind)
+        if (kind != 7 && kind != 8)
+            fill_runs.insert("qdata/req" + std::string(kind < 10 ? "0" : "") + std::to_string(kind) + "v");
     int sheets = 0, fill_sheets = 0;
     for (const auto& e : fs::recursive_directory_iterator(first)) {
         if (!e.is_regular_file() || e.path().extension() != ".tab")
@@ -257,7 +282,8 @@ TEST_F(SampleData, EverySheetReadsWithTheDrawerTheProgramUsesForIt)
         GaSpriteSheetReset(sprites, sprites + count, dat.data());
     }
     EXPECT_GT(sheets, 20);
-    EXPECT_EQ(fill_sheets, 8) << "the panel, menu and watch sheets of both resolutions and two panel screens";
+    EXPECT_EQ(fill_sheets, 21) << "the panel, menu and watch sheets of both resolutions, two panel screens and the "
+                                  "windows' thirteen banks";
 }
 
 TEST_F(SampleData, PalettesKeepTheEntriesTheProgramFixes)

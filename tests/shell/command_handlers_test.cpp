@@ -9,6 +9,7 @@
 #include "game/ui/screens/fax.h"
 #include "game/world/level_map.h"
 #include "game/world/parcels.h"
+#include "game/world/things.h"
 #include "tests/net/test_provider.h"
 #include "tools/datakit/level_file_writer.h"
 
@@ -104,16 +105,20 @@ struct PolicyCase {
     uint8_t flag;
 };
 
+// Each slider writes its field; the lower threshold stays at or below the
+// upper one; a certainty outside 1000..2000, which the policy screen never
+// sends, is refused on every machine and changes nothing.
 TEST_F(HandlersTest, PolicySlidersKeepSendHomeBelowGuess)
 {
     const PolicyCase cases[] = {
-        {1, 50, 1000, 90, 50, 40, 1}, {1, 95, 1000, 90, 90, 40, 1}, {2, 70, 1000, 70, 10, 40, 1},
-        {2, 5, 1000, 10, 10, 40, 1},  {3, 800, 800, 90, 10, 40, 1}, {4, 60, 1000, 90, 10, 60, 1},
-        {5, 0x1200, 1000, 90, 10, 40, 0},
+        {1, 50, 1500, 90, 50, 40, 1},   {1, 95, 1500, 90, 90, 40, 1},   {2, 70, 1500, 70, 10, 40, 1},
+        {2, 5, 1500, 10, 10, 40, 1},    {3, 1234, 1234, 90, 10, 40, 1}, {3, 1000, 1000, 90, 10, 40, 1},
+        {3, 2000, 2000, 90, 10, 40, 1}, {3, 999, 1500, 90, 10, 40, 1},  {3, 2001, 1500, 90, 10, 40, 1},
+        {3, 0, 1500, 90, 10, 40, 1},    {4, 60, 1500, 90, 10, 60, 1},   {5, 0x1200, 1500, 90, 10, 40, 0},
     };
     for (const PolicyCase& c : cases) {
         Rodadezi& h = hospital(3);
-        h.policy_certainty = 1000;
+        h.policy_certainty = 1500;
         h.policy_guess_threshold = 90;
         h.policy_send_home_threshold = 10;
         h.policy_rest_threshold = 40;
@@ -124,6 +129,7 @@ TEST_F(HandlersTest, PolicySlidersKeepSendHomeBelowGuess)
         EXPECT_EQ(+h.policy_send_home_threshold, c.send_home) << c.slider << " " << c.value;
         EXPECT_EQ(+h.policy_rest_threshold, c.rest) << c.slider << " " << c.value;
         EXPECT_EQ(+h.policy_flag, c.flag) << c.slider << " " << c.value;
+        EXPECT_LE(+h.policy_send_home_threshold, +h.policy_guess_threshold);
     }
 }
 
@@ -377,6 +383,11 @@ TEST_F(HandlersTest, RefusedRaiseDrawsFromTheMainStream)
     const uint32_t seed = random_state().main_seed;
     run(1, CMD_REFUSE_RAISE, 0);
     EXPECT_EQ(random_state().main_seed, seed);
+    run(1, CMD_REFUSE_RAISE, 25); // no staff member of player 1: refused
+    EXPECT_EQ(random_state().main_seed, seed);
+    Thing& staff = *thing_record(25);
+    staff.kind = THING_STAFF;
+    staff.owner = 1;
     run(1, CMD_REFUSE_RAISE, 25);
     uint32_t expected = seed;
     random_step(expected);

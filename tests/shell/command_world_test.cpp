@@ -11,9 +11,13 @@
 #include "game/display/cursor.h"
 #include "game/ui/panel/advisor.h"
 #include "game/world/blueprints.h"
+#include "game/world/cell_markers.h"
 #include "game/world/doors.h"
+#include "game/world/held_objects.h"
 #include "game/world/interface_hooks.h"
 #include "game/world/map.h"
+#include "game/world/object_types.h"
+#include "game/world/room_edit.h"
 #include "game/world/rooms.h"
 #include "game/world/things.h"
 
@@ -43,6 +47,56 @@ struct WorldCommandsTest : CommandsTest {
     {
         post(p, code, a1, a2);
         process_commands();
+    }
+
+    // Players 0 and 1 own 40 x 40 cells from (20, 20) and (70, 20), each
+    // with an entrance room at its corner.
+    static void give_land()
+    {
+        for (int p = 0; p < 2; ++p) {
+            for (int y = 20; y < 60; ++y)
+                for (int x = 20 + 50 * p; x < 60 + 50 * p; ++x)
+                    map_cell_at(x, y)->owner_bits = static_cast<uint8_t>(1u << p);
+            Room& entrance = *room_record(1 + p);
+            entrance.kind = ROOM_ENTRANCE;
+            entrance.owner = static_cast<uint8_t>(p);
+            entrance.top_left_cell = static_cast<uint16_t>(cell_index(20 + 50 * p, 20));
+            entrance.width = entrance.height = 1;
+            entrance.door_cell = static_cast<uint16_t>(cell_index(21 + 50 * p, 21));
+            hospital(p).entrance_rooms[0] = static_cast<uint16_t>(1 + p);
+        }
+    }
+    static uint16_t at(int x, int y) { return static_cast<uint16_t>(cell_index(x, y)); }
+    static void mark_out(int p, int x1, int y1, int x2, int y2)
+    {
+        run(p, CMD_BLUEPRINT_PRESS, at(x1, y1));
+        run(p, CMD_BLUEPRINT_PRESS, at(x2, y2));
+        run(p, CMD_BLUEPRINT_DRAG, at(x2, y2));
+    }
+    // Room records the player holds in the building state.
+    static int rooms_being_built(int p)
+    {
+        int n = 0;
+        for (int i = 1; i < MAX_ROOMS; ++i) {
+            const Room& r = *room_record(i);
+            n += r.kind != 0 && r.owner == p && r.state == ROOM_BUILDING ? 1 : 0;
+        }
+        return n;
+    }
+    // Whether any cell of the rectangle and the row and column beyond it
+    // carries a marker, or any edge round it a wall or an outline mark.
+    static bool anything_marked(int x1, int y1, int x2, int y2)
+    {
+        for (int y = y1; y <= y2 + 1; ++y)
+            for (int x = x1; x <= x2 + 1; ++x) {
+                const MapCell& c = *map_cell_at(x, y);
+                if (get_cell_marker(cell_index(x, y)) != 0)
+                    return true;
+                if ((x <= x2 && (y == y1 || y == y2 + 1) && c.north_edge != 0) ||
+                    (y <= y2 && (x == x1 || x == x2 + 1) && c.west_edge != 0))
+                    return true;
+            }
+        return false;
     }
 };
 
@@ -143,8 +197,10 @@ TEST_F(WorldCommandsTest, AnswersAboutAWaitingPatient)
     };
     constexpr uint8_t CARE = CARE_WAITS | CARE_CONTAGIOUS;
     const Case cases[] = {
-        {CMD_FAX_REPLY, 0, CARE, 0x10, 0, 10, false, ICON_WAITING, 0, 1},
-        {CMD_FAX_REPLY, 40, CARE, 0x08, 0, 10, false, ICON_WAITING, 0, 1},
+        // Sent home: no longer waiting for the player, counted once, and
+        // set off for the way out.
+        {CMD_FAX_REPLY, 0, CARE_CONTAGIOUS, 0x10 | 0x40, 0, 0, false, ICON_WAITING, 0, 1},
+        {CMD_FAX_REPLY, 40, CARE_CONTAGIOUS, 0x08 | 0x40, 0, 0, false, ICON_WAITING, 0, 1},
         {CMD_FAX_REPLY, 1, 0xA0, 0, 5, 10, true, 0, 0, 0},
         {CMD_FAX_REPLY, 42, 0xA0, 0, 5, 10, true, 0, 0, 0},
         {CMD_FAX_REPLY, 2, CARE_CONTAGIOUS, 0, 44, 38, false, 0, 0, 0},
@@ -156,11 +212,11 @@ TEST_F(WorldCommandsTest, AnswersAboutAWaitingPatient)
     for (const Case& c : cases) {
         const uint16_t patient = put(THING_PATIENT, 1, 30, 30);
         Thing& t = thing(patient);
-        t.patient.flags_116 = CARE;
+        t.patient.care_flags = CARE;
         t.patient.disease = 7;
-        t.patient.diagnosis_step = 5;
+        t.patient.step = 5;
         t.state = 10;
-        t.sim_91 = 33;
+        t.call_id = 33;
         t.icon = ICON_WAITING;
         hospital(1).diseases[7].sent_home = 0;
         if (c.code == CMD_FAX_REPLY)
@@ -168,13 +224,13 @@ TEST_F(WorldCommandsTest, AnswersAboutAWaitingPatient)
         else
             run(1, c.code, patient);
         const std::string what = std::to_string(c.code) + " " + std::to_string(c.choice);
-        EXPECT_EQ(+t.patient.flags_116, c.care) << what;
-        EXPECT_EQ(+t.patient.flags_118, c.outcome) << what;
-        EXPECT_EQ(+t.patient.diagnosis_step, c.step) << what;
+        EXPECT_EQ(+t.patient.care_flags, c.care) << what;
+        EXPECT_EQ(+t.patient.outcome_flags, c.outcome) << what;
+        EXPECT_EQ(+t.patient.step, c.step) << what;
         EXPECT_EQ(+t.state, c.state) << what;
         EXPECT_EQ(+t.wait, c.waited ? 0x1234 : 0) << what;
         EXPECT_EQ(+t.icon, c.icon) << what;
-        EXPECT_EQ(+t.sim_91, c.call) << what;
+        EXPECT_EQ(+t.call_id, c.call) << what;
         EXPECT_EQ(+hospital(1).diseases[7].sent_home, c.sent_home) << what;
         delete_thing(patient);
     }
@@ -182,11 +238,11 @@ TEST_F(WorldCommandsTest, AnswersAboutAWaitingPatient)
     // A patient that does not wait for the player keeps everything but its
     // call.
     const uint16_t patient = put(THING_PATIENT, 1, 30, 30);
-    thing(patient).patient.diagnosis_step = 5;
-    thing(patient).sim_91 = 33;
+    thing(patient).patient.step = 5;
+    thing(patient).call_id = 33;
     run(1, CMD_FAX_REPLY, 2, patient);
-    EXPECT_EQ(+thing(patient).patient.diagnosis_step, 5);
-    EXPECT_EQ(+thing(patient).sim_91, 0);
+    EXPECT_EQ(+thing(patient).patient.step, 5);
+    EXPECT_EQ(+thing(patient).call_id, 0);
 }
 
 TEST_F(WorldCommandsTest, PatientsSentAwayAreCountedAndEndACoverUp)
@@ -205,17 +261,21 @@ TEST_F(WorldCommandsTest, PatientsSentAwayAreCountedAndEndACoverUp)
     for (const Case& c : cases) {
         const uint16_t patient = put(THING_PATIENT, 3, 40, 40);
         Thing& t = thing(patient);
-        t.patient.flags_116 = c.care;
+        t.patient.care_flags = c.care;
         t.patient.disease = 12;
-        t.patient.diagnosis_step = 9;
+        t.patient.step = 9;
         hospital(3).diseases[12].sent_home = 4;
         hospital(3).coverup_time_left = 50;
-        // The command comes from another player: the patient's owner is
-        // counted.
+        // Another player's command on the patient is refused; its owner's
+        // is counted.
         run(0, c.code, patient, 1);
+        EXPECT_EQ(+hospital(3).diseases[12].sent_home, 4) << int(c.code);
+        EXPECT_EQ(+t.patient.step, 9) << int(c.code);
+        run(3, c.code, patient, 1);
         EXPECT_EQ(+hospital(3).diseases[12].sent_home, 5) << int(c.code);
         EXPECT_EQ(+hospital(3).coverup_time_left, c.cover_up_left) << int(c.code) << " " << int(c.care);
-        EXPECT_EQ(+t.patient.diagnosis_step, c.code == CMD_SEND_HOME ? 0 : 9) << int(c.code);
+        // Home: step 0; to another hospital: diagnosed there from the start.
+        EXPECT_EQ(+t.patient.step, c.code == CMD_SEND_HOME ? 0 : 1) << int(c.code);
         delete_thing(patient);
     }
 }
@@ -285,24 +345,7 @@ TEST_F(WorldCommandsTest, ANewBlueprintTakesARoomRecord)
 // and the advisor answer only the local player (0 here).
 TEST_F(WorldCommandsTest, BlueprintCommandsAnswerTheLocalPlayerOnly)
 {
-    for (int p = 0; p < 2; ++p) {
-        for (int y = 20; y < 60; ++y)
-            for (int x = 20 + 50 * p; x < 60 + 50 * p; ++x)
-                map_cell_at(x, y)->owner_bits = static_cast<uint8_t>(1u << p);
-        Room& entrance = *room_record(1 + p);
-        entrance.kind = ROOM_ENTRANCE;
-        entrance.owner = static_cast<uint8_t>(p);
-        entrance.top_left_cell = static_cast<uint16_t>(cell_index(20 + 50 * p, 20));
-        entrance.width = entrance.height = 1;
-        entrance.door_cell = static_cast<uint16_t>(cell_index(21 + 50 * p, 21));
-        hospital(p).entrance_rooms[0] = static_cast<uint16_t>(1 + p);
-    }
-    auto at = [](int x, int y) { return static_cast<uint16_t>(cell_index(x, y)); };
-    auto mark_out = [&](int p, int x1, int y1, int x2, int y2) {
-        run(p, CMD_BLUEPRINT_PRESS, at(x1, y1));
-        run(p, CMD_BLUEPRINT_PRESS, at(x2, y2));
-        run(p, CMD_BLUEPRINT_DRAG, at(x2, y2));
-    };
+    give_land();
 
     run(1, CMD_NEW_BLUEPRINT, 7);
     mark_out(1, 80, 30, 81, 31);
@@ -347,6 +390,120 @@ TEST_F(WorldCommandsTest, BlueprintCommandsAnswerTheLocalPlayerOnly)
     run(0, CMD_PLACE_DOOR, 0);
     EXPECT_EQ(advisor_state().pending_message, ADVISOR_DOOR_CUTS_OFF);
     EXPECT_EQ(player_blueprint(0)->door_stage, 1);
+}
+
+// Leaving a confirmed blueprint (CMD_END_BUILD) or starting another one
+// over it clears its outline, markers and floor and frees the room record
+// it took: nothing is left in the building state, the game can be saved
+// again, and the next room's walls go up round its own rectangle only.
+TEST_F(WorldCommandsTest, ABlueprintLeftOrStartedAgainTakesItsMarksAndRoomWithIt)
+{
+    give_land();
+    const uint8_t floor = map_cell_at(30, 30)->floor;
+    const uint8_t leaves[] = {CMD_END_BUILD, CMD_NEW_BLUEPRINT};
+    for (int i = 0; i < 2; ++i) {
+        const uint8_t leave = leaves[i];
+        SCOPED_TRACE(int(leave));
+        run(0, CMD_NEW_BLUEPRINT, 7);
+        const uint16_t first = blueprint_room(0);
+        mark_out(0, 30, 30, 34, 34);
+        run(0, CMD_CONFIRM_BLUEPRINT);
+        ASSERT_EQ(player_blueprint(0)->build_state, STAGE_OUTLINED);
+        ASSERT_TRUE(anything_marked(30, 30, 34, 34));
+        ASSERT_EQ(room_build_in_progress(), 1);
+
+        run(0, leave, leave == CMD_NEW_BLUEPRINT ? 7 : 0);
+        EXPECT_FALSE(anything_marked(30, 30, 34, 34));
+        EXPECT_EQ(map_cell_at(32, 32)->floor, floor);
+        EXPECT_EQ(rooms_being_built(0), leave == CMD_NEW_BLUEPRINT ? 1 : 0);
+        if (leave == CMD_END_BUILD) {
+            EXPECT_EQ(+room_record(first)->kind, 0);
+            EXPECT_EQ(blueprint_room(0), 0);
+            EXPECT_EQ(room_build_in_progress(), 0);
+            run(0, CMD_NEW_BLUEPRINT, 7);
+        }
+        // The next room, elsewhere, is walled round its own rectangle.
+        const int y = 40 + 8 * i;
+        mark_out(0, 40, y, 44, y + 4);
+        run(0, CMD_CONFIRM_BLUEPRINT);
+        ASSERT_EQ(player_blueprint(0)->build_state, STAGE_OUTLINED);
+        run(0, CMD_BUILD_WALLS);
+        finish_pending_blueprints();
+        EXPECT_FALSE(anything_marked(30, 30, 34, 34));
+        EXPECT_NE(map_cell_at(42, y)->north_edge, 0);
+        EXPECT_EQ(rooms_being_built(0), 0);
+    }
+}
+
+TEST_F(WorldCommandsTest, TwoNewBlueprintsHoldOneRoomRecord)
+{
+    run(1, CMD_NEW_BLUEPRINT, 7);
+    const uint16_t first = blueprint_room(1);
+    run(1, CMD_NEW_BLUEPRINT, 12);
+    EXPECT_EQ(rooms_being_built(1), 1);
+    EXPECT_EQ(+room_record(blueprint_room(1))->kind, 12);
+    EXPECT_EQ(blueprint_room(1), first); // the freed record is the first free one again
+    run(1, CMD_END_BUILD);
+    EXPECT_EQ(rooms_being_built(1), 0);
+    EXPECT_EQ(blueprint_room(1), 0);
+}
+
+// CMD_EDIT_ROOM and CMD_PICK_UP_OBJECT act only on what the executing
+// player may edit: its own finished rooms (never a wreck) and its own
+// objects, and a room only while it builds nothing else. Refused records
+// change nothing on any machine.
+TEST_F(WorldCommandsTest, EditAndPickUpCommandsTakeOnlyThePlayersOwn)
+{
+    auto room_at = [](int index, uint8_t kind, uint8_t owner, int x) {
+        Room& r = *room_record(index);
+        r.kind = kind;
+        r.owner = owner;
+        r.top_left_cell = static_cast<uint16_t>(cell_index(x, 30));
+        r.width = r.height = 4;
+        return static_cast<uint16_t>(index);
+    };
+    const uint16_t own = room_at(10, 7, 0, 30);
+    const uint16_t wreck = room_at(11, ROOM_WRECK, 0, 40);
+    const uint16_t other = room_at(12, 7, 1, 80);
+    struct Case {
+        const char* what;
+        uint16_t room;
+        bool building; // player 0 has a blueprint under way
+    };
+    const Case refused[] = {
+        {"a wreck", wreck, false},
+        {"another player's room", other, false},
+        {"a free record", 13, false},
+        {"the player's room while it builds another", own, true},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        if (c.building)
+            run(0, CMD_NEW_BLUEPRINT, 7);
+        const uint32_t before = state_hash_for_test();
+        run(0, CMD_EDIT_ROOM, c.room);
+        EXPECT_EQ(state_hash_for_test(), before);
+        EXPECT_EQ(room_edit_state().edit_flag, 0);
+        if (c.building)
+            run(0, CMD_END_BUILD);
+    }
+    run(0, CMD_EDIT_ROOM, own);
+    EXPECT_EQ(room_edit_state().edit_flag, 1);
+    EXPECT_EQ(blueprint_room(0), own);
+    run(0, CMD_CANCEL_ROOM_EDIT);
+
+    const uint16_t theirs = put(THING_OBJECT, 1, 81, 31);
+    const uint16_t mine = put(THING_OBJECT, 0, 31, 31);
+    thing(theirs).sub_kind = thing(mine).sub_kind = OBJECT_BENCH;
+    for (const uint16_t move : {0, 1}) {
+        const uint32_t before = state_hash_for_test();
+        run(0, CMD_PICK_UP_OBJECT, theirs, move);
+        EXPECT_EQ(state_hash_for_test(), before) << move;
+        EXPECT_EQ(held_entry(0, 0), 0);
+        EXPECT_EQ(held_entry(1, 0), 0);
+    }
+    run(0, CMD_PICK_UP_OBJECT, mine, 0);
+    EXPECT_EQ(held_entry(0, 0), mine);
 }
 
 } // namespace

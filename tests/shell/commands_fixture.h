@@ -94,7 +94,7 @@ struct CommandsTest : ShellTest {
         player_state().player_count = static_cast<uint8_t>(players);
         SessionState& s = session_state();
         for (int p = 0; p < MAX_PLAYERS; ++p)
-            s.slot_active[p] = p < players ? 1 : 0;
+            s.players[p].active = p < players ? 1 : 0;
         s.host_index = 0;
         player_state().local_player = local;
         network_seam().exchange = [](void* buffer, int size, const void*) {
@@ -127,6 +127,8 @@ inline const std::vector<CommandRecord>& bad_records()
         {CMD_TOGGLE_FOCUS_DISEASE, 47, 0},
         {CMD_SET_POLICY, 0, 5},
         {CMD_SET_POLICY, 6, 5},
+        {CMD_SET_POLICY, 3, 999},
+        {CMD_SET_POLICY, 3, 2001},
         {CMD_SET_RESEARCH_SHARE, 5, 10},
         {CMD_OPEN_DIALOG, 16, 0},
         {CMD_PLAYER_CALL, 0, 0},

@@ -198,11 +198,11 @@ TEST_F(ProcessCommandsTest, TheCompositeDecidesWhatRuns)
     go_network(4, 2);
     post(2, CMD_TAKE_LOAN); // the local record before the exchange
     compose(0, CMD_TAKE_LOAN);
-    compose(3, CMD_SET_POLICY, 3, 777);
+    compose(3, CMD_SET_POLICY, 3, 1777);
     process_commands();
     EXPECT_EQ(+hospital(0).loan, 5000);
     EXPECT_EQ(+hospital(2).loan, 0);
-    EXPECT_EQ(+hospital(3).policy_certainty, 777);
+    EXPECT_EQ(+hospital(3).policy_certainty, 1777);
 }
 
 TEST_F(ProcessCommandsTest, SyncMismatchDropsThatPlayersCommand)

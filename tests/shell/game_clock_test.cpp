@@ -105,7 +105,7 @@ TEST_F(GameClockTest, SingleExtraTickFiresRegardlessOfTimeForOneFrame)
 TEST_F(GameClockTest, NetworkGameTicksEverySimulatingFrame)
 {
     player_state().player_count = 2;
-    session_state().slot_active[0] = session_state().slot_active[1] = 1;
+    session_state().players[0].active = session_state().players[1].active = 1;
     player_details().game_speed = 1;
     run_frames(8);
     EXPECT_EQ(ticks(), 8u);

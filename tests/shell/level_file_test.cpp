@@ -169,10 +169,10 @@ TEST_F(LevelFileTest, InANetworkGameEachPlayerTakingPartGetsEntrancesAndAllShare
 {
     player_state().player_count = 3;
     SessionState& s = session_state();
-    s.slot_active[0] = 1;
-    s.slot_active[1] = 0;
-    s.slot_active[2] = 1;
-    s.slot_active[3] = 1;
+    s.players[0].active = 1;
+    s.players[1].active = 0;
+    s.players[2].active = 1;
+    s.players[3].active = 1;
     s.host_index = 2;
     player_state().local_player = 3;
     auto m = one_player_map();

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "game/core/rodadezi.h"
+#include "game/display/cursor.h"
 #include "game/display/display.h"
 #include "game/frontend/briefing_text.h"
 #include "game/frontend/front_end.h"
+#include "game/frontend/game_setup.h"
 #include "game/frontend/level_start.h"
 #include "game/settings/options.h"
 #include "game/shell/main_loop.h"
 #include "game/shell/startup.h"
+#include "game/sound/announcer.h"
 #include "game/ui/panel/tutorial.h"
+#include "game/ui/panels.h"
 #include "game/ui/screens/parcel_table.h"
 #include "game/view/layout_entries.h"
 #include "game/view/projection.h"
@@ -162,29 +166,74 @@ TEST_F(LevelStartTest, StartingTheLevelEntersTheGame)
     ASSERT_TRUE(startup_files::write_resolution_set(RESOLUTION_HIGH));
     shell_options().level_number = 1;
     level_start_state().state = LEVEL_START_BEGIN;
+    for (AnnouncementSlot& slot : announcer_state().queue)
+        slot = AnnouncementSlot{9, 10};
     ASSERT_TRUE(run_level_start());
     EXPECT_EQ(main_loop_state().mode, MODE_GAME);
     EXPECT_EQ(level_start_state().state, LEVEL_START_ENTER);
+    // Nothing of the last level is left to be announced.
+    for (const AnnouncementSlot& slot : announcer_state().queue)
+        EXPECT_EQ(slot.offset, 0);
     EXPECT_EQ(tutorial_state().step, TUTORIAL_LEVEL_START);
     EXPECT_EQ(main_loop_state().info_level_start, 1);
     EXPECT_EQ(main_loop_state().pending_palette, startup_state().palette);
 }
 
-TEST_F(LevelStartTest, TheGameOpensOnTheLevelsStartCell)
+// At either game resolution the level opens with one view over the screen
+// above the control panel, the start cell's top corner at its centre, and
+// the game's pointer (kind 0) of that resolution's sprites, not the wait.
+struct LevelStartResolutionTest : LevelStartTest, ::testing::WithParamInterface<int> {};
+
+TEST_P(LevelStartResolutionTest, TheGameOpensOnTheLevelsStartCellAboveThePanelWithThePointer)
 {
+    const int resolution = GetParam();
     // Level 1's file: the local player starts at cell 2000 (x 80, y 15).
-    ASSERT_TRUE(startup_files::write_resolution_set(RESOLUTION_HIGH));
+    ASSERT_TRUE(startup_files::write_resolution_set(resolution));
     ASSERT_EQ(GaDirCreate("levels"), 1);
     const auto map = datakit::make_one_player_level_map();
     ASSERT_TRUE(datakit::write_level_file(test_host_path("levels/level.l1"), *map));
     shell_options().level_number = 1;
+    game_setup_state().game_resolution = static_cast<uint8_t>(resolution);
     level_start_state().state = LEVEL_START_BEGIN;
     ASSERT_TRUE(run_level_start());
     ASSERT_EQ(main_loop_state().mode, MODE_GAME);
-    const WorldView& v = world_view(view_state().active_view);
-    const TileHit t = world_point_tile(v.scroll_x, v.scroll_y);
+    const ViewState& s = view_state();
+    EXPECT_EQ(s.view_count, 1);
+    const WorldView& v = world_view(s.active_view);
+    const int width = resolution == RESOLUTION_HIGH ? 640 : 320;
+    const int panel_top = resolution == RESOLUTION_HIGH ? 432 : 175;
+    EXPECT_EQ(v.rect, (ViewRect{0, 0, width, panel_top}));
+    EXPECT_EQ(v.centre_y, panel_top / 2);
+    const TileHit t = pointer_tile_in_view(s.active_view, v.centre_x, v.centre_y);
     EXPECT_EQ(t.x, 80);
     EXPECT_EQ(t.y, 15);
+    const ScreenPoint corner = tile_to_view_pixel(s.active_view, 80, 15);
+    EXPECT_EQ(corner.x + screen_layout().tile_width / 2, v.centre_x);
+    EXPECT_EQ(corner.y - screen_layout().tile_height, v.centre_y);
+    EXPECT_EQ(cursor_state().pointer_kind, 0);
+    EXPECT_EQ(ga_screen().pointer_sprite, pointer_bank_sprite(0));
+    EXPECT_NE(ga_screen().pointer_sprite, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothResolutions, LevelStartResolutionTest, ::testing::Values(RESOLUTION_HIGH, RESOLUTION_LOW));
+
+// A game started from the command line (or loaded from the load screen)
+// shows its view above the panel too, the pointer of its kind, and no row
+// of the loading picture in the strip under the view.
+TEST_F(LevelStartTest, ADirectStartShowsTheViewAboveThePanelThePointerAndNoLoadingPicture)
+{
+    ASSERT_TRUE(startup_files::write_resolution_set(RESOLUTION_HIGH));
+    ASSERT_TRUE(show_loading_screen());
+    ASSERT_NE(pixel(10, 470), 0);
+    cursor_state().pointer_kind = 0;
+    prepare_direct_start_screen();
+    EXPECT_EQ(world_view(MAIN_VIEW).rect, (ViewRect{0, 0, 640, 432}));
+    EXPECT_EQ(world_view(MAIN_VIEW).centre_y, 216);
+    for (int y = 432; y < 480; y += 7)
+        for (int x = 0; x < 640; x += 13)
+            ASSERT_EQ(pixel(x, y), 0) << x << "," << y;
+    EXPECT_EQ(ga_screen().pointer_sprite, pointer_bank_sprite(0));
+    EXPECT_NE(ga_screen().pointer_sprite, nullptr);
 }
 
 TEST_F(LevelStartTest, WithoutTheLoadingPictureTheLoopEnds)

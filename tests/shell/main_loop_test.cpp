@@ -58,7 +58,7 @@ struct MainLoopTest : ShellTest {
     {
         player_state().player_count = static_cast<uint8_t>(players);
         for (int p = 0; p < players; ++p)
-            session_state().slot_active[p] = 1;
+            session_state().players[p].active = 1;
     }
 };
 
@@ -114,6 +114,19 @@ TEST_F(MainLoopTest, DirectStartRunsTheGameModeAndTicks)
     EXPECT_EQ(main_loop_state().mode, MODE_FRONT_END);
     EXPECT_EQ(front_end_state().state, FRONT_END_ATTRACT) << "the title waits for the player";
     EXPECT_EQ(game_clock().call_count, 0u);
+}
+
+TEST_F(MainLoopTest, ATickLimitEndsTheLoopAfterTheFrameThatReachesIt)
+{
+    for (const uint32_t ticks : {5u, 12u}) {
+        init_game_state();
+        shell_options().direct_start = 1;
+        main_loop_state().tick_limit = ticks;
+        count_clocks_from_now();
+        run_game();
+        EXPECT_EQ(game_clock().tick, ticks);
+        EXPECT_EQ(main_loop_state().mode, MODE_GAME);
+    }
 }
 
 TEST_F(MainLoopTest, QuitToFrontEnd)

@@ -1,6 +1,11 @@
 // The music list and the stepping between tracks.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "library/clock.h"
+#include "library/files.h"
 #include "platform/midi_synth.h"
 #include "tests/shell/sound_fixture.h"
 #include "tools/datakit/xmidi_writer.h"
@@ -107,6 +112,45 @@ TEST_F(MusicTest, TheListTakesTenTracksAndNoNamesThatLeaveTheFolder)
     EXPECT_STREQ(m.tracks[9].file, "m8");
 }
 
+// A track is a file that opens: a folder of the name is passed over as a
+// missing file is. An empty line (LF or CR LF alone) or a byte 0xFF ends
+// the list; a title ended by it is the last one taken.
+TEST_F(MusicTest, AFolderIsNoTrackAndAnEmptyLineOrTheEndMarkEndsTheList)
+{
+    put("Sound/midi/a.xmi", track(60));
+    put("Sound/midi/b.xmi", track(61));
+    ASSERT_EQ(GaDirCreate("Sound/midi/folder.xmi"), 1);
+    struct Case {
+        const char* what;
+        std::string list;
+        std::vector<std::string> files;
+        std::vector<std::string> titles;
+    };
+    const Case cases[] = {
+        {"a folder", "folder.xmi\na.xmi\nFirst\n", {"a.xmi"}, {"First"}},
+        {"an empty line", "a.xmi\nFirst\n\nb.xmi\nSecond\n", {"a.xmi"}, {"First"}},
+        {"an empty CR LF line", "a.xmi\r\nFirst\r\n\r\nb.xmi\r\nSecond\r\n", {"a.xmi"}, {"First"}},
+        {"an empty title line", "a.xmi\n\nb.xmi\nSecond\n", {"a.xmi"}, {""}},
+        {"the end mark between pairs", std::string("a.xmi\nFirst\n\xFF") + "b.xmi\nSecond\n", {"a.xmi"}, {"First"}},
+        {"the end mark in a title", std::string("a.xmi\nFir\xFFst\nb.xmi\nSecond\n"), {"a.xmi"}, {"Fir"}},
+        {"the end mark after a name", std::string("b.xmi\xFF\nFirst\na.xmi\n"), {"b.xmi"}, {""}},
+        {"no empty line", "a.xmi\nFirst\nb.xmi\nSecond", {"a.xmi", "b.xmi"}, {"First", "Second"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put_text("Sound/midi/midi.txt", c.list);
+        init_music();
+        const MusicState& m = music_state();
+        ASSERT_EQ(m.track_count, c.files.size());
+        for (size_t i = 0; i < c.files.size(); ++i) {
+            EXPECT_EQ(m.tracks[i].file, c.files[i]);
+            EXPECT_EQ(m.tracks[i].title, c.titles[i]);
+        }
+        for (size_t i = c.files.size(); i < MUSIC_TRACKS; ++i)
+            EXPECT_STREQ(m.tracks[i].file, "");
+    }
+}
+
 TEST_F(MusicTest, AMissingListSwitchesMusicOffButNotTheSoundEffects)
 {
     init_music();
@@ -142,6 +186,43 @@ TEST_F(MusicTest, TheNextTrackStartsOnlyWhenTheCurrentOneHasEnded)
     game_clock().paused = 0;
     player_details().music_on = 0;
     next_music_track();
+    EXPECT_NE(status(), AIL_SEQUENCE_PLAYING);
+}
+
+// A level starts a track chosen by the millisecond clock, and the next one
+// follows when it ends; with music off it is wanted but nothing plays; an
+// empty list starts nothing.
+TEST_F(MusicTest, ALevelStartsATrackChosenByTheClock)
+{
+    put_tracks(3);
+    init_music();
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE(start);
+        stop_music();
+        music_state().music_wanted = 0;
+        const int chosen = static_cast<int>(GaTimerMilliseconds() % 3);
+        start_level_music();
+        EXPECT_EQ(music_state().music_wanted, 1);
+        EXPECT_EQ(playing_track(), chosen);
+        finish();
+        next_music_track();
+        EXPECT_EQ(playing_track(), (chosen + 1) % 3);
+        wait_ms(7); // another clock reading for the next level
+    }
+
+    stop_music();
+    music_state().music_wanted = 0;
+    player_details().music_on = 0;
+    start_level_music();
+    EXPECT_EQ(music_state().music_wanted, 1);
+    EXPECT_NE(status(), AIL_SEQUENCE_PLAYING);
+
+    player_details().music_on = 1;
+    put_text("Sound/midi/midi.txt", "missing.xmi\nNone\n");
+    init_music();
+    music_state().music_wanted = 0;
+    start_level_music();
+    EXPECT_EQ(music_state().music_wanted, 0);
     EXPECT_NE(status(), AIL_SEQUENCE_PLAYING);
 }
 

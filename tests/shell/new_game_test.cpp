@@ -24,7 +24,10 @@
 #include "game/settings/options.h"
 #include "game/settings/player_details.h"
 #include "game/sim/level_tables.h"
+#include "game/sim/money.h"
 #include "game/sim/sim_state.h"
+#include "game/sound/announcer.h"
+#include "game/sound/music.h"
 #include "game/world/cell_markers.h"
 #include "game/world/footprint_extents.h"
 #include "game/world/objects.h"
@@ -34,6 +37,8 @@
 #include "level_fixture.h"
 #include "library/clock.h"
 #include "library/rnc.h"
+#include "platform/files.h"
+#include "tools/datakit/binary_file.h"
 #include "tools/datakit/language_file.h"
 
 namespace {
@@ -71,7 +76,7 @@ struct NewGameTest : LevelTest {
         player_state().player_count = static_cast<uint8_t>(players);
         SessionState& s = session_state();
         for (int p = 0; p < MAX_PLAYERS; ++p)
-            s.slot_active[p] = p < players;
+            s.players[p].active = p < players;
         s.host_index = 0;
         player_state().local_player = local;
     }
@@ -252,7 +257,8 @@ TEST_F(NewGameTest, TwoMachinesStartingTheSameNetworkLevelDrawTheSameInsurersAnd
         random_state().main_seed = 1000 + machine; // whatever each had before
         clock->advance_ms(1234 * (machine + 1));
         start(1);
-        std::copy(std::begin(level_tables().insurers), std::end(level_tables().insurers), insurers[machine]);
+        for (int i = 0; i < 3; ++i)
+            insurers[machine][i] = level_insurers().company[i];
         for (uint32_t& n : next[machine])
             n = game_random();
     }
@@ -271,7 +277,7 @@ TEST_F(NewGameTest, TheInsurersAreThreeDifferentCompaniesDrawnWithoutRepetition)
         std::vector<uint16_t> left = {1, 2, 3, 4, 5, 6, 7, 8};
         for (int i = 0; i < 3; ++i) {
             const size_t at = r % left.size();
-            EXPECT_EQ(val(level_tables().insurers[i]), left[at]);
+            EXPECT_EQ(val(level_insurers().company[i]), left[at]);
             left.erase(left.begin() + static_cast<long>(at));
         }
     }
@@ -288,11 +294,23 @@ TEST_F(NewGameTest, TheInsurersAreThreeDifferentCompaniesDrawnWithoutRepetition)
     std::set<uint16_t> chosen;
     for (int i = 0; i < 3; ++i) {
         const size_t at = draws[i] % left.size();
-        EXPECT_EQ(val(level_tables().insurers[i]), left[at]);
+        EXPECT_EQ(val(level_insurers().company[i]), left[at]);
         chosen.insert(left[at]);
         left.erase(left.begin() + static_cast<long>(at));
     }
     EXPECT_EQ(val(chosen.size()), 3u);
+}
+
+// A level asks for its music when the list holds tracks (the sound layer
+// here has no music to play them with).
+TEST_F(NewGameTest, ALevelWithTracksOnTheListWantsItsMusic)
+{
+    for (const uint8_t tracks : {0, 2}) {
+        music_state_reset();
+        music_state().track_count = tracks;
+        ASSERT_TRUE(start(1));
+        EXPECT_EQ(music_state().music_wanted, tracks ? 1 : 0);
+    }
 }
 
 TEST_F(NewGameTest, ALevelWhoseOwnSettingsAreMissingStartsWithTheCommonOnes)
@@ -387,6 +405,41 @@ TEST_F(NewGameTest, TheFirstCommandShowsTheStartOrLoadsTheQuickSlot)
     }
 }
 
+// A new game reads the music list afresh with every track enabled and the
+// current one 8 (so the first step plays 9), and no announcement of an
+// earlier game is left to be spoken.
+TEST_F(NewGameTest, ANewGameReadsTheMusicListWithEveryTrackOnAndEmptiesTheAnnouncersQueue)
+{
+    namespace fs = std::filesystem;
+    const fs::path midi = platform::files().host_path("Sound/midi");
+    fs::create_directories(midi);
+    ASSERT_TRUE(datakit::write_binary_file((midi / "a.xmi").string(), std::vector<uint8_t>{1, 2, 3}));
+    const std::string list = "a.xmi\r\nFirst tune\r\nmissing.xmi\r\n";
+    ASSERT_TRUE(
+        datakit::write_binary_file((midi / "midi.txt").string(), std::vector<uint8_t>(list.begin(), list.end())));
+    MusicState& m = music_state();
+    std::fill(std::begin(m.enabled), std::end(m.enabled), uint8_t{0});
+    m.current = 2;
+    m.music_wanted = 0;
+    m.track_count = 5;
+    AnnouncerState& a = announcer_state();
+    for (AnnouncementSlot& slot : a.queue)
+        slot = AnnouncementSlot{9, 10};
+    shell_options().direct_start = 0;
+    testing::internal::CaptureStdout();
+    start_new_game();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(val(m.track_count), 1);
+    EXPECT_STREQ(m.tracks[0].file, "a.xmi");
+    EXPECT_STREQ(m.tracks[0].title, "First tune");
+    EXPECT_EQ(val(m.current), MUSIC_FIRST_CURRENT);
+    EXPECT_EQ(val(m.music_wanted), 1);
+    for (const uint8_t e : m.enabled)
+        EXPECT_EQ(val(e), 1);
+    for (const AnnouncementSlot& slot : a.queue)
+        EXPECT_EQ(val(slot.offset), 0);
+}
+
 TEST_F(NewGameTest, TheSampleLevelOneStartsWithItsSettingsAndEntrances)
 {
     const std::filesystem::path data = std::filesystem::path(HOSPITAL_BUILD_DIR) / "data" / "levels";
@@ -399,7 +452,11 @@ TEST_F(NewGameTest, TheSampleLevelOneStartsWithItsSettingsAndEntrances)
     const LevelTables& t = level_tables();
     // The last settings line of each file was read, so nothing was refused.
     EXPECT_EQ(val(t.computer[4].Skill), 5);
+    EXPECT_EQ(val(t.computer[19].Skill), 2);
     EXPECT_EQ(val(t.lose_criteria[0].Value), -20000);
+    // Every rival personality is filled in.
+    for (const ComputerRow& row : t.computer)
+        EXPECT_GT(val(row.Skill), 0);
     EXPECT_GT(val(t.staff_levels[0].Nurses), 0);
     EXPECT_GT(val(t.staff_levels[0].Doctors), 0);
     EXPECT_GT(val(t.staff_levels[0].Handymen), 0);

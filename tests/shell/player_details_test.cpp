@@ -43,7 +43,7 @@ TEST_F(PlayerDetailsTest, TheFileIs92BytesAndComesBackAsItWasWritten)
     d.game_speed = 5;
     d.autosave_on = 0;
     d.room_intro_shown[29] = 1;
-    d.spare[5] = 0x5A;
+    d.baud_index = 0x5A;
     const PlayerDetails written = d;
     ASSERT_TRUE(save_player_details());
     EXPECT_EQ(GaFileLength(DETAILS_FILE), 92);
@@ -110,7 +110,9 @@ TEST_F(PlayerDetailsTest, ANameWithoutItsEndIsCutToItsField)
 
 TEST_F(PlayerDetailsTest, AFileThatCannotBeWrittenIsReportedOnScreen)
 {
+    // A file where the save folder should be: no folder can be made there.
     ASSERT_EQ(GaDirRemove("save"), 1);
+    ASSERT_EQ(GaFileSaveAt("save", "x", 1), 1);
     EXPECT_FALSE(save_player_details());
     EXPECT_STREQ(screen_message().text, "Cannot open player details file for writing - save/ANN.hdt\n");
     EXPECT_EQ(screen_message().frames, SCREEN_MESSAGE_FRAMES);

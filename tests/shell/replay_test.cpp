@@ -12,6 +12,7 @@
 #include "game/session/replay.h"
 #include "game/settings/diagnostics.h"
 #include "game/settings/options.h"
+#include "game/world/things.h"
 #include "library/files.h"
 #include "library/keyboard.h"
 #include "library/memory.h"
@@ -50,6 +51,11 @@ struct ReplayTest : CommandsTest {
             hospital(p).policy_guess_threshold = 90;
         }
         control_block()->day = 1;
+        // The staff members whose pay claims the script refuses.
+        for (int s : {12, 14}) {
+            thing_record(s)->kind = THING_STAFF;
+            thing_record(s)->owner = 0;
+        }
         random_state().main_seed = RANDOM_LEVEL_SEED;
         interaction_block().tertiary_seed = 99;
         main_loop_state().mode = MODE_GAME;
@@ -266,9 +272,11 @@ TEST_F(ReplayTest, BadRecordFromAReplayChangesNothing)
     std::vector<uint8_t> bytes;
     const std::vector<CommandRecord>& bad = bad_records();
     for (const CommandRecord& r : bad) {
-        // Everything but the record as the live run has it.
+        // Everything but the record as the live run has it (the saved words
+        // of the interaction block at their defaults).
         ReplayFrame f{};
         f.record = r;
+        f.interaction = interaction_block();
         f.interaction.tertiary_seed = 99;
         const auto* p = reinterpret_cast<const uint8_t*>(&f);
         bytes.insert(bytes.end(), p, p + sizeof f);
@@ -284,9 +292,21 @@ TEST_F(ReplayTest, BadRecordFromAReplayChangesNothing)
     }
 }
 
-TEST_F(ReplayTest, RecordingWithoutASaveFolderRunsWithoutAReplay)
+TEST_F(ReplayTest, RecordingWithoutASaveFolderMakesIt)
 {
     ASSERT_EQ(GaDirRemove("SAVE"), 1);
+    start_run(REPLAY_RECORD);
+    EXPECT_EQ(replay_state().mode, REPLAY_RECORD);
+    ASSERT_TRUE(run_frame());
+    close_replay_file();
+    EXPECT_EQ(GaFileLength(REPLAY_1), static_cast<int>(sizeof(ReplayFrame))); // the frame run
+}
+
+TEST_F(ReplayTest, AReplayThatCannotBeWrittenOrReadIsNoneAndTheGameRunsOn)
+{
+    // A file where the folder should be: no folder can be made there.
+    ASSERT_EQ(GaDirRemove("SAVE"), 1);
+    ASSERT_EQ(GaFileSaveAt("SAVE", "x", 1), 1);
     start_run(REPLAY_RECORD);
     EXPECT_EQ(replay_state().mode, REPLAY_NONE);
     EXPECT_EQ(replay_state().handle, -1);

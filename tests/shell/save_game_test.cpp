@@ -109,8 +109,8 @@ struct SaveGameTest : ShellTest {
         world_view(MAIN_VIEW).scroll_x = -64;
         world_view(MAIN_VIEW).scroll_y = 1000;
         parcel_state().parcel_owner[0] = PARCEL_COMMON_GROUND;
-        awards_state().bytes[AWARDS_STATE_SIZE - 1] = 0xAA;
-        event_state().bytes[0] = 0xEE;
+        awards_state().statistics.shots_fired = static_cast<int32_t>(0xAA000000u);
+        event_state().pending.due_tick = 0xEE;
         advisor_state().saved_flags = ADVISOR_FLAG_LOW_BALANCE;
     }
 
@@ -206,7 +206,12 @@ TEST_F(SaveGameTest, SavingIsRefusedWhileThePlayerIsBuildingOrInANetworkGame)
         {"a save base name with a control character",
          [] { std::strcpy(new_game_state().save_base_name, "save/A\tB.h"); }, MESSAGE_NOT_SAVED},
         {"an empty player name", [] { std::strcpy(new_game_state().save_base_name, "save/.h"); }, MESSAGE_NOT_SAVED},
-        {"no save folder", [] { ASSERT_EQ(GaDirRemove("save"), 1); }, MESSAGE_NOT_SAVED},
+        {"a file where the save folder should be",
+         [] {
+             ASSERT_EQ(GaDirRemove("save"), 1);
+             ASSERT_EQ(GaFileSaveAt("save", "x", 1), 1);
+         },
+         MESSAGE_NOT_SAVED},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -215,9 +220,9 @@ TEST_F(SaveGameTest, SavingIsRefusedWhileThePlayerIsBuildingOrInANetworkGame)
         c.set();
         EXPECT_FALSE(save_game(SLOT, SAVE_FILE));
         EXPECT_EQ(control_panel_state().message, c.message);
-        EXPECT_NE(GaFileExists(SLOT_FILE), 1);
+        EXPECT_NE(GaFileLength(SLOT_FILE), static_cast<int>(SAVED_GAME_SIZE));
         EXPECT_NE(GaFileExists("X.h3"), 1);
-        EXPECT_NE(GaFileExists("save/TESTER.hdt"), 1);
+        EXPECT_NE(GaFileLength("save/TESTER.hdt"), static_cast<int>(sizeof(PlayerDetails)));
     }
 }
 
@@ -239,26 +244,35 @@ const Damage DAMAGES[] = {
     {"a level-set name without its end", [](auto& b) { std::memset(&b[3], 'A', 10); }, false},
     {"a level-set name that climbs out", [](auto& b) { std::memcpy(&b[3], "..\\X", 5); }, false},
     {"a level-set name with a separator", [](auto& b) { std::memcpy(&b[3], "A/B", 4); }, false},
-    {"a cell's first thing past the table",
-     [](auto& b) { put16(b, save_row_offset(ROW_MAP) + 8 * 100, MAX_THINGS); }, false},
+    {"a cell's first thing past the table", [](auto& b) { put16(b, save_row_offset(ROW_MAP) + 8 * 100, MAX_THINGS); },
+     false},
     {"a thing of an odd kind", [](auto& b) { b[thing_at(9, offsetof(Thing, kind))] = 3; }, false},
     {"a thing of a kind past the last", [](auto& b) { b[thing_at(9, offsetof(Thing, kind))] = 26; }, false},
     {"a next thing past the table", [](auto& b) { put16(b, thing_at(5, offsetof(Thing, next_in_cell)), 1500); }, false},
     {"a negative previous thing", [](auto& b) { put16(b, thing_at(5, offsetof(Thing, prev_in_cell)), 0xFFFF); }, false},
     {"a person in room 100", [](auto& b) { put32(b, thing_at(5, offsetof(Thing, room)), 100); }, false},
-    {"a person's room index in the upper bytes",
-     [](auto& b) { put32(b, thing_at(5, offsetof(Thing, room)), 0x10007); }, false},
+    {"a person's room index in the upper bytes", [](auto& b) { put32(b, thing_at(5, offsetof(Thing, room)), 0x10007); },
+     false},
     {"a person whose partner is past the table",
      [](auto& b) { put16(b, thing_at(5, offsetof(Thing, partner)), 40000); }, false},
-    {"a patient queued for room 200",
-     [](auto& b) { put16(b, thing_at(5, offsetof(Thing, patient.queue_room)), 200); }, false},
+    {"a patient queued for room 200", [](auto& b) { put16(b, thing_at(5, offsetof(Thing, patient.queue_room)), 200); },
+     false},
+    {"a patient of disease 47", [](auto& b) { b[thing_at(5, offsetof(Thing, patient.disease))] = 47; }, false},
+    {"a patient of known disease 200", [](auto& b) { b[thing_at(5, offsetof(Thing, patient.known_disease))] = 200; },
+     false},
+    {"a patient at step 47", [](auto& b) { b[thing_at(5, offsetof(Thing, patient.step))] = 47; }, false},
+    {"a patient with deferred step 255", [](auto& b) { b[thing_at(5, offsetof(Thing, patient.deferred_step))] = 255; },
+     false},
+    {"a patient at step 46", [](auto& b) { b[thing_at(5, offsetof(Thing, patient.step))] = 46; }, true},
+    {"a patient whose next to vaccinate is past the table",
+     [](auto& b) { put16(b, thing_at(5, offsetof(Thing, patient.vaccination_next)), 1500); }, false},
     {"an object of kind 62", [](auto& b) { b[thing_at(6, offsetof(Thing, sub_kind))] = 62; }, false},
     {"an object whose next object is past the table",
      [](auto& b) { put16(b, thing_at(6, offsetof(Thing, object.next_object)), 1500); }, false},
     {"a room of kind 31", [](auto& b) { b[room_at(7, offsetof(Room, kind))] = ROOM_KINDS; }, false},
     {"a room that runs off the map's east side", [](auto& b) { b[room_at(7, offsetof(Room, width))] = 119; }, false},
-    {"a room whose door is off the map",
-     [](auto& b) { put16(b, room_at(7, offsetof(Room, door_cell)), MAP_CELLS); }, false},
+    {"a room whose door is off the map", [](auto& b) { put16(b, room_at(7, offsetof(Room, door_cell)), MAP_CELLS); },
+     false},
     {"a room whose first occupant is past the table",
      [](auto& b) { put16(b, room_at(7, offsetof(Room, first_occupant)), 1500); }, false},
     {"a room of player 4", [](auto& b) { b[room_at(7, offsetof(Room, owner))] = 4; }, false},
@@ -270,10 +284,9 @@ const Damage DAMAGES[] = {
      false},
     {"a list head naming thing 1500",
      [](auto& b) { put16(b, save_row_offset(ROW_LISTHEAD) + 2 * (117 * 3 + 61), 1500); }, false},
-    {"a list head naming room 100",
-     [](auto& b) { put16(b, save_row_offset(ROW_LISTHEAD) + 2 * (117 + 78 + 30), 100); }, false},
-    {"a list head naming call 50",
-     [](auto& b) { put16(b, save_row_offset(ROW_LISTHEAD) + 2 * (109 + 7), 50); }, false},
+    {"a list head naming room 100", [](auto& b) { put16(b, save_row_offset(ROW_LISTHEAD) + 2 * (117 + 78 + 30), 100); },
+     false},
+    {"a list head naming call 50", [](auto& b) { put16(b, save_row_offset(ROW_LISTHEAD) + 2 * (109 + 7), 50); }, false},
     {"a player call of kind 9", [](auto& b) { put16(b, save_row_offset(ROW_PLAYERCALL) + 12 * 49, 9); }, false},
     {"a player call about thing 1500",
      [](auto& b) {
@@ -302,6 +315,44 @@ const Damage DAMAGES[] = {
     {"a bank statement at row 50",
      [](auto& b) { b[save_row_offset(ROW_CONTROL) + offsetof(ControlBlock, statement_rows)] = 50; }, false},
     {"month 12", [](auto& b) { b[save_row_offset(ROW_CONTROL) + offsetof(ControlBlock, month)] = 12; }, false},
+    // The main view's point, in the saved 64 x 32 geometry: tile (a, b) has
+    // its top corner at ((a - b) 32, (a + b) 16).
+    {"a view point near the 32-bit limits",
+     [](auto& b) {
+         put32(b, save_row_offset(ROW_VIEW_FIRST), 0x7FFFFFF0);
+         put32(b, save_row_offset(ROW_VIEW_SECOND), 0x80000010);
+     },
+     false},
+    {"a view point at the lowest 32-bit values",
+     [](auto& b) {
+         put32(b, save_row_offset(ROW_VIEW_FIRST), 0x80000000);
+         put32(b, save_row_offset(ROW_VIEW_SECOND), 0x80000000);
+     },
+     false},
+    {"a view 11 tiles beyond the map's west edge",
+     [](auto& b) {
+         put32(b, save_row_offset(ROW_VIEW_FIRST), static_cast<uint32_t>(-11 * 32));
+         put32(b, save_row_offset(ROW_VIEW_SECOND), static_cast<uint32_t>(-11 * 16));
+     },
+     false},
+    {"a view 11 tiles beyond the map's south-east edge",
+     [](auto& b) {
+         put32(b, save_row_offset(ROW_VIEW_FIRST), 138 * 32);
+         put32(b, save_row_offset(ROW_VIEW_SECOND), 138 * 16);
+     },
+     false},
+    {"a view 10 tiles beyond the map's top corner",
+     [](auto& b) {
+         put32(b, save_row_offset(ROW_VIEW_FIRST), 0);
+         put32(b, save_row_offset(ROW_VIEW_SECOND), static_cast<uint32_t>(-20 * 16));
+     },
+     true},
+    {"a view 10 tiles beyond the map's bottom corner",
+     [](auto& b) {
+         put32(b, save_row_offset(ROW_VIEW_FIRST), 0);
+         put32(b, save_row_offset(ROW_VIEW_SECOND), 274 * 16 + 31);
+     },
+     true},
     // What the format allows and the game's own saves seldom or never hold.
     {"an empty level-set name", [](auto& b) { std::memset(&b[3], 0, 10); }, true},
     {"a level-set name of nine letters", [](auto& b) { std::memcpy(&b[3], "ABCDEFGHI", 10); }, true},
@@ -324,8 +375,7 @@ const Damage DAMAGES[] = {
     {"a free thing with stray bytes", [](auto& b) { std::memset(&b[thing_at(40, 13)], 0xFF, sizeof(Thing) - 13); },
      true},
     {"a free room with stray bytes", [](auto& b) { std::memset(&b[room_at(50, 1)], 0xFF, sizeof(Room) - 1); }, true},
-    {"a staff count in the list heads", [](auto& b) { put16(b, save_row_offset(ROW_LISTHEAD) + 2 * 62, 60000); },
-     true},
+    {"a staff count in the list heads", [](auto& b) { put16(b, save_row_offset(ROW_LISTHEAD) + 2 * 62, 60000); }, true},
     {"a player call about a disease numbered past the things",
      [](auto& b) {
          put16(b, save_row_offset(ROW_PLAYERCALL) + 12, 7);

@@ -417,6 +417,35 @@ TEST_F(StartupTest, StateHashFollowsTheSavedState)
     EXPECT_NE(state_hash(), h);
 }
 
+TEST_F(StartupTest, TheNetworkHashFollowsOnlyTheStateEveryMachineShares)
+{
+    const uint32_t h = synchronised_state_hash();
+    EXPECT_EQ(synchronised_state_hash(), h);
+    // Each machine's own: its books, the hospital records and the view.
+    area_data(AREA_CONTROL)[0] ^= 1;
+    rodadezi_record(1)->score = 9;
+    EXPECT_EQ(synchronised_state_hash(), h);
+    area_data(AREA_CONTROL)[0] ^= 1;
+    rodadezi_record(1)->score = 0;
+    // The shared: the map, the tick and the main seed.
+    for (int step = 0; step < 3; ++step) {
+        if (step == 0)
+            area_data(AREA_MAP)[5] ^= 1;
+        else if (step == 1)
+            game_clock().tick += 3;
+        else
+            random_state().main_seed ^= 4;
+        EXPECT_NE(synchronised_state_hash(), h) << step;
+        if (step == 0)
+            area_data(AREA_MAP)[5] ^= 1;
+        else if (step == 1)
+            game_clock().tick -= 3;
+        else
+            random_state().main_seed ^= 4;
+        EXPECT_EQ(synchronised_state_hash(), h) << step;
+    }
+}
+
 TEST(HeadlessSettings, FromTheEnvironment)
 {
     struct Case {
@@ -445,6 +474,11 @@ TEST(HeadlessSettings, FromTheEnvironment)
         EXPECT_EQ(s.frame_limit, c.limit) << frames;
         EXPECT_EQ(s.print_state_hash, c.prints) << frames;
         EXPECT_EQ(s.bad_frames, c.refused ? c.frames : nullptr) << frames;
+        // The tick count is read and refused by the same rules.
+        const HeadlessSettings t = headless_settings_from(c.headless, nullptr, c.hash, c.frames);
+        EXPECT_EQ(t.tick_limit, c.limit) << frames;
+        EXPECT_EQ(t.bad_ticks, c.refused ? c.frames : nullptr) << frames;
+        EXPECT_EQ(t.frame_limit, 0u) << frames;
     }
 }
 

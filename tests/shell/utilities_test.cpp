@@ -18,6 +18,7 @@
 #include "game/session/lobby.h"
 #include "game/sound/movies.h"
 #include "game/ui/window_system.h"
+#include "game/ui/window_tables.h"
 #include "game/view/projection.h"
 #include "game/view/world_view.h"
 #include "game/world/map.h"
@@ -64,6 +65,9 @@ TEST_F(UtilitiesTest, InterfaceColoursAreTheNearestEntriesOfThePaletteJustWritte
     EXPECT_EQ(c.colours[6], 12);
     // (0, 38, 86) lies above the DAC's range; the nearest entry is taken.
     EXPECT_EQ(c.colours[11], 13);
+    // The world view fills with the black and outlines in the red.
+    EXPECT_EQ(view_state().fill_colour, 11);
+    EXPECT_EQ(view_state().cursor_colour, 12);
 }
 
 TEST_F(UtilitiesTest, TheGreyTableTakesTheGreyOfTheSameBrightness)
@@ -160,26 +164,32 @@ struct WindowSpritesTest : ShellTest {
 
 TEST_F(WindowSpritesTest, ABankIsLoadedOnceAndAWindowWithoutOneDoesNotOpen)
 {
+    Window* build = window_of_kind(WINDOW_BUILD);
     load_window_sprites(WINDOW_BUILD, 1);
-    EXPECT_EQ(window_state().open_kind, WINDOW_BUILD);
+    EXPECT_EQ(front_window(), build);
     EXPECT_EQ(window_sprite_cache().kind, WINDOW_BUILD);
-    // A bank that does not fit its buffer, and a missing one.
+    // A bank that does not fit its buffer, and a missing one: nothing opens.
     write_window_bank(WINDOW_HIRE, std::vector<datakit::SheetSprite>(1100, datakit::SheetSprite{1, 1, {1}}));
     for (int kind : {int{WINDOW_HIRE}, 7}) {
         SCOPED_TRACE(kind);
-        window_state().open_kind = WINDOW_NONE;
         load_window_sprites(kind, 1);
-        EXPECT_EQ(window_state().open_kind, WINDOW_NONE);
+        EXPECT_EQ(count_windows(), 1);
+        EXPECT_EQ(front_window(), build);
         EXPECT_EQ(window_sprite_cache().kind, WINDOW_BUILD);
     }
     // The cached bank is not read again.
     ASSERT_EQ(GaFileDelete("qdata\\req09v.dat"), 1);
+    close_window(build);
     load_window_sprites(WINDOW_BUILD, 1);
-    EXPECT_EQ(window_state().open_kind, WINDOW_BUILD);
-    // A window opened without the open flag only loads.
-    window_state().open_kind = WINDOW_NONE;
+    EXPECT_EQ(front_window(), build);
+    // Without the open flag a bank only loads.
     load_window_sprites(WINDOW_QUEUE, 0);
     EXPECT_EQ(window_sprite_cache().kind, WINDOW_QUEUE);
+    EXPECT_EQ(count_windows(), 1);
+    // The kind opened through a command closes, and none is open then.
+    window_state().open_kind = WINDOW_BUILD;
+    close_window_of_kind(WINDOW_BUILD);
+    EXPECT_EQ(count_windows(), 0);
     EXPECT_EQ(window_state().open_kind, WINDOW_NONE);
 }
 
@@ -257,8 +267,8 @@ TEST_F(UtilitiesTest, ARandomNetworkPlayerIsAnActiveOne)
     EXPECT_EQ(random_network_player(), 0);
     player_state().player_count = 3;
     EXPECT_EQ(random_network_player(), 255);
-    session_state().slot_active[1] = 1;
-    session_state().slot_active[3] = 1;
+    session_state().players[1].active = 1;
+    session_state().players[3].active = 1;
     for (int i = 0; i < 20; ++i) {
         const uint32_t seed = random_state().main_seed;
         const int p = random_network_player();

@@ -130,7 +130,7 @@ TEST_F(BookTransactionTest, WagesAndHireFeesCountAsStaffCosts)
 
 TEST_F(BookTransactionTest, RowArgumentByCategory)
 {
-    level_tables().insurers[1] = 0x0106;
+    level_insurers().company[1] = 0x0106;
     c->statement[0].argument = 0xEE;
     c->statement[1].argument = 0xEE;
     c->statement[2].argument = 0xEE;

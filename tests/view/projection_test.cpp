@@ -3,8 +3,10 @@
 // views.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
+#include "game/view/camera.h"
 #include "game/view/projection.h"
 #include "tests/view/view_fixture.h"
 
@@ -101,6 +103,44 @@ TEST_P(ProjectionTest, CentringOnATileShowsItAtTheCentrePointAndRefusesTilesOffT
     }
     centre_view_on_tile_index(0, -1);
     EXPECT_EQ(top_corner(3, 120), (ScreenPoint{world_view(0).centre_x, world_view(0).centre_y}));
+}
+
+// A view scrolled to the ends of the 32-bit range (as a damaged saved game
+// could ask) maps the pointer and its corner without overflow: the tiles
+// lie far off the map on the side of the point, every scroll step from
+// there counts as outside the limits, and the cursor cell is clamped.
+TEST_P(ProjectionTest, PointsAtThe32BitLimitsStayFarOffOnTheirOwnSide)
+{
+    const struct {
+        int32_t sx, sy;
+        int sign_x, sign_y; // the side of the map the tile lies on: 1 beyond 127, -1 below 0
+    } cases[] = {
+        // tile x grows with x + 2y, tile y with 2y - x (tw = 2 th)
+        {INT32_MAX, INT32_MAX, 1, 1}, {INT32_MIN, INT32_MIN, -1, -1}, {INT32_MAX, INT32_MIN, -1, -1},
+        {INT32_MIN, INT32_MAX, 1, 1}, {0, INT32_MAX, 1, 1},           {INT32_MAX, 0, 1, -1},
+    };
+    for (const auto& c : cases) {
+        WorldView& v = world_view(0);
+        v.scroll_x = c.sx;
+        v.scroll_y = c.sy;
+        for (const ScreenPoint p : {ScreenPoint{0, 0}, ScreenPoint{639, 479}, ScreenPoint{v.centre_x, v.centre_y}}) {
+            const TileHit hit = pointer_tile_in_view(0, p.x, p.y);
+            EXPECT_EQ(hit.x > 127 ? 1 : hit.x < 0 ? -1 : 0, c.sign_x) << c.sx << "," << c.sy;
+            EXPECT_EQ(hit.y > 127 ? 1 : hit.y < 0 ? -1 : 0, c.sign_y) << c.sx << "," << c.sy;
+        }
+        for (const bool margin : {false, true}) {
+            EXPECT_TRUE(is_scroll_outside_map(c.sx, c.sy, margin));
+            EXPECT_TRUE(is_scroll_outside_map(int64_t{c.sx} + tw(), int64_t{c.sy} - th(), margin));
+        }
+        update_pointer_cell();
+        EXPECT_LT(view_state().cursor_cell, 128 * 128);
+        // A scroll step from there is off the map: the view stays put.
+        view_state().scroll_right = 1;
+        view_state().scroll_down = 1;
+        update_view_scrolling();
+        EXPECT_EQ(world_view(0).scroll_x, c.sx);
+        EXPECT_EQ(world_view(0).scroll_y, c.sy);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothTileSizes, ProjectionTest, ::testing::Values(RESOLUTION_HIGH, RESOLUTION_LOW));

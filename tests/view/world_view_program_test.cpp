@@ -2,7 +2,9 @@
 // frames with the last frame dumped. The world view shows the hospital's
 // floors where the projection puts them (the centre of a tile clear of
 // walls and objects has the colour the data kit gave its floor), the view
-// is drawn across the screen, and two runs dump the same bytes.
+// is drawn across the screen above the control panel's strip, which holds
+// nothing (no row of the loading picture) until the panel draws there, and
+// two runs dump the same bytes.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "frame_dump.h"
 #include "game/world/level_map.h"
 #include "tools/datakit/block_art.h"
 #include "tools/datakit/data_set.h"
@@ -27,48 +30,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int SCREEN_W = 640, SCREEN_H = 480;
+constexpr int PANEL_TOP = 432; // the view ends at the control panel's top
 constexpr int TW = 64, TH = 32;
-
-// An 8-bit uncompressed BMP's colour indices, top row first.
-struct Dump {
-    std::vector<uint8_t> bytes;
-    int width = 0, height = 0;
-    std::vector<uint8_t> pixels;
-    uint8_t at(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
-};
-
-uint32_t le32(const std::vector<uint8_t>& b, size_t at)
-{
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
-}
-
-Dump read_dump(const fs::path& path)
-{
-    Dump d;
-    std::ifstream in(path, std::ios::binary);
-    d.bytes.assign(std::istreambuf_iterator<char>(in), {});
-    if (d.bytes.size() < 54 || d.bytes[0] != 'B' || d.bytes[1] != 'M')
-        return d;
-    const uint32_t offset = le32(d.bytes, 10);
-    const auto w = static_cast<int32_t>(le32(d.bytes, 18));
-    const auto h = static_cast<int32_t>(le32(d.bytes, 22));
-    const int bits = d.bytes[28] | (d.bytes[29] << 8);
-    if (bits != 8 || le32(d.bytes, 30) != 0 || w <= 0 || h == 0)
-        return d;
-    const int rows = h < 0 ? -h : h;
-    const size_t stride = (static_cast<size_t>(w) + 3) & ~size_t{3};
-    if (offset + stride * static_cast<size_t>(rows) > d.bytes.size())
-        return d;
-    d.width = w;
-    d.height = rows;
-    d.pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(rows));
-    for (int y = 0; y < rows; ++y) {
-        const int stored = h > 0 ? rows - 1 - y : y;
-        std::copy_n(d.bytes.begin() + static_cast<std::ptrdiff_t>(offset + stride * static_cast<size_t>(stored)), w,
-                    d.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * static_cast<size_t>(w)));
-    }
-    return d;
-}
 
 // Runs `hospital -L1` in a private copy of the data set; the dump of its
 // last frame.
@@ -123,8 +86,20 @@ TEST_F(WorldViewProgram, TheWorldViewIsDrawnAcrossTheScreen)
     EXPECT_GT(colours.size(), 16u);
 }
 
+// Under the view, the control panel's strip: blank, neither the world nor
+// the loading picture the level start showed before it.
+TEST_F(WorldViewProgram, TheStripUnderTheViewIsBlank)
+{
+    ASSERT_EQ(first.height, SCREEN_H);
+    int drawn = 0;
+    for (int y = PANEL_TOP; y < SCREEN_H; ++y)
+        for (int x = 0; x < SCREEN_W; ++x)
+            drawn += first.at(x, y) != 0;
+    EXPECT_EQ(drawn, 0);
+}
+
 // The view starts centred on the level's start cell: its top corner at the
-// screen's centre. A tile's diamond centre is its anchor + (tw / 2, -th / 2),
+// centre of the view, which ends at the panel's top. A tile's diamond centre is its anchor + (tw / 2, -th / 2),
 // which is its top corner + (0, th / 2).
 TEST_F(WorldViewProgram, FloorsLieWhereTheProjectionPutsThem)
 {
@@ -164,12 +139,12 @@ TEST_F(WorldViewProgram, FloorsLieWhereTheProjectionPutsThem)
             if (parcel > 1 || c.floor == 0 || c.floor == 2 || !clear(a, b))
                 continue;
             const int x = SCREEN_W / 2 + ((a - b) - (sa - sb)) * TW / 2;
-            const int y = SCREEN_H / 2 + ((a + b) - (sa + sb)) * TH / 2 + TH / 2;
+            const int y = PANEL_TOP / 2 + ((a + b) - (sa + sb)) * TH / 2 + TH / 2;
             // Inside the view above the control panel, clear of the middle
-            // where the level's opening box may stand.
+            // where the level's opening box stands with its shadow.
             if (x < 8 || x >= SCREEN_W - 8 || y < 8 || y >= 400)
                 continue;
-            if (x > 160 && x < 480 && y > 140 && y < 340)
+            if (x > 96 && x < 544 && y > 120 && y < 360)
                 continue;
             ++checked;
             inside += (c.owner_bits & 0x10) == 0;

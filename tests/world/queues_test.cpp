@@ -242,12 +242,12 @@ TEST_F(QueuesTest, FreePlacesCountTheQueueAndThoseOnTheirWay)
     EXPECT_EQ(queue_space(10, 1, 0, 0), 4); // the first room with space
     EXPECT_EQ(queue_space(10, 0, 0, 1), 0); // another player has none
 
-    EXPECT_EQ(free_queue_places_for_row(10, 0, 0), 0); // not treatable
+    EXPECT_EQ(room_load_for_disease(10, 0, 0), 0); // not treatable
     rodadezi_record(0)->diseases[10].treatable = 1;
-    EXPECT_EQ(free_queue_places_for_row(10, 0, 0), 1 + 4);
-    EXPECT_EQ(free_queue_places_for_row(10, 1, 0), 0 + 4);
+    EXPECT_EQ(room_load_for_disease(10, 0, 0), 1 + 4);
+    EXPECT_EQ(room_load_for_disease(10, 1, 0), 0 + 4);
     second.state |= 0x80; // closed
-    EXPECT_EQ(free_queue_places_for_row(10, 0, 0), 1);
+    EXPECT_EQ(room_load_for_disease(10, 0, 0), 1);
     EXPECT_EQ(queue_space(10, 1, 0, 0), 0);
 }
 

@@ -56,11 +56,15 @@ TEST_F(RoomEdit, FinishingARoomTwiceChargesItsPriceOnce)
     EXPECT_EQ(balance(), before - room_type(GP_OFFICE)->Cost);
 }
 
-TEST_F(RoomEdit, TheFirstRoomOfAKindShowsItsInformationOnceAndIsTheAdvisorsLastFinished)
+// Whether the kind's introduction shows (once for the player) is the
+// interface's to decide; the world asks at every finished room.
+TEST_F(RoomEdit, AFinishedRoomAsksForItsKindsInformationAndIsTheAdvisorsLastFinished)
 {
     office();
     finish_room_build(0);
-    EXPECT_EQ(room_edit_state().room_info_shown[GP_OFFICE], 1);
+    EXPECT_EQ(interface_record().info_boxes, 1);
+    EXPECT_EQ(interface_record().info_box_kind, 0);
+    EXPECT_EQ(interface_record().info_box_value, GP_OFFICE);
     EXPECT_EQ(room_edit_state().last_finished_kind, GP_OFFICE);
     EXPECT_EQ(interface_record().tool_mode, ACTION_NONE);
 }

@@ -27,6 +27,9 @@ TEST_F(ScriptWalkTest, AStaffMemberWalksRoundAWallWaitsForAnAnimationCycleAndTak
     load_staff("entry 10\n walk\n animate 11\n nothing\n");
     const uint16_t s = person(THING_STAFF, 1, 20, 20);
     thing_record(s)->return_state = 40;
+    // A rested consultant: the upkeep's walking speed gives him a frame
+    // every tick.
+    thing_record(s)->staff.skill = 1000;
     ASSERT_EQ(start(s, 10, cell_index(30, 25)), 1);
     EXPECT_EQ(run_staff_script(s), SCRIPT_RAN);
     EXPECT_EQ(thing_record(s)->state, 18);

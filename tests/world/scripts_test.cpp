@@ -435,16 +435,16 @@ TEST_F(ObjectScriptTest, EffectsChangeThePersonAndChargeThePatient)
     p.happiness = 98;
     p.warmth = 75;
     p.patient.money = 100;
-    p.patient.bowel_level = 30;
+    p.patient.bowel = 30;
     p.owner = 1;
     set_status_icon(patient, 12);
-    restart_status_icon(patient);
+    p.icon = 12; // shown and counting
     apply_script_effect(patient, 2);
     EXPECT_EQ(val(p.happiness), 100);
     EXPECT_EQ(val(p.warmth), 60);
-    EXPECT_EQ(val(p.patient.thirst_level), 100);
-    EXPECT_EQ(val(p.patient.bowel_level), 40);
-    EXPECT_EQ(val(p.patient.counter_128), 10);
+    EXPECT_EQ(val(p.patient.refreshment), 100);
+    EXPECT_EQ(val(p.patient.bowel), 40);
+    EXPECT_EQ(val(p.patient.litter_urge), 10);
     EXPECT_EQ(val(p.patient.money), 80);
     EXPECT_EQ(p.icon, 0);
     EXPECT_EQ(val(rodadezi_record(1)->drinks_takings), 20);
@@ -454,10 +454,10 @@ TEST_F(ObjectScriptTest, EffectsChangeThePersonAndChargeThePatient)
     EXPECT_EQ(val(p.patient.money), 70);
 
     p.patient.disease = 29;
-    p.patient.waiting_count = 9;
+    p.patient.waiting_time = 9;
     apply_script_effect(patient, 6);
-    EXPECT_EQ(val(p.patient.bowel_level), 25);
-    EXPECT_EQ(val(p.patient.waiting_count), 0);
+    EXPECT_EQ(val(p.patient.bowel), 25);
+    EXPECT_EQ(val(p.patient.waiting_time), 0);
 
     p.target = chair;
     apply_script_effect(patient, 24);

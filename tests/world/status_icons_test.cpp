@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "tests/world/script_fixture.h"
 
@@ -69,18 +70,59 @@ TEST_F(StatusIconTest, AnArmedIconWaitsForThePointerAndStaysWhenCleared)
     EXPECT_EQ(t().icon, -12);
     EXPECT_EQ(val(t().icon_count), 120);
     EXPECT_EQ(val(t().icon_frame), frame);
+    uint16_t shown = 0;
+    EXPECT_FALSE(shown_icon_frame(p, shown));
     clear_status_icon(p, 12);
     EXPECT_EQ(t().icon, -12);
+}
+
+int attention_sounds = 0;
+
+// The pointer rests on the thing on one machine only: the icon it calls up
+// is that machine's, shown and counted apart from the thing, whose saved
+// record stays as every other machine has it.
+TEST_F(StatusIconTest, AnArmedIconThePointerCallsUpShowsWithoutTouchingTheThing)
+{
+    attention_sounds = 0;
+    sound_hooks().play_world_sound = [](int effect) { attention_sounds += effect == SOUND_ICON_ATTENTION; };
+    set_status_icon(p, 12);
+    const uint16_t frame = t().icon_frame;
+    Thing before;
+    std::memcpy(&before, &t(), sizeof before);
+    auto thing_unchanged = [&] { return std::memcmp(&before, &t(), sizeof before) == 0; };
 
     restart_status_icon(p);
-    EXPECT_EQ(t().icon, 12);
+    EXPECT_TRUE(thing_unchanged());
+    EXPECT_EQ(attention_sounds, 1);
+    uint16_t shown = 0;
+    ASSERT_TRUE(shown_icon_frame(p, shown));
+    EXPECT_EQ(shown, frame);
     tick(2);
-    EXPECT_EQ(val(t().icon_count), 118);
-    EXPECT_NE(val(t().icon_frame), frame);
-    restart_status_icon(p); // counts again from its duration
-    EXPECT_EQ(val(t().icon_count), 120);
-    clear_status_icon(p, 12);
-    EXPECT_EQ(t().icon, 0);
+    EXPECT_TRUE(thing_unchanged());
+    EXPECT_EQ(val(icon_attention().count), 118);
+    ASSERT_TRUE(shown_icon_frame(p, shown));
+    EXPECT_NE(shown, frame);
+    restart_status_icon(p); // counts again from its duration, without a new sound
+    EXPECT_EQ(val(icon_attention().count), 120);
+    EXPECT_EQ(attention_sounds, 1);
+
+    // Counted out, it is not called up again for this thing and icon.
+    tick(120);
+    EXPECT_FALSE(shown_icon_frame(p, shown));
+    restart_status_icon(p);
+    EXPECT_FALSE(shown_icon_frame(p, shown));
+    EXPECT_EQ(attention_sounds, 1);
+    EXPECT_TRUE(thing_unchanged());
+
+    // A new icon of the thing ends the attention; the pointer calls it up
+    // anew.
+    set_status_icon(p, 11);
+    tick();
+    EXPECT_EQ(val(icon_attention().thing), 0);
+    restart_status_icon(p);
+    EXPECT_EQ(attention_sounds, 2);
+    EXPECT_TRUE(shown_icon_frame(p, shown));
+    EXPECT_EQ(t().icon, -11);
 }
 
 TEST_F(StatusIconTest, ATimedIconOfDurationTwoIsGoneInTheSecondTick)
@@ -113,6 +155,7 @@ TEST_F(StatusIconTest, ADeadPatientGetsNoIconAndNoRestart)
     t().icon = -12;
     restart_status_icon(p);
     EXPECT_EQ(t().icon, -12);
+    EXPECT_EQ(val(icon_attention().thing), 0);
 }
 
 TEST_F(StatusIconTest, AnIconNumberOutsideTheTableIsRefusedAndADamagedOneGivesWay)

@@ -77,16 +77,16 @@ TEST_F(WalkTest, ABoxedInPatientStandsTriesAgainAndGoesHomeWhenItsPatienceEnds)
     EXPECT_EQ(val(t.timer), BOXED_IN_PAUSE);
     EXPECT_EQ(animation_of(p), person_column_animation(p, 9));
     tick(BOXED_IN_PAUSE - 1);
-    EXPECT_EQ(val(t.patient.waiting_count), 0);
+    EXPECT_EQ(val(t.patient.waiting_time), 0);
     // Each try that finds no way out and no open edge costs 15, tick after
     // tick: 15, 30, 45 > 40.
     tick();
-    EXPECT_EQ(val(t.patient.waiting_count), 15);
+    EXPECT_EQ(val(t.patient.waiting_time), 15);
     tick(2);
     EXPECT_EQ(icon_of(p), ICON_GOING_HOME);
-    EXPECT_EQ(val(t.patient.waiting_count), 0);
-    EXPECT_TRUE(t.patient.flags_117 & DIAGNOSIS_GAVE_UP);
-    EXPECT_EQ(t.state, STATE_PATIENT_BOXED_IN);
+    EXPECT_EQ(val(t.patient.waiting_time), 0);
+    EXPECT_TRUE(t.patient.diagnosis_flags & DIAGNOSIS_GAVE_UP);
+    EXPECT_EQ(t.return_state, 14) << "on its way out of the world";
     EXPECT_EQ(val(t.x) >> 8, 20);
 }
 
@@ -103,7 +103,7 @@ TEST_F(WalkTest, ABoxedInPersonTakesItsWayAgainOnceTheSavedCellCanBeReached)
     EXPECT_EQ(t.state, STATE_PATIENT_WALK);
     EXPECT_EQ(t.dest_x, 24);
     EXPECT_EQ(t.dest_y, 20);
-    EXPECT_EQ(val(t.patient.waiting_count), 0);
+    EXPECT_EQ(val(t.patient.waiting_time), 0);
 }
 
 TEST_F(WalkTest, ABoxedInPersonWithAnOpenEdgeStepsBeforeItStandsAgain)
@@ -308,7 +308,7 @@ struct QueueWalkTest : WalkTest {
 TEST_F(QueueWalkTest, APatientSentToARoomJoinsTheBackOfItsQueue)
 {
     const uint16_t p = patient(20, 20, STATE_PATIENT_WALK);
-    thing_record(p)->patient.diagnosis_step = 10;
+    thing_record(p)->patient.step = 10;
     ASSERT_EQ(send_person_to_room(1, p), 1);
     ASSERT_EQ(room_record(1)->queue_incoming, 1);
     int n = 0;
@@ -329,7 +329,7 @@ TEST_F(QueueWalkTest, APatientSentToARoomJoinsTheBackOfItsQueue)
 TEST_F(QueueWalkTest, APatientArrivingAtARoomOfTheWrongKindGivesUpItsPlace)
 {
     const uint16_t p = patient(20, 20, STATE_PATIENT_WALK);
-    thing_record(p)->patient.diagnosis_step = 11; // a room of kind 12
+    thing_record(p)->patient.step = 11; // a room of kind 12
     ASSERT_EQ(send_person_to_room(1, p), 1);
     int n = 0;
     while (val(thing_record(p)->room_on_way) != 0 && n < 1000) {
@@ -340,7 +340,8 @@ TEST_F(QueueWalkTest, APatientArrivingAtARoomOfTheWrongKindGivesUpItsPlace)
     EXPECT_EQ(room_record(1)->queue_incoming, 0);
     EXPECT_EQ(room_record(1)->queue_length, 0);
     EXPECT_EQ(val(room_record(1)->queue_head), 0);
-    EXPECT_EQ(val(thing_record(p)->script_pc), 0);
+    // Sent back: without a reception desk, to an entrance.
+    EXPECT_EQ(val(thing_record(p)->last_entry), 20);
 }
 
 TEST_F(QueueWalkTest, APatientWaitsInTheRoomUntilNoStaffMemberDealsWithIt)

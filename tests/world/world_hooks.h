@@ -15,10 +15,14 @@
 struct InterfaceRecord {
     int tool_mode;                    // the last action set_cursor_for_action gave
     bool low_balance_advised;         // advise_low_balance was called
+    bool charges_too_high_advised;    // advise_charges_too_high was called
+    int last_priced_condition;        // set_last_priced_condition's last
     int advisor_message;              // set_advisor_message's last
     int finished_rooms;               // count_finished_rooms's count, held within 0..255
     int window_choice;                // the room kind show_room_kind showed last
     int32_t winning_bid[MAX_PLAYERS]; // what parcel_bid answers
+    int info_boxes;                   // show_info_box's calls
+    int info_box_kind, info_box_value; // and its last
 };
 
 inline InterfaceRecord& interface_record()
@@ -39,12 +43,20 @@ inline void install_world_test_hooks()
     InterfaceHooks& i = interface_hooks();
     i.set_cursor_for_action = [](int action) { interface_record().tool_mode = action; };
     i.advise_low_balance = [] { interface_record().low_balance_advised = true; };
+    i.advise_charges_too_high = [] { interface_record().charges_too_high_advised = true; };
+    i.set_last_priced_condition = [](int condition) { interface_record().last_priced_condition = condition; };
     i.set_advisor_message = [](int message) { interface_record().advisor_message = message; };
     i.count_finished_rooms = [](int delta) {
         const int count = interface_record().finished_rooms + delta;
         interface_record().finished_rooms = count < 0 ? 0 : count > 255 ? 255 : count;
     };
     i.show_room_kind = [](int room_kind) { interface_record().window_choice = room_kind; };
+    i.show_info_box = [](int kind, int value) {
+        InterfaceRecord& r = interface_record();
+        ++r.info_boxes;
+        r.info_box_kind = kind;
+        r.info_box_value = value;
+    };
     i.parcel_bid = [](int player) -> int32_t {
         return player >= 0 && player < MAX_PLAYERS ? interface_record().winning_bid[player] : 0;
     };

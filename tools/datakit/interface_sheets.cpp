@@ -9,6 +9,7 @@
 
 #include "tools/datakit/canvas.h"
 #include "tools/datakit/sprite_runs.h"
+#include "tools/datakit/window_art.h"
 
 namespace datakit {
 
@@ -48,7 +49,7 @@ using Glyph = std::function<void(Piece&, double cx, double cy, bool pressed)>;
 
 // The encoding a sheet's sprites are written in: the sheets the program
 // draws whole and in place with the fast drawer (control panel, menus,
-// watch) take fill runs, the others plain runs.
+// watch, windows) take fill runs, the others plain runs.
 enum class Runs { plain, fill };
 
 SheetSprite encode(const IndexedImage& image, Runs runs)
@@ -171,20 +172,26 @@ void panel_sheet(const DataSet& set, const std::string& stem, int screen_width)
     const auto put = [&](int n, int w, bool pressed, const Glyph& g) {
         sprites[static_cast<size_t>(n)] = button(p, w, h, s, pressed, g, Runs::fill);
     };
-    // The bank button with the money box, and the date and reputation.
-    for (const bool pressed : {false, true})
-        put(pressed ? 2 : 1, 120, pressed, [](Piece& g, double, double cy, bool down) {
-            GLYPHS[BANK](g, 18 + (down ? 1 : 0), cy, down);
-            g.rect(36, 12, 78, 24, g.ink());
-            g.rect(37, 13, 76, 22, g.p.shade("go", 1));
-        });
-    put(3, 110, false, [](Piece& g, double, double, bool) {
-        g.rect(6, 6, 98, 16, g.panel(3));
-        g.rect(7, 7, 96, 14, g.panel(16));
-        for (int i = 0; i < 96; ++i)
-            g.rect(7 + i, 30, 1, 10, g.p.shade(i < 32 ? "alert" : i < 64 ? "fire" : "go", i < 32 ? 4 : i < 64 ? 2 : 4));
-        g.rect(6, 29, 98, 1, g.ink());
-        g.rect(6, 40, 98, 1, g.ink());
+    // The bank button; beside it the money box, the date box and the
+    // reputation scale, at the places of the layout's panel_money,
+    // panel_date and panel_reputation rectangles (sprite 3 starts at x 50).
+    put(1, 50, false, GLYPHS[BANK]);
+    put(2, 50, true, GLYPHS[BANK]);
+    put(3, 180, false, [](Piece& g, double, double, bool) {
+        const auto box = [&](double x, double w) {
+            g.rect(x, 5, w, 18, g.ink());
+            g.rect(x + 1, 6, w - 2, 16, g.p.shade("paper", 6));
+            g.rect(x + 1, 6, w - 2, 1, g.p.shade("paper", 4));
+        };
+        box(6, 86);
+        box(96, 78);
+        // The scale: bad (red) to good (green) in five steps, framed.
+        g.rect(7, 29, 166, 13, g.ink());
+        static const char* const RAMPS[] = {"alert", "fire", "clothes_gold", "plant", "go"};
+        for (int i = 0; i < 5; ++i)
+            g.rect(8 + 32.8 * i, 30, 32.8, 11, g.p.shade(RAMPS[i], 4));
+        for (int i = 1; i < 5; ++i)
+            g.rect(8 + 32.8 * i, 30, 1, 11, g.ink());
     });
     const int buttons[][2] = {{4, BUILD}, {6, FURNISH}, {8, EDIT}, {10, HIRE}};
     for (const auto& [n, glyph] : buttons) {
@@ -199,7 +206,7 @@ void panel_sheet(const DataSet& set, const std::string& stem, int screen_width)
     // The message strip's ends and background, and its blind.
     const auto strip = [&](int n, int w, bool blind) {
         Piece g = piece(p, w, h, s);
-        fill_rect(g.image, 0, 0, g.image.width, g.image.height, blind ? g.panel(9) : g.panel(3));
+        fill_rect(g.image, 0, 0, g.image.width, g.image.height, blind ? g.panel(9) : g.panel(15));
         fill_rect(g.image, 0, 0, g.image.width, 1, g.ink());
         fill_rect(g.image, 0, g.image.height - 1, g.image.width, 1, g.ink());
         if (blind)
@@ -223,13 +230,13 @@ void panel_sheet(const DataSet& set, const std::string& stem, int screen_width)
     static const char* const CALLS[] = {"alert", "go", "fire", "overalls", "violet", "clothes_gold", "nurse", "metal",
                                         "clothes_red", "suit", "water", "carpet", "grey", "sky"};
     for (int n = 43; n <= 56; ++n) {
-        Piece g = piece(p, 24, 24, s);
+        Piece g = piece(p, 20, 20, s);
         const char* ramp = CALLS[n - 43];
         bevel_panel(g.image, 0, 0, g.image.width, g.image.height, p.along(ramp, 0.55), p.along(ramp, 0.85),
                     p.along(ramp, 0.2), false, g.ink());
-        g.poly({{4, 7}, {20, 7}, {20, 18}, {4, 18}}, g.white());
-        g.line(4, 7, 12, 13, g.ink());
-        g.line(12, 13, 20, 7, g.ink());
+        g.poly({{3, 6}, {17, 6}, {17, 15}, {3, 15}}, g.white());
+        g.line(3, 6, 10, 11, g.ink());
+        g.line(10, 11, 17, 6, g.ink());
         sprites[static_cast<size_t>(n)] = encode(g.image, Runs::fill);
     }
     // The rest: small plain plates, so every number names a sprite.
@@ -276,14 +283,17 @@ void menu_sheet(const DataSet& set, const std::string& stem, double s)
     frame_piece(16, 16, t, false, false, true, false);
     frame_piece(17, t, t, false, true, true, false);
     frame_piece(18, t, 16, false, true, false, false);
-    // The close button: a cross on a red plate.
-    {
+    // The close button: a cross on a red plate (19); lit while the pointer
+    // is over it (20), a lighter plate pressed in, the cross a pixel down
+    // and right.
+    for (const bool lit : {false, true}) {
         Piece g = piece(p, 14, 14, s);
-        bevel_panel(g.image, 0, 0, g.image.width, g.image.height, p.shade("alert", 4), p.shade("alert", 6),
-                    p.shade("alert", 1), false, g.ink());
-        g.line(4, 4, 10, 10, g.white());
-        g.line(10, 4, 4, 10, g.white());
-        sprites[19] = encode(g.image, Runs::fill);
+        bevel_panel(g.image, 0, 0, g.image.width, g.image.height, p.shade("alert", lit ? 6 : 4),
+                    p.shade("alert", lit ? 1 : 6), p.shade("alert", lit ? 7 : 1), lit, g.ink());
+        const double d = lit ? 1 : 0;
+        g.line(4 + d, 4 + d, 10 + d, 10 + d, g.white());
+        g.line(10 + d, 4 + d, 4 + d, 10 + d, g.white());
+        sprites[lit ? 20 : 19] = encode(g.image, Runs::fill);
     }
     for (size_t n = 1; n < sprites.size(); ++n)
         if (sprites[n].width == 0)
@@ -314,7 +324,7 @@ void watch_sheet(const DataSet& set, const std::string& stem, double s)
     sprites[14] = clock(true);
     // The time left, as a red wedge of the dial growing by eighths.
     for (int k = 0; k <= 12; ++k) {
-        if (k == 1 || k == 13)
+        if (k == 1)
             continue;
         Piece g = piece(p, 40, 44, s);
         const double part = k == 0 ? 1.0 : (13 - k) / 11.0;
@@ -326,6 +336,25 @@ void watch_sheet(const DataSet& set, const std::string& stem, double s)
         g.poly(pts, p.shade("alert", 4));
         g.line(20, 24, 20, 12, g.ink());
         sprites[static_cast<size_t>(k)] = encode(g.image, Runs::fill);
+    }
+    // The ring round the dial while much time is left (1), and the
+    // cover-up's icon beside the clock (15): a folded sheet with a finger
+    // to the lips.
+    {
+        Piece g = piece(p, 40, 44, s);
+        g.disc(20, 24, 20, p.shade("go", 4));
+        g.disc(20, 24, 18, TRANSPARENT);
+        sprites[1] = encode(g.image, Runs::fill);
+    }
+    {
+        Piece g = piece(p, 30, 30, s);
+        bevel_panel(g.image, 0, 0, g.image.width, g.image.height, p.shade("violet", 4), p.shade("violet", 6),
+                    p.shade("violet", 1), false, g.ink());
+        g.rect(7, 6, 16, 18, g.white());
+        g.line(10, 11, 20, 11, g.ink());
+        g.line(10, 15, 20, 15, g.ink());
+        g.line(10, 19, 16, 19, g.ink());
+        sprites[15] = encode(g.image, Runs::fill);
     }
     for (size_t n = 1; n < sprites.size(); ++n)
         if (sprites[n].width == 0)
@@ -373,7 +402,10 @@ void money_sheet(const DataSet& set, const std::string& stem, double s)
     set.write_sheet(stem, sprites);
 }
 
-// ---- windows: plates, buttons pressed and not, ticks and arrows
+// ---- windows, in fill runs as the window system draws them: the
+// confirmation box's drawn to its layout (window_art.h); for the windows
+// still to come, sketches of plates, buttons pressed and not, ticks and
+// arrows
 
 std::vector<SheetSprite> window_bank(const GamePalette& p, double s, int kind)
 {
@@ -386,12 +418,12 @@ std::vector<SheetSprite> window_bank(const GamePalette& p, double s, int kind)
         bevel_panel(g.image, 0, 0, g.image.width, g.image.height, g.panel(11), g.panel(17), g.panel(4), false, g.ink());
         bevel_panel(g.image, g.S(8), g.S(8), g.image.width - 2 * g.S(8), g.S(20), g.panel(6), g.panel(3), g.panel(14),
                     false, -1);
-        sprites.push_back(plain_run_sprite(g.image, TRANSPARENT));
+        sprites.push_back(encode(g.image, Runs::fill));
     }
     static const int SIZES[][2] = {{60, 24}, {40, 24}, {24, 24}, {96, 20}, {16, 16}};
     for (const auto& [w, h] : SIZES)
         for (const bool pressed : {false, true})
-            sprites.push_back(button(p, w, h, s, pressed, {}));
+            sprites.push_back(button(p, w, h, s, pressed, {}, Runs::fill));
     const Glyph marks[] = {
         [](Piece& g, double cx, double cy, bool) {
             g.line(cx - 5, cy, cx - 1, cy + 4, g.p.shade("go", 6));
@@ -408,10 +440,10 @@ std::vector<SheetSprite> window_bank(const GamePalette& p, double s, int kind)
     };
     for (const Glyph& m : marks)
         for (const bool pressed : {false, true})
-            sprites.push_back(button(p, 24, 24, s, pressed, m));
+            sprites.push_back(button(p, 24, 24, s, pressed, m, Runs::fill));
     // A few glyph buttons of the panel's, so each bank is recognisable.
     for (int i = 0; i < 4; ++i)
-        sprites.push_back(button(p, 32, 32, s, false, GLYPHS[(kind + i) % 12]));
+        sprites.push_back(button(p, 32, 32, s, false, GLYPHS[(kind + i) % 12], Runs::fill));
     return sprites;
 }
 
@@ -422,9 +454,9 @@ int panel_piece_width(int sprite, int screen_width)
     const double s = screen_width / 640.0;
     int w = 16;
     if (sprite == 1 || sprite == 2)
-        w = 120;
+        w = 50;
     else if (sprite == 3)
-        w = 110;
+        w = 180;
     else if (sprite >= 4 && sprite <= 11)
         w = 50;
     else if (sprite >= 15 && sprite <= 28)
@@ -448,14 +480,22 @@ void write_interface_sheets(const DataSet& set)
     watch_sheet(set, "datam/watch01m", 0.5);
     money_sheet(set, "data/money01v", 1.0);
     money_sheet(set, "datam/money01m", 0.5);
+    const WindowLayoutSource high = parse_window_layout(set.source_text("layout/windows-640x480.txt"));
+    const WindowLayoutSource low = parse_window_layout(set.source_text("layout/windows-320x200.txt"));
     for (int kind = 0; kind <= 13; ++kind) {
         if (kind == 7 || kind == 8)
             continue; // these windows have no bank of their own
         char stem[32];
         std::snprintf(stem, sizeof stem, "qdata/req%02dv", kind);
-        set.write_sheet(stem, window_bank(set.palette, 1.0, kind));
+        set.write_sheet(stem,
+                        kind == 4 ? confirm_box_sprites(set.palette, high, true) : window_bank(set.palette, 1.0, kind));
     }
-    set.write_sheet("datam/mutton01", window_bank(set.palette, 0.5, 0));
+    // The one bank of every window at 320 x 200: the confirmation box's
+    // part first, the sketches after it.
+    std::vector<SheetSprite> shared = confirm_box_sprites(set.palette, low, false);
+    const std::vector<SheetSprite> sketches = window_bank(set.palette, 0.5, 0);
+    shared.insert(shared.end(), sketches.begin() + 1, sketches.end());
+    set.write_sheet("datam/mutton01", shared);
 }
 
 } // namespace datakit

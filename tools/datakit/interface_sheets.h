@@ -8,15 +8,16 @@
 //                  call icons
 //   menus          "data/pulldv"    "datam/pulldm": the information box's
 //                  frame (corners 11, 13, 15, 17, edges 12, 14, 16, 18) and
-//                  its close button (19)
+//                  its close button (19, lit 20)
 //   alarm clock    "data/watch01v"  "datam/watch01m": the hand's eighths
 //                  (0 to 12), the clock (13) and its highlight (14)
 //   money          "data/money01v"  "datam/money01m": the floating sum's
 //                  plate (1) and the digits 0 to 9 (2 to 11)
 //   windows        "qdata/req00v" to "qdata/req13v" (640 x 480, one bank per
 //                  window kind) and "datam/mutton01" (320 x 200, every
-//                  window): frames, buttons pressed and not, ticks and
-//                  arrows
+//                  window): the confirmation box's drawn to its layout
+//                  (window_art.h), sketches of frames, buttons pressed and
+//                  not, ticks and arrows for the others; all in fill runs
 #pragma once
 #include "tools/datakit/data_set.h"
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -55,6 +56,19 @@ void write_level_set(const DataSet& set)
         char name[32];
         std::snprintf(name, sizeof name, "%s%2.2d.sam", DEFAULT_LEVEL_SET, level);
         write_settings(set, name);
+    }
+    write_settings(set, std::string(NETWORK_LEVEL_SET) + "00.sam");
+    for (const int level : NETWORK_LEVELS) {
+        write_level_map(set, level);
+        char name[32];
+        std::snprintf(name, sizeof name, "%s%2.2d.sam", NETWORK_LEVEL_SET, level);
+        write_settings(set, name);
+    }
+    // The lists are the game's own text files, copied as they are.
+    for (int players = 2; players <= 4; ++players) {
+        const std::string name = "levels/net" + std::to_string(players) + ".dat";
+        const std::string text = set.source_text(name);
+        set.write(name, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
     }
 }
 

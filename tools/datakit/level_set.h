@@ -2,7 +2,7 @@
 // a character grid in data-src/levels/level<n>.map, becomes the packed
 // "levels/level.l<n>", and the settings files "levels/FULL00.sam" (the
 // set's common settings) and "levels/FULL<nn>.sam" are written from their
-// sources as DOS text. The map is read back through the library's loader;
+// sources as DOS text; the network set likewise. The map is read back through the library's loader;
 // the game's tests read the written files with the game's own readers.
 #pragma once
 
@@ -12,6 +12,11 @@ namespace datakit {
 
 // The levels that have a map in data-src/levels/.
 constexpr int SAMPLE_LEVELS = 1;
+// The network set "NET": its common settings "levels/NET00.sam", its levels
+// (each with its map and its "NET<nn>.sam"), and the level lists
+// "levels/net<players>.dat" for two, three and four players.
+constexpr const char* NETWORK_LEVEL_SET = "NET";
+constexpr int NETWORK_LEVELS[] = {13};
 
 // Throws std::runtime_error naming the source and the reason when a map or
 // a settings source does not parse.

@@ -122,6 +122,14 @@ int cmd_all(int argc, char** argv)
     }
     if (!write_driver_records(out))
         return 1;
+    // The folder the game saves into and records replays in ("save/NAME.h1",
+    // "SAVE/PLAY.R1": names match regardless of case), so that a fresh data
+    // set keeps the player's games from the first one on.
+    fs::create_directories(out / "save", ec);
+    if (ec) {
+        std::fprintf(stderr, "makedata: cannot create %s: %s\n", (out / "save").c_str(), ec.message().c_str());
+        return 1;
+    }
 
     datakit::DataSet set;
     set.out = out;

@@ -107,6 +107,16 @@ Motion column_motion(int row, int column)
             return Motion::SIT_DOWN;
         case 3:
             return Motion::STAND_UP;
+        case PATIENT_COLUMN_SHAKEN:
+        case PATIENT_COLUMN_FIDGET_3:
+            return Motion::SHAKE;
+        case PATIENT_COLUMN_SICK:
+            return Motion::USE;
+        case PATIENT_COLUMN_FIDGET_1:
+        case PATIENT_COLUMN_FIDGET_2:
+            return Motion::NOD;
+        case PATIENT_COLUMN_WET:
+            return Motion::SIT_DOWN;
         case COLUMN_PATIENT_SINGLE_DOOR:
         case COLUMN_PATIENT_DOOR:
             return Motion::DOOR;

@@ -81,6 +81,30 @@ std::vector<Layer> shape_layers(PointerShape shape)
                 {ring, {{0, 11}, {24, 11}, {24, 13}, {0, 13}}},
                 {Role::DARK, {{12, 12}, {1.5, 1.5}}, true}};
     }
+    // The plain arrow with a badge below its tip that says what a click
+    // would take: a staff member (a figure), a machine (a spanner), a
+    // patient (a cross) or a room's queue (a row of heads).
+    case PointerShape::ARROW_STAFF:
+        return {{Role::BODY, arrow},
+                {Role::DARK, {{18, 15}, {5, 5}}, true},
+                {Role::ACCENT, {{18, 12.5}, {2, 2}}, true},
+                {Role::ACCENT, {{14.5, 20}, {15.5, 15.5}, {20.5, 15.5}, {21.5, 20}}}};
+    case PointerShape::ARROW_BREAKABLE:
+        return {{Role::BODY, arrow},
+                {Role::ACCENT, rotated({{13, 16.5}, {23, 16.5}, {23, 18.5}, {13, 18.5}}, 18, 17.5, -45)},
+                {Role::ACCENT, {{21, 14.5}, {2.5, 2.5}}, true},
+                {Role::DARK, {{21.7, 13.8}, {1, 1}}, true}};
+    case PointerShape::ARROW_PATIENT:
+        return {{Role::BODY, arrow},
+                {Role::DARK, {{13, 12}, {23, 12}, {23, 22}, {13, 22}}},
+                {Role::ACCENT, {{17, 13.5}, {19, 13.5}, {19, 20.5}, {17, 20.5}}},
+                {Role::ACCENT, {{14.5, 16}, {21.5, 16}, {21.5, 18}, {14.5, 18}}}};
+    case PointerShape::ARROW_ROOM:
+        return {{Role::BODY, arrow},
+                {Role::ACCENT, {{14.5, 18}, {1.5, 1.5}}, true},
+                {Role::ACCENT, {{18, 18}, {1.5, 1.5}}, true},
+                {Role::ACCENT, {{21.5, 18}, {1.5, 1.5}}, true},
+                {Role::DARK, {{13, 21}, {23, 21}, {23, 22}, {13, 22}}}};
     case PointerShape::SYRINGE:
     case PointerShape::SYRINGE_READY: {
         const Role fill = shape == PointerShape::SYRINGE_READY ? Role::ACCENT : Role::BODY;
@@ -168,6 +192,14 @@ PointerShape pointer_shape(int kind, bool panel_sheet)
         return PointerShape::SYRINGE;
     case 13:
         return PointerShape::SYRINGE_READY;
+    case 16:
+        return PointerShape::ARROW_STAFF;
+    case 17:
+        return PointerShape::ARROW_BREAKABLE;
+    case 18:
+        return PointerShape::ARROW_PATIENT;
+    case 19:
+        return PointerShape::ARROW_ROOM;
     default:
         return PointerShape::ARROW;
     }

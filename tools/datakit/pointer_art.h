@@ -12,7 +12,8 @@ constexpr int POINTER_KINDS = 41;
 
 // The shapes, by pointer kind, in the data set's documentation order.
 enum class PointerShape { ARROW, HAND, HAMMER, RESIZE_NS, RESIZE_EW, RESIZE_DIAGONAL, MOVE, WAIT, AIM, AIM_HIT,
-                          SYRINGE, SYRINGE_READY, PANEL_ARROW };
+                          SYRINGE, SYRINGE_READY, PANEL_ARROW, ARROW_STAFF, ARROW_BREAKABLE, ARROW_PATIENT,
+                          ARROW_ROOM };
 PointerShape pointer_shape(int kind, bool panel_sheet);
 
 void write_pointer_sheets(const DataSet& set);

@@ -14,6 +14,13 @@ void set_advisor_message(int message) { advisor_state().pending_message = static
 
 void advise_low_balance() { advisor_state().saved_flags |= ADVISOR_FLAG_LOW_BALANCE; }
 
+void advise_charges_too_high() { advisor_state().saved_flags |= ADVISOR_FLAG_CHARGES_TOO_HIGH; }
+
+void set_last_priced_condition(int condition)
+{
+    advisor_state().last_priced_condition = static_cast<uint16_t>(condition);
+}
+
 void count_finished_rooms(int delta)
 {
     const int count = advisor_state().finished_rooms + delta;
@@ -25,3 +32,11 @@ void count_finished_rooms(int delta)
 void reset_advisor() {}
 void run_advisor() {}
 void post_advisor_event(int, int) {}
+
+void toggle_advisor_switch()
+{
+    AdvisorState& a = advisor_state();
+    a.advisor_switch = a.advisor_switch == 1 ? 0 : 1;
+    a.pending_message = 0;
+    reset_advisor();
+}

@@ -4,11 +4,15 @@
 
 // The advisor's flag for a balance far from the starting cash.
 constexpr uint32_t ADVISOR_FLAG_LOW_BALANCE = 0x20;
+// ... and for patients who find the charges too high.
+constexpr uint32_t ADVISOR_FLAG_CHARGES_TOO_HIGH = 0x02;
 
 struct AdvisorState {
     uint32_t saved_flags;     // saved with the game; the books set the low-balance bit
     uint16_t pending_message; // the message to show next; the world writes some (game/world/interface_hooks.h)
     uint8_t finished_rooms;   // rooms finished and not taken down since, for the advice
+    uint16_t last_priced_condition; // the condition whose charge a patient weighed last
+    uint8_t advisor_switch = 1; // 0: the advisor is switched off (Shift+A)
 };
 
 AdvisorState& advisor_state();
@@ -16,6 +20,9 @@ void advisor_state_reset();
 
 // Clears the advisor's run-time state.
 void reset_advisor();
+// The advisor switched off (from 1) or on (from anything else), its
+// queues and message state cleared.
+void toggle_advisor_switch();
 // Once a frame in the world-view modes.
 void run_advisor();
 // Queues an advisor event.
@@ -24,6 +31,10 @@ void post_advisor_event(int event, int player);
 
 // The local player's balance has gone far from the level's starting cash.
 void advise_low_balance();
+// The local player's patients find the charges too high.
+void advise_charges_too_high();
+// The condition whose charge a patient weighed last.
+void set_last_priced_condition(int condition);
 // The pending message for the local player (ADVISOR_ in
 // game/world/interface_hooks.h).
 void set_advisor_message(int message);

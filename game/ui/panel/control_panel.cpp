@@ -1,6 +1,425 @@
 #include "game/ui/panel/control_panel.h"
 
+#include <algorithm>
+#include <cstdio>
+
+#include "game/core/command_codes.h"
+#include "game/core/players.h"
+#include "game/core/rodadezi.h"
+#include "game/core/ticks.h"
+#include "game/sim/sim_state.h"
+#include "game/ui/panel/panel_info.h"
+#include "game/ui/panel/tutorial.h"
+#include "game/ui/tooltips.h"
+#include "game/ui/ui_drawing.h"
+#include "game/ui/ui_hooks.h"
+#include "game/ui/window_rects.h"
+#include "game/ui/window_system.h"
+#include "game/ui/window_tables.h"
 #include "game/world/interface_hooks.h"
+#include "game/world/player_calls.h"
+#include "game/world/sound_hooks.h"
+#include "game/world/sprite_sets.h"
+#include "game/world/staff_calls.h"
+#include "library/screen.h"
+#include "library/text.h"
+
+namespace {
+
+constexpr int SOUND_REFUSED = 8;
+constexpr int SOUND_CLICK = 67;
+constexpr int SOUND_ROW = 68;
+constexpr int SOUND_NEW_CALL = 221;
+constexpr int DIRTY_FRAMES = 3;
+
+constexpr int MONEY_FONT = 5;
+constexpr int DATE_FONT = 6;
+constexpr int PAUSE_FONT = 44;
+constexpr int MONTH_SECTION = 5;
+constexpr int MESSAGE_SECTION = 2;
+constexpr int PAUSE_MESSAGE = 21;
+constexpr int ROLL_PIXELS = 6;
+constexpr int REPUTATION_MARKER = 36;
+constexpr int REPUTATION_MAX = 1000;
+constexpr int MESSAGE_START_DELAY = 25;
+constexpr uint16_t PANEL_MESSAGE_FRAMES = 150;
+
+constexpr int DIALOG_BANK_STATEMENT = 0;
+constexpr int DIALOG_CASEBOOK = 1;
+constexpr int DIALOG_POLICY = 2;
+constexpr int DIALOG_RESEARCH = 3;
+constexpr int DIALOG_GRAPHS = 4;
+constexpr int DIALOG_STAFF = 5;
+constexpr int DIALOG_BANK_MANAGER = 6;
+constexpr int DIALOG_STATUS = 7;
+constexpr int ROOM_KIND_RESEARCH = 28;
+
+constexpr int TOOL_EDIT_CHOOSE = 12;
+constexpr int TOOL_EDIT_WAIT = ACTION_WAIT_FOR_DOOR;
+
+// The furnish window's stage in which the town map may open.
+constexpr uint16_t FURNISH_STAGE_CHOOSING = 1;
+
+// The tutorial's target values 16 to 27 name entries 0 to 11.
+constexpr int TUTORIAL_FIRST_ENTRY = 16;
+constexpr int TUTORIAL_FLASH_FRAMES = 10;
+
+// The icon of each call kind 1..8.
+constexpr uint8_t CALL_ICON_SPRITES[PLAYER_CALL_KINDS + 1] = {0, 47, 43, 45, 51, 55, 49, 53, 51};
+
+// The path of a dropping icon: offsets from its place, step 1 first.
+struct DropOffset {
+    int8_t dx, dy;
+};
+constexpr DropOffset DROP_PATH[] = {
+    {0, -40}, {0, -36}, {0, -32}, {0, -28}, {0, -24}, {0, -20}, {0, -16}, {0, -12}, {0, -8}, {0, -4},
+    {0, 0},   {0, -3},  {0, -5},  {0, -6},  {0, -5},  {0, -3},  {0, 0},   {0, -2},  {0, -1}, {0, 0},
+};
+constexpr int DROP_STEPS = static_cast<int>(sizeof DROP_PATH / sizeof DROP_PATH[0]);
+
+// The gauge table of the alarm clock's hand, by eighths remaining.
+constexpr uint8_t CLOCK_GAUGE[] = {0, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2};
+constexpr int CLOCK_GAUGE_SIZE = static_cast<int>(sizeof CLOCK_GAUGE);
+constexpr int CLOCK_FACE = 13;
+constexpr int CLOCK_LIT = 14;
+constexpr int CLOCK_RING = 1;
+constexpr int CLOCK_RING_EIGHTHS = 5;
+constexpr int COVER_UP_ICON = 15;
+constexpr int EMERGENCY_EIGHTH = 8; // half-days of an emergency's eighth
+constexpr int COUNTDOWN_EIGHTH = 5000 / 13;
+
+struct RowTemplate {
+    uint8_t sprite;
+    uint16_t kind;
+    uint8_t pressed;
+};
+
+constexpr RowTemplate BUTTON_ROW[PANEL_BUTTON_ROWS] = {
+    {1, PANEL_PRESSABLE, 2},   {3, PANEL_DECORATION, 0},  {4, PANEL_PRESSABLE, 5},   {6, PANEL_PRESSABLE, 7},
+    {8, PANEL_PRESSABLE, 9},   {10, PANEL_PRESSABLE, 11}, {15, PANEL_PRESSABLE, 16}, {17, PANEL_PRESSABLE, 18},
+    {19, PANEL_PRESSABLE, 20}, {21, PANEL_PRESSABLE, 22}, {23, PANEL_PRESSABLE, 24}, {25, PANEL_PRESSABLE, 26},
+    {27, PANEL_PRESSABLE, 28},
+};
+constexpr int SHARED_ROWS = 6; // the message row starts with the button row's first six
+constexpr uint8_t STRIP_LEFT = 12, STRIP_TILE = 13, STRIP_RIGHT = 14;
+constexpr uint8_t BLIND_LEFT = 40, BLIND_TILE = 41, BLIND_RIGHT = 42;
+constexpr RowTemplate RAT_ROW[PANEL_RAT_ROWS] = {
+    {10, PANEL_DECORATION, 0},  {11, PANEL_DECORATION, 16}, {12, PANEL_DECORATION, 18},
+    {13, PANEL_DECORATION, 20}, {14, PANEL_DECORATION, 22}, {15, PANEL_DECORATION, 0},
+};
+
+const GaSprite* panel_sprite(int n) { return sheet_sprite(sprite_sets().panel, n); }
+const GaSprite* watch_sprite(int n) { return sheet_sprite(sprite_sets().watch, n); }
+
+PanelButton* table_rows(PanelTable table)
+{
+    ControlPanelState& s = control_panel_state();
+    switch (table) {
+    case PANEL_TABLE_MESSAGES:
+        return s.messages;
+    case PANEL_TABLE_RAT:
+        return s.rat_row;
+    default:
+        return s.buttons;
+    }
+}
+
+int screen_height_of(int mode) { return mode == 1 ? 200 : 480; }
+
+// Rows placed left to right from x 0, each as wide as its sprite, standing
+// on the screen's bottom edge.
+void place_rows(PanelButton* rows, int count, int screen_height)
+{
+    int x = 0;
+    for (int i = 0; i < count; ++i) {
+        PanelButton& r = rows[i];
+        const GaSprite* sprite = panel_sprite(r.sprite);
+        const int w = sprite_width(sprite);
+        const int h = sprite_height(sprite);
+        r.x1 = static_cast<int16_t>(x);
+        r.x2 = static_cast<int16_t>(x + w);
+        r.y1 = static_cast<int16_t>(screen_height - h);
+        r.y2 = static_cast<int16_t>(screen_height);
+        x += w;
+    }
+    rows[count] = PanelButton{};
+}
+
+void fill_templates(PanelButton* rows, const RowTemplate* templates, int count)
+{
+    for (int i = 0; i < count; ++i)
+        rows[i] = PanelButton{0, 0, 0, 0, templates[i].sprite, templates[i].kind, templates[i].pressed};
+}
+
+void fill_message_row()
+{
+    PanelButton* rows = control_panel_state().messages;
+    fill_templates(rows, BUTTON_ROW, SHARED_ROWS);
+    int i = SHARED_ROWS;
+    rows[i++] = PanelButton{0, 0, 0, 0, STRIP_LEFT, PANEL_DECORATION, 0};
+    for (int t = 0; t < BLIND_TILES; ++t)
+        rows[i++] = PanelButton{0, 0, 0, 0, STRIP_TILE, PANEL_DECORATION, 0};
+    rows[i] = PanelButton{0, 0, 0, 0, STRIP_RIGHT, PANEL_DECORATION, 0};
+}
+
+bool rat_level() { return sim_state().rat_hunt != 0; }
+
+const Rodadezi* local_hospital() { return rodadezi_record(local_player()); }
+
+int32_t local_balance()
+{
+    const Rodadezi* r = local_hospital();
+    return r ? r->balance : 0;
+}
+
+UiRect whole_screen() { return screen_rect(); }
+
+void draw_row(const PanelButton& row, int sprite)
+{
+    draw_sprite_clipped(panel_sprite(sprite), row.x1, row.y1, whole_screen());
+}
+
+// The strip of the message row: its left end, tiles and right end.
+void draw_strip()
+{
+    const PanelButton* rows = control_panel_state().messages;
+    for (int i = SHARED_ROWS; i < PANEL_MESSAGE_ROWS; ++i)
+        draw_row(rows[i], rows[i].sprite);
+}
+
+int strip_left() { return control_panel_state().messages[SHARED_ROWS].x1; }
+
+void draw_money()
+{
+    ControlPanelState& s = control_panel_state();
+    const UiRect& box = ui_rect(UI_RECT_PANEL_MONEY);
+    const int32_t balance = local_balance();
+    char now[16];
+    std::snprintf(now, sizeof now, "%7d", static_cast<int>(balance));
+    const int colour = TEXT_OWN_COLOURS;
+    if (s.shown_balance == balance) {
+        draw_text_in(now, MONEY_FONT, colour, box.x1 + 2, box.y1 + 2, box, GA_DRAW_TEXT_LEFT);
+        return;
+    }
+    // The new balance rolls in from above, the shown one moving down out
+    // of the box, the box's first digit place left alone.
+    char shown[16];
+    std::snprintf(shown, sizeof shown, "%7d", static_cast<int>(s.shown_balance));
+    ui_hooks().select_font(MONEY_FONT);
+    const int digit = GaTextStringWidth("0");
+    const int font_height = GaTextStringHeight("0");
+    UiRect clip = box;
+    clip.x1 = static_cast<int16_t>(std::min<int>(box.x2, box.x1 + digit));
+    const int line = box.y1 + 2;
+    const int offset = ROLL_PIXELS * s.roll_step;
+    draw_text_in(now, MONEY_FONT, colour, box.x1 + 2, line + offset - font_height, clip, GA_DRAW_TEXT_LEFT);
+    draw_text_in(shown, MONEY_FONT, colour, box.x1 + 2, line + offset, clip, GA_DRAW_TEXT_LEFT);
+    if (++s.roll_step >= ROLL_FRAMES) {
+        s.roll_step = 0;
+        s.shown_balance = balance;
+        s.redraw = 1;
+    }
+}
+
+void draw_date()
+{
+    const ControlBlock* c = control_block();
+    if (!c)
+        return;
+    char text[64];
+    std::snprintf(text, sizeof text, "%d %s", c->day, ui_hooks().language_text(MONTH_SECTION, c->month));
+    const UiRect& box = ui_rect(UI_RECT_PANEL_DATE);
+    draw_text_in(text, DATE_FONT, TEXT_OWN_COLOURS, box.x1, box.y1 + 2, box, GA_DRAW_TEXT_CENTRE);
+}
+
+void draw_reputation_marker()
+{
+    const Rodadezi* r = local_hospital();
+    const GaSprite* marker = panel_sprite(REPUTATION_MARKER);
+    if (!r || !marker)
+        return;
+    const UiRect& scale = ui_rect(UI_RECT_PANEL_REPUTATION);
+    const int reputation = std::clamp(static_cast<int>(r->reputation), 0, REPUTATION_MAX);
+    const int x = scale.x1 + (scale.x2 - scale.x1) * reputation / REPUTATION_MAX - marker->width / 2;
+    draw_sprite_clipped(marker, x, scale.y1 - marker->height / 2, whole_screen());
+}
+
+// Every tenth frame the entry the tutorial names is drawn pressed.
+void draw_tutorial_flash()
+{
+    ControlPanelState& s = control_panel_state();
+    const int target = window_state().tutorial_button;
+    const int entry = target - TUTORIAL_FIRST_ENTRY;
+    if (entry < 0 || entry >= PANEL_BUTTON_ROWS - 1 || s.state != 2)
+        return;
+    if (++s.tutorial_frames % TUTORIAL_FLASH_FRAMES == 0)
+        draw_panel_button_down(entry);
+}
+
+void mark_panel_dirty()
+{
+    const GaScreen& screen = ga_screen();
+    ui_hooks().mark_screen_dirty(0, control_panel_state().top, screen.screen_width, screen.screen_height, DIRTY_FRAMES);
+}
+
+void draw_panel()
+{
+    ControlPanelState& s = control_panel_state();
+    const GaScreen& screen = ga_screen();
+    GaScreenSetGraphicsWindow(0, 0, screen.buffer_width, screen.buffer_height);
+    const PanelButton* rows = table_rows(static_cast<PanelTable>(s.table));
+    for (const PanelButton* r = rows; r->sprite; ++r)
+        draw_row(*r, r->sprite);
+    if (s.table != PANEL_TABLE_RAT) {
+        draw_money();
+        draw_date();
+        draw_reputation_marker();
+    }
+    GaScreenSetGraphicsWindow(0, 0, screen.buffer_width, screen.buffer_height);
+    ui_hooks().mark_screen_dirty(0, 0, screen.screen_width, screen.screen_height, DIRTY_FRAMES);
+    draw_tutorial_flash();
+}
+
+// The panel message: the pause text while paused, else a set message until
+// its frames run out or the pointer comes onto the panel after its delay.
+// True while one shows.
+bool handle_panel_message(bool on_panel)
+{
+    ControlPanelState& s = control_panel_state();
+    if (s.message_delay)
+        --s.message_delay;
+    int text = 0;
+    int font = 1;
+    if (game_clock().paused) {
+        text = PAUSE_MESSAGE;
+        font = PAUSE_FONT;
+    } else if (s.message) {
+        if ((on_panel && s.message_delay == 0) || s.message_frames == 0) {
+            s.message = 0;
+            s.redraw = 1;
+            return false;
+        }
+        --s.message_frames;
+        text = s.message;
+    } else {
+        return false;
+    }
+    if (s.state != 1)
+        return false;
+    draw_strip();
+    const UiRect& area = ui_rect(UI_RECT_PANEL_INFO);
+    draw_text_in(ui_hooks().language_text(MESSAGE_SECTION, text), font, TEXT_OWN_COLOURS, area.x1, area.y1, area,
+                 GA_DRAW_TEXT_LEFT);
+    return true;
+}
+
+// The call kind 1..8 of a call index, 0 for none.
+int call_kind(uint16_t index)
+{
+    const PlayerCall* c = player_call(index);
+    return c && c->kind >= 1 && c->kind <= PLAYER_CALL_KINDS ? c->kind : 0;
+}
+
+// A slot's call as read from the saved call: its place byte is outside
+// input, checked before it names a slot.
+int call_slot(uint16_t index)
+{
+    const PlayerCall* c = player_call(index);
+    return c && c->panel[0] < CALL_ICON_SLOTS ? c->panel[0] : CALL_ICON_NONE;
+}
+
+void set_call_slot(uint16_t index, int slot)
+{
+    if (PlayerCall* c = player_call(index))
+        c->panel[0] = static_cast<uint8_t>(slot);
+}
+
+// The slots follow the local player's calls: calls that still exist keep
+// their order and close up over the places of vanished ones; the first call
+// of each kind that holds no place yet takes the next, in the order of the
+// places its record names (a call that found no place keeps none).
+void rebuild_call_slots()
+{
+    ControlPanelState& s = control_panel_state();
+    const int player = local_player();
+    uint16_t wanted[CALL_ICON_SLOTS] = {};
+    int count = 0;
+    for (const uint16_t index : s.slots) {
+        const PlayerCall* c = player_call(index);
+        if (call_kind(index) && c->player == player)
+            wanted[count++] = index;
+    }
+    struct Newcomer {
+        int slot;
+        uint16_t index;
+    };
+    Newcomer heads[PLAYER_CALL_KINDS];
+    int newcomers = 0;
+    for (int kind = 1; kind <= PLAYER_CALL_KINDS; ++kind) {
+        const uint16_t head = list_head(player, LIST_FIRST_CALL + kind);
+        if (!call_kind(head) || call_slot(head) == CALL_ICON_NONE ||
+            std::find(wanted, wanted + count, head) != wanted + count)
+            continue;
+        heads[newcomers++] = Newcomer{call_slot(head), head};
+    }
+    std::stable_sort(heads, heads + newcomers, [](const Newcomer& a, const Newcomer& b) { return a.slot < b.slot; });
+    for (int i = 0; i < newcomers && count < CALL_ICON_SLOTS; ++i)
+        wanted[count++] = heads[i].index;
+    for (int slot = 0; slot < CALL_ICON_SLOTS; ++slot) {
+        s.slots[slot] = wanted[slot];
+        if (wanted[slot])
+            set_call_slot(wanted[slot], slot);
+    }
+}
+
+void draw_blind()
+{
+    ControlPanelState& s = control_panel_state();
+    const int x0 = strip_left();
+    const int y = s.messages[SHARED_ROWS].y1;
+    const UiRect clip = whole_screen();
+    if (s.blind_position == 0)
+        return;
+    const GaSprite* left = panel_sprite(BLIND_LEFT);
+    const GaSprite* tile = panel_sprite(BLIND_TILE);
+    draw_sprite_clipped(left, x0, y, clip);
+    int x = x0 + sprite_width(left);
+    for (int i = 0; i < s.blind_position; ++i, x += sprite_width(tile))
+        draw_sprite_clipped(tile, x, y, clip);
+    if (s.blind_position >= BLIND_TILES)
+        draw_sprite_clipped(panel_sprite(BLIND_RIGHT), x, y, clip);
+}
+
+void step_blind(bool dropping)
+{
+    ControlPanelState& s = control_panel_state();
+    switch (s.blind_state) {
+    case BLIND_OPENING:
+        s.blind_position = static_cast<uint8_t>(std::min(BLIND_TILES, s.blind_position + 2));
+        if (s.blind_position >= BLIND_TILES) {
+            s.blind_state = BLIND_WAITING;
+            s.blind_wait = BLIND_WAIT_FRAMES;
+        }
+        break;
+    case BLIND_WAITING:
+        if (dropping)
+            break;
+        if (s.blind_wait)
+            --s.blind_wait;
+        if (s.blind_wait == 0)
+            s.blind_state = BLIND_CLOSING;
+        break;
+    case BLIND_CLOSING:
+        s.blind_position = static_cast<uint8_t>(std::max(0, s.blind_position - 2));
+        if (s.blind_position == 0)
+            s.blind_state = BLIND_CLOSED;
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
 
 ControlPanelState& control_panel_state()
 {
@@ -8,14 +427,408 @@ ControlPanelState& control_panel_state()
     return state;
 }
 
-void control_panel_state_reset() { control_panel_state() = ControlPanelState{}; }
+void control_panel_state_reset()
+{
+    ControlPanelState& s = control_panel_state();
+    s = ControlPanelState{};
+    s.state = 1;
+    s.table = PANEL_TABLE_MESSAGES;
+    s.blind_state = BLIND_CLOSED;
+    s.redraw = 1;
+    s.pressed_entry = PANEL_NO_BUTTON;
+}
 
-// LEAST BODY: the control panel is not drawn, so there is nothing to
-// redraw, update or draw, and a message is only remembered.
-void request_control_panel_redraw() {}
-// LEAST BODY: the panel has no buttons to lay out.
-void layout_control_panel(int) {}
-void show_panel_message(int message) { control_panel_state().message = static_cast<uint16_t>(message); }
-void update_control_panel() {}
-void draw_call_icons() {}
-void draw_control_panel() {}
+void request_control_panel_redraw() { control_panel_state().redraw = 1; }
+
+void layout_control_panel(int mode)
+{
+    ControlPanelState& s = control_panel_state();
+    const int height = screen_height_of(mode);
+    if (rat_level()) {
+        fill_templates(s.rat_row, RAT_ROW, PANEL_RAT_ROWS);
+        place_rows(s.rat_row, PANEL_RAT_ROWS, height);
+        s.table = PANEL_TABLE_RAT;
+    } else {
+        fill_templates(s.buttons, BUTTON_ROW, PANEL_BUTTON_ROWS);
+        place_rows(s.buttons, PANEL_BUTTON_ROWS, height);
+        fill_message_row();
+        place_rows(s.messages, PANEL_MESSAGE_ROWS, height);
+        s.table = PANEL_TABLE_MESSAGES;
+    }
+    s.top = table_rows(static_cast<PanelTable>(s.table))[0].y1;
+    s.state = 1;
+    s.message_delay = MESSAGE_START_DELAY;
+    s.blind_state = BLIND_CLOSED;
+    s.blind_position = 0;
+    s.redraw = 1;
+}
+
+void show_panel_message(int message)
+{
+    ControlPanelState& s = control_panel_state();
+    s.message = static_cast<uint16_t>(message);
+    s.message_frames = PANEL_MESSAGE_FRAMES;
+    s.message_delay = MESSAGE_START_DELAY;
+    s.redraw = 1;
+}
+
+void update_control_panel()
+{
+    ControlPanelState& s = control_panel_state();
+    const bool rat = rat_level();
+    const bool on_panel = ga_screen().pointer_y >= s.top && s.top > 0;
+    if ((s.state == 1 && on_panel && !rat) || (s.state == 2 && (!on_panel || rat)))
+        s.redraw = 1;
+    if (!rat && s.shown_balance != local_balance())
+        s.redraw = 1;
+    if (s.redraw || ui_hooks().game_mode() != 0) {
+        s.redraw = 0;
+        if (rat) {
+            s.table = PANEL_TABLE_RAT;
+            s.state = 1;
+        } else if (!on_panel || game_clock().paused) {
+            s.table = PANEL_TABLE_MESSAGES;
+            s.state = 1;
+        } else {
+            s.table = PANEL_TABLE_BUTTONS;
+            s.state = 2;
+        }
+        s.top = table_rows(static_cast<PanelTable>(s.table))[0].y1;
+        draw_panel();
+    }
+    mark_panel_dirty();
+    if (rat)
+        return;
+    if (handle_panel_message(on_panel && !rat))
+        return;
+    if (s.state != 1)
+        return;
+    draw_strip();
+    uint16_t thing = 0;
+    const int kind = ui_hooks().pointer_action(&thing);
+    draw_panel_info(kind, thing, ui_rect(UI_RECT_PANEL_INFO));
+}
+
+int panel_button_at_pointer()
+{
+    ControlPanelState& s = control_panel_state();
+    const GaScreen& screen = ga_screen();
+    if (screen.pointer_y < s.top || rat_level())
+        return PANEL_NO_BUTTON;
+    s.redraw = 1;
+    for (int i = 0; i < PANEL_BUTTON_ROWS; ++i) {
+        const PanelButton& r = s.buttons[i];
+        if (r.sprite && r.x1 <= screen.pointer_x && screen.pointer_x <= r.x2)
+            return i;
+    }
+    return PANEL_NO_BUTTON;
+}
+
+void draw_panel_button_down(int n)
+{
+    if (n < 0 || n >= PANEL_BUTTON_ROWS)
+        return;
+    ControlPanelState& s = control_panel_state();
+    const PanelButton& r = s.buttons[n];
+    if (r.kind != PANEL_PRESSABLE || !r.pressed_sprite)
+        return;
+    const GaScreen& screen = ga_screen();
+    GaScreenSetGraphicsWindow(0, 0, screen.buffer_width, screen.buffer_height);
+    draw_row(r, r.pressed_sprite);
+    GaScreenSetGraphicsWindow(0, 0, screen.buffer_width, screen.buffer_height);
+    ui_hooks().mark_screen_dirty(r.x1, r.y1, r.x2, r.y2, DIRTY_FRAMES);
+    s.redraw = 1;
+}
+
+namespace {
+
+// The build buttons are refused while a blueprint is being laid out or
+// the walls go up.
+bool building_busy(int tool)
+{
+    return tool == ACTION_MARK_OUT || tool == ACTION_PLACE_DOOR || tool == 3 || tool == TOOL_EDIT_WAIT ||
+           tool == ACTION_BUILD_WALLS;
+}
+
+void post(uint8_t code, uint16_t a1 = 0, uint16_t a2 = 0) { ui_hooks().post_local_command(code, a1, a2); }
+
+bool has_research_room() { return list_head(local_player(), LIST_FIRST_ROOM + ROOM_KIND_RESEARCH) != 0; }
+
+// A build command and the plain pointer, or a refusal.
+bool open_build_window(uint8_t code, int tool)
+{
+    if (building_busy(tool))
+        return false;
+    post(code);
+    interface_hooks().set_cursor_for_action(ACTION_NONE);
+    return true;
+}
+
+bool town_map_refused()
+{
+    const WindowState& w = window_state();
+    return w.open_kind == WINDOW_ROOM_EDIT || (w.open_kind == WINDOW_FURNISH && w.stage != FURNISH_STAGE_CHOOSING);
+}
+
+bool entry_action(int n, int tool)
+{
+    switch (n) {
+    case PANEL_BANK:
+        post(CMD_OPEN_DIALOG, DIALOG_BANK_MANAGER);
+        return true;
+    case PANEL_BUILD:
+        return open_build_window(CMD_OPEN_BUILD_WINDOW, tool);
+    case PANEL_FURNISH:
+        return open_build_window(CMD_OPEN_CORRIDOR_FURNISH, tool);
+    case PANEL_EDIT:
+        if (count_windows() != 0 || (tool != ACTION_NONE && tool != TOOL_EDIT_CHOOSE))
+            return false;
+        interface_hooks().set_cursor_for_action(tool == ACTION_NONE ? TOOL_EDIT_CHOOSE : ACTION_NONE);
+        ui_hooks().clear_room_edit_selection();
+        return true;
+    case PANEL_HIRE:
+        return open_build_window(CMD_OPEN_HIRE_WINDOW, tool);
+    case PANEL_STAFF:
+        post(CMD_OPEN_DIALOG, DIALOG_STAFF);
+        return true;
+    case PANEL_TOWN_MAP:
+        if (town_map_refused())
+            return false;
+        ui_hooks().show_town_map();
+        return true;
+    case PANEL_CASEBOOK:
+        post(CMD_OPEN_DIALOG, DIALOG_CASEBOOK);
+        return true;
+    case PANEL_RESEARCH:
+        if (!has_research_room())
+            return false;
+        post(CMD_OPEN_DIALOG, DIALOG_RESEARCH);
+        return true;
+    case PANEL_STATUS:
+        post(CMD_OPEN_DIALOG, DIALOG_STATUS);
+        return true;
+    case PANEL_GRAPHS:
+        post(CMD_OPEN_DIALOG, DIALOG_GRAPHS);
+        return true;
+    case PANEL_POLICY:
+        post(CMD_OPEN_DIALOG, DIALOG_POLICY);
+        return true;
+    default: // the money display
+        return false;
+    }
+}
+
+void answer(bool done)
+{
+    sound_hooks().play_world_sound(done ? SOUND_CLICK : SOUND_REFUSED);
+    request_control_panel_redraw();
+}
+
+} // namespace
+
+void panel_button_action(int n)
+{
+    const int tool = ui_hooks().tool_mode();
+    if (tool == TOOL_EDIT_WAIT) {
+        answer(false);
+        return;
+    }
+    if (n < 0 || n >= PANEL_BUTTON_ROWS)
+        return;
+    control_panel_state().pressed_entry = static_cast<uint8_t>(n);
+    answer(entry_action(n, tool));
+}
+
+void panel_button_alt_action(int n)
+{
+    if (ui_hooks().tool_mode() == TOOL_EDIT_WAIT) {
+        answer(false);
+        return;
+    }
+    if (n == PANEL_BANK)
+        post(CMD_OPEN_DIALOG, DIALOG_BANK_STATEMENT);
+    else if (n == PANEL_HIRE)
+        post(CMD_OPEN_DIALOG, DIALOG_STAFF);
+    answer(n == PANEL_BANK || n == PANEL_HIRE);
+}
+
+void add_call_icon(uint16_t call)
+{
+    const PlayerCall* c = player_call(call);
+    if (!c || !is_local_player(c->player))
+        return;
+    ControlPanelState& s = control_panel_state();
+    int slot = 0;
+    while (slot < CALL_ICON_SLOTS && s.slots[slot] != 0)
+        ++slot;
+    if (slot < CALL_ICON_SLOTS) {
+        s.slots[slot] = call;
+        set_call_slot(call, slot);
+        if (PlayerCall* p = player_call(call))
+            p->panel[1] = 1;
+        s.blind_state = BLIND_OPENING;
+    } else {
+        set_call_slot(call, CALL_ICON_NONE);
+    }
+    sound_hooks().play_world_sound(SOUND_NEW_CALL);
+}
+
+void release_call_icon(uint16_t call)
+{
+    const PlayerCall* c = player_call(call);
+    if (!c || !is_local_player(c->player))
+        return;
+    ControlPanelState& s = control_panel_state();
+    int slot = 0;
+    while (slot < CALL_ICON_SLOTS) {
+        if (s.slots[slot] != call && s.slots[slot] != 0) {
+            ++slot;
+            continue;
+        }
+        // Close up: the places to the right move one left.
+        for (int i = slot; i + 1 < CALL_ICON_SLOTS; ++i) {
+            s.slots[i] = s.slots[i + 1];
+            if (s.slots[i])
+                set_call_slot(s.slots[i], i);
+        }
+        s.slots[CALL_ICON_SLOTS - 1] = 0;
+        // A run of empty places would loop: stop once only empty ones are left.
+        if (std::all_of(s.slots + slot, s.slots + CALL_ICON_SLOTS, [](uint16_t v) { return v == 0; }))
+            break;
+    }
+}
+
+void draw_call_icons()
+{
+    if (rat_level())
+        return;
+    ControlPanelState& s = control_panel_state();
+    rebuild_call_slots();
+    s.hovered_call_kind = 0;
+    const UiRect& area = ui_rect(UI_RECT_PANEL_CALLS);
+    const int slot_width = (area.x2 - area.x1 + 1) / CALL_ICON_SLOTS;
+    const GaScreen& screen = ga_screen();
+    const bool shown = s.state == 1;
+    if (shown)
+        draw_blind();
+    bool dropping = false;
+    for (int slot = 0; slot < CALL_ICON_SLOTS; ++slot) {
+        const uint16_t index = s.slots[slot];
+        PlayerCall* c = player_call(index);
+        const int kind = call_kind(index);
+        if (!c || !kind)
+            continue;
+        int x = area.x1 + slot * slot_width;
+        int y = area.y1;
+        // The drop-in step is outside input (a saved game): past the path it
+        // counts as resting.
+        int step = c->panel[1];
+        if (step > DROP_STEPS)
+            step = 0;
+        if (step > 0) {
+            x += DROP_PATH[step - 1].dx;
+            y += DROP_PATH[step - 1].dy;
+            dropping = true;
+            c->panel[1] = static_cast<uint8_t>(step >= DROP_STEPS ? 0 : step + 1);
+        }
+        if (!shown)
+            continue;
+        const GaSprite* icon = panel_sprite(CALL_ICON_SPRITES[kind]);
+        UiRect clip = whole_screen();
+        clip.y1 = static_cast<int16_t>(s.top);
+        draw_sprite_clipped(icon, x, std::max<int>(y, s.top), clip);
+        if (screen.pointer_x >= x && screen.pointer_x < x + sprite_width(icon) && screen.pointer_y >= y &&
+            screen.pointer_y < y + sprite_height(icon))
+            s.hovered_call_kind = static_cast<uint8_t>(kind);
+    }
+    if (dropping && s.blind_state == BLIND_CLOSED)
+        s.blind_state = BLIND_OPENING;
+    step_blind(dropping);
+    GaScreenSetGraphicsWindow(0, 0, screen.buffer_width, screen.buffer_height);
+}
+
+int clock_hand_sprite(int eighths)
+{
+    // The divisions that give the eighths can run past the table's end (an
+    // emergency of 100 half-days is 12 eighths): kept within it.
+    return CLOCK_GAUGE[std::clamp(eighths, 0, CLOCK_GAUGE_SIZE - 1)];
+}
+
+void draw_control_panel()
+{
+    if (rat_level())
+        return;
+    const Rodadezi* r = local_hospital();
+    if (!r)
+        return;
+    ControlPanelState& s = control_panel_state();
+    const bool emergency = r->emergency_time_left > 0;
+    const bool coverup = r->coverup_running && r->coverup_time_left > 0;
+    const bool countdown = r->opening_countdown > 0 && !tutorial_state().running;
+    const bool shown = emergency || countdown || coverup || r->inspection_due || r->emergency_state > 1;
+    if (!shown) {
+        s.clock_hover = 0;
+        return;
+    }
+    int eighths = 0;
+    if (emergency)
+        eighths = r->emergency_time_left / EMERGENCY_EIGHTH;
+    else if (coverup)
+        eighths = r->coverup_time_left / EMERGENCY_EIGHTH;
+    else if (countdown)
+        eighths = r->opening_countdown / COUNTDOWN_EIGHTH;
+    const UiRect& place = ui_rect(UI_RECT_PANEL_CLOCK);
+    const UiRect clip = whole_screen();
+    const GaScreen& screen = ga_screen();
+    const bool over = screen.pointer_x >= place.x1 && screen.pointer_x <= place.x2 && screen.pointer_y >= place.y1 &&
+                      screen.pointer_y <= place.y2;
+    if (over && !s.clock_hover)
+        sound_hooks().play_world_sound(SOUND_ROW);
+    s.clock_hover = over ? 1 : 0;
+    const GaSprite* face = watch_sprite(over ? CLOCK_LIT : CLOCK_FACE);
+    draw_sprite_clipped(face, place.x1, place.y1, clip);
+    draw_sprite_clipped(watch_sprite(clock_hand_sprite(eighths)), place.x1, place.y1, clip);
+    if (eighths > CLOCK_RING_EIGHTHS)
+        draw_sprite_clipped(watch_sprite(CLOCK_RING), place.x1, place.y1, clip);
+    if (r->coverup_running) {
+        // Beside the clock, shifted by the clock's width when both run;
+        // translucent once the inspector is on his way.
+        const int x = place.x1 + (emergency ? sprite_width(face) : 0);
+        GaScreen& g = ga_screen();
+        const uint16_t kept = g.draw_flags;
+        if (r->inspector_thing)
+            g.draw_flags = GA_DRAW_TRANSLUCENT;
+        draw_sprite_clipped(watch_sprite(COVER_UP_ICON), x, place.y1, clip);
+        g.draw_flags = kept;
+    }
+    ui_hooks().mark_screen_dirty(place.x1, place.y1, place.x2 + 1 + sprite_width(face), place.y2 + 1, DIRTY_FRAMES);
+    GaScreenSetGraphicsWindow(0, 0, screen.buffer_width, screen.buffer_height);
+}
+
+void reputation_tooltip(const Hotspot*)
+{
+    constexpr int INTERFACE_SECTION = 31;
+    constexpr int TEXT_REPUTATION = 36;
+    const Rodadezi* r = local_hospital();
+    char text[96];
+    std::snprintf(text, sizeof text, "%s (%d)", ui_hooks().language_text(INTERFACE_SECTION, TEXT_REPUTATION),
+                  r ? static_cast<int>(r->reputation) : 0);
+    set_tooltip_text(text);
+}
+
+void clock_tooltip(const Hotspot*)
+{
+    constexpr int INTERFACE_SECTION = 31;
+    constexpr int TEXT_COUNTDOWN = 237;
+    constexpr int TEXT_EMERGENCY = 238;
+    constexpr int TEXT_COVER_UP = 239;
+    const Rodadezi* r = local_hospital();
+    int text = 0;
+    if (r && r->emergency_time_left > 0)
+        text = TEXT_EMERGENCY;
+    else if (r && r->coverup_running && r->coverup_time_left > 0)
+        text = TEXT_COVER_UP;
+    else if (r && r->opening_countdown > 0)
+        text = TEXT_COUNTDOWN;
+    set_tooltip_text(text ? ui_hooks().language_text(INTERFACE_SECTION, text) : "");
+}

@@ -11,4 +11,3 @@ void bank_manager_screen() {}
 void status_report_step() {}
 void awards_screen() {}
 void restart_dialog_screen(int) {}
-void recompute_all_charges() {}

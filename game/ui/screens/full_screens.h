@@ -13,5 +13,3 @@ void status_report_step();
 void awards_screen();
 // The dialog's screen starts again from its first step.
 void restart_dialog_screen(int dialog);
-// Every player's charges computed again.
-void recompute_all_charges();

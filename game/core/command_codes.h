@@ -1,7 +1,9 @@
-// The vocabulary of player actions: the code byte of a CommandRecord. The
-// codes that are not named here (6, 15 to 17, 21, 22, 25, 27, 31, 35, 36,
-// 40, 44, 45, 49, 57, 58, 62 to 65, 82, 93, 117, 122, 143) and every code
-// above CMD_LAST do nothing.
+// The vocabulary of player actions: the code byte of a CommandRecord
+// (game/session/commands.h). The interface posts them and the session
+// executes them, so they lie in the core that both read. The codes that
+// are not named here (6, 15 to 17, 21, 22, 25, 27, 31, 35, 36, 40, 44, 45,
+// 49, 57, 58, 62 to 65, 82, 93, 117, 122, 143) and every code above
+// CMD_LAST do nothing.
 #pragma once
 #include <cstdint>
 

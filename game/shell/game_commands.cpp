@@ -1,0 +1,61 @@
+#include "game/shell/game_commands.h"
+
+#include "game/core/books.h"
+#include "game/core/players.h"
+#include "game/core/rodadezi.h"
+#include "game/display/cursor.h"
+#include "game/session/commands.h"
+#include "game/sim/money.h"
+#include "game/ui/key_commands.h"
+#include "game/ui/window_system.h"
+
+namespace {
+
+constexpr uint16_t TOOL_SELECT = 0;
+constexpr uint16_t TOOL_EDIT_WAIT = ACTION_WAIT_FOR_DOOR;
+constexpr int HIDDEN_MONEY_UP = 8;
+constexpr int HIDDEN_MONEY_DOWN = 2;
+constexpr int32_t HIDDEN_MONEY = 1000;
+
+void post(uint8_t code, uint16_t a1, uint16_t a2)
+{
+    if (local_command().code == CMD_NONE)
+        post_local_command(code, a1, a2);
+}
+
+bool build_window_open(uint8_t kind) { return kind == WINDOW_BUILD || kind == WINDOW_FURNISH || kind == WINDOW_HIRE; }
+
+} // namespace
+
+void post_leave_build_command()
+{
+    const uint16_t tool = cursor_state().tool_mode;
+    const WindowState& w = window_state();
+    if (tool == TOOL_EDIT_WAIT) {
+        post(CMD_CANCEL_ROOM_EDIT, 0, 0);
+        return;
+    }
+    if (w.open_kind == WINDOW_ROOM_EDIT) {
+        if (w.stage != 0)
+            post(CMD_CLEAR_ROOM_FOR_REBUILD, 0, 0);
+        return;
+    }
+    if (w.open_kind == WINDOW_FURNISH && w.edit_object_kind != 0) {
+        post(CMD_FURNISH_STEP, 1, 0);
+        return;
+    }
+    if (tool == TOOL_SELECT && !build_window_open(w.open_kind))
+        return;
+    const Rodadezi* r = rodadezi_record(local_player());
+    post(CMD_END_BUILD, r ? r->held_thing : 0, tool);
+}
+
+void apply_hidden_code(int mask)
+{
+    if (is_network_game() || !key_command_state().hidden_code)
+        return;
+    if (mask & HIDDEN_MONEY_UP)
+        book_transaction(MONEY_BONUS_CODE, HIDDEN_MONEY, 0, static_cast<uint16_t>(local_player()));
+    if (mask & HIDDEN_MONEY_DOWN)
+        book_transaction(MONEY_BONUS_CODE, -HIDDEN_MONEY, 0, static_cast<uint16_t>(local_player()));
+}

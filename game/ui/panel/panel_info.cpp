@@ -1,0 +1,221 @@
+#include "game/ui/panel/panel_info.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "game/core/players.h"
+#include "game/core/rodadezi.h"
+#include "game/ui/ui_drawing.h"
+#include "game/ui/ui_hooks.h"
+#include "game/ui/window_tables.h"
+#include "game/world/object_types.h"
+#include "game/world/rooms.h"
+#include "game/world/things.h"
+#include "library/boxes.h"
+#include "library/screen.h"
+#include "library/text.h"
+
+namespace {
+
+constexpr int INFO_FONT = 1;
+constexpr int INFO_SECTION = 58;
+constexpr int STAFF_KINDS_SECTION = 0;
+constexpr int OBJECT_NAMES_SECTION = 1;
+constexpr int ROOM_NAMES_SECTION = 13;
+constexpr int DISEASE_SECTION = 3;
+constexpr int VIP_SECTION = 40;
+constexpr int LINE_SIZE = 160;
+
+// Texts of section 58.
+constexpr int TEXT_WAITING = 4;
+constexpr int TEXT_AT_RECEPTION = 5;
+constexpr int TEXT_QUEUING = 6;
+constexpr int TEXT_ON_WAY = 7;
+constexpr int TEXT_HAS = 12;
+constexpr int TEXT_DIAGNOSIS = 14;
+constexpr int TEXT_VISITING = 20;
+constexpr int TEXT_INSPECTOR = 21;
+constexpr int TEXT_TIREDNESS = 28;
+constexpr int TEXT_STRENGTH = 30;
+constexpr int TEXT_USES = 31;
+constexpr int TEXT_QUEUE = 32;
+constexpr int TEXT_ON_THE_WAY = 33;
+constexpr int DIAGNOSED = 1000;
+
+const char* text(int section, int index) { return ui_hooks().language_text(section, index); }
+
+// Writes lines top down in the area, each wrapped at spaces to its width.
+struct LineWriter {
+    const UiRect& area;
+    int y;
+    int line_height;
+    void line(const char* s)
+    {
+        if (y > area.y2)
+            return;
+        draw_text_in(s, INFO_FONT, TEXT_OWN_COLOURS, area.x1, y, area, GA_DRAW_TEXT_LEFT);
+        ui_hooks().select_font(INFO_FONT);
+        y += std::max(1, static_cast<int>(GaTextStringHeight(s)));
+    }
+    void number(int section, int index, long value)
+    {
+        char out[LINE_SIZE];
+        std::snprintf(out, sizeof out, text(section, index), value);
+        line(out);
+    }
+    void name(int section, int index, const char* value)
+    {
+        char out[LINE_SIZE];
+        std::snprintf(out, sizeof out, text(section, index), value);
+        line(out);
+    }
+    // A labelled bar on one line.
+    void bar(const char* label, int value, int marker)
+    {
+        if (y > area.y2)
+            return;
+        draw_text_in(label, INFO_FONT, TEXT_OWN_COLOURS, area.x1, y, area, GA_DRAW_TEXT_LEFT);
+        ui_hooks().select_font(INFO_FONT);
+        const int label_width = GaTextStringWidth(label) + 4;
+        const int width = area.x2 - area.x1 - label_width - 4;
+        draw_panel_bar(area.x1 + label_width, y + 2, width, std::max(3, line_height - 4), value, marker);
+        y += line_height;
+    }
+};
+
+bool high_resolution() { return ga_screen().screen_width >= 640; }
+
+const char* room_kind_name(int kind)
+{
+    const RoomType* t = room_type(kind);
+    return t ? text(ROOM_NAMES_SECTION, t->name_text) : "";
+}
+
+const char* object_kind_name(int kind)
+{
+    if (kind < 0 || kind >= OBJECT_KIND_COUNT)
+        return "";
+    const ObjectType* type = object_type(kind);
+    return type ? text(OBJECT_NAMES_SECTION, type->text) : "";
+}
+
+void staff_info(LineWriter& w, const Thing& t)
+{
+    w.line(text(STAFF_KINDS_SECTION, t.sub_kind));
+    if (high_resolution()) {
+        if (const Room* r = room_record(static_cast<int>(t.room)); r && r->kind)
+            w.name(INFO_SECTION, TEXT_ON_WAY, room_kind_name(r->kind));
+    }
+    const Rodadezi* h = rodadezi_record(t.owner);
+    const int rest = h ? h->policy_rest_threshold / 10 : -1;
+    w.bar(text(INFO_SECTION, TEXT_TIREDNESS), t.staff.tiredness / 10, rest);
+}
+
+void patient_info(LineWriter& w, const Thing& t)
+{
+    if (const Room* q = room_record(t.patient.queue_room); q && q->kind && t.patient.queue_room)
+        w.name(INFO_SECTION, TEXT_QUEUING, room_kind_name(q->kind));
+    else if (t.room)
+        w.line(text(INFO_SECTION, TEXT_AT_RECEPTION));
+    else
+        w.line(text(INFO_SECTION, TEXT_WAITING));
+    if (t.patient.disease == 0)
+        return;
+    if (t.patient.diagnosis_progress < DIAGNOSED)
+        w.bar(text(INFO_SECTION, TEXT_DIAGNOSIS), t.patient.diagnosis_progress / 10, -1);
+    else
+        w.name(INFO_SECTION, TEXT_HAS, text(DISEASE_SECTION, t.patient.disease));
+}
+
+void object_info(LineWriter& w, const Thing& t, bool strength)
+{
+    w.line(object_kind_name(t.sub_kind));
+    if (strength && high_resolution())
+        w.number(INFO_SECTION, TEXT_STRENGTH, t.object.strength);
+    w.number(INFO_SECTION, TEXT_USES, t.object.uses);
+}
+
+void room_info(LineWriter& w, const Thing& t)
+{
+    const int index =
+        t.kind == THING_OBJECT || t.kind == THING_ANIMATED_OBJECT ? t.object.room : static_cast<int>(t.room);
+    const Room* r = room_record(index);
+    if (!r || !r->kind || index == 0)
+        return;
+    w.line(room_kind_name(r->kind));
+    w.number(INFO_SECTION, TEXT_QUEUE, r->queue_length);
+    if (high_resolution())
+        w.number(INFO_SECTION, TEXT_ON_THE_WAY, r->queue_incoming);
+}
+
+void visitor_info(LineWriter& w, const Thing& t)
+{
+    if (t.kind == THING_INSPECTOR) {
+        w.line(text(INFO_SECTION, TEXT_INSPECTOR));
+        return;
+    }
+    char out[LINE_SIZE];
+    std::snprintf(out, sizeof out, "%s%s", text(INFO_SECTION, TEXT_VISITING), text(VIP_SECTION, t.sub_kind));
+    w.line(out);
+}
+
+bool is_person(const Thing& t, uint8_t kind) { return t.kind == kind; }
+bool is_object(const Thing& t) { return t.kind == THING_OBJECT || t.kind == THING_ANIMATED_OBJECT; }
+
+} // namespace
+
+void draw_panel_bar(int x, int y, int width, int height, int value, int marker)
+{
+    if (width < 3 || height < 3)
+        return;
+    const int capped = std::clamp(value, 0, 100);
+    const uint8_t white = ui_hooks().nearest_colour(63, 63, 63);
+    const uint8_t red = ui_hooks().nearest_colour(55, 5, 5);
+    const uint8_t black = ui_hooks().nearest_colour(0, 0, 0);
+    const GaScreen& s = ga_screen();
+    GaScreenSetGraphicsWindow(0, 0, s.buffer_width, s.buffer_height);
+    GaFillBox(x, y, width, height, white);
+    const int inner = width - 2;
+    const int filled = capped * inner / 100;
+    GaFillBox(x + 1, y + 1, inner, height - 2, black);
+    if (filled > 0)
+        GaFillBox(x + 1, y + 1, filled, height - 2, red);
+    if (marker >= 0)
+        GaFillBox(x + 1 + std::clamp(marker, 0, 100) * inner / 100, y, 1, height, white);
+}
+
+void draw_panel_info(int kind, uint16_t index, const UiRect& area)
+{
+    const Thing* t = index ? thing_record(index) : nullptr;
+    if (!t || kind <= PANEL_INFO_NONE || kind > PANEL_INFO_USES)
+        return;
+    ui_hooks().select_font(INFO_FONT);
+    LineWriter w{area, area.y1, std::max(1, static_cast<int>(GaTextStringHeight("A")))};
+    switch (kind) {
+    case PANEL_INFO_STAFF:
+        if (is_person(*t, THING_STAFF))
+            staff_info(w, *t);
+        break;
+    case PANEL_INFO_PATIENT:
+        if (is_person(*t, THING_PATIENT))
+            patient_info(w, *t);
+        break;
+    case PANEL_INFO_BREAKABLE:
+        if (is_object(*t))
+            object_info(w, *t, true);
+        break;
+    case PANEL_INFO_ROOM:
+        room_info(w, *t);
+        break;
+    case PANEL_INFO_VISITOR:
+        if (t->kind == THING_VIP || t->kind == THING_INSPECTOR)
+            visitor_info(w, *t);
+        break;
+    default:
+        if (is_object(*t))
+            object_info(w, *t, false);
+        break;
+    }
+    const GaScreen& s = ga_screen();
+    GaScreenSetGraphicsWindow(0, 0, s.buffer_width, s.buffer_height);
+}

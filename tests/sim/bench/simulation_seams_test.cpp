@@ -1,0 +1,71 @@
+// The simulation's seams in the running game: its state handlers in the
+// thing loop's table after start-up and after every reset of the table, its
+// calls up through the interface's and the sound's hook tables reaching the
+// rooms above, and the program's runs from one saved game repeating.
+#include "game/sim/state_handlers.h"
+#include "game/sound/music.h"
+#include "game/ui/panel/advisor.h"
+#include "game/ui/screens/fax.h"
+#include "game/world/interface_hooks.h"
+#include "game/world/sound_hooks.h"
+#include "game/world/thing_loop.h"
+#include "sim_bench.h"
+
+namespace {
+
+using SimulationSeams = SimBench;
+
+TEST_F(SimulationSeams, TheStateHandlersAreInTheThingLoopAfterStartUpAndAfterEveryReset)
+{
+    int count = 0;
+    const StateHandlerRow* rows = state_handler_rows(count);
+    ASSERT_GT(count, 0);
+    auto all_in = [&] {
+        for (int i = 0; i < count; ++i)
+            if (thing_handler(rows[i].kind, rows[i].state) != rows[i].handler)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(all_in()) << "start-up installs them";
+    for (int i = 0; i < count; ++i)
+        set_thing_handler(rows[i].kind, rows[i].state, nullptr);
+    EXPECT_FALSE(all_in());
+    thing_handlers_reset();
+    EXPECT_TRUE(all_in()) << "the table's reset puts them back beside the world's own";
+}
+
+TEST_F(SimulationSeams, TheSimulationsCallsUpReachTheRoomsAbove)
+{
+    start();
+    interface_hooks().change_game_speed(30);
+    EXPECT_EQ(player_details().game_speed, 22);
+    fax_state().type = 5;
+    main_loop_state().mode = MODE_FAX;
+    EXPECT_EQ(interface_hooks().fax_message_shown(), 5);
+    main_loop_state().mode = MODE_GAME;
+    EXPECT_EQ(interface_hooks().fax_message_shown(), 0) << "no fax on the screen";
+    music_state().music_playing = 1;
+    sound_hooks().stop_music();
+    EXPECT_EQ(music_state().music_playing, 0);
+    EXPECT_EQ(interface_hooks().post_advisor_event, &post_advisor_event);
+}
+
+// From outside: two headless runs from the bench's saved game end in the
+// same state, and a run one frame longer does not.
+TEST_F(SimulationSeams, TwoHeadlessRunsFromOneSavedGameEndAlike)
+{
+    start();
+    build_room(0, ROOM_GP_OFFICE, 0, 0, 3, 3);
+    post(0, CMD_TAKE_LOAN);
+    run(60);
+    ASSERT_TRUE(save(3));
+    const ProgramRun first = run_program(program_folder(), {"-S", "-G3"}, 300);
+    const ProgramRun second = run_program(program_folder(), {"-S", "-G3"}, 300);
+    const ProgramRun longer = run_program(program_folder(), {"-S", "-G3"}, 301);
+    ASSERT_EQ(first.exit_code, 0) << first.output;
+    ASSERT_EQ(first.hash.size(), 8u) << first.output;
+    EXPECT_EQ(second.hash, first.hash);
+    EXPECT_NE(longer.hash, first.hash);
+}
+
+} // namespace

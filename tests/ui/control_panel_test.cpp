@@ -1,0 +1,328 @@
+// The control panel's buttons, call icons and clock: what a left and a right
+// click on each entry posts or refuses by tool mode, the nine icon places
+// with the tenth call left without one, and the alarm clock's hand kept
+// within its gauge table.
+#include <algorithm>
+
+#include "game/core/memory_areas.h"
+#include "game/core/players.h"
+#include "game/core/rodadezi.h"
+#include "game/core/ticks.h"
+#include "game/ui/panel/control_panel.h"
+#include "game/world/player_calls.h"
+#include "game/world/staff_calls.h"
+#include "tests/ui/ui_fixture.h"
+
+namespace {
+
+constexpr int SOUND_REFUSED = 8;
+constexpr int SOUND_CLICK = 67;
+constexpr int SOUND_NEW_CALL = 221;
+
+struct ControlPanelTest : UiTest {
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        ASSERT_TRUE(allocate_memory_areas());
+        control_panel_state_reset();
+    }
+    // The panel's rows as the layout places them at 640 x 480 (the fixture
+    // loads no panel sheet): every table's first row at the panel's top.
+    static void place_panel()
+    {
+        ControlPanelState& s = control_panel_state();
+        for (PanelButton* rows : {s.buttons, s.messages, s.rat_row})
+            rows[0] = PanelButton{0, 432, 50, 480, 1, PANEL_PRESSABLE, 2};
+        s.top = 432;
+    }
+    void tool(int mode) { cursor_state().tool_mode = static_cast<uint16_t>(mode); }
+    void left(int entry)
+    {
+        ui_record().posted.clear();
+        ui_record().sounds.clear();
+        panel_button_action(entry);
+    }
+    void right(int entry)
+    {
+        ui_record().posted.clear();
+        ui_record().sounds.clear();
+        panel_button_alt_action(entry);
+    }
+};
+
+struct EntryCase {
+    int entry;
+    PostedCommand command; // code 0: nothing posted
+};
+
+constexpr EntryCase LEFT_IN_SELECT[] = {
+    {PANEL_BANK, {CMD_OPEN_DIALOG, 6, 0}},        {PANEL_MONEY, {0, 0, 0}},
+    {PANEL_BUILD, {CMD_OPEN_BUILD_WINDOW, 0, 0}}, {PANEL_FURNISH, {CMD_OPEN_CORRIDOR_FURNISH, 0, 0}},
+    {PANEL_HIRE, {CMD_OPEN_HIRE_WINDOW, 0, 0}},   {PANEL_STAFF, {CMD_OPEN_DIALOG, 5, 0}},
+    {PANEL_CASEBOOK, {CMD_OPEN_DIALOG, 1, 0}},    {PANEL_RESEARCH, {0, 0, 0}},
+    {PANEL_STATUS, {CMD_OPEN_DIALOG, 7, 0}},      {PANEL_GRAPHS, {CMD_OPEN_DIALOG, 4, 0}},
+    {PANEL_POLICY, {CMD_OPEN_DIALOG, 2, 0}},
+};
+
+TEST_F(ControlPanelTest, LeftClicksPostTheEntrysCommandOrAreRefused)
+{
+    tool(0);
+    for (const EntryCase& c : LEFT_IN_SELECT) {
+        left(c.entry);
+        if (c.command.code) {
+            ASSERT_EQ(ui_record().posted.size(), 1u) << "entry " << c.entry;
+            EXPECT_EQ(ui_record().posted[0], c.command) << "entry " << c.entry;
+            EXPECT_EQ(ui_record().sounds, std::vector<int>{SOUND_CLICK}) << "entry " << c.entry;
+        } else {
+            EXPECT_TRUE(ui_record().posted.empty()) << "entry " << c.entry;
+            EXPECT_EQ(ui_record().sounds, std::vector<int>{SOUND_REFUSED}) << "entry " << c.entry;
+        }
+    }
+}
+
+TEST_F(ControlPanelTest, ResearchOpensOnceTheHospitalHasAResearchRoom)
+{
+    tool(0);
+    set_list_head(local_player(), LIST_FIRST_ROOM + 28, 3);
+    left(PANEL_RESEARCH);
+    ASSERT_EQ(ui_record().posted.size(), 1u);
+    EXPECT_EQ(ui_record().posted[0], (PostedCommand{CMD_OPEN_DIALOG, 3, 0}));
+}
+
+TEST_F(ControlPanelTest, BuildButtonsAreRefusedWhileABlueprintIsLaidOut)
+{
+    for (const int mode : {1, 2, 3, 14, 16})
+        for (const int entry : {PANEL_BUILD, PANEL_FURNISH, PANEL_HIRE}) {
+            tool(mode);
+            left(entry);
+            EXPECT_TRUE(ui_record().posted.empty()) << "tool " << mode << " entry " << entry;
+            EXPECT_EQ(ui_record().sounds, std::vector<int>{SOUND_REFUSED});
+        }
+}
+
+TEST_F(ControlPanelTest, EveryEntryIsRefusedWhileARoomEditAwaitsConfirmation)
+{
+    for (int entry = 0; entry < PANEL_BUTTON_ROWS; ++entry) {
+        tool(14);
+        left(entry);
+        EXPECT_TRUE(ui_record().posted.empty()) << entry;
+        right(entry);
+        EXPECT_TRUE(ui_record().posted.empty()) << entry;
+        EXPECT_EQ(cursor_state().tool_mode, 14);
+    }
+}
+
+TEST_F(ControlPanelTest, EditRoomSwitchesBetweenSelectAndChoosingARoom)
+{
+    tool(0);
+    left(PANEL_EDIT);
+    EXPECT_EQ(cursor_state().tool_mode, 12);
+    left(PANEL_EDIT);
+    EXPECT_EQ(cursor_state().tool_mode, 0);
+    EXPECT_TRUE(ui_record().posted.empty());
+}
+
+TEST_F(ControlPanelTest, RightClicksOpenTheStatementAndStaffManagementOnly)
+{
+    tool(0);
+    right(PANEL_BANK);
+    EXPECT_EQ(ui_record().posted, (std::vector<PostedCommand>{{CMD_OPEN_DIALOG, 0, 0}}));
+    right(PANEL_HIRE);
+    EXPECT_EQ(ui_record().posted, (std::vector<PostedCommand>{{CMD_OPEN_DIALOG, 5, 0}}));
+    for (const int entry : {PANEL_MONEY, PANEL_BUILD, PANEL_STATUS}) {
+        right(entry);
+        EXPECT_TRUE(ui_record().posted.empty()) << entry;
+        EXPECT_EQ(ui_record().sounds, std::vector<int>{SOUND_REFUSED});
+    }
+}
+
+TEST_F(ControlPanelTest, NineCallsTakeTheNinePlacesAndATenthNone)
+{
+    std::vector<int> indices;
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_NE(post_player_call(CALL_PAY_CLAIM, static_cast<uint16_t>(100 + i), 0, local_player()), 0);
+        for (int c = 1; c < PLAYER_CALLS; ++c)
+            if (player_call(c)->kind && std::find(indices.begin(), indices.end(), c) == indices.end())
+                indices.push_back(c);
+    }
+    ASSERT_EQ(indices.size(), 10u);
+    const ControlPanelState& s = control_panel_state();
+    for (int slot = 0; slot < CALL_ICON_SLOTS; ++slot) {
+        EXPECT_EQ(s.slots[slot], indices[static_cast<size_t>(slot)]);
+        EXPECT_EQ(player_call(indices[static_cast<size_t>(slot)])->panel[0], slot);
+    }
+    EXPECT_EQ(player_call(indices[9])->panel[0], CALL_ICON_NONE);
+    EXPECT_EQ(std::count(ui_record().sounds.begin(), ui_record().sounds.end(), SOUND_NEW_CALL), 10);
+    EXPECT_EQ(s.blind_state, BLIND_OPENING);
+
+    // The call in place 2 goes: the later icons move one place left.
+    ASSERT_NE(remove_player_call(CALL_PAY_CLAIM, player_call(indices[2])->sequence, local_player()), 0);
+    for (int slot = 2; slot < CALL_ICON_SLOTS - 1; ++slot) {
+        EXPECT_EQ(s.slots[slot], indices[static_cast<size_t>(slot + 1)]);
+        EXPECT_EQ(player_call(s.slots[slot])->panel[0], slot);
+    }
+    EXPECT_EQ(s.slots[CALL_ICON_SLOTS - 1], 0);
+}
+
+TEST_F(ControlPanelTest, AnotherPlayersCallTakesNoPlace)
+{
+    const int other = (local_player() + 1) % MAX_PLAYERS;
+    ASSERT_NE(post_player_call(CALL_PAY_CLAIM, 1, 0, other), 0);
+    EXPECT_EQ(control_panel_state().slots[0], 0);
+    EXPECT_TRUE(ui_record().sounds.empty());
+}
+
+TEST_F(ControlPanelTest, ADropInStepFromASavedGameBeyondThePathCountsAsResting)
+{
+    ASSERT_NE(post_player_call(CALL_PAY_CLAIM, 1, 0, local_player()), 0);
+    PlayerCall* c = player_call(control_panel_state().slots[0]);
+    ASSERT_NE(c, nullptr);
+    c->panel[1] = 250;
+    c->panel[0] = 200;
+    draw_call_icons();
+    EXPECT_EQ(c->panel[1], 250); // read as resting, left as it was
+    EXPECT_EQ(c->panel[0], 0);   // the place byte written back from the panel's own places
+}
+
+TEST_F(ControlPanelTest, TheBlindOpensTwoTilesAFrameWaitsFortyFramesAndCloses)
+{
+    ControlPanelState& s = control_panel_state();
+    s.blind_state = BLIND_OPENING;
+    int frames = 0;
+    while (s.blind_state == BLIND_OPENING && frames < 100) {
+        draw_call_icons();
+        ++frames;
+        EXPECT_LE(s.blind_position, BLIND_TILES);
+    }
+    EXPECT_EQ(frames, (BLIND_TILES + 1) / 2);
+    EXPECT_EQ(s.blind_position, BLIND_TILES);
+    int waited = 0;
+    while (s.blind_state == BLIND_WAITING && waited < 100) {
+        draw_call_icons();
+        ++waited;
+    }
+    EXPECT_EQ(waited, BLIND_WAIT_FRAMES);
+    while (s.blind_state == BLIND_CLOSING && frames < 200) {
+        draw_call_icons();
+        ++frames;
+    }
+    EXPECT_EQ(s.blind_state, BLIND_CLOSED);
+    EXPECT_EQ(s.blind_position, 0);
+}
+
+TEST(ClockHand, TheRemainingEighthsPickFromTheGaugeTableAndStayWithinIt)
+{
+    EXPECT_EQ(clock_hand_sprite(0), 0);
+    EXPECT_EQ(clock_hand_sprite(1), 12);
+    EXPECT_EQ(clock_hand_sprite(11), 2);
+    // An emergency of 100 half-days is 12 eighths, a countdown of 10,000
+    // ticks 25: past the table, kept at its last entry.
+    EXPECT_EQ(clock_hand_sprite(12), 2);
+    EXPECT_EQ(clock_hand_sprite(25), 2);
+    EXPECT_EQ(clock_hand_sprite(-3), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ControlPanelTest, ABalanceChangeRollsTheMoneyForFourFramesThenShowsIt)
+{
+    Rodadezi* h = rodadezi_record(local_player());
+    ASSERT_NE(h, nullptr);
+    ControlPanelState& s = control_panel_state();
+    h->balance = 1200;
+    s.shown_balance = 1200;
+    place_panel();
+    point(300, 200);
+    update_control_panel();
+    EXPECT_EQ(s.roll_step, 0);
+    h->balance = 800;
+    for (int frame = 1; frame < ROLL_FRAMES; ++frame) {
+        update_control_panel();
+        EXPECT_EQ(s.roll_step, frame);
+        EXPECT_EQ(s.shown_balance, 1200);
+    }
+    update_control_panel();
+    EXPECT_EQ(s.shown_balance, 800);
+    EXPECT_EQ(s.roll_step, 0);
+    update_control_panel();
+    EXPECT_EQ(s.roll_step, 0);
+}
+
+TEST_F(ControlPanelTest, ThePointerOnThePanelShowsTheButtonRowAndAboveItTheMessageRow)
+{
+    ControlPanelState& s = control_panel_state();
+    place_panel();
+    point(300, 460);
+    update_control_panel();
+    EXPECT_EQ(s.state, 2);
+    EXPECT_EQ(s.table, PANEL_TABLE_BUTTONS);
+    point(300, 300);
+    update_control_panel();
+    EXPECT_EQ(s.state, 1);
+    EXPECT_EQ(s.table, PANEL_TABLE_MESSAGES);
+    // Paused, the message row stays with the pointer on the panel.
+    game_clock().paused = 1;
+    point(300, 460);
+    update_control_panel();
+    EXPECT_EQ(s.state, 1);
+    game_clock().paused = 0;
+}
+
+TEST_F(ControlPanelTest, APanelMessageEndsWhenThePointerComesOntoThePanelAfterItsDelay)
+{
+    ControlPanelState& s = control_panel_state();
+    place_panel();
+    show_panel_message(29);
+    point(300, 460);
+    update_control_panel();
+    EXPECT_EQ(s.message, 29); // the start delay still runs
+    while (s.message_delay > 0)
+        update_control_panel();
+    update_control_panel();
+    EXPECT_EQ(s.message, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ControlPanelTest, TheReputationAndClockTooltipsTellTheirValues)
+{
+    ui_hooks().language_text = [](int section, int index) -> const char* {
+        if (section != 31)
+            return "";
+        switch (index) {
+        case 36:
+            return "Reputation";
+        case 237:
+            return "Countdown";
+        case 238:
+            return "Emergency";
+        case 239:
+            return "Cover-up";
+        default:
+            return "";
+        }
+    };
+    Rodadezi* h = rodadezi_record(local_player());
+    ASSERT_NE(h, nullptr);
+    h->reputation = 350;
+    reputation_tooltip(nullptr);
+    EXPECT_STREQ(tooltip_state().text, "Reputation (350)");
+    clock_tooltip(nullptr);
+    EXPECT_STREQ(tooltip_state().text, "");
+    h->opening_countdown = 40;
+    clock_tooltip(nullptr);
+    EXPECT_STREQ(tooltip_state().text, "Countdown");
+    h->coverup_running = 1;
+    h->coverup_time_left = 9;
+    clock_tooltip(nullptr);
+    EXPECT_STREQ(tooltip_state().text, "Cover-up");
+    h->emergency_time_left = 20;
+    clock_tooltip(nullptr);
+    EXPECT_STREQ(tooltip_state().text, "Emergency");
+}
+
+} // namespace

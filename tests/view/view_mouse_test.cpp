@@ -1,0 +1,416 @@
+// The pointer over the world view: edge scrolling at both resolutions, the
+// routing of presses (blocked input, the panel, the world by tool mode), and
+// the hover's blueprint drag that waits for an empty command record.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/core/command_codes.h"
+#include "game/view/screen_layout.h"
+#include "game/view/tile_contents.h"
+#include "game/view/view_hooks.h"
+#include "game/view/view_mouse.h"
+#include "game/view/world_view.h"
+#include "library/screen.h"
+
+namespace {
+
+struct Posted {
+    uint8_t code;
+    uint16_t a1, a2;
+    bool operator==(const Posted&) const = default;
+};
+
+struct Record {
+    std::vector<Posted> posted;
+    std::vector<int> panel_left, panel_right, panel_down, sounds;
+    uint8_t flags = 0;
+    int tool = 0;
+    bool blocked = false;
+    bool pending = false;
+    int entry = 99;
+};
+
+Record& rec()
+{
+    static Record r;
+    return r;
+}
+
+struct ViewMouseTest : ::testing::Test {
+    void SetUp() override
+    {
+        rec() = Record{};
+        GaScreenStateReset();
+        screen_layout_reset();
+        view_state_reset();
+        hover_state_reset();
+        view_mouse_state_reset();
+        view_hooks_reset();
+        ViewHooks& h = view_hooks();
+        h.tool_mode = [] { return rec().tool; };
+        h.input_blocked = [] { return rec().blocked; };
+        h.command_pending = [] { return rec().pending; };
+        h.post_command = [](uint8_t c, uint16_t a1, uint16_t a2) {
+            if (!rec().pending)
+                rec().posted.push_back({c, a1, a2});
+        };
+        h.add_scroll_flags = [](uint8_t bits) { rec().flags |= bits; };
+        h.panel_button_at_pointer = [] { return rec().entry; };
+        h.panel_button_action = [](int n) { rec().panel_left.push_back(n); };
+        h.panel_button_alt_action = [](int n) { rec().panel_right.push_back(n); };
+        h.draw_panel_button_down = [](int n) { rec().panel_down.push_back(n); };
+        h.play_sound = [](int e, int, int) { rec().sounds.push_back(e); };
+        view_state().cursor_cell = 5 * 128 + 7;
+    }
+    void TearDown() override { view_hooks_reset(); }
+    static void at(int x, int y)
+    {
+        ga_screen().pointer_x = x;
+        ga_screen().pointer_y = y;
+    }
+};
+
+struct EdgeCase {
+    int x, y;
+    uint8_t bits;
+};
+
+TEST(EdgeScroll, ThePointerAtTheEdgesGivesTheScrollBits)
+{
+    const EdgeCase high[] = {
+        {2, 200, EDGE_LEFT}, {3, 200, 0},           {638, 200, EDGE_RIGHT}, {637, 200, 0},
+        {320, 2, EDGE_UP},   {320, 476, EDGE_DOWN}, {320, 475, 0},          {0, 0, EDGE_LEFT | EDGE_UP}};
+    for (const EdgeCase& c : high)
+        EXPECT_EQ(edge_scroll_bits(c.x, c.y, 2, 2, 638, 476), c.bits) << c.x << "," << c.y;
+    const EdgeCase low[] = {{1, 100, EDGE_LEFT}, {2, 100, 0},           {319, 100, EDGE_RIGHT},
+                            {160, 1, EDGE_UP},   {160, 198, EDGE_DOWN}, {160, 197, 0}};
+    for (const EdgeCase& c : low)
+        EXPECT_EQ(edge_scroll_bits(c.x, c.y, 1, 1, 319, 198), c.bits) << c.x << "," << c.y;
+}
+
+TEST_F(ViewMouseTest, TheLayoutsEdgesReachTheCommandFlags)
+{
+    for (const int resolution : {RESOLUTION_HIGH, RESOLUTION_LOW}) {
+        select_layout(resolution);
+        const bool high = resolution == RESOLUTION_HIGH;
+        const EdgeCase cases[] = {{high ? 2 : 1, 100, EDGE_LEFT},
+                                  {high ? 3 : 2, 100, 0},
+                                  {high ? 638 : 319, 100, EDGE_RIGHT},
+                                  {100, high ? 2 : 1, EDGE_UP},
+                                  {100, high ? 476 : 198, EDGE_DOWN}};
+        for (const EdgeCase& c : cases) {
+            rec().flags = 0;
+            at(c.x, c.y);
+            game_view_mouse();
+            EXPECT_EQ(rec().flags, c.bits) << resolution << ": " << c.x << "," << c.y;
+        }
+    }
+}
+
+TEST_F(ViewMouseTest, BlockedInputClearsBothLatchesAndPostsNothing)
+{
+    rec().blocked = true;
+    rec().tool = 1;
+    at(2, 100);
+    ga_screen().press_left = ga_screen().press_right = 1;
+    game_view_mouse();
+    EXPECT_EQ(ga_screen().press_left, 0);
+    EXPECT_EQ(ga_screen().press_right, 0);
+    EXPECT_TRUE(rec().posted.empty());
+    EXPECT_EQ(rec().flags, 0);
+}
+
+TEST_F(ViewMouseTest, MarkingOutPressesEveryHeldFrameAndDragsOnlyWithoutAPendingCommand)
+{
+    rec().tool = 1;
+    at(300, 200);
+    ga_screen().press_left = ga_screen().held_left = 1;
+    game_view_mouse();
+    game_view_mouse();
+    const Posted press{CMD_BLUEPRINT_PRESS, 5 * 128 + 7, 0};
+    EXPECT_EQ(rec().posted, (std::vector<Posted>{press, press}));
+    ga_screen().held_left = 0;
+    rec().posted.clear();
+    game_view_mouse();
+    EXPECT_EQ(rec().posted, (std::vector<Posted>{{CMD_BLUEPRINT_DRAG, 5 * 128 + 7, 0}}));
+    rec().posted.clear();
+    rec().pending = true;
+    game_view_mouse();
+    EXPECT_TRUE(rec().posted.empty());
+}
+
+TEST_F(ViewMouseTest, ALeftPressAndAHeldRightButtonRunBothHandlers)
+{
+    rec().tool = 14;
+    at(300, 200);
+    ga_screen().press_left = ga_screen().held_left = 1;
+    ga_screen().held_right = 1;
+    rec().tool = 1;
+    game_view_mouse();
+    EXPECT_EQ(rec().posted.size(), 1u);
+    EXPECT_EQ(ga_screen().press_left, 0);
+    // Tool mode 14: a right press cancels the room edit.
+    rec().posted.clear();
+    rec().tool = 14;
+    ga_screen().press_left = ga_screen().held_left = 0;
+    ga_screen().press_right = 1;
+    game_view_mouse();
+    EXPECT_EQ(rec().posted, (std::vector<Posted>{{CMD_CANCEL_ROOM_EDIT, 0, 0}}));
+}
+
+TEST_F(ViewMouseTest, OverThePanelPressesGoToItsButtons)
+{
+    at(20, 460);
+    rec().entry = 0;
+    ga_screen().press_left = ga_screen().held_left = 1;
+    game_view_mouse();
+    EXPECT_EQ(rec().panel_down, std::vector<int>{0}); // held: drawn pressed
+    EXPECT_TRUE(rec().panel_left.empty());
+    ga_screen().held_left = 0;
+    game_view_mouse();
+    EXPECT_EQ(rec().panel_left, std::vector<int>{0}); // let go: it acts
+    rec().entry = 5;
+    ga_screen().press_right = 1;
+    game_view_mouse();
+    EXPECT_EQ(rec().panel_right, std::vector<int>{5});
+    EXPECT_TRUE(rec().posted.empty());
+}
+
+TEST_F(ViewMouseTest, TheInformationBoxTakesPressesAndClosesOnItsButton)
+{
+    static int closed;
+    closed = 0;
+    rec().tool = 37;
+    view_hooks().on_info_box_close = [](int x, int y) { return x == 50 && y == 60; };
+    view_hooks().close_info_box = [] { ++closed; };
+    ga_screen().press_left = 1;
+    ga_screen().last_press_x = 10;
+    ga_screen().last_press_y = 10;
+    game_view_mouse();
+    EXPECT_EQ(closed, 0);
+    EXPECT_EQ(ga_screen().press_left, 0);
+    ga_screen().press_right = 1;
+    ga_screen().last_press_x = 50;
+    ga_screen().last_press_y = 60;
+    game_view_mouse();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(ga_screen().press_right, 0);
+}
+
+TEST_F(ViewMouseTest, TheActionFallsBackAfterAHundredFrames)
+{
+    ViewMouseState& m = view_mouse_state();
+    m.action = POINTER_ACTION_STAFF;
+    m.countdown = ACTION_FRAMES;
+    at(300, 200);
+    for (int i = 0; i < ACTION_FRAMES - 1; ++i)
+        game_view_mouse();
+    EXPECT_EQ(m.action, POINTER_ACTION_STAFF);
+    game_view_mouse();
+    EXPECT_EQ(m.action, POINTER_ACTION_NONE);
+    EXPECT_EQ(m.previous_action, POINTER_ACTION_STAFF);
+}
+
+TEST_F(ViewMouseTest, AShownRoomQueuePlaysItsSoundOnTheFirstFrameOnly)
+{
+    view_state().frame_counter = 10;
+    show_room_queue_icons(3);
+    view_state().frame_counter = 11;
+    show_room_queue_icons(3);
+    view_state().frame_counter = 12;
+    show_room_queue_icons(4);
+    view_state().frame_counter = 20;
+    show_room_queue_icons(4);
+    EXPECT_EQ(rec().sounds, (std::vector<int>{1, 1, 1}));
+}
+
+} // namespace
+
+// On a small hospital of hand-made records: a staff member, a patient and
+// the first entrance room's door.
+#include "game/core/memory_areas.h"
+#include "game/core/players.h"
+#include "game/core/rodadezi.h"
+#include "game/world/map.h"
+#include "game/world/room_edit.h"
+#include "game/world/rooms.h"
+#include "game/world/things.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+constexpr uint16_t STAFF = 10, PATIENT = 11;
+constexpr int DOOR = 20 * 128 + 20;
+
+struct WorldClickTest : ShellTest {
+    std::vector<int> pointers;
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        ASSERT_TRUE(allocate_memory_areas());
+        rec() = Record{};
+        view_mouse_state_reset();
+        hover_state_reset();
+        static WorldClickTest* self;
+        self = this;
+        ViewHooks& h = view_hooks();
+        h.tool_mode = [] { return rec().tool; };
+        h.post_command = [](uint8_t c, uint16_t a1, uint16_t a2) { rec().posted.push_back({c, a1, a2}); };
+        h.play_sound = [](int e, int, int) { rec().sounds.push_back(e); };
+        h.select_cursor_sprite = [](int kind) { self->pointers.push_back(kind); };
+        h.pointer_kind = [] { return self->pointers.empty() ? 0 : self->pointers.back(); };
+        h.game_mode = [] { return 0; };
+        Thing* staff = thing_record(STAFF);
+        staff->kind = THING_STAFF;
+        staff->sub_kind = 1;
+        staff->owner = static_cast<uint8_t>(local_player());
+        Thing* patient = thing_record(PATIENT);
+        patient->kind = THING_PATIENT;
+        patient->owner = static_cast<uint8_t>(local_player());
+        ga_screen().pointer_x = 300;
+        ga_screen().pointer_y = 200;
+    }
+    void TearDown() override
+    {
+        view_hooks_reset();
+        ShellTest::TearDown();
+    }
+    void hover(uint16_t thing)
+    {
+        clear_hover_results();
+        hover_state().hovered_thing = thing;
+        game_view_mouse();
+    }
+};
+
+TEST_F(WorldClickTest, HoveringAPersonChoosesItsActionAndPointerUntilTheCountdownEnds)
+{
+    hover(PATIENT);
+    EXPECT_EQ(view_mouse_state().action, POINTER_ACTION_PATIENT);
+    EXPECT_EQ(view_mouse_state().context, CONTEXT_THING);
+    EXPECT_EQ(pointers.back(), POINTER_PATIENT);
+    hover(STAFF);
+    EXPECT_EQ(view_mouse_state().action, POINTER_ACTION_STAFF);
+    EXPECT_EQ(view_mouse_state().action_thing, STAFF);
+    EXPECT_EQ(pointers.back(), POINTER_STAFF);
+    // The frame that chose it is the first of its hundred.
+    for (int i = 0; i < ACTION_FRAMES - 2; ++i)
+        hover(0);
+    EXPECT_EQ(view_mouse_state().action, POINTER_ACTION_STAFF);
+    hover(0);
+    EXPECT_EQ(view_mouse_state().action, POINTER_ACTION_NONE);
+    EXPECT_EQ(pointers.back(), POINTER_ARROW);
+}
+
+TEST_F(WorldClickTest, ARightClickOnTheStaffMemberPicksHimUp)
+{
+    ga_screen().press_right = 1;
+    hover(STAFF);
+    EXPECT_EQ(rec().posted, (std::vector<Posted>{{CMD_PICK_UP_STAFF, STAFF, 0}}));
+    EXPECT_EQ(rec().sounds, std::vector<int>{153});
+    // Another hospital's staff member is not picked up.
+    rec() = Record{};
+    thing_record(STAFF)->owner = static_cast<uint8_t>((local_player() + 1) % MAX_PLAYERS);
+    ga_screen().press_right = 1;
+    hover(STAFF);
+    EXPECT_TRUE(rec().posted.empty());
+}
+
+TEST_F(WorldClickTest, ALeftClickOnAPatientOpensItsWindow)
+{
+    ga_screen().press_left = 1;
+    hover(PATIENT);
+    EXPECT_EQ(rec().posted, (std::vector<Posted>{{CMD_OPEN_THING_WINDOW, PATIENT, 0}}));
+}
+
+TEST_F(WorldClickTest, AStaffMemberDropsOnlyOnTheLocalPlayersReachableCorridor)
+{
+    Rodadezi* h = rodadezi_record(local_player());
+    ASSERT_NE(h, nullptr);
+    h->held_thing = STAFF;
+    h->entrance_rooms[0] = 1;
+    room_record(1)->kind = 1;
+    room_record(1)->door_cell = DOOR;
+    rec().tool = 3;
+    struct Case {
+        int cell;
+        uint8_t owner_bits;
+        bool drops;
+    };
+    const Case cases[] = {
+        {DOOR + 2, uint8_t(1u << local_player()), true},
+        {DOOR + 3, uint8_t(1u << ((local_player() + 1) % MAX_PLAYERS)), false},
+        {DOOR + 4, 0, false},
+    };
+    for (const Case& c : cases) {
+        rec().posted.clear();
+        map_cell(c.cell)->owner_bits = c.owner_bits;
+        view_state().cursor_cell = static_cast<uint16_t>(c.cell);
+        ga_screen().press_left = 1;
+        hover(0);
+        if (c.drops)
+            EXPECT_EQ(rec().posted, (std::vector<Posted>{{CMD_DROP_PERSON, uint16_t(c.cell), STAFF}})) << c.cell;
+        else
+            EXPECT_TRUE(rec().posted.empty()) << c.cell;
+    }
+}
+
+TEST_F(WorldClickTest, HoveringTheReceptionistAndAQueuedPatientLeavesTheThingsAsTheyWere)
+{
+    constexpr uint16_t DESK = 12;
+    Thing* desk = thing_record(DESK);
+    desk->kind = THING_OBJECT;
+    desk->sub_kind = 11;
+    desk->owner = static_cast<uint8_t>(local_player());
+    desk->object.user = STAFF;
+    desk->object.room = 2;
+    Thing* staff = thing_record(STAFF);
+    staff->sub_kind = 3;
+    staff->target = DESK;
+    staff->icon = -27; // an armed icon the hover calls up
+    thing_record(PATIENT)->patient.queue_room = 2;
+    thing_record(PATIENT)->icon = -26;
+    const Thing* table = thing_table();
+    ASSERT_NE(table, nullptr);
+    const std::vector<uint8_t> before(reinterpret_cast<const uint8_t*>(table),
+                                      reinterpret_cast<const uint8_t*>(table) + sizeof(Thing) * THING_COUNT);
+    for (int frame = 0; frame < 5; ++frame) {
+        ++view_state().frame_counter;
+        hover(PATIENT);
+        hover(DESK);
+        hover(STAFF);
+    }
+    EXPECT_EQ(view_mouse_state().action, POINTER_ACTION_ROOM_OBJECT);
+    const std::vector<uint8_t> after(reinterpret_cast<const uint8_t*>(table),
+                                     reinterpret_cast<const uint8_t*>(table) + sizeof(Thing) * THING_COUNT);
+    EXPECT_TRUE(before == after);
+}
+
+TEST_F(WorldClickTest, ChoosingARoomToEditAsksForTheLocalPlayersRoomOnly)
+{
+    Room* room = room_record(3);
+    room->kind = 7;
+    room->owner = static_cast<uint8_t>(local_player());
+    room->top_left_cell = 30 * 128 + 30;
+    room->width = 3;
+    room->height = 3;
+    room->state = 1;
+    const int inside = 31 * 128 + 31;
+    rec().tool = 12;
+    view_state().cursor_cell = inside;
+    hover(0); // the hover marks it, locally
+    EXPECT_EQ(edit_selection().edit_room, 3);
+    EXPECT_TRUE(rec().posted.empty());
+    map_cell(inside)->owner_bits = static_cast<uint8_t>(1u << ((local_player() + 1) % MAX_PLAYERS));
+    ga_screen().press_left = 1;
+    hover(0);
+    EXPECT_TRUE(rec().posted.empty());
+    map_cell(inside)->owner_bits = static_cast<uint8_t>(1u << local_player());
+    ga_screen().press_left = 1;
+    hover(0);
+    EXPECT_EQ(rec().posted, (std::vector<Posted>{{CMD_EDIT_ROOM, 3, 0}}));
+}
+
+} // namespace
+
