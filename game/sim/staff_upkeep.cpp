@@ -6,7 +6,7 @@
 #include "game/core/random.h"
 #include "game/core/ticks.h"
 #include "game/sim/level_tables.h"
-#include "game/sim/patient_needs.h"
+#include "game/sim/needs.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/staff.h"
 #include "game/sim/staff_duty.h"

@@ -88,14 +88,17 @@ TEST_F(WorldViewProgram, TheWorldViewIsDrawnAcrossTheScreen)
 
 // Under the view, the control panel's strip: blank, neither the world nor
 // the loading picture the level start showed before it.
-TEST_F(WorldViewProgram, TheStripUnderTheViewIsBlank)
+// The control panel is drawn in the strip under the view, every row of it
+// across the screen (before the panel, the strip stayed blank).
+TEST_F(WorldViewProgram, TheControlPanelCoversTheStripUnderTheView)
 {
     ASSERT_EQ(first.height, SCREEN_H);
-    int drawn = 0;
-    for (int y = PANEL_TOP; y < SCREEN_H; ++y)
+    for (int y = PANEL_TOP; y < SCREEN_H; ++y) {
+        int drawn = 0;
         for (int x = 0; x < SCREEN_W; ++x)
             drawn += first.at(x, y) != 0;
-    EXPECT_EQ(drawn, 0);
+        EXPECT_GT(drawn, SCREEN_W / 2) << "row " << y;
+    }
 }
 
 // The view starts centred on the level's start cell: its top corner at the
