@@ -355,8 +355,8 @@ inline void add_rows(HostModel& model, uint32_t n)
 }
 
 // A fixture with the bus, the provider's transport opener and the provider
-// under test (not initialised until a test asks). The peers run as one
-// transport of the platform (its table is small), after the bus.
+// under test (not initialised until a test asks). The scripted peers take
+// one slot of the transport table, which holds few, after the bus's.
 struct IpxProviderTest : NetTest {
     std::unique_ptr<platform::IpxBus> bus;
     Calls calls;
