@@ -91,8 +91,6 @@ void count_patient_once(uint16_t patient);
 // Out of its room, queue and calls, walking to the hospital's way out with
 // icon 7.
 void send_patient_home(uint16_t patient);
-// The patient's disease counts once in its hospital's reputation.
-void count_patient_once(uint16_t patient);
 // Out of queues, rooms and lists, and the record freed.
 void leave_world(uint16_t patient);
 // Out of its room (by the room's door) or its queue, releasing what it
