@@ -48,6 +48,8 @@
 //                                                  // r.hash is the state hash it printed
 //   run_program(folder, {"-L1"}, 1400, CLOSE_BRIEFING);
 //                                                  // with an input script (HOSPITAL_INPUT)
+//   run_program(sample_data_folder(), {"-L1"}, 1400, CLOSE_BRIEFING, "FULL");
+//                                                  // level 1 of the sample data set itself
 //
 // The map (players 1 to 4): player p's parcel p + 1 is a lawn round a walled
 // building; the building's inside is columns building_left(p) to
@@ -568,7 +570,7 @@ struct SimBench : LevelTest {
         return to;
     }
     static ProgramRun run_program(const std::filesystem::path& folder, const std::vector<std::string>& args, int frames,
-                                  const std::string& input = "")
+                                  const std::string& input = "", const std::string& level_set = LEVEL_SET)
     {
         if (!input.empty()) {
             std::FILE* script = std::fopen((folder / "input.txt").c_str(), "w");
@@ -580,7 +582,7 @@ struct SimBench : LevelTest {
                               (input.empty() ? "" : "HOSPITAL_INPUT=input.txt ") +
                               "HOSPITAL_FRAMES=" + std::to_string(frames) +
                               " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + HOSPITAL_BUILD_DIR +
-                              "/hospital' -Q -N" + PLAYER_NAME + " -B" + LEVEL_SET;
+                              "/hospital' -Q -N" + PLAYER_NAME + " -B" + level_set;
         for (const std::string& a : args)
             command += " " + a;
         command += " 2>&1";
@@ -597,6 +599,16 @@ struct SimBench : LevelTest {
         if (const size_t at = run.output.rfind(key); at != std::string::npos)
             run.hash = run.output.substr(at + key.size(), 8);
         return run;
+    }
+    // A copy of the sample data set as the build made it, for a run of
+    // its own levels (level set "FULL").
+    std::filesystem::path sample_data_folder()
+    {
+        const std::filesystem::path to = program_folder();
+        std::filesystem::remove_all(to);
+        std::filesystem::copy(std::filesystem::path(HOSPITAL_BUILD_DIR) / "data", to,
+                              std::filesystem::copy_options::recursive);
+        return to;
     }
     static std::vector<uint8_t> program_file(const std::filesystem::path& folder, const std::string& name)
     {
