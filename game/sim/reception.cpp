@@ -176,14 +176,10 @@ void staff_serve_patient_state(uint16_t staff)
     switch (call_patient_in(staff, ENTRY_PATIENT_CALLED_TO_CELL, desk_patient_cell(*t))) {
     case 2:
         break;
-    case 1: {
-        const uint16_t patient = t->partner;
-        p->partner = 0;
+    case 1:
+        send_partner_to_reception(staff);
         back_to_desk(staff, *t);
-        leave_current_room(patient);
-        send_patient_to_reception(patient);
         break;
-    }
     default:
         back_to_desk(staff, *t);
         break;

@@ -134,25 +134,28 @@ int call_cell(const Thing& t, int entry)
     return r ? r->door_cell : 0;
 }
 
-// Sends the called patient out of the room and back to reception.
-void send_back_to_reception(uint16_t staff, Thing& t)
-{
-    const uint16_t patient = t.partner;
-    t.partner = 0;
-    if (Thing* p = patient_record(patient)) {
-        p->partner = 0;
-        leave_current_room(patient);
-        send_patient_to_reception(patient);
-    }
-    (void)staff;
-}
-
 } // namespace
 
 Thing* duty_staff(uint16_t staff)
 {
     Thing* t = thing_record(staff);
     return t && t->kind == THING_STAFF ? t : nullptr;
+}
+
+void send_partner_to_reception(uint16_t staff)
+{
+    Thing* t = duty_staff(staff);
+    if (!t)
+        return;
+    const uint16_t patient = t->partner;
+    t->partner = 0;
+    if (Thing* p = patient_record(patient)) {
+        p->partner = 0;
+        // The call it never answered is forgotten first.
+        reset_person_script(patient);
+        leave_current_room(patient);
+        send_patient_to_reception(patient);
+    }
 }
 
 Room* person_room(const Thing& t)
@@ -530,7 +533,7 @@ void staff_examine_state(uint16_t staff)
         staff_return_to_post(staff);
         break;
     case 1:
-        send_back_to_reception(staff, *t);
+        send_partner_to_reception(staff);
         staff_return_to_post(staff);
         break;
     default:

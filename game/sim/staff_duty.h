@@ -105,6 +105,9 @@ uint16_t take_next_patient(uint16_t staff, uint16_t first, int entry, int cell, 
 int call_patient_in(uint16_t staff, int entry, int cell);
 // 0 keep waiting, 1 give up on the partner.
 int patient_ready_for_staff(uint16_t staff, int entry);
+// The partner who did not come is sent out of its room and back to
+// reception, its unanswered call forgotten.
+void send_partner_to_reception(uint16_t staff);
 // He takes the duty state of his kind in his room again.
 void staff_return_to_post(uint16_t staff);
 // He has come into a room: he joins its people and takes its duty state.

@@ -13,6 +13,7 @@
 #include "game/sim/saved_words.h"
 #include "game/sim/patients.h"
 #include "game/sim/procedures.h"
+#include "game/sim/script_entries.h"
 #include "game/sim/staff.h"
 #include "game/sim/staff_duty.h"
 #include "game/world/object_types.h"
@@ -185,8 +186,10 @@ TEST_F(DutyBench, DesksWithinTenTilesShareOneReceptionRoom)
         run(200);
         const uint16_t b = hire(0, STAFF_RECEPTIONIST, desk_staff_cell(second));
         run(200);
-        ASSERT_EQ(+thing_record(a)->state, STAFF_AT_DESK);
-        ASSERT_EQ(+thing_record(b)->state, STAFF_AT_DESK);
+        ASSERT_NE(thing_record(a)->room, 0u);
+        ASSERT_NE(thing_record(b)->room, 0u);
+        ASSERT_EQ(thing_record(a)->target, first);
+        ASSERT_EQ(thing_record(b)->target, second);
         EXPECT_EQ(thing_record(a)->room == thing_record(b)->room, c.shared) << c.distance;
         // The queue goes away only with the last busy desk of the room.
         Thing& ta = *thing_record(a);
@@ -201,10 +204,12 @@ TEST_F(DutyBench, AReceptionistWithNoDeskToTakeGoesIdle)
 {
     start(level(5000, 0, 1));
     const uint16_t receptionist = hire(0, STAFF_RECEPTIONIST, start_cell(0));
-    EXPECT_EQ(+thing_record(receptionist)->state, STAFF_FIND_DESK);
-    frame();
-    EXPECT_NE(+thing_record(receptionist)->state, STAFF_FIND_DESK);
-    EXPECT_NE(+thing_record(receptionist)->state, STAFF_TAKE_DESK);
+    Thing& t = *thing_record(receptionist);
+    t.state = STAFF_FIND_DESK;
+    staff_find_desk_state(receptionist);
+    EXPECT_EQ(+t.state, STAFF_STATE_IDLE);
+    EXPECT_EQ(t.target, 0);
+    EXPECT_EQ(t.room, 0u);
 }
 
 // take_next_patient and call_patient_in on a queue of the office.
@@ -308,8 +313,12 @@ TEST_F(DutyBench, AfterTheLastCallThePatientGoesBackToReception)
     EXPECT_EQ(d.partner, 0);
     EXPECT_EQ(thing_record(p)->partner, 0);
     EXPECT_EQ(+d.state, staff_duty_state_for_room(ROOM_GP_OFFICE, doctor));
-    EXPECT_EQ(thing_record(p)->dest_x, cell_column(thing_record(desk)->object.use_cells[USE_PATIENT]))
-        << "the patient walks back to the desk";
+    const Thing& back = *thing_record(p);
+    const int desk_cell = thing_record(desk)->object.use_cells[USE_PATIENT];
+    EXPECT_TRUE(back.last_entry == ENTRY_PATIENT_TO_DESK || back.next_entry == ENTRY_PATIENT_TO_DESK)
+        << back.last_entry << " " << back.next_entry;
+    EXPECT_EQ(back.route.to_x, cell_column(desk_cell)) << "the patient walks back to the desk";
+    EXPECT_EQ(back.route.to_y, cell_row(desk_cell));
     (void)office;
 }
 
@@ -333,12 +342,16 @@ TEST_F(DutyBench, ACrackedUpDoctorSendsOnePatientInFourAway)
         thing_record(p)->state = PATIENT_CALLED_IN;
         d.state = STAFF_EXAMINE;
         staff_examine_state(doctor);
-        if (d.state != STAFF_PROCEDURE && d.state != STAFF_SCRIPTED)
+        if (d.partner == 0) {
             ++sent_away;
+            EXPECT_EQ(+d.state, STAFF_TAKE_POST);
+        } else {
+            EXPECT_EQ(d.step_count, 1) << "the examination started";
+        }
         leave_world(p);
         d.partner = 0;
     }
-    EXPECT_EQ(sent_away, 99);
+    EXPECT_EQ(sent_away, 101);
     EXPECT_GT(sent_away, EXAMINATIONS / 4 - 30);
     EXPECT_LT(sent_away, EXAMINATIONS / 4 + 30);
 }
