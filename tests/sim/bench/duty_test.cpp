@@ -452,4 +452,59 @@ TEST_F(DutyBench, TwoMachinesRunningTheStaffedHospitalStayAlike)
     expect_machines_alike();
 }
 
+// The program run headless from the bench's save of a staffed hospital
+// opened at once: in the day-28 autosave the reception room has served as
+// many patients as hold the GP's charge, none of them back in reception's
+// queue; two runs give one state hash.
+TEST_F(DutyBench, TheHeadlessProgramServesPatientsAtTheDesk)
+{
+    start(level());
+    const uint16_t office = build_room(0, ROOM_GP_OFFICE, 0, 0, 3, 3);
+    const uint16_t desk = place_desk();
+    const uint16_t receptionist = hire(0, STAFF_RECEPTIONIST, desk_staff_cell(desk));
+    hire(0, STAFF_DOCTOR, room_cell(0, 1, 1));
+    post(0, CMD_RESET_COUNTDOWN);
+    run(1);
+    ASSERT_TRUE(save(3));
+    std::string hashes[2];
+    std::vector<uint8_t> autosave;
+    for (std::string& hash : hashes) {
+        const std::filesystem::path folder = program_folder();
+        const ProgramRun r = run_program(folder, {"-S", "-G3"}, 1400);
+        ASSERT_EQ(r.exit_code, 0) << r.output;
+        hash = r.hash;
+        autosave = program_file(folder, "save/BENCH.h8");
+    }
+    EXPECT_EQ(hashes[0].size(), 8u);
+    EXPECT_EQ(hashes[0], hashes[1]);
+    ASSERT_EQ(autosave.size(), SAVED_GAME_SIZE);
+    EXPECT_EQ(autosave[in_region(ROW_CONTROL, offsetof(ControlBlock, day))], 28);
+    auto thing = [&autosave](int i) {
+        Thing t;
+        std::memcpy(&t, autosave.data() + in_region(ROW_THING, sizeof(Thing) * static_cast<size_t>(i)), sizeof t);
+        return t;
+    };
+    const Thing r = thing(receptionist);
+    ASSERT_EQ(+r.kind, THING_STAFF);
+    ASSERT_TRUE(room_index_ok(static_cast<int>(r.room)));
+    Room reception;
+    std::memcpy(&reception, autosave.data() + in_region(ROW_ROOMS, sizeof(Room) * r.room), sizeof reception);
+    Rodadezi h;
+    std::memcpy(&h, autosave.data() + in_region(ROW_RODADEZI, 0), sizeof h);
+    const int32_t gp_charge = h.diseases[1].charge;
+    EXPECT_EQ(gp_charge, 200);
+    int charged = 0;
+    for (int i = 1; i < MAX_THINGS; ++i) {
+        const Thing t = thing(i);
+        if (t.kind != THING_PATIENT || t.patient.charge_due == 0)
+            continue;
+        ++charged;
+        EXPECT_EQ(t.patient.charge_due, gp_charge) << i;
+        EXPECT_TRUE(t.patient.queue_room == 0 || t.patient.queue_room == office) << i;
+        EXPECT_NE(t.patient.queue_room, r.room) << i;
+    }
+    EXPECT_GT(charged, 0);
+    EXPECT_EQ(reception.patient_count, charged);
+}
+
 } // namespace
