@@ -48,5 +48,5 @@ void paired_sequence_state(uint16_t person);
 // state 46 (PATIENT_PAIRED_ANIM) until the machine's counter has run its
 // course, in state 48 (PATIENT_PARTNER_ANIM) until its animation ends.
 void play_with_machine(uint16_t patient, uint16_t machine, uint8_t state);
-void patient_paired_anim_state(uint16_t patient);   // 46
-void patient_partner_anim_state(uint16_t patient);  // 48
+void patient_paired_anim_state(uint16_t patient);  // 46
+void patient_partner_anim_state(uint16_t patient); // 48

@@ -16,11 +16,11 @@
 #include "game/world/things.h"
 
 const uint8_t GENERAL_DIAGNOSIS_FIRST_ENTRY[DISEASE_COUNT] = {
-    1, 1, 1, 0, 0, 0, 1, 0, 0, 0,                         // 0-9
-    0, 1, 1, 1, 1, 0, 1, 1, 1, 1,                         // 10-19
-    1, 1, 1, 1, 1, 1, 1, 1, 1, 1,                         // 20-29
-    1, 1, 1, 1, 1, 1, 1, 1, 0, 0,                         // 30-39
-    1, 0, 0, 0, 0, 1, 0,                                  // 40-46
+    1, 1, 1, 0, 0, 0, 1, 0, 0, 0, // 0-9
+    0, 1, 1, 1, 1, 0, 1, 1, 1, 1, // 10-19
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, // 20-29
+    1, 1, 1, 1, 1, 1, 1, 1, 0, 0, // 30-39
+    1, 0, 0, 0, 0, 1, 0,          // 40-46
 };
 
 namespace {
@@ -159,8 +159,11 @@ struct CounterStep {
     uint8_t effect[2];
 };
 constexpr CounterStep COUNTER_STEPS[] = {
-    {201, true, 0, {8, 1}},        {202, true, 0, {255, 1}}, {203, true, COUNTER_TOP, {255, 1}},
-    {204, false, COUNTER_TOP, {8, 5}}, {205, false, COUNTER_TOP, {4, 0}},
+    {201, true, 0, {8, 1}},
+    {202, true, 0, {255, 1}},
+    {203, true, COUNTER_TOP, {255, 1}},
+    {204, false, COUNTER_TOP, {8, 5}},
+    {205, false, COUNTER_TOP, {4, 0}},
 };
 
 void counter_step(uint16_t staff, Thing& t, Thing& p, const CounterStep& s)
@@ -353,7 +356,8 @@ void staff_procedure_state(uint16_t staff)
         break;
     case 110:
         t->step_count = 111;
-        staff_entry(staff, ENTRY_STAFF_ROOM_27_STEP_110 + 10 * static_cast<int>(game_random() % ROOM_27_STEP_110_ENTRIES));
+        staff_entry(staff,
+                    ENTRY_STAFF_ROOM_27_STEP_110 + 10 * static_cast<int>(game_random() % ROOM_27_STEP_110_ENTRIES));
         break;
     case 111:
         t->step_count = 230;

@@ -96,8 +96,7 @@ void staff_find_desk_state(uint16_t staff)
     clear_status_icon(staff, ICON_STAFF_BUSY);
     t->target = desk;
     t->partner = 0;
-    run_duty_entry(staff, ENTRY_RECEPTIONIST_TO_DESK, d->object.use_cells[USE_STAFF], STAFF_TAKE_DESK,
-                   STAFF_FIND_DESK);
+    run_duty_entry(staff, ENTRY_RECEPTIONIST_TO_DESK, d->object.use_cells[USE_STAFF], STAFF_TAKE_DESK, STAFF_FIND_DESK);
 }
 
 void staff_take_desk_state(uint16_t staff)

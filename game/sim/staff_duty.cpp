@@ -382,9 +382,10 @@ uint16_t find_free_patient_seat(uint16_t room)
         if (!o || (o->kind != THING_OBJECT && o->kind != THING_ANIMATED_OBJECT))
             return 0;
         const uint16_t seat = static_cast<uint16_t>(index);
-        if (o->sub_kind == OBJECT_CHAIR && o->object.user == 0 &&
-            each_in_room(room, [seat](uint16_t, const Thing& p) { return p.kind == THING_PATIENT && p.target == seat; }) ==
-                0)
+        if (o->sub_kind == OBJECT_CHAIR && o->object.user == 0 && each_in_room(room, [seat](uint16_t, const Thing& p) {
+                                                                      return p.kind == THING_PATIENT &&
+                                                                             p.target == seat;
+                                                                  }) == 0)
             return seat;
         index = o->object.next_object;
     }
@@ -636,8 +637,8 @@ void staff_machine_duty_state(uint16_t staff)
     const int draw = duty_percent_draw();
     if (draw < 25 && r && r->queue_head != 0) {
         const bool busy = each_in_room(room, [](uint16_t, const Thing& o) {
-                              return o.kind == THING_PATIENT || (o.kind == THING_STAFF && o.sub_kind == STAFF_FIFTH &&
-                                                                 o.partner != 0);
+                              return o.kind == THING_PATIENT ||
+                                     (o.kind == THING_STAFF && o.sub_kind == STAFF_FIFTH && o.partner != 0);
                           }) != 0;
         if (!busy && take_next_patient(staff, r->queue_head, ENTRY_SEARCH, r->door_cell, 1) != 0) {
             set_status_icon(staff, ICON_STAFF_BUSY);
@@ -652,9 +653,8 @@ void staff_machine_duty_state(uint16_t staff)
             if (!m)
                 continue;
             const int cell = m->object.use_cells[USE_STAFF];
-            const uint16_t other = search_cell(cell, [staff](const Thing& o) {
-                return is_person(o) && &o != duty_staff(staff);
-            });
+            const uint16_t other =
+                search_cell(cell, [staff](const Thing& o) { return is_person(o) && &o != duty_staff(staff); });
             if (other != 0 || game_random() % d.divisor != 0)
                 continue;
             run_duty_entry(staff, d.entry, 0, STAFF_MACHINE_DUTY, STAFF_MACHINE_DUTY);

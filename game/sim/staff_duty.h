@@ -133,10 +133,10 @@ void staff_room_duty_state(uint16_t staff);    // 36
 void staff_machine_duty_state(uint16_t staff); // 62
 void staff_surgeon_state(uint16_t staff);      // 66
 // The receptionist (game/sim/reception.cpp).
-void staff_at_desk_state(uint16_t staff);         // 10
-void staff_find_desk_state(uint16_t staff);       // 12
-void staff_serve_patient_state(uint16_t staff);   // 32
-void staff_finish_patient_state(uint16_t staff);  // 34
-void staff_take_desk_state(uint16_t staff);       // 74
+void staff_at_desk_state(uint16_t staff);        // 10
+void staff_find_desk_state(uint16_t staff);      // 12
+void staff_serve_patient_state(uint16_t staff);  // 32
+void staff_finish_patient_state(uint16_t staff); // 34
+void staff_take_desk_state(uint16_t staff);      // 74
 // A called patient waits for the one who called it (patient state 70).
 void patient_called_in_state(uint16_t patient);

@@ -41,9 +41,8 @@ bool on_use_cell(const Room& r, int cell)
 // Another staff member stands on the cell.
 bool colleague_on(uint16_t staff, int cell)
 {
-    return search_cell(cell, [staff](const Thing& o) {
-               return o.kind == THING_STAFF && &o != thing_record(staff);
-           }) != 0;
+    return search_cell(cell, [staff](const Thing& o) { return o.kind == THING_STAFF && &o != thing_record(staff); }) !=
+           0;
 }
 
 // Rested: back to work as his kind goes.

@@ -38,10 +38,7 @@ constexpr Speciality SPECIALITIES[3] = {
     {QUALIFIED_RESEARCHER, 8},
 };
 
-bool is_training_room(const Room* r, int player)
-{
-    return r && r->kind == ROOM_KIND_TRAINING && r->owner == player;
-}
+bool is_training_room(const Room* r, int player) { return r && r->kind == ROOM_KIND_TRAINING && r->owner == player; }
 
 bool is_consultant(const Thing& t) { return (t.staff.qualifications & QUALIFIED_CONSULTANT) != 0; }
 
@@ -140,8 +137,7 @@ bool seek_work(uint16_t staff)
         return false;
     const bool consultant = is_consultant(*t);
     const uint16_t current = static_cast<uint16_t>(t->room);
-    const uint16_t room =
-        consultant ? find_training_room(t->owner, current) : find_best_work_room(t->owner, current);
+    const uint16_t room = consultant ? find_training_room(t->owner, current) : find_best_work_room(t->owner, current);
     const Room* r = room != 0 ? room_record(room) : nullptr;
     if (!r)
         return false;
@@ -233,7 +229,8 @@ void teach_students(uint16_t consultant, int lesson)
     });
     const int d = students / STUDENTS_PER_DIVISOR + 1;
     int k = 1;
-    const uint16_t specialities = c->staff.qualifications & (QUALIFIED_SURGEON | QUALIFIED_PSYCHIATRIST | QUALIFIED_RESEARCHER);
+    const uint16_t specialities =
+        c->staff.qualifications & (QUALIFIED_SURGEON | QUALIFIED_PSYCHIATRIST | QUALIFIED_RESEARCHER);
     each_in_room(room, [&](uint16_t index, Thing& t) {
         if (!seated_student(index, t))
             return;

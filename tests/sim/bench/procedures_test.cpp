@@ -263,8 +263,8 @@ TEST_F(ProcedureBench, TeachingFollowsTheDivisors)
         std::vector<int> skill_before, progress_before;
         for (size_t i = 0; i < order.size(); ++i) {
             Thing& t = *thing_record(order[i]);
-            t.staff.qualifications = c.lacking[i] || c.specialities == 0 ? QUALIFIED_DOCTOR
-                                                                          : QUALIFIED_DOCTOR | QUALIFIED_SURGEON;
+            t.staff.qualifications =
+                c.lacking[i] || c.specialities == 0 ? QUALIFIED_DOCTOR : QUALIFIED_DOCTOR | QUALIFIED_SURGEON;
             t.staff.skill = static_cast<uint16_t>(i % 2 == 0 ? draw - 1 : draw);
             t.staff.training[0] = 0;
             skill_before.push_back(t.staff.skill);
