@@ -56,29 +56,6 @@ uint16_t room_index_of(const Thing& t)
     return room_index_ok(static_cast<int>(t.room)) ? static_cast<uint16_t>(t.room) : 0;
 }
 
-// The room's people, in list order, until `each` answers true; that
-// person, or 0.
-template <typename Each>
-uint16_t each_in_room(uint16_t room, Each each)
-{
-    const Room* r = room_index_ok(room) ? room_record(room) : nullptr;
-    int index = r ? r->first_occupant : 0;
-    for (int guard = 0; guard < MAX_THINGS && index > 0; ++guard) {
-        Thing* t = thing_record(index);
-        if (!t)
-            break;
-        if (each(static_cast<uint16_t>(index), *t))
-            return static_cast<uint16_t>(index);
-        index = t->next_in_room;
-    }
-    return 0;
-}
-
-bool tired(const Thing& t)
-{
-    const Rodadezi* h = rodadezi_record(t.owner);
-    return h && t.staff.tiredness > static_cast<int>(h->policy_rest_threshold);
-}
 
 bool room_closed_or_special(const Room& r) { return r.awaiting_clear != 0 || r.state == ROOM_FURNISHING; }
 
@@ -200,6 +177,12 @@ uint16_t object_near_person(uint16_t person, int kind, int near)
     return find_object_in_room(static_cast<uint16_t>(cell), kind, 0, near, t->owner);
 }
 
+bool staff_tired(const Thing& t)
+{
+    const Rodadezi* h = rodadezi_record(t.owner);
+    return h && t.staff.tiredness > static_cast<int>(h->policy_rest_threshold);
+}
+
 bool room_idle(const Room& r) { return r.reserved != 0; }
 
 void set_room_idle(uint16_t room)
@@ -232,7 +215,7 @@ bool leave_for_rest_or_call(uint16_t staff, uint16_t mask)
     const Rodadezi* h = t ? rodadezi_record(t->owner) : nullptr;
     if (!h)
         return false;
-    const bool worn = tired(*t);
+    const bool worn = staff_tired(*t);
     if (worn && send_staff_to_staff_room(staff))
         return true;
     const uint16_t room = room_index_of(*t);
@@ -382,7 +365,7 @@ uint16_t find_free_patient_seat(uint16_t room)
         if (!o || (o->kind != THING_OBJECT && o->kind != THING_ANIMATED_OBJECT))
             return 0;
         const uint16_t seat = static_cast<uint16_t>(index);
-        if (o->sub_kind == OBJECT_CHAIR && o->object.user == 0 && each_in_room(room, [seat](uint16_t, const Thing& p) {
+        if (o->sub_kind == OBJECT_CHAIR && o->object.user == 0 && find_in_room(room, [seat](uint16_t, const Thing& p) {
                                                                       return p.kind == THING_PATIENT &&
                                                                              p.target == seat;
                                                                   }) == 0)
@@ -394,7 +377,7 @@ uint16_t find_free_patient_seat(uint16_t room)
 
 uint16_t find_room_person_in_state(uint16_t room, uint8_t state)
 {
-    return each_in_room(room, [state](uint16_t, const Thing& t) { return t.kind == THING_STAFF && t.state == state; });
+    return find_in_room(room, [state](uint16_t, const Thing& t) { return t.kind == THING_STAFF && t.state == state; });
 }
 
 void staff_crack_up(uint16_t doctor)
@@ -631,12 +614,12 @@ void staff_machine_duty_state(uint16_t staff)
             staff_leave_room(staff);
             return;
         }
-        if (((t->staff.staff_flags & STAFF_FLAG_REST) || tired(*t)) && send_staff_to_staff_room(staff))
+        if (((t->staff.staff_flags & STAFF_FLAG_REST) || staff_tired(*t)) && send_staff_to_staff_room(staff))
             return;
     }
     const int draw = duty_percent_draw();
     if (draw < 25 && r && r->queue_head != 0) {
-        const bool busy = each_in_room(room, [](uint16_t, const Thing& o) {
+        const bool busy = find_in_room(room, [](uint16_t, const Thing& o) {
                               return o.kind == THING_PATIENT ||
                                      (o.kind == THING_STAFF && o.sub_kind == STAFF_FIFTH && o.partner != 0);
                           }) != 0;

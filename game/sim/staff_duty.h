@@ -7,7 +7,8 @@
 #pragma once
 #include <cstdint>
 
-struct Thing;
+#include "game/world/rooms.h"
+#include "game/world/things.h"
 
 // The staff Thing's state byte: the states with duty handlers here and in
 // the files beside (training, procedures, paired sequences, rest).
@@ -63,8 +64,14 @@ constexpr uint8_t ROOM_KIND_RESEARCH = 28;
 // The staff record, null for a thing that is no staff member.
 Thing* duty_staff(uint16_t staff);
 // The room the person is in; null outside rooms.
-struct Room;
 Room* person_room(const Thing& t);
+
+// The room's people in list order until `each` answers true: that person,
+// or 0.
+template <typename Each>
+uint16_t find_in_room(uint16_t room, Each each);
+// Tired beyond his hospital's rest threshold.
+bool staff_tired(const Thing& t);
 
 // The frame steps on its ticks; true in the tick its animation ends.
 bool animation_ended(Thing& t);
@@ -140,3 +147,19 @@ void staff_finish_patient_state(uint16_t staff); // 34
 void staff_take_desk_state(uint16_t staff);      // 74
 // A called patient waits for the one who called it (patient state 70).
 void patient_called_in_state(uint16_t patient);
+
+template <typename Each>
+uint16_t find_in_room(uint16_t room, Each each)
+{
+    const Room* r = room_index_ok(room) ? room_record(room) : nullptr;
+    int index = r ? r->first_occupant : 0;
+    for (int guard = 0; guard < MAX_THINGS && index > 0; ++guard) {
+        Thing* t = thing_record(index);
+        if (!t)
+            break;
+        if (each(static_cast<uint16_t>(index), *t))
+            return static_cast<uint16_t>(index);
+        index = t->next_in_room;
+    }
+    return 0;
+}

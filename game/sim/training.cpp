@@ -44,21 +44,6 @@ bool is_consultant(const Thing& t) { return (t.staff.qualifications & QUALIFIED_
 
 bool is_doctor(const Thing& t) { return t.kind == THING_STAFF && t.sub_kind == STAFF_DOCTOR; }
 
-// The room's people, in list order.
-template <typename Each>
-void each_in_room(uint16_t room, Each each)
-{
-    const Room* r = room_index_ok(room) ? room_record(room) : nullptr;
-    int index = r ? r->first_occupant : 0;
-    for (int guard = 0; guard < MAX_THINGS && index > 0; ++guard) {
-        Thing* t = thing_record(index);
-        if (!t)
-            return;
-        each(static_cast<uint16_t>(index), *t);
-        index = t->next_in_room;
-    }
-}
-
 // A doctor of the room who is not a consultant, seated at a seat that has
 // him as its user.
 bool seated_student(uint16_t index, const Thing& t)
@@ -70,11 +55,6 @@ bool seated_student(uint16_t index, const Thing& t)
            seat->sub_kind == OBJECT_TRAINING_SEAT && seat->object.user == index;
 }
 
-bool tired(const Thing& t)
-{
-    const Rodadezi* h = rodadezi_record(t.owner);
-    return h && t.staff.tiredness > static_cast<int>(h->policy_rest_threshold);
-}
 
 // The checks the trainee and the consultant share after the resignation
 // check: true when he was sent off.
@@ -99,7 +79,7 @@ bool training_room_checks(uint16_t staff, Thing& t, bool consultant)
         }
         t.staff.staff_flags = static_cast<uint8_t>(t.staff.staff_flags | STAFF_FLAG_TRAINING);
     }
-    return ((t.staff.staff_flags & STAFF_FLAG_REST) || tired(t)) && send_staff_to_staff_room(staff);
+    return ((t.staff.staff_flags & STAFF_FLAG_REST) || staff_tired(t)) && send_staff_to_staff_room(staff);
 }
 
 // A student gains what the lesson gives: skill, and progress in each
@@ -172,9 +152,9 @@ uint16_t find_training_room(int player, uint16_t current)
         const Room* r = room_record(i);
         if (i == current || !is_training_room(r, player))
             continue;
-        bool taught = false;
-        each_in_room(static_cast<uint16_t>(i),
-                     [&taught](uint16_t, const Thing& t) { taught = taught || (is_doctor(t) && is_consultant(t)); });
+        const bool taught = find_in_room(static_cast<uint16_t>(i), [](uint16_t, const Thing& t) {
+                                return is_doctor(t) && is_consultant(t);
+                            }) != 0;
         if (!taught)
             return static_cast<uint16_t>(i);
     }
@@ -198,9 +178,10 @@ uint16_t find_best_work_room(int player, uint16_t current)
                 ++score;
             o = object->object.next_object;
         }
-        each_in_room(static_cast<uint16_t>(i), [&score](uint16_t, const Thing& t) {
+        find_in_room(static_cast<uint16_t>(i), [&score](uint16_t, const Thing& t) {
             if (is_doctor(t) && !is_consultant(t))
                 --score;
+            return false;
         });
         if (score > best_score) {
             best_score = score;
@@ -223,22 +204,24 @@ void teach_students(uint16_t consultant, int lesson)
     const int draw = static_cast<int>(game_random() % c->staff.skill);
     const uint16_t room = static_cast<uint16_t>(c->room);
     int students = 0;
-    each_in_room(room, [&students](uint16_t index, const Thing& t) {
+    find_in_room(room, [&students](uint16_t index, const Thing& t) {
         if (seated_student(index, t))
             ++students;
+        return false;
     });
     const int d = students / STUDENTS_PER_DIVISOR + 1;
     int k = 1;
     const uint16_t specialities =
         c->staff.qualifications & (QUALIFIED_SURGEON | QUALIFIED_PSYCHIATRIST | QUALIFIED_RESEARCHER);
-    each_in_room(room, [&](uint16_t index, Thing& t) {
+    find_in_room(room, [&](uint16_t index, Thing& t) {
         if (!seated_student(index, t))
-            return;
+            return false;
         const uint16_t lacking = static_cast<uint16_t>(specialities & ~t.staff.qualifications);
         if (lacking != 0)
             ++k;
         if (t.staff.skill < draw)
             learn(index, t, d * k, value, lacking);
+        return false;
     });
 }
 
