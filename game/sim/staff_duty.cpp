@@ -56,7 +56,6 @@ uint16_t room_index_of(const Thing& t)
     return room_index_ok(static_cast<int>(t.room)) ? static_cast<uint16_t>(t.room) : 0;
 }
 
-
 bool room_closed_or_special(const Room& r) { return r.awaiting_clear != 0 || r.state == ROOM_FURNISHING; }
 
 // A random cell of the room (a column draw, then a row draw); -1 for a room

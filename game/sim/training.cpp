@@ -55,7 +55,6 @@ bool seated_student(uint16_t index, const Thing& t)
            seat->sub_kind == OBJECT_TRAINING_SEAT && seat->object.user == index;
 }
 
-
 // The checks the trainee and the consultant share after the resignation
 // check: true when he was sent off.
 bool training_room_checks(uint16_t staff, Thing& t, bool consultant)
