@@ -665,16 +665,3 @@ void staff_surgeon_state(uint16_t staff)
     }
     walk_to_cell(staff, *t, random_room_cell(*r), STAFF_SURGEON);
 }
-
-void patient_called_in_state(uint16_t patient)
-{
-    Thing* p = patient_record(patient);
-    if (!p)
-        return;
-    // Somebody of the room waits for it: it stays until he starts.
-    const Thing* s = duty_staff(p->partner);
-    if (s && s->partner == patient)
-        return;
-    p->partner = 0;
-    p->state = PATIENT_CHOOSE_ROOM;
-}

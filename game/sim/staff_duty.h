@@ -145,8 +145,6 @@ void staff_find_desk_state(uint16_t staff);      // 12
 void staff_serve_patient_state(uint16_t staff);  // 32
 void staff_finish_patient_state(uint16_t staff); // 34
 void staff_take_desk_state(uint16_t staff);      // 74
-// A called patient waits for the one who called it (patient state 70).
-void patient_called_in_state(uint16_t patient);
 
 template <typename Each>
 uint16_t find_in_room(uint16_t room, Each each)

@@ -33,7 +33,6 @@ constexpr StateHandlerRow ROWS[] = {
     {THING_STAFF, STAFF_STATE_IDLE, staff_idle_state},
     {THING_STAFF, STAFF_STATE_RESTING, staff_rest_state},
     // Duty.
-    {THING_PATIENT, PATIENT_CALLED_IN, patient_called_in_state},
     {THING_PATIENT, PATIENT_PAIRED_SEQUENCE, paired_sequence_state},
     {THING_PATIENT, PATIENT_PAIRED_ANIM, patient_paired_anim_state},
     {THING_PATIENT, PATIENT_PARTNER_ANIM, patient_partner_anim_state},
