@@ -19,6 +19,7 @@
 #include "game/world/object_types.h"
 #include "game/world/queues.h"
 #include "game/world/scripts.h"
+#include "game/world/staff_calls.h"
 #include "game/world/thing_loop.h"
 #include "game/world/things.h"
 #include "tests/sim/bench/sim_bench.h"
@@ -505,6 +506,41 @@ TEST_F(DutyBench, TheHeadlessProgramServesPatientsAtTheDesk)
     }
     EXPECT_GT(charged, 0);
     EXPECT_EQ(reception.patient_count, charged);
+}
+
+// An idle room's doctor takes a staff call only on the ticks his
+// call-check period allows: multiples of k + 1, of 2k + 1 while tired.
+TEST_F(DutyBench, ADoctorTakesACallOnlyOnTheTicksHisPeriodAllows)
+{
+    start(level(5000, 2));
+    build_room(0, ROOM_GP_OFFICE, 0, 0, 3, 3);
+    const uint16_t calling = build_room(0, ROOM_GP_OFFICE, 6, 0, 9, 3);
+    const uint16_t doctor = hire(0, STAFF_DOCTOR, room_cell(0, 1, 1));
+    struct Case {
+        bool tired;
+        uint32_t tick;
+        bool answers;
+    };
+    constexpr uint8_t K = 6;
+    const Case cases[] = {
+        {false, 7 * 20, true}, {false, 7 * 20 + 1, false}, {false, 13 * 11, false},
+        {true, 13 * 11, true}, {true, 7 * 20, false},      {true, 13 * 11 + 2, false},
+    };
+    for (const Case& c : cases) {
+        clear_room_staff_calls(calling);
+        ASSERT_EQ(post_staff_call(QUALIFIED_DOCTOR, calling, 0, 1, 0), 1);
+        Thing& d = *thing_record(doctor);
+        reset_person_script(doctor);
+        d.state = STAFF_AT_POST;
+        d.room_on_way = 0;
+        d.staff.call_check_period = K;
+        d.staff.tiredness = c.tired ? 1000 : 0;
+        rodadezi_record(0)->policy_flag = 1;
+        game_clock().tick = c.tick;
+        EXPECT_EQ(leave_for_rest_or_call(doctor, QUALIFIED_DOCTOR), c.answers) << c.tired << " " << c.tick;
+        EXPECT_EQ(d.room_on_way == calling, c.answers) << c.tired << " " << c.tick;
+        release_staff_calls_of(doctor);
+    }
 }
 
 } // namespace
