@@ -84,7 +84,7 @@ TEST_F(DutyBench, TheReceptionistServesTheQueueAndTheDoctorExaminesInTheOffice)
     ASSERT_NE(desk, 0);
     const uint16_t receptionist = hire(0, STAFF_RECEPTIONIST, desk_staff_cell(desk));
     const uint16_t doctor = hire(0, STAFF_DOCTOR, room_cell(0, 1, 1));
-    EXPECT_EQ(thing_record(doctor)->room, office);
+    EXPECT_EQ(+thing_record(doctor)->room, office);
     post(0, CMD_RESET_COUNTDOWN);
     run(1);
     std::set<int> charged;
@@ -110,18 +110,18 @@ TEST_F(DutyBench, TheReceptionistServesTheQueueAndTheDoctorExaminesInTheOffice)
             ++examined;
     }
     const Thing& r = *thing_record(receptionist);
-    ASSERT_NE(r.room, 0u) << "the receptionist took a reception room";
+    ASSERT_NE(+r.room, 0u) << "the receptionist took a reception room";
     const Room& reception = *room_record(static_cast<int>(r.room));
     EXPECT_EQ(+reception.kind, ROOM_RECEPTION);
-    EXPECT_GT(reception.patient_count, 2) << "patients were served";
-    EXPECT_EQ(reception.patient_count, charged.size()) << "each served patient was quoted once";
+    EXPECT_GT(+reception.patient_count, 2) << "patients were served";
+    EXPECT_EQ(+reception.patient_count, charged.size()) << "each served patient was quoted once";
     const int32_t gp_charge = rodadezi_record(0)->diseases[1].charge;
-    EXPECT_EQ(gp_charge, level_tables().expertise[1].StartPrice);
+    EXPECT_EQ(gp_charge, +level_tables().expertise[1].StartPrice);
     for (int i : charged)
         if (const Thing* t = thing_record(i); t->kind == THING_PATIENT)
-            EXPECT_EQ(t->patient.charge_due, gp_charge) << "patient " << i;
+            EXPECT_EQ(+t->patient.charge_due, gp_charge) << "patient " << i;
     EXPECT_GT(examined, 0) << "the doctor examined patients";
-    EXPECT_NE(room_record(office)->reserved, 0) << "the office turns idle after an examination";
+    EXPECT_NE(+room_record(office)->reserved, 0) << "the office turns idle after an examination";
 }
 
 TEST_F(DutyBench, WithoutTheOfficeTheReceptionistTakesNobodyAndPatientsGoHome)
@@ -139,8 +139,8 @@ TEST_F(DutyBench, WithoutTheOfficeTheReceptionistTakesNobodyAndPatientsGoHome)
         gave_up += count_patients([](const Thing& t) { return (t.patient.diagnosis_flags & DIAGNOSIS_GAVE_UP) != 0; });
     }
     const Thing& r = *thing_record(receptionist);
-    ASSERT_NE(r.room, 0u);
-    EXPECT_EQ(room_record(static_cast<int>(r.room))->patient_count, 0);
+    ASSERT_NE(+r.room, 0u);
+    EXPECT_EQ(+room_record(static_cast<int>(r.room))->patient_count, 0);
     EXPECT_GT(gave_up, 0);
 }
 
@@ -187,16 +187,16 @@ TEST_F(DutyBench, DesksWithinTenTilesShareOneReceptionRoom)
         run(200);
         const uint16_t b = hire(0, STAFF_RECEPTIONIST, desk_staff_cell(second));
         run(200);
-        ASSERT_NE(thing_record(a)->room, 0u);
-        ASSERT_NE(thing_record(b)->room, 0u);
-        ASSERT_EQ(thing_record(a)->target, first);
-        ASSERT_EQ(thing_record(b)->target, second);
+        ASSERT_NE(+thing_record(a)->room, 0u);
+        ASSERT_NE(+thing_record(b)->room, 0u);
+        ASSERT_EQ(+thing_record(a)->target, first);
+        ASSERT_EQ(+thing_record(b)->target, second);
         EXPECT_EQ(thing_record(a)->room == thing_record(b)->room, c.shared) << c.distance;
         // The queue goes away only with the last busy desk of the room.
         Thing& ta = *thing_record(a);
         const uint16_t room = static_cast<uint16_t>(ta.room);
         release_reception_room(a);
-        EXPECT_EQ(ta.room, 0u);
+        EXPECT_EQ(+ta.room, 0u);
         EXPECT_EQ(room_record(room)->kind != 0, c.shared) << c.distance;
     }
 }
@@ -209,8 +209,8 @@ TEST_F(DutyBench, AReceptionistWithNoDeskToTakeGoesIdle)
     t.state = STAFF_FIND_DESK;
     staff_find_desk_state(receptionist);
     EXPECT_EQ(+t.state, STAFF_STATE_IDLE);
-    EXPECT_EQ(t.target, 0);
-    EXPECT_EQ(t.room, 0u);
+    EXPECT_EQ(+t.target, 0);
+    EXPECT_EQ(+t.room, 0u);
 }
 
 // take_next_patient and call_patient_in on a queue of the office.
@@ -242,14 +242,14 @@ TEST_F(DutyBench, CallingPatientsIn)
         const uint16_t taken = take_next_patient(doctor, room_record(office)->queue_head, 40, door, c.search_on);
         const uint16_t expected = c.taken == 0 ? 0 : c.taken == 1 ? one : two;
         EXPECT_EQ(taken, expected) << c.first << " " << c.search_on;
-        EXPECT_EQ(room_record(office)->queue_length, c.queue_left) << c.first << " " << c.search_on;
+        EXPECT_EQ(+room_record(office)->queue_length, c.queue_left) << c.first << " " << c.search_on;
         if (taken != 0) {
             const Thing& d = *thing_record(doctor);
-            EXPECT_EQ(d.partner, taken);
-            EXPECT_EQ(d.wait, CALL_TICKS);
-            EXPECT_GE(d.staff.recalls, 3);
-            EXPECT_LE(d.staff.recalls, 6);
-            EXPECT_EQ(thing_record(taken)->patient.queue_room, 0);
+            EXPECT_EQ(+d.partner, taken);
+            EXPECT_EQ(+d.wait, CALL_TICKS);
+            EXPECT_GE(+d.staff.recalls, 3);
+            EXPECT_LE(+d.staff.recalls, 6);
+            EXPECT_EQ(+thing_record(taken)->patient.queue_room, 0);
             EXPECT_EQ(+thing_record(taken)->return_state, PATIENT_CALLED_IN);
         }
         for (uint16_t p : {one, two}) {
@@ -273,7 +273,7 @@ TEST_F(DutyBench, CallingPatientsIn)
     thing_record(p)->return_state = PATIENT_USE_TOILET;
     d.wait = 5;
     EXPECT_EQ(call_patient_in(doctor, 40, door), 2);
-    EXPECT_EQ(d.wait, CALL_TICKS);
+    EXPECT_EQ(+d.wait, CALL_TICKS);
     thing_record(p)->return_state = 0;
     for (int seed = 1; seed <= 8; ++seed) {
         random_state().main_seed = static_cast<uint32_t>(seed * 7919);
@@ -282,7 +282,7 @@ TEST_F(DutyBench, CallingPatientsIn)
         thing_record(p)->state = PATIENT_WAIT;
         join_queue_back(p, office);
         ASSERT_EQ(take_next_patient(doctor, p, 40, door, 0), p);
-        EXPECT_EQ(d.staff.recalls, drawn);
+        EXPECT_EQ(+d.staff.recalls, drawn);
         int calls = 0;
         int result;
         do {
@@ -311,15 +311,15 @@ TEST_F(DutyBench, AfterTheLastCallThePatientGoesBackToReception)
     d.wait = 1;
     d.state = STAFF_EXAMINE;
     staff_examine_state(doctor);
-    EXPECT_EQ(d.partner, 0);
-    EXPECT_EQ(thing_record(p)->partner, 0);
+    EXPECT_EQ(+d.partner, 0);
+    EXPECT_EQ(+thing_record(p)->partner, 0);
     EXPECT_EQ(+d.state, staff_duty_state_for_room(ROOM_GP_OFFICE, doctor));
     const Thing& back = *thing_record(p);
     const int desk_cell = thing_record(desk)->object.use_cells[USE_PATIENT];
     EXPECT_TRUE(back.last_entry == ENTRY_PATIENT_TO_DESK || back.next_entry == ENTRY_PATIENT_TO_DESK)
         << back.last_entry << " " << back.next_entry;
-    EXPECT_EQ(back.route.to_x, cell_column(desk_cell)) << "the patient walks back to the desk";
-    EXPECT_EQ(back.route.to_y, cell_row(desk_cell));
+    EXPECT_EQ(+back.route.to_x, cell_column(desk_cell)) << "the patient walks back to the desk";
+    EXPECT_EQ(+back.route.to_y, cell_row(desk_cell));
     (void)office;
 }
 
@@ -347,7 +347,7 @@ TEST_F(DutyBench, ACrackedUpDoctorSendsOnePatientInFourAway)
             ++sent_away;
             EXPECT_EQ(+d.state, STAFF_TAKE_POST);
         } else {
-            EXPECT_EQ(d.step_count, 1) << "the examination started";
+            EXPECT_EQ(+d.step_count, 1) << "the examination started";
         }
         leave_world(p);
         d.partner = 0;
@@ -384,14 +384,14 @@ TEST_F(DutyBench, CrackingUpChangesLookAndSkillOnce)
             t.layers[5] = c.look;
             random_state().main_seed = static_cast<uint32_t>(seed * 31 + 1);
             staff_crack_up(doctor);
-            EXPECT_EQ(t.layers[5], c.look_after);
-            EXPECT_EQ(t.staff.cracked_up, 1);
-            EXPECT_GE(t.staff.skill, c.least);
-            EXPECT_LE(t.staff.skill, c.most);
+            EXPECT_EQ(+t.layers[5], c.look_after);
+            EXPECT_EQ(+t.staff.cracked_up, 1);
+            EXPECT_GE(+t.staff.skill, c.least);
+            EXPECT_LE(+t.staff.skill, c.most);
             const uint16_t skill = t.staff.skill;
             const uint32_t seed_before = random_state().main_seed;
             staff_crack_up(doctor);
-            EXPECT_EQ(t.staff.skill, skill) << "only once";
+            EXPECT_EQ(+t.staff.skill, skill) << "only once";
             EXPECT_EQ(random_state().main_seed, seed_before);
             t.owner = HIRE_LIST_OWNER;
         }
@@ -472,7 +472,7 @@ TEST_F(DutyBench, TheHeadlessProgramServesPatientsAtTheDesk)
     for (std::string& hash : hashes) {
         const std::filesystem::path folder = program_folder();
         const ProgramRun r = run_program(folder, {"-S", "-G3"}, 1400);
-        ASSERT_EQ(r.exit_code, 0) << r.output;
+        ASSERT_EQ(+r.exit_code, 0) << r.output;
         hash = r.hash;
         autosave = program_file(folder, "save/BENCH.h8");
     }
@@ -500,12 +500,12 @@ TEST_F(DutyBench, TheHeadlessProgramServesPatientsAtTheDesk)
         if (t.kind != THING_PATIENT || t.patient.charge_due == 0)
             continue;
         ++charged;
-        EXPECT_EQ(t.patient.charge_due, gp_charge) << i;
+        EXPECT_EQ(+t.patient.charge_due, gp_charge) << i;
         EXPECT_TRUE(t.patient.queue_room == 0 || t.patient.queue_room == office) << i;
-        EXPECT_NE(t.patient.queue_room, r.room) << i;
+        EXPECT_NE(+t.patient.queue_room, +r.room) << i;
     }
     EXPECT_GT(charged, 0);
-    EXPECT_EQ(reception.patient_count, charged);
+    EXPECT_EQ(+reception.patient_count, charged);
 }
 
 // An idle room's doctor takes a staff call only on the ticks his

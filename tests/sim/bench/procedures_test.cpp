@@ -82,14 +82,14 @@ TEST_F(ProcedureBench, AMachineThatBreaksDownFinishesNothing)
         thing_record(p)->state = PATIENT_IN_PROCEDURE;
         staff_procedure_state(doctor);
         if (breaks) {
-            EXPECT_EQ(d.partner, p);
+            EXPECT_EQ(+d.partner, p);
             EXPECT_EQ(+d.state, STAFF_PROCEDURE);
-            EXPECT_EQ(d.step_count, 10);
-            EXPECT_EQ(room_record(room)->reserved, 0);
+            EXPECT_EQ(+d.step_count, 10);
+            EXPECT_EQ(+room_record(room)->reserved, 0);
         } else {
-            EXPECT_EQ(d.partner, 0);
+            EXPECT_EQ(+d.partner, 0);
             EXPECT_NE(+d.state, STAFF_PROCEDURE);
-            EXPECT_NE(room_record(room)->reserved, 0);
+            EXPECT_NE(+room_record(room)->reserved, 0);
         }
         leave_world(p);
         leave_room(doctor);
@@ -113,11 +113,11 @@ TEST_F(ProcedureBench, TheTheatreWaitsForItsSecondSurgeon)
         s.step_count = step;
         a.state = STAFF_ROOM_DUTY;
         staff_procedure_state(surgeon);
-        EXPECT_EQ(s.step_count, step) << "nothing while the second one is not in state 24";
+        EXPECT_EQ(+s.step_count, step) << "nothing while the second one is not in state 24";
         reset_person_script(second);
         a.state = STAFF_ASSIST;
         staff_procedure_state(surgeon);
-        EXPECT_EQ(s.step_count, step + 1);
+        EXPECT_EQ(+s.step_count, step + 1);
         EXPECT_NE(+a.state, STAFF_ASSIST) << "the second one plays his part";
         reset_person_script(surgeon);
         s.staff.last_spot = second;
@@ -164,8 +164,8 @@ TEST_F(ProcedureBench, PairedSequencesPlayRowByRow)
     };
     const Row rows[] = {{PAIRED_PLAYING, PAIRED_PLAYING}, {PAIRED_IDLE, PAIRED_PLAYING}, {PAIRED_PLAYING, PAIRED_IDLE}};
     for (const Row& r : rows) {
-        EXPECT_EQ(s.sequence_active, r.staff_active);
-        EXPECT_EQ(q.sequence_active, r.patient_active);
+        EXPECT_EQ(+s.sequence_active, +r.staff_active);
+        EXPECT_EQ(+q.sequence_active, +r.patient_active);
         // Both have played their row out.
         if (s.sequence_active == PAIRED_PLAYING)
             s.sequence_active = PAIRED_FINISHED;
@@ -173,9 +173,9 @@ TEST_F(ProcedureBench, PairedSequencesPlayRowByRow)
             q.sequence_active = PAIRED_FINISHED;
         paired_sequence_state(staff);
     }
-    EXPECT_EQ(s.sequence_pos, 0);
-    EXPECT_EQ(s.sequence_active, PAIRED_IDLE);
-    EXPECT_EQ(q.sequence_active, PAIRED_IDLE);
+    EXPECT_EQ(+s.sequence_pos, 0);
+    EXPECT_EQ(+s.sequence_active, PAIRED_IDLE);
+    EXPECT_EQ(+q.sequence_active, PAIRED_IDLE);
     EXPECT_NE(+s.state, STAFF_PAIRED_SEQUENCE) << "the script goes on";
 
     // Sequence 4: a row, then a pause of two.
@@ -189,8 +189,8 @@ TEST_F(ProcedureBench, PairedSequencesPlayRowByRow)
     const uint8_t at_pause = s.sequence_pos;
     int ticks = 0;
     while (s.sequence_pos == at_pause && ticks < 10) {
-        EXPECT_EQ(s.sequence_active, PAIRED_IDLE);
-        EXPECT_EQ(q.sequence_active, PAIRED_IDLE);
+        EXPECT_EQ(+s.sequence_active, PAIRED_IDLE);
+        EXPECT_EQ(+q.sequence_active, PAIRED_IDLE);
         paired_sequence_state(staff);
         ++ticks;
     }
@@ -203,7 +203,7 @@ TEST_F(ProcedureBench, PairedSequencesPlayRowByRow)
         s.sequence_pos = 0;
         start_paired_sequence(staff, number);
         EXPECT_EQ(+s.state, STAFF_ROOM_DUTY) << number;
-        EXPECT_EQ(s.sequence_pos, 0) << number;
+        EXPECT_EQ(+s.sequence_pos, 0) << number;
     }
 }
 
@@ -278,14 +278,14 @@ TEST_F(ProcedureBench, TeachingFollowsTheDivisors)
             if (c.lacking[i])
                 ++k;
             if (i % 2 == 1) {
-                EXPECT_EQ(t.staff.skill, skill_before[i]) << "at the draw: nothing learnt";
-                EXPECT_EQ(t.staff.training[0], 0);
+                EXPECT_EQ(+t.staff.skill, skill_before[i]) << "at the draw: nothing learnt";
+                EXPECT_EQ(+t.staff.training[0], 0);
                 continue;
             }
             const int q = d * k;
             const int gain = std::max(90 / q, 1);
-            EXPECT_EQ(t.staff.skill, skill_before[i] + gain) << i;
-            EXPECT_EQ(t.staff.training[0], c.lacking[i] ? std::max(40 / q, 1) : 0) << i;
+            EXPECT_EQ(+t.staff.skill, skill_before[i] + gain) << i;
+            EXPECT_EQ(+t.staff.training[0], c.lacking[i] ? std::max(40 / q, 1) : 0) << i;
         }
     }
 
@@ -303,7 +303,7 @@ TEST_F(ProcedureBench, TeachingFollowsTheDivisors)
         ++random_state().main_seed;
     teach_students(consultant, LESSON_LECTURE);
     EXPECT_TRUE(t.staff.qualifications & QUALIFIED_SURGEON);
-    EXPECT_EQ(rodadezi_record(0)->surgeons, surgeons + 1);
+    EXPECT_EQ(+rodadezi_record(0)->surgeons, surgeons + 1);
     EXPECT_EQ(list_head(0, LIST_STAFF_COUNT + 5), counted + 1);
 
     // A consultant of skill 0 draws nothing and teaches nobody.
@@ -313,7 +313,7 @@ TEST_F(ProcedureBench, TeachingFollowsTheDivisors)
     thing_record(order[2])->staff.skill = 0;
     teach_students(consultant, LESSON_LECTURE);
     EXPECT_EQ(random_state().main_seed, before);
-    EXPECT_EQ(thing_record(order[2])->staff.skill, 0);
+    EXPECT_EQ(+thing_record(order[2])->staff.skill, 0);
     (void)skill;
 }
 
