@@ -7,13 +7,12 @@ void set_research_share(int, int, int) {}
 void rat_blast(uint16_t, int) {}
 void leave_shot_rat_litter(int, int) {}
 
-// LEAST BODY: a level starts without rats, rivals, emergencies, disasters
-// or paired sequences; these change nothing.
+// LEAST BODY: a level starts without rats, rivals, emergencies or
+// disasters; these change nothing.
 void start_rat_mode(int) {}
 void setup_computer_players() {}
 void pick_next_emergency() {}
 void schedule_disaster() {}
-void index_paired_sequences() {}
 
 // LEAST BODY (the events issue, #45): no visitor, epidemic or inspector;
 // these change nothing.
@@ -34,3 +33,7 @@ void computer_handle_patient(uint16_t, int) {}
 void spread_contagion(uint16_t, int) {}
 // LEAST BODY (the events issue): no patient is a vaccination target.
 bool hover_vaccination_target(uint16_t) { return false; }
+
+// LEAST BODY (the events issue, #45): no patient awaits a nurse's
+// vaccination.
+bool vaccination_needs_nurse(int) { return false; }

@@ -43,3 +43,6 @@ void computer_yearly_update();
 // The patient under the pointer may be marked for vaccination by its
 // hospital's player.
 bool hover_vaccination_target(uint16_t patient);
+// A patient of the player awaits vaccination and none of the player's
+// nurses is idle: a nurse on room duty leaves to do it.
+bool vaccination_needs_nurse(int player);

@@ -4,6 +4,7 @@
 #include "game/sim/level_tables.h"
 #include "game/sim/money.h"
 #include "game/sim/needs.h"
+#include "game/sim/paired_sequences.h"
 #include "game/sim/patients.h"
 #include "game/sim/staff.h"
 #include "game/sim/state_handlers.h"
@@ -41,6 +42,7 @@ void install_simulation_hooks()
     h.check_person_in_new_room = check_person_in_new_room;
     h.count_patient_gave_up = count_patient_gave_up;
     h.change_person_model = change_person_model;
+    h.start_paired_sequence = start_paired_sequence;
     h.count_staff_in_room = count_staff_in_room;
     h.level_effect_values = level_effect_values;
     h.staff_work_cell = staff_work_cell;

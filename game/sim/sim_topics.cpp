@@ -3,6 +3,7 @@
 #include "game/sim/census.h"
 #include "game/sim/disease_needs.h"
 #include "game/sim/level_tables.h"
+#include "game/sim/paired_sequences.h"
 #include "game/sim/saved_words.h"
 #include "game/sim/screen_flags.h"
 
@@ -33,6 +34,7 @@ constexpr StateTopic TOPICS[] = {
     state_topic<criteria_results>("criteria results", criteria_results_reset),
     state_topic<screen_flags>("screen flags", screen_flags_reset),
     state_topic<disease_needs>("disease needs", disease_needs_reset),
+    state_topic<paired_sequence_index>("paired sequences", paired_sequence_index_reset),
 };
 
 } // namespace

@@ -149,6 +149,18 @@ void staff_idle_state(uint16_t staff);
 // States 2 and 4: his frame steps; at each cell's time he turns to a
 // random facing with his kind's walk.
 void staff_walk_state(uint16_t staff);
+// State 48: at rest in the staff room, at the arcade, the snooker table or
+// a sofa, or walking about, until rested; then back to work.
+void staff_rest_state(uint16_t staff);
+// He walks to a random cell of his room (entry 190), then takes the state;
+// except on every 47th tick not while he stands at the door, on a
+// colleague's cell or on an object's use cell.
+void staff_walk_about(uint16_t staff, uint8_t state);
+// His room's post is his: he holds one of its two staff places, or takes a
+// free one (the second only in an operating theatre).
+bool staff_post_free(uint16_t staff);
+// Both staff places of the room are held by staff in it.
+bool room_has_staff_pair(uint16_t room);
 
 // The staff work table: rows 0 to 10 (a room kind's staff_column), one
 // state per StaffKind: the state a kind works in, in such a room;

@@ -3,8 +3,12 @@
 #include <iterator>
 
 #include "game/sim/needs.h"
+#include "game/sim/paired_sequences.h"
 #include "game/sim/patients.h"
+#include "game/sim/procedures.h"
 #include "game/sim/staff.h"
+#include "game/sim/staff_duty.h"
+#include "game/sim/training.h"
 #include "game/world/things.h"
 
 namespace {
@@ -27,6 +31,27 @@ constexpr StateHandlerRow ROWS[] = {
     {THING_STAFF, STAFF_STATE_WALK, staff_walk_state},
     {THING_STAFF, STAFF_STATE_WALK_2, staff_walk_state},
     {THING_STAFF, STAFF_STATE_IDLE, staff_idle_state},
+    {THING_STAFF, STAFF_STATE_RESTING, staff_rest_state},
+    // Duty.
+    {THING_PATIENT, PATIENT_PAIRED_SEQUENCE, paired_sequence_state},
+    {THING_PATIENT, PATIENT_PAIRED_ANIM, patient_paired_anim_state},
+    {THING_PATIENT, PATIENT_PARTNER_ANIM, patient_partner_anim_state},
+    {THING_STAFF, STAFF_TAKE_POST, staff_take_post_state},
+    {THING_STAFF, STAFF_AT_POST, staff_at_post_state},
+    {THING_STAFF, STAFF_AT_DESK, staff_at_desk_state},
+    {THING_STAFF, STAFF_FIND_DESK, staff_find_desk_state},
+    {THING_STAFF, STAFF_HOLD, staff_hold_state},
+    {THING_STAFF, STAFF_EXAMINE, staff_examine_state},
+    {THING_STAFF, STAFF_PAIRED_SEQUENCE, paired_sequence_state},
+    {THING_STAFF, STAFF_PROCEDURE, staff_procedure_state},
+    {THING_STAFF, STAFF_SERVE_PATIENT, staff_serve_patient_state},
+    {THING_STAFF, STAFF_FINISH_PATIENT, staff_finish_patient_state},
+    {THING_STAFF, STAFF_ROOM_DUTY, staff_room_duty_state},
+    {THING_STAFF, STAFF_MACHINE_DUTY, staff_machine_duty_state},
+    {THING_STAFF, STAFF_SURGEON, staff_surgeon_state},
+    {THING_STAFF, STAFF_TRAINEE, staff_trainee_state},
+    {THING_STAFF, STAFF_CONSULTANT, staff_consultant_state},
+    {THING_STAFF, STAFF_TAKE_DESK, staff_take_desk_state},
 };
 
 } // namespace

@@ -47,21 +47,22 @@ void show_smoke(Thing& t, int puff)
 
 } // namespace
 
-void use_object_once(int disease_row, uint16_t cell)
+int use_object_once(int disease_row, uint16_t cell)
 {
     const int kind = simulation_hooks().expertise_object_kind(disease_row);
     if (!wears(kind))
-        return;
+        return 0;
     const Room* r = room_at_tile(cell);
     if (const uint16_t object = find_object_in_room(cell, kind, 0, 0, r ? r->owner : 0))
-        count_machine_use(object);
+        return count_machine_use(object);
+    return 0;
 }
 
-void count_machine_use(uint16_t object)
+int count_machine_use(uint16_t object)
 {
     Thing* t = machine_thing(object);
     if (!t || !wears(t->sub_kind))
-        return;
+        return 0;
     const int64_t strength = t->object.strength;
     if (t->object.uses < 2 * strength)
         ++t->object.uses;
@@ -73,7 +74,8 @@ void count_machine_use(uint16_t object)
         }
     }
     if (worn_to(*t, WEAR_WARNING_PERCENT))
-        check_object_wear(object);
+        return check_object_wear(object);
+    return 0;
 }
 
 int check_object_wear(uint16_t thing)

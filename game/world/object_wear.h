@@ -17,9 +17,11 @@ constexpr int SOUND_CANNOT_REPLACE = 66;
 
 // One use of the machine a diagnosis or treatment row needs, in the room
 // at the cell; nothing when the room has none or the kind never wears.
-void use_object_once(int disease_row, uint16_t cell);
-// One use of the object: the use count, the repair job list, the wear.
-void count_machine_use(uint16_t object);
+// 1 when the machine broke down (blew up), else 0.
+int use_object_once(int disease_row, uint16_t cell);
+// One use of the object: the use count, the repair job list, the wear; 1
+// when it broke down.
+int count_machine_use(uint16_t object);
 // The warning and smoke of a worn machine, and its chance of blowing up: 1
 // when it exploded. Kinds that never wear are left alone.
 int check_object_wear(uint16_t thing);

@@ -161,7 +161,7 @@ struct SimulationHooks {
     // A VIP visitor or the inspector arrived: where it walks next. LEAST
     // BODY: nowhere new.
     void (*vip_walk_target)(uint16_t visitor) = [](uint16_t) {};
-    // Starts a sequence of two people together. LEAST BODY: nothing starts.
+    // Starts a sequence of two people together. Default: nothing starts.
     void (*start_paired_sequence)(uint16_t person, int sequence) = [](uint16_t, int) {};
     // The person's look becomes the model row's; 1 when the look changed.
     // Default: no change (0).

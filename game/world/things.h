@@ -222,7 +222,12 @@ struct ObjectFields {
     uint8_t unused_105[5];
     uint8_t smoke[3];
     uint8_t own_draw_variant;  // kept while a user shows variant 8
-    uint8_t unused_114[61];
+    // A machine a patient is treated at: the step counter of the play
+    // together, its phase, and the two effect bytes of its drawing.
+    uint16_t sequence_counter;
+    uint8_t sequence_phase;
+    uint8_t effect[2];
+    uint8_t unused_119[56];
 };
 static_assert(sizeof(ObjectFields) == 146);
 
@@ -497,6 +502,8 @@ static_assert(offsetof(Thing, object.door_first_half) == 102);
 static_assert(offsetof(Thing, object.remove_at_end) == 104);
 static_assert(offsetof(Thing, object.smoke) == 110);
 static_assert(offsetof(Thing, object.own_draw_variant) == 113);
+static_assert(offsetof(Thing, object.sequence_counter) == 114);
+static_assert(offsetof(Thing, object.effect) == 117);
 // An object's room shares its bytes with a person's room_on_way.
 static_assert(offsetof(Thing, object.room) == offsetof(Thing, room_on_way));
 // Floating numbers and effects.
