@@ -34,3 +34,8 @@ void computer_handle_patient(uint16_t, int) {}
 void spread_contagion(uint16_t, int) {}
 // LEAST BODY (the events issue): no patient is a vaccination target.
 bool hover_vaccination_target(uint16_t) { return false; }
+
+// LEAST BODY (the events issue, #45): no epidemic starts and contagion
+// stays as it is.
+void start_epidemic(int, int) {}
+void cure_contagion(uint16_t) {}
