@@ -3,6 +3,10 @@
 #pragma once
 #include <cstdint>
 
+// The procedures end in finish_diagnosis_step (an examination) or in
+// attempt_cure (below).
+#include "game/sim/diagnosis.h"
+
 // Health runs 0..1000; a cure adds all of it, a fatal failure takes it.
 constexpr int HEALTH_FULL = 1000;
 // set_disease_appearance's modes.
