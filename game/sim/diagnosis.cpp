@@ -262,24 +262,19 @@ void choose_next_patient_step(uint16_t staff, uint16_t patient)
     case OUTCOME_TREATMENT: {
         charge_patient(patient, CHARGE_TREATMENT);
         f.step = 0;
-        const bool wrong = f.diagnosis_flags & DIAGNOSIS_WRONG;
-        if (wrong)
+        if (f.diagnosis_flags & DIAGNOSIS_WRONG) {
+            // The look goes, no cure is counted, and the treatment kills.
             undo_disease_look(patient, f.disease);
-        else
-            set_disease_appearance(patient, f.disease, APPEARANCE_UNDO);
-        content_staff(staff);
-        cure_contagion(patient);
-        clear_flags(f.care_flags, CARE_WAITS_FOR_PLAYER);
-        clear_status_icon(patient, ICON_WAITING_FOR_PLAYER);
-        if (wrong) {
+            content_staff(staff);
+            cure_contagion(patient);
+            clear_flags(f.care_flags, CARE_WAITS_FOR_PLAYER);
+            clear_status_icon(patient, ICON_WAITING_FOR_PLAYER);
             set_status_icon(patient, ICON_TREATMENT_KILLED);
             change_patient_health(patient, -HEALTH_FULL);
             play_patient_sound(patient, SOUND_PATIENT_DIES);
         } else {
             set_status_icon(patient, ICON_TREATMENT_CURED);
-            change_patient_health(patient, HEALTH_FULL);
-            add_flags(f.diagnosis_flags, DIAGNOSIS_CURED);
-            play_patient_sound(patient, SOUND_PATIENT_CURED);
+            cure_patient(staff, patient);
         }
         break;
     }

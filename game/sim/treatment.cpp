@@ -278,6 +278,21 @@ void record_health_sample(uint16_t patient)
     history[SLOTS - 1] = sample;
 }
 
+void cure_patient(uint16_t staff, uint16_t patient)
+{
+    Thing* p = patient_record(patient);
+    if (!p)
+        return;
+    PatientFields& f = p->patient;
+    set_disease_appearance(patient, f.disease, APPEARANCE_UNDO);
+    content_staff(staff);
+    clear_flags(f.care_flags, CARE_WAITS_FOR_PLAYER);
+    clear_status_icon(patient, ICON_WAITING_FOR_PLAYER);
+    add_flags(f.diagnosis_flags, DIAGNOSIS_CURED);
+    change_patient_health(patient, HEALTH_FULL);
+    play_patient_sound(patient, SOUND_PATIENT_CURED);
+}
+
 bool has_cure_chance(uint16_t patient)
 {
     const Thing* p = patient_record(patient);
@@ -301,15 +316,7 @@ void attempt_cure(uint16_t staff, uint16_t patient)
     if (random_between(0, 99) < chance) {
         charge_patient(patient, CHARGE_TREATMENT);
         f.step = 0;
-        set_disease_appearance(patient, disease, APPEARANCE_UNDO);
-        content_staff(staff);
-        clear_flags(f.care_flags, CARE_WAITS_FOR_PLAYER);
-        clear_status_icon(patient, ICON_WAITING_FOR_PLAYER);
-        add_flags(f.diagnosis_flags, DIAGNOSIS_CURED);
-        change_patient_health(patient, HEALTH_FULL);
-        play_patient_sound(patient, SOUND_PATIENT_CURED);
-        if (f.contagion > 0)
-            cure_contagion(patient);
+        cure_patient(staff, patient);
     } else {
         charge_patient(patient, CHARGE_TREATMENT);
         const ExpertiseRow& e = level_tables().expertise[disease];

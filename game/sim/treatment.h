@@ -34,6 +34,9 @@ void record_health_sample(uint16_t patient);
 // The cure of a drug or machine treatment: cured, or health lost (perhaps
 // all of it) and back to the GP's office; the dose is paid either way.
 void attempt_cure(uint16_t staff, uint16_t patient);
+// The cure itself: the look undone and the cure counted, the staff member
+// content, the patient healthy and no longer contagious.
+void cure_patient(uint16_t staff, uint16_t patient);
 // The hospital has a cure chance above 0 for the patient's disease.
 bool has_cure_chance(uint16_t patient);
 // The staff member gains 5 happiness (up to 100).

@@ -20,29 +20,17 @@
 #include "game/world/staff_calls.h"
 #include "game/world/status_icons.h"
 #include "game/world/things.h"
-#include "tests/sim/hospital_fixture.h"
+#include "tests/sim/patient_care_fixture.h"
 
 namespace {
 
-std::vector<int> sounds;
-
-struct DiagnosisTest : HospitalTest {
+struct DiagnosisTest : PatientCareTest {
     void SetUp() override
     {
-        HospitalTest::SetUp();
-        level_tables_reset();
-        game_clock().tick = 1000;
-        sounds.clear();
-        sound_hooks().play_world_sound = [](int effect) { sounds.push_back(effect); };
+        PatientCareTest::SetUp();
         h->policy_certainty = 1000;
         h->policy_guess_threshold = 90;
         h->policy_send_home_threshold = 10;
-    }
-    void TearDown() override
-    {
-        sound_hooks_reset();
-        level_tables_reset();
-        HospitalTest::TearDown();
     }
     static uint16_t patient(int disease, int step, int x = 20, int y = 20)
     {

@@ -17,27 +17,11 @@
 #include "game/world/sound_hooks.h"
 #include "game/world/status_icons.h"
 #include "game/world/things.h"
-#include "tests/sim/hospital_fixture.h"
+#include "tests/sim/patient_care_fixture.h"
 
 namespace {
 
-std::vector<int> sounds;
-
-struct TreatmentTest : HospitalTest {
-    void SetUp() override
-    {
-        HospitalTest::SetUp();
-        level_tables_reset();
-        game_clock().tick = 1000;
-        sounds.clear();
-        sound_hooks().play_world_sound = [](int effect) { sounds.push_back(effect); };
-    }
-    void TearDown() override
-    {
-        sound_hooks_reset();
-        level_tables_reset();
-        HospitalTest::TearDown();
-    }
+struct TreatmentTest : PatientCareTest {
     static uint16_t patient(int health, int disease = 16)
     {
         const uint16_t p = put_thing(THING_PATIENT, 20, 20);

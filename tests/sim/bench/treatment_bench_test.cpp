@@ -11,6 +11,7 @@
 #include "game/sim/level_tables.h"
 #include "game/sim/patients.h"
 #include "game/sim/treatment.h"
+#include "game/ui/screens/fax.h"
 #include "game/world/object_types.h"
 #include "game/world/objects.h"
 #include "game/world/queues.h"
@@ -216,6 +217,74 @@ TEST_F(TreatmentBench, APatientDyingInTheMapsFirstOrLastRowsStaysOnTheMap)
     run(600);
     EXPECT_EQ(count_things(THING_DEATH_FIGURE), 0);
     EXPECT_EQ(count_things(THING_OBJECT, OBJECT_TEMPORARY), 0);
+}
+
+TEST_F(TreatmentBench, FaxAnswersActOnlyOnTheExecutingPlayersPatientWaitingForThem)
+{
+    struct Case {
+        uint16_t answer;
+        uint8_t care_flags;      // set on the waiting patient after the answer
+        uint8_t diagnosis_flags; // the bits of these that are set
+        uint8_t outcome_flags;
+    };
+    const Case cases[] = {
+        {FAX_PATIENT_SEND_HOME, 0, 0, OUTCOME_SENT_HOME},
+        {FAX_PATIENT_GUESS, 0, DIAGNOSIS_UNDER_WAY, 0},
+        {FAX_PATIENT_WAIT, CARE_WAITING, 0, 0},
+    };
+    constexpr int N = static_cast<int>(std::size(cases));
+    start(BenchLevel::hospitals(2));
+    rodadezi_record(0)->diseases[16].treatable = 1;
+    uint16_t waiting[N];
+    for (uint16_t& w : waiting)
+        w = patient_at(start_cell(0), 16);
+    const uint16_t other = patient_at(start_cell(0), 16);
+    for (int i = 0; i <= N; ++i) {
+        Thing& t = *thing_record(i < N ? waiting[i] : other);
+        t.state = PATIENT_WAIT_FOR_CURE;
+        t.patient.diagnosis_progress = 950;
+        t.patient.diagnosis_flags = DIAGNOSIS_INCOMPLETE;
+        t.patient.care_flags = i < N ? CARE_WAITS_FOR_PLAYER : 0;
+        t.call_id = static_cast<uint16_t>(40 + i);
+    }
+    start_machines(2);
+    // Frames 0..N-1: player 1 answers for player 0's waiting patients;
+    // N..2N-1: player 0 for its patient that waits for nothing; then player
+    // 0 for its waiting patients.
+    const auto answer = [&](int p, int f) {
+        CommandRecord r{};
+        const int i = f % N;
+        if ((f < N && p == 1) || (f >= N && p == 0)) {
+            r.code = CMD_FAX_REPLY;
+            r.arg1 = cases[i].answer;
+            r.arg2 = f >= N && f < 2 * N ? other : waiting[i];
+        }
+        return r;
+    };
+    run_machines(2 * N, answer);
+    expect_machines_alike();
+    machine_state(0, [&] {
+        for (uint16_t w : waiting)
+            EXPECT_EQ(+thing_record(w)->patient.care_flags, CARE_WAITS_FOR_PLAYER);
+        const Thing& o = *thing_record(other);
+        EXPECT_EQ(+o.patient.care_flags, 0);
+        EXPECT_EQ(o.patient.outcome_flags & (OUTCOME_SENT_HOME | OUTCOME_GAVE_UP), 0);
+        EXPECT_EQ(+o.patient.diagnosis_flags, DIAGNOSIS_INCOMPLETE);
+        EXPECT_EQ(o.call_id, 40 + N) << "its call stays its own";
+    });
+    for (int f = 2 * N; f < 3 * N; ++f)
+        frame_machines(f, answer);
+    expect_machines_alike();
+    machine_state(1, [&] {
+        for (int i = 0; i < N; ++i) {
+            const Case& c = cases[i];
+            const Thing& t = *thing_record(waiting[i]);
+            EXPECT_EQ(t.patient.care_flags & CARE_WAITS_FOR_PLAYER, 0) << c.answer;
+            EXPECT_EQ(t.patient.care_flags & c.care_flags, c.care_flags) << c.answer;
+            EXPECT_EQ(t.patient.diagnosis_flags & c.diagnosis_flags, c.diagnosis_flags) << c.answer;
+            EXPECT_EQ(t.patient.outcome_flags & c.outcome_flags, c.outcome_flags) << c.answer;
+        }
+    });
 }
 
 } // namespace
