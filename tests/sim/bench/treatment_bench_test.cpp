@@ -9,7 +9,9 @@
 #include "game/sim/death.h"
 #include "game/sim/diagnosis.h"
 #include "game/sim/level_tables.h"
+#include "game/sim/money.h"
 #include "game/sim/patients.h"
+#include "game/sim/saved_words.h"
 #include "game/sim/treatment.h"
 #include "game/ui/screens/fax.h"
 #include "game/world/object_types.h"
@@ -217,6 +219,37 @@ TEST_F(TreatmentBench, APatientDyingInTheMapsFirstOrLastRowsStaysOnTheMap)
     run(600);
     EXPECT_EQ(count_things(THING_DEATH_FIGURE), 0);
     EXPECT_EQ(count_things(THING_OBJECT, OBJECT_TEMPORARY), 0);
+}
+
+TEST_F(TreatmentBench, PatientsWhoseHealthRunsOutDieTheSameWayInTwoRuns)
+{
+    std::vector<uint8_t> images[2];
+    int deaths[2] = {};
+    for (int run_number = 0; run_number < 2; ++run_number) {
+        // A patient every 50 ticks, patient enough to wait until it dies.
+        BenchLevel l = BenchLevel::with_level_lines({"#popn[0].Month.Change 0 30"});
+        l.common = {"#gbv.AllocDelay 0", "#gbv.AllocRand 1", "#gbv.LeaveMax 30000", "#gbv.ModifyFreq 10"};
+        start(l);
+        post(0, CMD_RESET_COUNTDOWN);
+        run(1);
+        // Every patient is weak: its next needs step kills it.
+        for (int f = 0; f < 1500; ++f) {
+            frame();
+            for (int i = 1; i < MAX_THINGS; ++i) {
+                Thing& t = *thing_record(i);
+                if (t.kind == THING_PATIENT && t.patient.health > 1)
+                    t.patient.health = 1;
+            }
+        }
+        deaths[run_number] = rodadezi_record(0)->deaths;
+        images[run_number] = saved_image();
+        std::memset(&images[run_number][in_region(ROW_INTERACTION, offsetof(InteractionWords, insurers))], 0,
+                    sizeof(LevelInsurers));
+    }
+    EXPECT_GT(deaths[0], 2);
+    EXPECT_EQ(deaths[0], deaths[1]);
+    EXPECT_TRUE(images[0] == images[1]);
+    EXPECT_EQ(count_things(THING_DEATH_FIGURE), 0);
 }
 
 TEST_F(TreatmentBench, FaxAnswersActOnlyOnTheExecutingPlayersPatientWaitingForThem)
