@@ -5,6 +5,7 @@
 #include <set>
 
 #include "game/core/command_codes.h"
+#include "game/core/random.h"
 #include "game/sim/arrivals.h"
 #include "game/sim/death.h"
 #include "game/sim/diagnosis.h"
@@ -165,6 +166,31 @@ TEST_F(TreatmentBench, TheFigureTakesThePatientThroughTheHoleAndNeitherRemains)
     EXPECT_GE(run_until_gone(p, 3000), 0) << "the patient is taken";
     EXPECT_GE(run_until_gone(figure, 3000), 0) << "the figure leaves";
     EXPECT_GE(run_until_gone(hole, 1000), 0) << "the hole closes";
+    EXPECT_EQ(count_things(THING_OBJECT, OBJECT_TEMPORARY), 0);
+}
+
+TEST_F(TreatmentBench, OnlyAModelWhoseDeathBringsTheFigureMayBeTaken)
+{
+    start_open();
+    for (int model : {0, 1, 2}) {
+        const uint16_t p = patient_at(room_cell(0, 8, 4));
+        Thing& t = *thing_record(p);
+        t.sub_kind = static_cast<uint8_t>(model);
+        t.state = PATIENT_DYING;
+        t.step_count = 0;
+        const RandomState saved = random_state();
+        game_random();
+        const uint32_t second = game_random();
+        random_state() = saved;
+        patient_dying_state(p);
+        const int expected = model == 0 ? DYING_RISE + static_cast<int>(second & 1) : DYING_RISE;
+        EXPECT_EQ(t.step_count, expected) << model;
+        EXPECT_EQ(t.draw_variant, 248) << model;
+        // Whichever way, the patient leaves the world and nothing stays.
+        EXPECT_GE(run_until_gone(p, 3000), 0) << model;
+    }
+    run(300);
+    EXPECT_EQ(count_things(THING_DEATH_FIGURE), 0);
     EXPECT_EQ(count_things(THING_OBJECT, OBJECT_TEMPORARY), 0);
 }
 
