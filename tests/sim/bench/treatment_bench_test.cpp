@@ -278,6 +278,36 @@ TEST_F(TreatmentBench, PatientsWhoseHealthRunsOutDieTheSameWayInTwoRuns)
     EXPECT_EQ(count_things(THING_DEATH_FIGURE), 0);
 }
 
+// From outside: a save taken while one patient is being taken by the death
+// figure and another rises runs headless twice to one state hash, and the
+// figure, its hole and both patients are gone by the end.
+TEST_F(TreatmentBench, TheProgramRunsADeathFromASaveTheSameWayTwice)
+{
+    start_open();
+    const uint16_t taken = patient_at(room_cell(0, 8, 4));
+    Thing& t = *thing_record(taken);
+    t.state = PATIENT_DYING;
+    t.step_count = DYING_TAKEN;
+    const uint16_t rising = patient_at(room_cell(0, 2, 8));
+    thing_record(rising)->state = PATIENT_WAIT;
+    change_patient_health(rising, -1000);
+    run(5);
+    ASSERT_EQ(count_things(THING_DEATH_FIGURE), 1);
+    ASSERT_TRUE(save(3));
+    const ProgramRun a = run_program(program_folder(), {"-S", "-G3"}, 1500);
+    const std::filesystem::path folder = program_folder();
+    const ProgramRun b = run_program(folder, {"-S", "-G3"}, 1500);
+    ASSERT_EQ(a.exit_code, 0) << a.output;
+    ASSERT_FALSE(a.hash.empty()) << a.output;
+    EXPECT_EQ(a.hash, b.hash);
+    ASSERT_TRUE(load(3));
+    run(1500);
+    EXPECT_EQ(count_things(THING_DEATH_FIGURE), 0);
+    EXPECT_EQ(count_things(THING_OBJECT, OBJECT_TEMPORARY), 0);
+    EXPECT_NE(+thing_record(taken)->kind, THING_PATIENT);
+    EXPECT_NE(+thing_record(rising)->kind, THING_PATIENT);
+}
+
 TEST_F(TreatmentBench, FaxAnswersActOnlyOnTheExecutingPlayersPatientWaitingForThem)
 {
     struct Case {
