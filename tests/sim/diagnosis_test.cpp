@@ -107,7 +107,7 @@ TEST_F(DiagnosisTest, AnExaminationAddsWhatItsGainAndTheRoomBringBeyondTheDiffic
         EXPECT_EQ(val(t.patient.health), c.health) << c.disease << " " << c.step;
         EXPECT_EQ(val(thing_record(s)->staff.skill), 501) << "the examiner learns";
         if (c.step == 20) {
-            EXPECT_EQ(random_state().main_seed, before.main_seed) << "no gain drawn";
+            EXPECT_EQ(val(random_state().main_seed), before.main_seed) << "no gain drawn";
         }
     }
 }
@@ -197,13 +197,13 @@ TEST_F(DiagnosisTest, TheCheckDiagnosesAtFullProgressAndOtherwiseSendsOnToADiagn
         EXPECT_EQ(+thing_record(s)->icon, c.staff_icon) << c.progress;
         EXPECT_EQ(t.patient.diagnosis_flags & DIAGNOSIS_INCOMPLETE, c.diagnosis_flags) << c.progress;
         const bool diagnosed = c.progress >= FULL_DIAGNOSIS;
-        EXPECT_EQ(t.patient.known_disease, diagnosed ? 16 : 1);
-        EXPECT_EQ(h->diagnoses, diagnoses + (diagnosed ? 1 : 0));
+        EXPECT_EQ(val(t.patient.known_disease), diagnosed ? 16 : 1);
+        EXPECT_EQ(val(h->diagnoses), diagnoses + (diagnosed ? 1 : 0));
         EXPECT_EQ((t.patient.outcome_flags & OUTCOME_DIAGNOSED) != 0, diagnosed);
     }
     // A disease diagnosed the first time is discovered: the new-disease
     // call, once.
-    EXPECT_EQ(h->diseases[16].known, 1);
+    EXPECT_EQ(val(h->diseases[16].known), 1);
     EXPECT_EQ(count_player_calls(CALL_NEW_DISEASE, 16, 0), 1);
 }
 
@@ -247,8 +247,8 @@ TEST_F(DiagnosisTest, TheOldestVisitIsForgottenAndThatRoomMayBeChosenAgain)
     remember_diagnosis_room(q);
     thing_record(q)->patient.step = 0;
     remember_diagnosis_room(q);
-    EXPECT_EQ(thing_record(q)->patient.visited_rooms[0], 1);
-    EXPECT_EQ(thing_record(q)->patient.visited_rooms[1], 0);
+    EXPECT_EQ(val(thing_record(q)->patient.visited_rooms[0]), 1);
+    EXPECT_EQ(val(thing_record(q)->patient.visited_rooms[1]), 0);
 }
 
 TEST_F(DiagnosisTest, WithNoRoomOfTheListNoRoomIsChosenAndNoNumberDrawn)
@@ -271,7 +271,7 @@ TEST_F(DiagnosisTest, WithNoRoomOfTheListNoRoomIsChosenAndNoNumberDrawn)
         const uint32_t seed = random_state().main_seed;
         EXPECT_EQ(choose_diagnosis_room(p), 0) << c.disease;
         EXPECT_EQ(+thing_record(p)->patient.step, 0);
-        EXPECT_EQ(random_state().main_seed, seed) << c.disease;
+        EXPECT_EQ(val(random_state().main_seed), seed) << c.disease;
     }
 }
 
@@ -333,12 +333,12 @@ TEST_F(DiagnosisTest, EachOutcomeKindTakesItsStepChargeAndFlags)
         const uint16_t cures = h->cures;
         choose_next_patient_step(s, p);
         EXPECT_EQ(+t.patient.step, c.step_after) << c.step;
-        EXPECT_EQ(t.patient.charge_due, c.quoted ? h->diseases[c.step_after].charge : 0) << c.step;
+        EXPECT_EQ(val(t.patient.charge_due), c.quoted ? h->diseases[c.step_after].charge : 0) << c.step;
         EXPECT_EQ(t.patient.diagnosis_flags & (DIAGNOSIS_CURED | DIAGNOSIS_WRONG), c.flags_after) << c.step;
         EXPECT_EQ(val(t.patient.health), c.health_after) << c.step;
         EXPECT_EQ(sounds, c.sounds) << c.step;
         EXPECT_EQ(val(t.patient.waiting_time), 0);
-        EXPECT_EQ(h->cures, cures + (c.flags_after == DIAGNOSIS_CURED ? 1 : 0)) << c.step;
+        EXPECT_EQ(val(h->cures), cures + (c.flags_after == DIAGNOSIS_CURED ? 1 : 0)) << c.step;
         if (c.health_after > 0)
             EXPECT_EQ(+t.state, PATIENT_CHOOSE_ROOM) << c.step;
         else
@@ -383,14 +383,14 @@ TEST_F(DiagnosisTest, TheSeventhPatientNeedingACallGoesHomeCountedAsSentHome)
         for (int i = 0; i < MOST_PATIENT_CALLS; ++i) {
             const Thing& t = *thing_record(patients[static_cast<size_t>(i)]);
             EXPECT_EQ(+t.state, PATIENT_WAIT_FOR_CURE) << i;
-            EXPECT_NE(t.call_id, 0) << i;
+            EXPECT_NE(val(t.call_id), 0) << i;
             EXPECT_EQ(+t.patient.step, 16);
         }
         const Thing& last = *thing_record(patients.back());
         EXPECT_EQ(+last.state, PATIENT_CHOOSE_ROOM);
         EXPECT_EQ(+last.patient.step, 0);
         EXPECT_EQ(last.patient.outcome_flags & c.outcome, c.outcome);
-        EXPECT_EQ(h->diseases[16].sent_home, 1);
+        EXPECT_EQ(val(h->diseases[16].sent_home), 1);
         h->diseases[16].sent_home = 0;
     }
 }
@@ -425,7 +425,7 @@ TEST_F(DiagnosisTest, AStopShortOfCertaintyGuessesAsksOrSendsHomeByThePolicy)
             EXPECT_EQ(+t.patient.step, c.step_after);
         }
     }
-    EXPECT_EQ(h->diseases[16].sent_home, 1);
+    EXPECT_EQ(val(h->diseases[16].sent_home), 1);
 }
 
 } // namespace

@@ -95,13 +95,13 @@ TEST_F(TreatmentTest, InsideARoomTheChangeWaitsAndOutsideItIsAppliedWithWhatWait
     EXPECT_EQ(val(t.patient.health), 0);
     EXPECT_EQ(val(t.patient.health_pending), 0);
     EXPECT_TRUE(t.patient.outcome_flags & OUTCOME_DIED);
-    EXPECT_EQ(h->deaths, 1);
-    EXPECT_EQ(h->diseases[16].deaths, 1);
-    EXPECT_EQ(c->deaths, 1);
+    EXPECT_EQ(val(h->deaths), 1);
+    EXPECT_EQ(val(h->diseases[16].deaths), 1);
+    EXPECT_EQ(val(c->deaths), 1);
     // Dead, it changes no more and is not counted again.
     change_patient_health(p, 500);
     EXPECT_EQ(val(t.patient.health), 0);
-    EXPECT_EQ(h->deaths, 1);
+    EXPECT_EQ(val(h->deaths), 1);
     // Health stays within 0..1000.
     const uint16_t q = patient(900);
     change_patient_health(q, 500);
@@ -180,10 +180,10 @@ TEST_F(TreatmentTest, ACureAttemptCuresByTheChanceAndFailsWithTheLossOfHealth)
         const bool cured = c.step_after == 0;
         EXPECT_EQ(val(t.patient.health), c.health_after) << c.disease << " " << c.chance << " " << c.health;
         EXPECT_EQ(sounds, c.sounds) << c.chance << " " << c.health;
-        EXPECT_EQ(h->cures, cures + (cured ? 1 : 0));
+        EXPECT_EQ(val(h->cures), cures + (cured ? 1 : 0));
         EXPECT_EQ((t.patient.diagnosis_flags & DIAGNOSIS_CURED) != 0, cured);
-        EXPECT_EQ(thing_record(s)->happiness, cured ? 55 : 50);
-        EXPECT_EQ(t.patient.visited_rooms[0], c.disease) << "the room is remembered";
+        EXPECT_EQ(val(thing_record(s)->happiness), cured ? 55 : 50);
+        EXPECT_EQ(val(t.patient.visited_rooms[0]), c.disease) << "the room is remembered";
         if (c.health_after > 0) {
             EXPECT_EQ(+t.patient.step, c.step_after);
         } else {
@@ -236,20 +236,20 @@ TEST_F(TreatmentTest, ADiseaseLookIsGivenAndUndoneAndTheCureCountedOnce)
         set_disease_appearance(p, c.disease, APPEARANCE_UNDO);
         EXPECT_EQ(+t.layers[0], c.look0_undone) << c.disease;
         EXPECT_EQ(+t.sub_kind, c.model_undone) << c.disease;
-        EXPECT_EQ(h->cures, cures + 1);
-        EXPECT_EQ(h->diseases[c.disease].cures, disease_cures + 1);
+        EXPECT_EQ(val(h->cures), cures + 1);
+        EXPECT_EQ(val(h->diseases[c.disease].cures), disease_cures + 1);
         EXPECT_EQ(+t.patient.disease, 0);
         EXPECT_EQ(+t.patient.known_disease, 0);
         EXPECT_TRUE(t.patient.outcome_flags & OUTCOME_COUNTED);
     }
-    EXPECT_EQ(c->cures, static_cast<int32_t>(std::size(cases))) << "the local player's month";
+    EXPECT_EQ(val(c->cures), static_cast<int32_t>(std::size(cases))) << "the local player's month";
 
     // Undoing alone counts nothing; an emergency patient's cure saves one.
     const uint16_t p = patient(500, 0);
     set_disease_appearance(p, 2, APPEARANCE_APPLY);
     const uint16_t cures = h->cures;
     undo_disease_look(p, 2);
-    EXPECT_EQ(h->cures, cures);
+    EXPECT_EQ(val(h->cures), cures);
     thing_record(p)->patient.care_flags = CARE_EMERGENCY;
     set_disease_appearance(p, 2, APPEARANCE_UNDO);
     EXPECT_EQ(+h->emergency_saved, 1);

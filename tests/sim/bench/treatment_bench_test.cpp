@@ -24,6 +24,13 @@
 
 namespace {
 
+// Packed fields are compared by value.
+template <typename T>
+T val(T value)
+{
+    return value;
+}
+
 constexpr int ROOM_PHARMACY = 11;
 
 struct TreatmentBench : SimBench {
@@ -86,7 +93,7 @@ TEST_F(TreatmentBench, APatientSetsOffForTheRoomOfItsStepAndCallsItsStaff)
         const int incoming = room_record(c.room)->queue_incoming;
         frame();
         const Thing& t = *thing_record(p);
-        EXPECT_EQ(t.room_on_way, c.room) << c.step;
+        EXPECT_EQ(val(t.room_on_way), c.room) << c.step;
         EXPECT_EQ(room_record(c.room)->queue_incoming, incoming + 1) << c.step;
         bool called = false;
         for (int i = 0; i < STAFF_CALLS; ++i)
@@ -94,14 +101,14 @@ TEST_F(TreatmentBench, APatientSetsOffForTheRoomOfItsStepAndCallsItsStaff)
         EXPECT_TRUE(called) << c.step;
         for (int f = 0; f < 400 && thing_record(p)->patient.queue_room != c.room; ++f)
             frame();
-        EXPECT_EQ(thing_record(p)->patient.queue_room, c.room) << "it joined the queue";
+        EXPECT_EQ(val(thing_record(p)->patient.queue_room), c.room) << "it joined the queue";
     }
     // A step the hospital cannot give: home. A step whose room is missing:
     // it waits.
     const uint16_t home = patient_at(start_cell(0), 20);
     frame();
     EXPECT_EQ(+thing_record(home)->patient.step, 0);
-    EXPECT_EQ(thing_record(home)->room_on_way, 0);
+    EXPECT_EQ(val(thing_record(home)->room_on_way), 0);
     h.diseases[17].treatable = 1;
     level_tables().expertise[17].room_kind = 12;
     const uint16_t waits = patient_at(start_cell(0), 17);
@@ -125,7 +132,7 @@ TEST_F(TreatmentBench, ADyingPatientInsideARoomDiesOnlyOnceItHasLeft)
     change_patient_health(p, 0);
     EXPECT_EQ(static_cast<int>(t.patient.health), 0);
     EXPECT_TRUE(t.patient.outcome_flags & OUTCOME_DIED);
-    EXPECT_EQ(rodadezi_record(0)->deaths, 1);
+    EXPECT_EQ(val(rodadezi_record(0)->deaths), 1);
 }
 
 TEST_F(TreatmentBench, APatientWithoutTheFigureRisesOutOfTheWorld)
@@ -155,13 +162,13 @@ TEST_F(TreatmentBench, TheFigureTakesThePatientThroughTheHoleAndNeitherRemains)
     t.state = PATIENT_DYING;
     t.step_count = DYING_TAKEN;
     frame();
-    ASSERT_EQ(t.step_count, DYING_FIGURE_COMES);
+    ASSERT_EQ(val(t.step_count), DYING_FIGURE_COMES);
     const uint16_t figure = t.partner;
     ASSERT_EQ(+thing_record(figure)->kind, THING_DEATH_FIGURE);
     const uint16_t hole = thing_record(figure)->death_figure.linked_thing;
     ASSERT_EQ(+thing_record(hole)->sub_kind, OBJECT_TEMPORARY);
     EXPECT_EQ(thing_cell(*thing_record(hole)), cell + 384) << "the first offset fits";
-    EXPECT_EQ(thing_record(figure)->partner, p);
+    EXPECT_EQ(val(thing_record(figure)->partner), p);
     EXPECT_FALSE(spawn_death_figure(p)) << "one figure a patient";
     EXPECT_GE(run_until_gone(p, 3000), 0) << "the patient is taken";
     EXPECT_GE(run_until_gone(figure, 3000), 0) << "the figure leaves";
@@ -184,8 +191,8 @@ TEST_F(TreatmentBench, OnlyAModelWhoseDeathBringsTheFigureMayBeTaken)
         random_state() = saved;
         patient_dying_state(p);
         const int expected = model == 0 ? DYING_RISE + static_cast<int>(second & 1) : DYING_RISE;
-        EXPECT_EQ(t.step_count, expected) << model;
-        EXPECT_EQ(t.draw_variant, 248) << model;
+        EXPECT_EQ(val(t.step_count), expected) << model;
+        EXPECT_EQ(val(t.draw_variant), 248) << model;
         // Whichever way, the patient leaves the world and nothing stays.
         EXPECT_GE(run_until_gone(p, 3000), 0) << model;
     }
@@ -220,7 +227,7 @@ TEST_F(TreatmentBench, WithNoFreeRecordForTheFigureThePatientRisesInstead)
     t.step_count = DYING_TAKEN;
     const int objects = count_things(THING_OBJECT);
     patient_dying_state(p);
-    EXPECT_EQ(t.step_count, DYING_RISE);
+    EXPECT_EQ(val(t.step_count), DYING_RISE);
     EXPECT_EQ(count_things(THING_DEATH_FIGURE), 0);
     EXPECT_EQ(count_things(THING_OBJECT), objects) << "no hole left behind";
     for (uint16_t i : taken)
@@ -297,9 +304,9 @@ TEST_F(TreatmentBench, TheProgramRunsADeathFromASaveTheSameWayTwice)
     const ProgramRun a = run_program(program_folder(), {"-S", "-G3"}, 1500);
     const std::filesystem::path folder = program_folder();
     const ProgramRun b = run_program(folder, {"-S", "-G3"}, 1500);
-    ASSERT_EQ(a.exit_code, 0) << a.output;
+    ASSERT_EQ(val(a.exit_code), 0) << a.output;
     ASSERT_FALSE(a.hash.empty()) << a.output;
-    EXPECT_EQ(a.hash, b.hash);
+    EXPECT_EQ(val(a.hash), b.hash);
     ASSERT_TRUE(load(3));
     run(1500);
     EXPECT_EQ(count_things(THING_DEATH_FIGURE), 0);
@@ -359,7 +366,7 @@ TEST_F(TreatmentBench, FaxAnswersActOnlyOnTheExecutingPlayersPatientWaitingForTh
         EXPECT_EQ(+o.patient.care_flags, 0);
         EXPECT_EQ(o.patient.outcome_flags & (OUTCOME_SENT_HOME | OUTCOME_GAVE_UP), 0);
         EXPECT_EQ(+o.patient.diagnosis_flags, DIAGNOSIS_INCOMPLETE);
-        EXPECT_EQ(o.call_id, 40 + N) << "its call stays its own";
+        EXPECT_EQ(val(o.call_id), 40 + N) << "its call stays its own";
     });
     for (int f = 2 * N; f < 3 * N; ++f)
         frame_machines(f, answer);
