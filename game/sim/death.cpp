@@ -69,11 +69,24 @@ bool fits_to_lie(uint16_t patient, int cell)
     return cell_clear(cell_at_offset(cell, 1)) || cell_clear(cell_at_offset(cell, MAP_SIZE));
 }
 
-void start_frame_of(int row, uint16_t& frame, uint8_t& mirror)
+// The first frame and mirror flag of an animation's start row (0, 0 for a
+// row past the table).
+struct StartFrame {
+    uint16_t frame;
+    uint8_t mirror;
+};
+StartFrame start_frame_of(int row)
 {
     const AnimStart* start = anim_start(static_cast<uint32_t>(row));
-    frame = start ? start->frame : 0;
-    mirror = start && start->mirror ? 1 : 0;
+    return start ? StartFrame{start->frame, static_cast<uint8_t>(start->mirror ? 1 : 0)} : StartFrame{0, 0};
+}
+
+// The figure takes this animation, in its facing, when its current one ends.
+void set_next_animation(Thing& f, int animation)
+{
+    const StartFrame next = start_frame_of(animation + f.facing);
+    f.death_figure.next_frame = next.frame;
+    f.death_figure.next_mirror = next.mirror;
 }
 
 void count_death(uint16_t patient, Thing& t)
@@ -149,8 +162,7 @@ uint16_t open_hole(uint16_t patient, const Thing& p)
         Thing* h = thing_record(hole);
         if (!h)
             continue;
-        uint8_t mirror = 0;
-        start_frame_of(ANIMATION_HOLE_OPENS, h->object.damage_frame, mirror);
+        h->object.damage_frame = start_frame_of(ANIMATION_HOLE_OPENS).frame;
         if (can_walk_to(patient, h->object.use_cells[USE_PATIENT]))
             return hole;
         remove_object(hole, p.owner);
@@ -288,7 +300,7 @@ bool spawn_death_figure(uint16_t patient)
     f->wait = FIGURE_PATIENCE;
     set_route_destination(figure, staff_cell);
     f->death_figure.next_state = STATE_DEATH_FIGURE_WALK;
-    start_frame_of(ANIMATION_DEATH_WALK + f->facing, f->death_figure.next_frame, f->death_figure.next_mirror);
+    set_next_animation(*f, ANIMATION_DEATH_WALK);
     return true;
 }
 
@@ -352,7 +364,7 @@ void death_figure_wait_state(uint16_t figure)
         start_animation(figure, ANIMATION_FIGURE_TAKES);
         f->state = FIGURE_PLAY;
         f->death_figure.next_state = FIGURE_WAIT;
-        start_frame_of(ANIMATION_DEATH_STAND + f->facing, f->death_figure.next_frame, f->death_figure.next_mirror);
+        set_next_animation(*f, ANIMATION_DEATH_STAND);
         return;
     }
     f->wait = static_cast<int16_t>(f->wait - 1);
