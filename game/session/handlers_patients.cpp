@@ -111,39 +111,40 @@ void patient_autopsy(uint16_t patient)
 void fax_patient_choice(int choice, uint16_t patient)
 {
     Thing* t = patient_thing(patient);
-    if (!t)
+    // Only a patient waiting for the player's answer takes it; any other
+    // is left as it is, the same on every machine.
+    if (!t || !(t->patient.care_flags & CARE_WAITS_FOR_PLAYER))
         return;
-    if (t->patient.care_flags & CARE_WAITS_FOR_PLAYER) {
-        switch (choice) {
-        case FAX_SEND_HOME:
-        case FAX_PATIENT_SEND_HOME: {
-            set_patient_step(patient, 0);
-            count_sent_away(patient);
-            send_patient_home(patient);
-            const uint8_t mark = choice == FAX_SEND_HOME ? OUTCOME_GAVE_UP : OUTCOME_SENT_HOME;
-            t->patient.outcome_flags = static_cast<uint8_t>(t->patient.outcome_flags | mark);
-            break;
-        }
-        case FAX_WAIT:
-        case FAX_PATIENT_WAIT:
-            patient_wait(patient);
-            break;
-        case FAX_AUTOPSY:
-            patient_autopsy(patient);
-            break;
-        case FAX_PATIENT_GUESS:
-            t->patient.care_flags = static_cast<uint8_t>(t->patient.care_flags & ~CARE_WAITS_FOR_PLAYER);
-            clear_status_icon(patient, ICON_WAITING_FOR_PLAYER);
-            reset_person_script(patient);
-            reset_patient_diagnosis(patient);
-            decide_patient_next_step(patient, 0);
-            break;
-        default:
-            break;
-        }
-    }
-    // The field after room_on_way: the patient's player call.
+    // The call was taken off when its fax opened; a new decision may post
+    // another.
     t->call_id = 0;
+    switch (choice) {
+    case FAX_SEND_HOME:
+    case FAX_PATIENT_SEND_HOME: {
+        set_patient_step(patient, 0);
+        count_sent_away(patient);
+        send_patient_home(patient);
+        const uint8_t mark = choice == FAX_SEND_HOME ? OUTCOME_GAVE_UP : OUTCOME_SENT_HOME;
+        t->patient.outcome_flags = static_cast<uint8_t>(t->patient.outcome_flags | mark);
+        break;
+    }
+    case FAX_WAIT:
+    case FAX_PATIENT_WAIT:
+        patient_wait(patient);
+        break;
+    case FAX_AUTOPSY:
+        patient_autopsy(patient);
+        break;
+    case FAX_PATIENT_GUESS:
+        t->patient.care_flags = static_cast<uint8_t>(t->patient.care_flags & ~CARE_WAITS_FOR_PLAYER);
+        clear_status_icon(patient, ICON_WAITING_FOR_PLAYER);
+        reset_person_script(patient);
+        reset_patient_diagnosis(patient);
+        decide_patient_next_step(patient, 0);
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace

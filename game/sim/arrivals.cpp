@@ -290,9 +290,8 @@ uint16_t create_patient(uint16_t cell, int condition, int player)
     t.dest_y = static_cast<uint8_t>(cell_row(cell));
     t.speed = PATIENT_SPEED;
     t.frame_ticks = PATIENT_FRAME_TICKS;
-    t.patient.disease = static_cast<uint8_t>(condition);
     choose_look(t, condition, player);
-    set_disease_appearance(index);
+    set_disease_appearance(index, condition, APPEARANCE_APPLY);
     decide_contagion(t, condition, player);
     start_stand_animation(index);
     t.happiness = 100;

@@ -37,3 +37,7 @@ bool hover_vaccination_target(uint16_t) { return false; }
 // LEAST BODY (the events issue, #45): no patient awaits a nurse's
 // vaccination.
 bool vaccination_needs_nurse(int) { return false; }
+// LEAST BODY (the events issue, #45): no epidemic starts and contagion
+// stays as it is.
+void start_epidemic(int, int) {}
+void cure_contagion(uint16_t) {}

@@ -5,6 +5,11 @@
 
 // Copies the offered emergency into the player's record and frees the offer.
 void accept_emergency(uint16_t offer, int player);
+// A diagnosed contagious patient's disease may start an epidemic in the
+// player's hospital.
+void start_epidemic(int disease, int player);
+// The patient is no longer contagious nor marked as a case.
+void cure_contagion(uint16_t patient);
 // A contagious patient may infect a patient near it; its warmth weighs in.
 void spread_contagion(uint16_t patient, int warmth);
 // Refused when the five shares would exceed 100.

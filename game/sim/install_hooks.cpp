@@ -1,6 +1,8 @@
 #include "game/sim/install_hooks.h"
 
 #include "game/sim/census.h"
+#include "game/sim/death.h"
+#include "game/sim/diagnosis.h"
 #include "game/sim/level_tables.h"
 #include "game/sim/money.h"
 #include "game/sim/needs.h"
@@ -41,6 +43,8 @@ void install_simulation_hooks()
     h.choose_nearby_object = try_idle_action;
     h.check_person_in_new_room = check_person_in_new_room;
     h.count_patient_gave_up = count_patient_gave_up;
+    h.call_staff_for_patient = call_staff_for_patient;
+    h.death_figure_take_patient = death_figure_take_patient;
     h.change_person_model = change_person_model;
     h.start_paired_sequence = start_paired_sequence;
     h.count_staff_in_room = count_staff_in_room;

@@ -7,6 +7,7 @@
 #include "game/core/random.h"
 #include "game/core/rodadezi.h"
 #include "game/core/ticks.h"
+#include "game/sim/diagnosis.h"
 #include "game/sim/events.h"
 #include "game/sim/level_tables.h"
 #include "game/sim/needs.h"
@@ -616,7 +617,7 @@ void patient_wait_in_room_state(uint16_t patient)
         return;
     }
     queue_and_run(patient, ENTRY_ABANDON, 0);
-    choose_next_patient_step(patient);
+    choose_next_patient_step(0, patient);
 }
 
 void person_turn_state(uint16_t person)
@@ -634,11 +635,6 @@ void person_turn_state(uint16_t person)
         restart_route(person);
     }
 }
-
-// LEAST BODY (the treatment issue): diagnosis is not built; nothing is
-// forgotten and no step is decided.
-void reset_patient_diagnosis(uint16_t) {}
-void decide_patient_next_step(uint16_t, int) {}
 
 // LEAST BODY (the epidemics issue): vaccination and epidemics are not
 // built; these change nothing (and return 0 or false).

@@ -73,8 +73,12 @@ void queue_and_run(uint16_t person, int entry, int cell);
 void mark_sent_home(uint16_t patient);
 void transfer_patient(uint16_t patient, int player);
 void reset_patient_plan(uint16_t patient);
+// The treatment plan starts from the disease: the hospital's best guess,
+// perhaps wrong (game/sim/diagnosis.cpp).
 void reset_patient_diagnosis(uint16_t patient);
-void decide_patient_next_step(uint16_t patient, int flag);
+// After an outcome: the next state, asking the player when the patient
+// waits for a decision; out of its room by the door when go_to_door is set.
+void decide_patient_next_step(uint16_t patient, int go_to_door);
 bool is_marked_for_vaccination(uint16_t patient);
 void mark_for_vaccination(uint16_t patient);
 void unmark_for_vaccination(uint16_t patient);

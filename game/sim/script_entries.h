@@ -32,6 +32,7 @@ constexpr int ENTRY_PATIENT_ROOM_12_BEGIN = 170;
 constexpr int ENTRY_PATIENT_ROOM_12_STEP_33 = 180; // also queued first by models 4 and 5 leaving a room
 constexpr int ENTRY_PATIENT_ROOM_12_STEP_32 = 190;
 constexpr int ENTRY_PATIENT_SIT_ON_CHAIR = 200; // the ward: onto the chair the nurse chose
+constexpr int ENTRY_PATIENT_TO_HOLE = 310;      // led by the death figure to its hole
 constexpr int ENTRY_PATIENT_DIE = 320;
 constexpr int ENTRY_PATIENT_USE_TOILET = 330;
 constexpr int ENTRY_PATIENT_WASH_HANDS = 350; // at the toilets' sink

@@ -1,25 +1,45 @@
-// Treatment, health and death of patients.
+// Treatment and health: a patient's health and its band icon, the cure
+// attempt of a treatment room, and the look a disease gives a patient.
 #pragma once
 #include <cstdint>
 
-// The look the patient's disease gives it.
-void set_disease_appearance(uint16_t patient);
-// Health moves by the amount (negative: worse); inside a room the change is
-// held back.
-void change_patient_health(uint16_t patient, int amount);
-// After waiting in a room: the patient's next step is decided.
-void choose_next_patient_step(uint16_t patient);
-// The next diagnosis room for a patient whose diagnosis stopped short; 0
-// when none is to be had.
-uint16_t choose_diagnosis_room(uint16_t patient);
+// The procedures end in finish_diagnosis_step (an examination) or in
+// attempt_cure (below).
+#include "game/sim/diagnosis.h"
 
-// The end of an examination or treatment step (the procedures call it):
-// the diagnosis progress, the room remembered, the patient's next step.
-void finish_diagnosis_step(uint16_t staff, uint16_t patient);
-// The cure a drug or machine treatment attempts.
-void attempt_cure(uint16_t staff, uint16_t patient);
-// The hospital's cure chance for the patient's disease is not 0.
-bool has_cure_chance(uint16_t patient);
-// Mode 0 gives the patient the disease and its look; mode 1 undoes the look
-// after a cure and counts the cure.
+// Health runs 0..1000; a cure adds all of it, a fatal failure takes it.
+constexpr int HEALTH_FULL = 1000;
+// set_disease_appearance's modes.
+constexpr int APPEARANCE_APPLY = 0;
+constexpr int APPEARANCE_UNDO = 1;
+// The icons a treatment's end shows over the patient.
+constexpr int ICON_TREATMENT_KILLED = 22;
+constexpr int ICON_TREATMENT_CURED = 23;
+// The sounds of a treatment's end.
+constexpr int SOUND_PATIENT_DIES = 174;
+constexpr int SOUND_PATIENT_CURED = 175;
+
+// Mode 0 gives the patient the disease and its look; mode 1 undoes the
+// look after a cure and counts the cure.
 void set_disease_appearance(uint16_t patient, int disease, int mode);
+// The look of the disease undone, nothing counted (a death, a fatal
+// treatment of a wrongly diagnosed patient).
+void undo_disease_look(uint16_t patient, int disease);
+// The health band icon by the health before the change; then the change,
+// which waits in health_pending while the patient is inside a room. At 0
+// the patient dies.
+void change_patient_health(uint16_t patient, int amount);
+// A sample of health / 10 in the history when it moved by 50 or more.
+void record_health_sample(uint16_t patient);
+// The cure of a drug or machine treatment: cured, or health lost (perhaps
+// all of it) and back to the GP's office; the dose is paid either way.
+void attempt_cure(uint16_t staff, uint16_t patient);
+// The cure itself: the look undone and the cure counted, the staff member
+// content, the patient healthy and no longer contagious.
+void cure_patient(uint16_t staff, uint16_t patient);
+// The hospital has a cure chance above 0 for the patient's disease.
+bool has_cure_chance(uint16_t patient);
+// The staff member gains 5 happiness (up to 100).
+void content_staff(uint16_t staff);
+// A sound of the patient's, where it stands.
+void play_patient_sound(uint16_t patient, int sound);

@@ -31,6 +31,8 @@ constexpr int PATIENT_COLUMN_FIDGET_1 = 98;
 constexpr int PATIENT_COLUMN_FIDGET_2 = 99;
 constexpr int PATIENT_COLUMN_FIDGET_3 = 100;
 constexpr int PATIENT_COLUMN_WET = 102;
+// A patient lying down dead.
+constexpr int PATIENT_COLUMN_DIE = 15;
 
 // Visitors and the death figure walk and stand with animations of their
 // own.

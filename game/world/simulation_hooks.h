@@ -152,11 +152,11 @@ struct SimulationHooks {
     // The same for a staff member. LEAST BODY: nothing happens.
     void (*check_staff_in_new_room)(uint16_t staff) = [](uint16_t) {};
     // Pager calls for the room's staff that the patient's current step
-    // needs. LEAST BODY: no call.
+    // needs. Default: no call.
     void (*call_staff_for_patient)(uint16_t patient, uint16_t room) = [](uint16_t, uint16_t) {};
     // The patient's player counts one more patient who gave up waiting.
     void (*count_patient_gave_up)(int player) = [](int) {};
-    // The death figure has reached its patient. LEAST BODY: nothing happens.
+    // The death figure has reached its patient. Default: nothing happens.
     void (*death_figure_take_patient)(uint16_t figure) = [](uint16_t) {};
     // A VIP visitor or the inspector arrived: where it walks next. LEAST
     // BODY: nowhere new.

@@ -179,7 +179,7 @@ static_assert(sizeof(VisitorFields) == 67);
 // The death figure (kind 10), bytes 108..174.
 struct DeathFigureFields {
     uint16_t next_frame;
-    uint16_t linked_thing; // the patient it takes
+    uint16_t linked_thing; // the hole it takes its patient through
     uint8_t next_mirror;
     uint8_t next_state;
     uint8_t unused_114[61];

@@ -204,11 +204,14 @@ TEST_F(WorldCommandsTest, AnswersAboutAWaitingPatient)
         {CMD_FAX_REPLY, 1, 0xA0, 0, 5, 10, true, 0, 0, 0},
         {CMD_FAX_REPLY, 42, 0xA0, 0, 5, 10, true, 0, 0, 0},
         {CMD_FAX_REPLY, 2, CARE_CONTAGIOUS, 0, 44, 38, false, 0, 0, 0},
-        {CMD_FAX_REPLY, 41, CARE_CONTAGIOUS, 0, 5, 10, false, 0, 0, 0},
+        // The guess: the disease (which the hospital can treat) becomes the
+        // step, and the patient plans its way there.
+        {CMD_FAX_REPLY, 41, CARE_CONTAGIOUS, 0, 7, 38, false, 0, 0, 0},
         {CMD_PATIENT_ACTION_127, 0, 0xA0, 0, 5, 10, true, 0, 33, 0},
         {CMD_PATIENT_TO_STATE_38, 0, CARE_CONTAGIOUS, 0, 44, 38, false, 0, 33, 0},
     };
     game_clock().tick_low = 0x1234;
+    hospital(1).diseases[7].treatable = 1;
     for (const Case& c : cases) {
         const uint16_t patient = put(THING_PATIENT, 1, 30, 30);
         Thing& t = thing(patient);
@@ -235,14 +238,14 @@ TEST_F(WorldCommandsTest, AnswersAboutAWaitingPatient)
         delete_thing(patient);
     }
 
-    // A patient that does not wait for the player keeps everything but its
-    // call.
+    // A patient that does not wait for the player is left as it is, its
+    // call too.
     const uint16_t patient = put(THING_PATIENT, 1, 30, 30);
     thing(patient).patient.step = 5;
     thing(patient).call_id = 33;
     run(1, CMD_FAX_REPLY, 2, patient);
     EXPECT_EQ(+thing(patient).patient.step, 5);
-    EXPECT_EQ(+thing(patient).call_id, 0);
+    EXPECT_EQ(+thing(patient).call_id, 33);
 }
 
 TEST_F(WorldCommandsTest, PatientsSentAwayAreCountedAndEndACoverUp)

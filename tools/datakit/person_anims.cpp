@@ -116,6 +116,7 @@ Motion column_motion(int row, int column)
         case PATIENT_COLUMN_FIDGET_2:
             return Motion::NOD;
         case PATIENT_COLUMN_WET:
+        case PATIENT_COLUMN_DIE:
             return Motion::SIT_DOWN;
         case COLUMN_PATIENT_SINGLE_DOOR:
         case COLUMN_PATIENT_DOOR:
