@@ -105,6 +105,15 @@ struct UiHooks {
     // Every view but the first closed, each closed view's rectangle marked
     // for redraw, view 0 made current (world_view.h).
     void (*close_extra_views)() = [] {};
+
+    // The view (game/view/frame_drawing.h): an animation frame drawn with
+    // the corner of its box at screen (x, y), scaled by `scale` (16.16);
+    // and a frame drawn at a cell's place in the current view, through the
+    // grey remap table when `grey` (the placement preview).
+    void (*draw_preview_frame)(uint32_t frame, bool mirrored, int x, int y, int32_t scale) =
+        [](uint32_t, bool, int, int, int32_t) {};
+    void (*draw_frame_at_cell)(uint32_t frame, bool mirrored, uint16_t cell, bool grey) =
+        [](uint32_t, bool, uint16_t, bool) {};
 };
 
 UiHooks& ui_hooks();
