@@ -72,6 +72,17 @@ void draw_window_text(const Window* window, const char* text, int font, int x, i
     draw_text_in(text, font, TEXT_OWN_COLOURS, window->x + x, window->y + y, ui_rect(UI_RECT_GAME_AREA), 0);
 }
 
+void draw_window_text_wrapped(const Window* window, const char* text, int font, int x, int y, int width)
+{
+    if (!window || !text || !*text)
+        return;
+    const UiRect& area = ui_rect(UI_RECT_GAME_AREA);
+    const int x1 = window->x + x;
+    const UiRect clip{static_cast<int16_t>(std::max<int>(area.x1, x1)), area.y1,
+                      static_cast<int16_t>(std::min<int>(area.x2, x1 + width - 1)), area.y2};
+    draw_text_in(text, font, TEXT_OWN_COLOURS, x1, window->y + y, clip, GA_DRAW_TEXT_LEFT);
+}
+
 int window_text_width(const char* text, int font)
 {
     ui_hooks().select_font(font);

@@ -28,6 +28,8 @@ void draw_tutorial_flash(const Window* window, int number, int sprite);
 // Text of a language section ("" for none) drawn at a window's offset in a
 // font, clipped to the game area; the width of a text in a font.
 void draw_window_text(const Window* window, const char* text, int font, int x, int y);
+// The same wrapped at `width` pixels from x.
+void draw_window_text_wrapped(const Window* window, const char* text, int font, int x, int y, int width);
 int window_text_width(const char* text, int font);
 const char* section_text(int section, int index);
 

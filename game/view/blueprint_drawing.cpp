@@ -5,6 +5,7 @@
 #include "game/view/frame_drawing.h"
 #include "game/view/projection.h"
 #include "game/view/screen_layout.h"
+#include "game/view/view_hooks.h"
 #include "game/view/world_view.h"
 #include "game/world/anim_tables.h"
 #include "game/world/blueprint_looks.h"
@@ -19,6 +20,7 @@
 namespace {
 
 constexpr int MAIN_VIEW = 0;
+constexpr int TOOL_PLACE_DOOR = 2;
 constexpr int DIRTY_COUNT = 2;
 // The warning colour of refused pieces, and the highlight's base colour,
 // which the pulse shifts along its ramp.
@@ -111,7 +113,8 @@ void draw_blueprints()
     set_view_window();
     if (b && b->show == SHOW_MARKING_OUT)
         draw_looks(blueprint_looks(player, LOOK_MARKING_OUT), -1);
-    draw_door_preview();
+    if (view_hooks().tool_mode() == TOOL_PLACE_DOOR)
+        draw_door_preview();
     // The room chosen for editing: the local selection's outline, pulsing.
     const EditSelection& e = edit_selection();
     if (e.edit_room && e.show) {

@@ -397,8 +397,8 @@ void draw_room_edit(Window* window)
         draw_window_text(window, name, FONT_PLAIN, x, p.name_y - (high_tables() ? 4 : 1));
     }
     if (high_tables())
-        draw_window_text(window, section_text(TEXT_HINTS, room_edit_state_ui().hint), FONT_PLAIN, p.hint_x,
-                         p.hint_y);
+        draw_window_text_wrapped(window, section_text(TEXT_HINTS, room_edit_state_ui().hint), FONT_PLAIN, p.hint_x,
+                                 p.hint_y, p.title_width - 2 * (p.hint_x - p.title_x));
     int height = p.list_top;
     if (w.stage >= BUILD_MODE_FURNISH)
         height = draw_list(window);
