@@ -30,8 +30,9 @@ PreviewFit fit_preview(int width, int height, int box)
     const int32_t by_width = static_cast<int32_t>((int64_t{box} << 16) / width);
     const int32_t by_height = static_cast<int32_t>((int64_t{box} << 16) / height);
     const int32_t scale = std::min(by_width, by_height);
-    return {static_cast<int>((int64_t{width} * scale) >> 16), static_cast<int>((int64_t{height} * scale) >> 16),
-            scale};
+    // Rounded, so that the longer side fills the box.
+    const auto scaled = [scale](int v) { return static_cast<int>((int64_t{v} * scale + 0x8000) >> 16); };
+    return {scaled(width), scaled(height), scale};
 }
 
 int preview_box() { return high_tables() ? PREVIEW_BOX_HIGH : PREVIEW_BOX_LOW; }

@@ -170,6 +170,9 @@ void draw_build_room(Window* window)
                          p.heading_y);
     }
     draw_categories(window);
+    // The texts leave the graphics window on their clips; the pointer is
+    // read relative to it.
+    set_graphics_window_to(UI_RECT_GAME_AREA);
 }
 
 void build_category_tip(const Hotspot* row)

@@ -223,6 +223,9 @@ void draw_furnish(Window* window)
         draw_tutorial_flash(window, FURNISH_CONFIRM, p.flash_confirm);
     else if (w.tutorial_button == TUTORIAL_FIRST_ROW)
         draw_tutorial_flash(window, FURNISH_FIRST_ROW, p.flash_row);
+    // The texts leave the graphics window on their clips; the pointer is
+    // read relative to it.
+    set_graphics_window_to(UI_RECT_GAME_AREA);
 }
 
 void furnish_confirm_tip(const Hotspot*) { set_tooltip_text(section_text(TEXT_WINDOW, TIP_CONFIRM)); }

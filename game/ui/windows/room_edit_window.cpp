@@ -405,6 +405,9 @@ void draw_room_edit(Window* window)
     window->height = static_cast<uint16_t>(height);
     ui_hooks().mark_screen_dirty(window->x, window->y, window->x + window->width, window->y + window->height,
                                  DIRTY_FRAMES);
+    // The texts leave the graphics window on their clips; the pointer is
+    // read relative to it.
+    set_graphics_window_to(UI_RECT_GAME_AREA);
 }
 
 void room_edit_tip(const Hotspot* row)
