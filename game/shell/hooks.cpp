@@ -321,6 +321,9 @@ void install_ui_hooks()
     // The building windows.
     h.draw_preview_frame = draw_preview_frame;
     h.draw_frame_at_cell = draw_frame_at_cell;
+    h.local_last_command = local_last_command;
+    h.local_pending_code = local_pending_code;
+    h.may_drop = may_drop_here;
 }
 
 void install_interface_hooks()

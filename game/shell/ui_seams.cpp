@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "game/core/players.h"
 #include "game/display/utilities.h"
+#include "game/session/commands.h"
 #include "game/ui/windows/room_edit_window.h"
 #include "game/view/frame_drawing.h"
 #include "game/view/projection.h"
 #include "game/view/screen_layout.h"
+#include "game/view/view_mouse.h"
 #include "game/view/world_view.h"
 #include "game/world/map.h"
 #include "library/screen.h"
@@ -47,3 +50,14 @@ bool check_placement_at_pointer(uint16_t* cell, uint8_t* kind, uint8_t* orientat
 {
     return check_object_placement(view_state().cursor_cell, cell, kind, orientation);
 }
+
+void local_last_command(uint8_t* code, uint16_t* arg1)
+{
+    const CommandRecord& last = command_state().last[local_player()];
+    *code = last.code;
+    *arg1 = last.arg1;
+}
+
+uint8_t local_pending_code() { return local_command().code; }
+
+bool may_drop_here() { return view_mouse_state().may_drop != 0; }

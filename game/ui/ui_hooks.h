@@ -114,6 +114,16 @@ struct UiHooks {
         [](uint32_t, bool, int, int, int32_t) {};
     void (*draw_frame_at_cell)(uint32_t frame, bool mirrored, uint16_t cell, bool grey) =
         [](uint32_t, bool, uint16_t, bool) {};
+    // What the tutorial watches: the command the last pass executed for the
+    // local player (code 0 none), the code he has posted and not yet had
+    // executed (commands.h), and whether a carried person may be put down at
+    // the pointer (view_mouse.h; default no).
+    void (*local_last_command)(uint8_t* code, uint16_t* arg1) = [](uint8_t* code, uint16_t* arg1) {
+        *code = 0;
+        *arg1 = 0;
+    };
+    uint8_t (*local_pending_code)() = [] { return uint8_t{0}; };
+    bool (*may_drop)() = [] { return false; };
 };
 
 UiHooks& ui_hooks();
