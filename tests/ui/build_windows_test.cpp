@@ -343,13 +343,13 @@ TEST_F(BuildWindows, EachBuildModeSetsItsButtonsAndHint)
         SCOPED_TRACE(c.mode);
         window_state_reset();
         window_state().chosen_room_kind = c.room_kind;
-        room_edit_state_ui().hint = -1;
+        edit_window_state().hint = -1;
         set_build_mode(c.mode);
         const WindowState& w = window_state();
         EXPECT_EQ(w.stage, c.mode);
         EXPECT_EQ(w.choice, c.disabled);
         EXPECT_EQ(w.item, c.alternate);
-        EXPECT_EQ(room_edit_state_ui().hint, c.hint);
+        EXPECT_EQ(edit_window_state().hint, c.hint);
         EXPECT_EQ(w.open_kind, WINDOW_ROOM_EDIT) << "the window opens with a mode";
         EXPECT_EQ(front_window(), window_of_kind(WINDOW_ROOM_EDIT));
         if (c.mode == BUILD_MODE_CORRIDOR)

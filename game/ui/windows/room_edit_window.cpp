@@ -121,7 +121,7 @@ void pick_row(int kind)
 int draw_list(const Window* window)
 {
     const Places& p = places();
-    RoomEditState& e = room_edit_state_ui();
+    EditWindowState& e = edit_window_state();
     WindowState& w = window_state();
     int kinds[EDIT_LIST_ROWS_HIGH];
     const int rows = listed_kinds(kinds, p.list_rows);
@@ -228,13 +228,13 @@ void draw_at(int kind, int orientation, uint16_t cell, bool grey)
 
 } // namespace
 
-RoomEditState& room_edit_state_ui()
+EditWindowState& edit_window_state()
 {
-    static RoomEditState state{0, -1, 0, 0, 0, 0, 0};
+    static EditWindowState state{0, -1, 0, 0, 0, 0, 0};
     return state;
 }
 
-void room_edit_state_ui_reset() { room_edit_state_ui() = RoomEditState{0, -1, 0, 0, 0, 0, 0}; }
+void edit_window_state_reset() { edit_window_state() = EditWindowState{0, -1, 0, 0, 0, 0, 0}; }
 
 int edit_confirm_button() { return places().first_button + 3; }
 
@@ -250,7 +250,7 @@ void open_edit_window()
 void set_build_mode(int mode)
 {
     WindowState& w = window_state();
-    RoomEditState& e = room_edit_state_ui();
+    EditWindowState& e = edit_window_state();
     w.stage = static_cast<uint16_t>(mode);
     w.item = 0;
     switch (mode) {
@@ -302,7 +302,7 @@ void show_room_kind(int room_kind) { window_state().chosen_room_kind = static_ca
 
 void show_object_kind(int object_kind) { window_state().edit_object_kind = static_cast<uint8_t>(object_kind); }
 
-void set_single_object_move(int on) { room_edit_state_ui().single_move = static_cast<uint8_t>(on != 0); }
+void set_single_object_move(int on) { edit_window_state().single_move = static_cast<uint8_t>(on != 0); }
 
 void clear_build_lists()
 {
@@ -397,7 +397,7 @@ void draw_room_edit(Window* window)
         draw_window_text(window, name, FONT_PLAIN, x, p.name_y - (high_tables() ? 4 : 1));
     }
     if (high_tables())
-        draw_window_text_wrapped(window, section_text(TEXT_HINTS, room_edit_state_ui().hint), FONT_PLAIN, p.hint_x,
+        draw_window_text_wrapped(window, section_text(TEXT_HINTS, edit_window_state().hint), FONT_PLAIN, p.hint_x,
                                  p.hint_y, p.title_width - 2 * (p.hint_x - p.title_x));
     int height = p.list_top;
     if (w.stage >= BUILD_MODE_FURNISH)
@@ -419,7 +419,7 @@ void room_edit_tip(const Hotspot* row)
 bool check_object_placement(uint16_t pointer_cell, uint16_t* cell, uint8_t* kind, uint8_t* orientation)
 {
     PlacementState& s = placement_state();
-    RoomEditState& e = room_edit_state_ui();
+    EditWindowState& e = edit_window_state();
     if (!kind_ok(s.place_kind))
         return false;
     const PartnerObject* partner = object_partner(s.place_kind);

@@ -36,7 +36,7 @@ constexpr uint8_t WINDOW_FLAG_BLUEPRINT_TOO_SMALL = 0x04;
 constexpr int ACTION_PICK_UP_OBJECTS = 11;
 
 // The window's own state beside the shared window words; not saved.
-struct RoomEditState {
+struct EditWindowState {
     int16_t hint;            // entry of language section 2 (10 to 16)
     int32_t hovered_row;     // the object kind of the list row under the pointer; -1 none
     uint8_t single_move;     // one object outside rooms is being moved
@@ -45,8 +45,8 @@ struct RoomEditState {
     uint8_t valid;           // the last test's result
     uint8_t tested;          // a test has been made since placement began
 };
-RoomEditState& room_edit_state_ui();
-void room_edit_state_ui_reset();
+EditWindowState& edit_window_state();
+void edit_window_state_reset();
 
 // The number of the window's button that the tutorial's "edit confirm"
 // names: next, 12 at 640 x 480 and 11 at 320 x 200.
