@@ -60,6 +60,7 @@ constexpr int TEXT_DROP_DOCTOR = 59;
 constexpr int TEXT_DROP_RECEPTIONIST = 60;
 constexpr int TEXT_TOO_SMALL_AND_BLOCKED = 61;
 
+constexpr int KEEP_BUTTON = -1;
 constexpr uint8_t RESULT_SHOWN = 1;
 constexpr uint8_t RESULT_EMPTIED = 0;
 constexpr uint8_t RESULT_STANDS = 255;
@@ -105,6 +106,25 @@ struct Rules {
             empty_after = true;
     }
     void button(uint16_t code) { window_state().tutorial_button = code; }
+    void done_to(int s, int next)
+    {
+        mark(s) = MARK_DONE;
+        go_to(next);
+    }
+    // A state's own text (large or not), its button (unless KEEP_BUTTON)
+    // and forced tooltip (screen -1 none); its mark becomes 1.
+    void introduce(int s, bool large, int code, int screen = -1, int tip = 0)
+    {
+        if (large)
+            show_large(s);
+        else
+            show(s);
+        if (code != KEEP_BUTTON)
+            button(static_cast<uint16_t>(code));
+        if (screen >= 0)
+            force_hotspot(screen, tip);
+        mark(s) = MARK_SHOWN;
+    }
     void go_to(int s)
     {
         t.step = static_cast<uint8_t>(s);
@@ -136,12 +156,9 @@ void Rules::run(int s)
         if (mark(29) == MARK_DONE)
             return;
         if (after(CMD_OPEN_CORRIDOR_FURNISH)) {
-            mark(29) = MARK_DONE;
-            go_to(40);
+            done_to(29, 40);
         } else if (mark(29) == MARK_UNSHOWN) {
-            show(29);
-            button(BUTTON_PANEL_FURNISH);
-            mark(29) = MARK_SHOWN;
+            introduce(29, false, BUTTON_PANEL_FURNISH);
         }
         return;
     case 40:
@@ -151,13 +168,9 @@ void Rules::run(int s)
             marks({29, 40}, MARK_UNSHOWN);
             go_to(29);
         } else if (after(CMD_ORDER_OBJECT, OBJECT_RECEPTION_DESK)) {
-            mark(40) = MARK_DONE;
-            go_to(42);
+            done_to(40, 42);
         } else if (mark(40) == MARK_UNSHOWN) {
-            show_large(40);
-            button(BUTTON_FURNISH_ROW);
-            force_hotspot(HOTSPOT_SCREEN_FURNISH, 267);
-            mark(40) = MARK_SHOWN;
+            introduce(40, true, BUTTON_FURNISH_ROW, HOTSPOT_SCREEN_FURNISH, 267);
         }
         return;
     case 42:
@@ -170,13 +183,9 @@ void Rules::run(int s)
             marks({42, 40}, MARK_UNSHOWN);
             go_to(40);
         } else if (after(CMD_PLACE_ORDERED_OBJECTS)) {
-            mark(42) = MARK_DONE;
-            go_to(41);
+            done_to(42, 41);
         } else if (mark(42) == MARK_UNSHOWN) {
-            show_large(42);
-            button(BUTTON_FURNISH_CONFIRM);
-            force_hotspot(HOTSPOT_SCREEN_FURNISH, 39);
-            mark(42) = MARK_SHOWN;
+            introduce(42, true, BUTTON_FURNISH_CONFIRM, HOTSPOT_SCREEN_FURNISH, 39);
         }
         return;
     case 41:
@@ -189,24 +198,18 @@ void Rules::run(int s)
             show(TEXT_DESK_REFUSED);
             mark(41) = MARK_UNSHOWN;
         } else if (v.reception) {
-            mark(41) = MARK_DONE;
-            go_to(30);
+            done_to(41, 30);
         } else if (mark(41) == MARK_UNSHOWN) {
-            show(41);
-            mark(41) = MARK_SHOWN;
+            introduce(41, false, KEEP_BUTTON);
         }
         return;
     case 30:
         if (mark(30) == MARK_DONE || v.receptionist) {
-            mark(30) = MARK_DONE;
-            go_to(32);
+            done_to(30, 32);
         } else if (after(CMD_OPEN_HIRE_WINDOW)) {
-            mark(30) = MARK_DONE;
-            go_to(33);
+            done_to(30, 33);
         } else if (mark(30) == MARK_UNSHOWN) {
-            show(30);
-            button(BUTTON_PANEL_HIRE);
-            mark(30) = MARK_SHOWN;
+            introduce(30, false, BUTTON_PANEL_HIRE);
         }
         return;
     case 33:
@@ -220,13 +223,9 @@ void Rules::run(int s)
             button(BUTTON_HIRE_RECEPTIONIST);
             force_hotspot(HIRE_SCREEN, 25);
         } else if (after(CMD_HIRE_CATEGORY, STAFF_RECEPTIONIST)) {
-            mark(33) = MARK_DONE;
-            go_to(37);
+            done_to(33, 37);
         } else if (mark(33) == MARK_UNSHOWN) {
-            show_large(33);
-            button(BUTTON_HIRE_RECEPTIONIST);
-            force_hotspot(HIRE_SCREEN, 25);
-            mark(33) = MARK_SHOWN;
+            introduce(33, true, BUTTON_HIRE_RECEPTIONIST, HIRE_SCREEN, 25);
         }
         return;
     case 37:
@@ -244,13 +243,9 @@ void Rules::run(int s)
             mark(33) = MARK_UNSHOWN;
             go_to(33);
         } else if (after(CMD_NEXT_APPLICANT, 1)) {
-            mark(37) = MARK_DONE;
-            go_to(38);
+            done_to(37, 38);
         } else if (mark(37) == MARK_UNSHOWN) {
-            show_large(37);
-            button(BUTTON_NEXT);
-            force_hotspot(HIRE_SCREEN, 27);
-            mark(37) = MARK_SHOWN;
+            introduce(37, true, BUTTON_NEXT, HIRE_SCREEN, 27);
         }
         return;
     case 38:
@@ -261,20 +256,15 @@ void Rules::run(int s)
             marks({30, 33}, MARK_UNSHOWN);
             go_to(30);
         } else if (after(CMD_HIRE_STAFF, STAFF_RECEPTIONIST)) {
-            mark(38) = MARK_DONE;
-            go_to(36);
+            done_to(38, 36);
         } else if (after_other(CMD_HIRE_CATEGORY, STAFF_RECEPTIONIST)) {
             mark(38) = MARK_DONE;
             mark(33) = MARK_UNSHOWN;
             go_to(33);
         } else if (after(CMD_NEXT_APPLICANT, 0)) {
-            mark(38) = MARK_DONE;
-            go_to(34);
+            done_to(38, 34);
         } else if (mark(38) == MARK_UNSHOWN) {
-            show_large(38);
-            button(BUTTON_PREVIOUS);
-            force_hotspot(HIRE_SCREEN, 26);
-            mark(38) = MARK_SHOWN;
+            introduce(38, true, BUTTON_PREVIOUS, HIRE_SCREEN, 26);
         }
         return;
     case 34:
@@ -287,13 +277,9 @@ void Rules::run(int s)
             mark(33) = MARK_UNSHOWN;
             go_to(33);
         } else if (after(CMD_HIRE_STAFF)) {
-            mark(34) = MARK_DONE;
-            go_to(36);
+            done_to(34, 36);
         } else if (mark(34) == MARK_UNSHOWN) {
-            show_large(34);
-            button(BUTTON_HIRE);
-            force_hotspot(HIRE_SCREEN, 28);
-            mark(34) = MARK_SHOWN;
+            introduce(34, true, BUTTON_HIRE, HIRE_SCREEN, 28);
         }
         return;
     case 36:
@@ -307,26 +293,18 @@ void Rules::run(int s)
             show(TEXT_DROP_RECEPTIONIST);
             mark(36) = MARK_UNSHOWN;
         } else if (v.receptionist) {
-            mark(36) = MARK_DONE;
-            go_to(32);
+            done_to(36, 32);
         } else if (mark(36) == MARK_UNSHOWN) {
-            show(36);
-            button(0);
-            mark(36) = MARK_SHOWN;
+            introduce(36, false, 0);
         }
         return;
     case 32:
         if (mark(32) == MARK_DONE || v.room_7) {
-            mark(32) = MARK_DONE;
-            go_to(31);
+            done_to(32, 31);
         } else if (after(CMD_OPEN_BUILD_WINDOW)) {
-            mark(32) = MARK_DONE;
-            go_to(43);
+            done_to(32, 43);
         } else if (mark(32) == MARK_UNSHOWN) {
-            show(32);
-            button(BUTTON_PANEL_BUILD);
-            force_hotspot(HOTSPOT_SCREEN_CONTROL_PANEL, 11);
-            mark(32) = MARK_SHOWN;
+            introduce(32, false, BUTTON_PANEL_BUILD, HOTSPOT_SCREEN_CONTROL_PANEL, 11);
         }
         return;
     case 43:
@@ -336,13 +314,9 @@ void Rules::run(int s)
         } else if (mark(43) == MARK_DONE) {
             return;
         } else if (after(CMD_SELECT_ROOM_CATEGORY, BUILD_CATEGORY_TAUGHT)) {
-            mark(43) = MARK_DONE;
-            go_to(44);
+            done_to(43, 44);
         } else if (mark(43) == MARK_UNSHOWN) {
-            show_large(43);
-            button(BUTTON_FIRST_CATEGORY);
-            force_hotspot(HOTSPOT_SCREEN_BUILD_ROOM, 1);
-            mark(43) = MARK_SHOWN;
+            introduce(43, true, BUTTON_FIRST_CATEGORY, HOTSPOT_SCREEN_BUILD_ROOM, 1);
         }
         return;
     case 44:
@@ -355,8 +329,7 @@ void Rules::run(int s)
             marks({32, 43, 44}, MARK_UNSHOWN);
             go_to(32);
         } else if (after(CMD_NEW_BLUEPRINT, ROOM_KIND_TAUGHT)) {
-            mark(44) = MARK_DONE;
-            go_to(57);
+            done_to(44, 57);
         } else if (mark(44) == MARK_UNSHOWN) {
             show_large(44);
             button(BUTTON_FIRST_ROOM);
@@ -374,8 +347,7 @@ void Rules::run(int s)
             show(TEXT_DRAG_BLUEPRINT);
             mark(57) = MARK_UNSHOWN;
         } else {
-            mark(57) = MARK_DONE;
-            go_to(47);
+            done_to(57, 47);
         }
         return;
     case 47:
@@ -424,13 +396,9 @@ void Rules::run(int s)
             clear_invalid();
             request() = 0;
         } else if (after(CMD_CONFIRM_BLUEPRINT)) {
-            mark(56) = MARK_DONE;
-            go_to(48);
+            done_to(56, 48);
         } else if (mark(56) == MARK_UNSHOWN) {
-            show(56);
-            button(edit_confirm);
-            force_hotspot(HOTSPOT_SCREEN_ROOM_EDIT, 134);
-            mark(56) = MARK_SHOWN;
+            introduce(56, false, edit_confirm, HOTSPOT_SCREEN_ROOM_EDIT, 134);
             clear_invalid();
         }
         return;
@@ -441,11 +409,9 @@ void Rules::run(int s)
         } else if (after(CMD_PLACE_DOOR) && v.door_refused) {
             show(TEXT_DOOR_REFUSED);
         } else if (after(CMD_PLACE_DOOR)) {
-            mark(48) = MARK_DONE;
-            go_to(49);
+            done_to(48, 49);
         } else if (mark(48) == MARK_UNSHOWN) {
-            show(48);
-            mark(48) = MARK_SHOWN;
+            introduce(48, false, KEEP_BUTTON);
         }
         return;
     case 49:
@@ -455,16 +421,12 @@ void Rules::run(int s)
         } else if (after(CMD_PLACE_DOOR) && v.door_refused) {
             show(TEXT_DOOR_REFUSED_AGAIN);
         } else if (after(CMD_PLACE_DOOR)) {
-            show(49);
-            mark(49) = MARK_SHOWN;
+            introduce(49, false, KEEP_BUTTON);
         } else if (after(CMD_BUILD_WALLS)) {
             clear_invalid();
             go_to(50);
         } else if (mark(49) == MARK_UNSHOWN) {
-            show(49);
-            button(edit_confirm);
-            force_hotspot(HOTSPOT_SCREEN_ROOM_EDIT, 134);
-            mark(49) = MARK_SHOWN;
+            introduce(49, false, edit_confirm, HOTSPOT_SCREEN_ROOM_EDIT, 134);
         }
         return;
     case 50:
@@ -477,8 +439,7 @@ void Rules::run(int s)
             mark(50) = MARK_UNSHOWN;
         } else if (!(window_state().flags & WINDOW_FLAG_ROOM_COMPLETE)) {
             if (mark(50) == MARK_UNSHOWN) {
-                show(50);
-                mark(50) = MARK_SHOWN;
+                introduce(50, false, KEEP_BUTTON);
             }
         } else {
             mark(58) = MARK_UNSHOWN;
@@ -490,13 +451,9 @@ void Rules::run(int s)
             marks({32, 43, 44, 57, 47, 56, 48, 49, 50, 58}, MARK_UNSHOWN);
             go_to(56);
         } else if (after(CMD_FINISH_ROOM)) {
-            mark(58) = MARK_DONE;
-            go_to(31);
+            done_to(58, 31);
         } else if (mark(58) == MARK_UNSHOWN) {
-            show(58);
-            button(edit_confirm);
-            force_hotspot(HOTSPOT_SCREEN_ROOM_EDIT, 134);
-            mark(58) = MARK_SHOWN;
+            introduce(58, false, edit_confirm, HOTSPOT_SCREEN_ROOM_EDIT, 134);
         }
         return;
     case 31:
@@ -505,12 +462,9 @@ void Rules::run(int s)
             clear_forced_hotspot();
             end();
         } else if (after(CMD_OPEN_HIRE_WINDOW)) {
-            mark(31) = MARK_DONE;
-            go_to(35);
+            done_to(31, 35);
         } else if (mark(31) == MARK_UNSHOWN) {
-            show(31);
-            button(BUTTON_PANEL_HIRE);
-            mark(31) = MARK_SHOWN;
+            introduce(31, false, BUTTON_PANEL_HIRE);
         }
         return;
     case 35:
@@ -520,12 +474,9 @@ void Rules::run(int s)
             marks({31, 35}, MARK_UNSHOWN);
             go_to(31);
         } else if (after(CMD_HIRE_CATEGORY, STAFF_DOCTOR)) {
-            mark(35) = MARK_DONE;
-            go_to(45);
+            done_to(35, 45);
         } else if (mark(35) == MARK_UNSHOWN) {
-            show_large(35);
-            button(BUTTON_HIRE_DOCTOR);
-            mark(35) = MARK_SHOWN;
+            introduce(35, true, BUTTON_HIRE_DOCTOR);
         }
         return;
     case 45:
@@ -538,12 +489,9 @@ void Rules::run(int s)
             mark(35) = MARK_UNSHOWN;
             go_to(35);
         } else if (after(CMD_HIRE_STAFF)) {
-            mark(45) = MARK_DONE;
-            go_to(39);
+            done_to(45, 39);
         } else if (mark(45) == MARK_UNSHOWN) {
-            show_large(45);
-            button(BUTTON_HIRE);
-            mark(45) = MARK_SHOWN;
+            introduce(45, true, BUTTON_HIRE);
         }
         return;
     case 39:
@@ -560,8 +508,7 @@ void Rules::run(int s)
             end();
             interface_hooks().show_info_box(INFO_BOX_KIND, INFO_BOX_TUTORIAL_DONE);
         } else if (mark(39) == MARK_UNSHOWN) {
-            show(39);
-            mark(39) = MARK_SHOWN;
+            introduce(39, false, KEEP_BUTTON);
         }
         return;
     default:
