@@ -98,8 +98,7 @@ const char* section_text(int section, int index)
 
 void post_build_command(int code, int arg1, int arg2)
 {
-    ui_hooks().post_local_command(static_cast<uint8_t>(code), static_cast<uint16_t>(arg1),
-                                  static_cast<uint16_t>(arg2));
+    ui_hooks().post_local_command(static_cast<uint8_t>(code), static_cast<uint16_t>(arg1), static_cast<uint16_t>(arg2));
 }
 
 void play_build_sound(int effect) { sound_hooks().play_world_sound(effect); }

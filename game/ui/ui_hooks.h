@@ -110,10 +110,10 @@ struct UiHooks {
     // the corner of its box at screen (x, y), scaled by `scale` (16.16);
     // and a frame drawn at a cell's place in the current view, through the
     // grey remap table when `grey` (the placement preview).
-    void (*draw_preview_frame)(uint32_t frame, bool mirrored, int x, int y, int32_t scale) =
-        [](uint32_t, bool, int, int, int32_t) {};
-    void (*draw_frame_at_cell)(uint32_t frame, bool mirrored, uint16_t cell, bool grey) =
-        [](uint32_t, bool, uint16_t, bool) {};
+    void (*draw_preview_frame)(uint32_t frame, bool mirrored, int x, int y, int32_t scale) = [](uint32_t, bool, int,
+                                                                                                int, int32_t) {};
+    void (*draw_frame_at_cell)(uint32_t frame, bool mirrored, uint16_t cell, bool grey) = [](uint32_t, bool, uint16_t,
+                                                                                             bool) {};
     // What the tutorial watches: the command the last pass executed for the
     // local player (code 0 none), the code he has posted and not yet had
     // executed (commands.h), and whether a carried person may be put down at

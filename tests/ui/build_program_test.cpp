@@ -28,31 +28,30 @@ using namespace program_run;
 // edit window's next and furnish buttons, the furnish window's first plus
 // button and its confirm button. The pointer starts at (320, 240); the
 // script moves by differences.
-const std::string OPEN_AND_CHOOSE = "1200 move -65 215\n1300 down left\n1400 up left\n"   // build entry (255, 455)
-                                    "1600 move -22 -374\n1700 down left\n1800 up left\n"  // category 3 (233, 81)
-                                    "2000 move 13 117\n";                                 // first row (246, 198)
+const std::string OPEN_AND_CHOOSE = "1200 move -65 215\n1300 down left\n1400 up left\n"  // build entry (255, 455)
+                                    "1600 move -22 -374\n1700 down left\n1800 up left\n" // category 3 (233, 81)
+                                    "2000 move 13 117\n";                                // first row (246, 198)
 const std::string CHOOSE_ROOM = "2200 down left\n2300 up left\n";
 // From (246, 198) to (330, 100), dragged down to (330, 200).
 const std::string MARK_OUT = "2500 move 84 -98\n2600 down left\n2700 move 0 50\n2800 move 0 50\n2900 up left\n";
-const std::string BUILD =
-    "3100 move 259 -99\n3200 down left\n3300 up left\n"  // next: confirm the blueprint
-    "3500 move -240 100\n3700 down left\n3800 up left\n" // the door at the pointer
-    "4000 move 240 -100\n4100 down left\n4200 up left\n" // next: the walls
-    "4400 move -270 50\n"
-    // The three required objects, each where it fits.
-    "7000 move 61 -21\n7100 down left\n7200 up left\n"
-    "7400 move -100 20\n7500 down left\n7600 up left\n"
-    "7800 move 25 20\n7900 down left\n8000 up left\n"
-    // Furnish: one more of the first kind offered, confirmed, placed.
-    "8200 move 192 -69\n8300 down left\n8400 up left\n"
-    "8600 move -118 -24\n8700 down left\n8800 up left\n"
-    "9000 move 111 218\n9100 down left\n9200 up left\n"
-    "9400 move -260 -205\n9500 down left\n9600 up left\n"
-    // Next: the room is finished; Space closes its introduction, Alt+S
-    // saves.
-    "9800 move 359 11\n9900 down left\n10000 up left\n"
-    "10400 press SPACE\n10500 release SPACE\n"
-    "10800 press ALT\n10850 press S\n10950 release S\n11000 release ALT\n";
+const std::string BUILD = "3100 move 259 -99\n3200 down left\n3300 up left\n"  // next: confirm the blueprint
+                          "3500 move -240 100\n3700 down left\n3800 up left\n" // the door at the pointer
+                          "4000 move 240 -100\n4100 down left\n4200 up left\n" // next: the walls
+                          "4400 move -270 50\n"
+                          // The three required objects, each where it fits.
+                          "7000 move 61 -21\n7100 down left\n7200 up left\n"
+                          "7400 move -100 20\n7500 down left\n7600 up left\n"
+                          "7800 move 25 20\n7900 down left\n8000 up left\n"
+                          // Furnish: one more of the first kind offered, confirmed, placed.
+                          "8200 move 192 -69\n8300 down left\n8400 up left\n"
+                          "8600 move -118 -24\n8700 down left\n8800 up left\n"
+                          "9000 move 111 218\n9100 down left\n9200 up left\n"
+                          "9400 move -260 -205\n9500 down left\n9600 up left\n"
+                          // Next: the room is finished; Space closes its introduction, Alt+S
+                          // saves.
+                          "9800 move 359 11\n9900 down left\n10000 up left\n"
+                          "10400 press SPACE\n10500 release SPACE\n"
+                          "10800 press ALT\n10850 press S\n10950 release S\n11000 release ALT\n";
 
 std::vector<uint8_t> codes(const ProgramRun& r)
 {
@@ -75,11 +74,10 @@ const Posted* first_of(const std::vector<Posted>& posted, uint8_t code)
 TEST(BuildProgram, APlayerBuildsFurnishesAndFinishesARoomThroughTheWindows)
 {
     const ProgramRun r = record("build-room", OPEN_AND_CHOOSE + CHOOSE_ROOM + MARK_OUT + BUILD, 320);
-    const std::vector<uint8_t> expected = {CMD_OPEN_BUILD_WINDOW, CMD_SELECT_ROOM_CATEGORY, CMD_NEW_BLUEPRINT,
-                                           CMD_CONFIRM_BLUEPRINT, CMD_PLACE_DOOR,          CMD_BUILD_WALLS,
-                                           CMD_PLACE_OBJECT,      CMD_RESUME_FURNISH,       CMD_ORDER_OBJECT,
-                                           CMD_FURNISH_STEP,      CMD_PLACE_OBJECT,         CMD_FINISH_ROOM,
-                                           CMD_SAVE_GAME};
+    const std::vector<uint8_t> expected = {
+        CMD_OPEN_BUILD_WINDOW, CMD_SELECT_ROOM_CATEGORY, CMD_NEW_BLUEPRINT,  CMD_CONFIRM_BLUEPRINT, CMD_PLACE_DOOR,
+        CMD_BUILD_WALLS,       CMD_PLACE_OBJECT,         CMD_RESUME_FURNISH, CMD_ORDER_OBJECT,      CMD_FURNISH_STEP,
+        CMD_PLACE_OBJECT,      CMD_FINISH_ROOM,          CMD_SAVE_GAME};
     EXPECT_EQ(codes(r), expected);
     const std::vector<Posted> posted = commands(r);
     ASSERT_TRUE(first_of(posted, CMD_SELECT_ROOM_CATEGORY));
@@ -94,8 +92,9 @@ TEST(BuildProgram, APlayerBuildsFurnishesAndFinishesARoomThroughTheWindows)
     std::vector<int> placed;
     for (size_t i = 1; i < r.frames.size(); ++i) {
         const Frame& f = r.frames[i];
-        if (f.code == CMD_NEW_BLUEPRINT)
+        if (f.code == CMD_NEW_BLUEPRINT) {
             EXPECT_EQ(f.a2, f.a1);
+        }
         if (f.code == CMD_PLACE_OBJECT) {
             EXPECT_LT(f.a2 >> 8, 4);
             placed.push_back(f.a2 & 0xFF);
@@ -179,7 +178,8 @@ TEST(BuildProgram, ARoomKindShowsTheEditWindowAndADragTheBlueprintFloor)
 TEST(BuildProgram, TheCloseButtonPostsItsCommand)
 {
     // From the first row (246, 198) to close (446, 322).
-    const ProgramRun r = record("build-close", OPEN_AND_CHOOSE + "2200 move 200 124\n2300 down left\n2400 up left\n", 80);
+    const ProgramRun r =
+        record("build-close", OPEN_AND_CHOOSE + "2200 move 200 124\n2300 down left\n2400 up left\n", 80);
     const std::vector<uint8_t> expected = {CMD_OPEN_BUILD_WINDOW, CMD_SELECT_ROOM_CATEGORY, CMD_CLOSE_BUILD_WINDOW};
     EXPECT_EQ(codes(r), expected);
     fs::remove_all(r.data);

@@ -181,8 +181,9 @@ TEST_F(BuildWindows, APreviewFitsItsBox)
         EXPECT_LE(f.height, 121);
         const bool fits = c.width <= 121 && c.height <= 121;
         EXPECT_EQ(f.scale == 0x10000, fits);
-        if (!fits)
+        if (!fits) {
             EXPECT_EQ(std::max(f.width, f.height), 121);
+        }
     }
 }
 
@@ -352,8 +353,9 @@ TEST_F(BuildWindows, EachBuildModeSetsItsButtonsAndHint)
         EXPECT_EQ(edit_window_state().hint, c.hint);
         EXPECT_EQ(w.open_kind, WINDOW_ROOM_EDIT) << "the window opens with a mode";
         EXPECT_EQ(front_window(), window_of_kind(WINDOW_ROOM_EDIT));
-        if (c.mode == BUILD_MODE_CORRIDOR)
+        if (c.mode == BUILD_MODE_CORRIDOR) {
             EXPECT_EQ(w.chosen_room_kind, ROOM_CORRIDOR);
+        }
         EXPECT_EQ((w.flags & WINDOW_FLAG_ROOM_COMPLETE) != 0, false);
         close_open_window();
     }

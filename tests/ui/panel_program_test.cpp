@@ -98,7 +98,8 @@ TEST(PanelProgram, EdgeScrollingAndKeysReachTheRecordedCommands)
 
 TEST(PanelProgram, ShiftCtrlEscQuitsAtOnce)
 {
-    const ProgramRun r = record("panel-quit", "1300 press SHIFT\n1320 press CTRL\n1400 press ESC\n1480 release ESC\n", 100);
+    const ProgramRun r =
+        record("panel-quit", "1300 press SHIFT\n1320 press CTRL\n1400 press ESC\n1480 release ESC\n", 100);
     EXPECT_EQ(commands(r), (std::vector<Posted>{{28, 0}}));
     EXPECT_LT(r.frames.size(), 100u); // the game ended with it
     fs::remove_all(r.data);

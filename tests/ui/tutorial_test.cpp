@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "game/ui/panel/tutorial.h"
 #include "game/ui/panel/advisor.h"
+#include "game/ui/panel/tutorial.h"
 #include "game/ui/windows/room_edit_window.h"
 #include "ui_fixture.h"
 

@@ -88,7 +88,10 @@ struct Rules {
     bool invalid() { return flags() & WINDOW_FLAG_PLACEMENT_INVALID; }
     bool too_small() { return flags() & WINDOW_FLAG_BLUEPRINT_TOO_SMALL; }
     void clear_invalid() { flags() &= static_cast<uint8_t>(~WINDOW_FLAG_PLACEMENT_INVALID); }
-    void clear_both() { flags() &= static_cast<uint8_t>(~(WINDOW_FLAG_PLACEMENT_INVALID | WINDOW_FLAG_BLUEPRINT_TOO_SMALL)); }
+    void clear_both()
+    {
+        flags() &= static_cast<uint8_t>(~(WINDOW_FLAG_PLACEMENT_INVALID | WINDOW_FLAG_BLUEPRINT_TOO_SMALL));
+    }
     uint16_t& request() { return advisor_state().pending_message; }
 
     void show(int n)

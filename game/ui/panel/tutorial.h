@@ -31,17 +31,17 @@ void clear_tutorial_marks();
 
 // What the rules read of the game each frame.
 struct TutorialView {
-    uint8_t last_code;     // the command the last pass executed for the local player; 0 none
+    uint8_t last_code; // the command the last pass executed for the local player; 0 none
     uint16_t last_arg1;
-    uint8_t pending_code;  // the command the local player has posted and not yet executed
-    bool receptionist;     // the hospital has one
+    uint8_t pending_code; // the command the local player has posted and not yet executed
+    bool receptionist;    // the hospital has one
     bool doctor;
-    bool reception;        // the first-room entry of room kind 4 (also set by the first desk)
-    bool room_7;           // the first-room entry of room kind 7
+    bool reception;         // the first-room entry of room kind 4 (also set by the first desk)
+    bool room_7;            // the first-room entry of room kind 7
     uint8_t desks_to_place; // the placement counter of the reception desk
-    bool may_drop;         // a carried person may be put down at the pointer
-    bool door_refused;     // the last door search found a cell where a door may not go
-    bool high;             // 640 x 480
+    bool may_drop;          // a carried person may be put down at the pointer
+    bool door_refused;      // the last door search found a cell where a door may not go
+    bool high;              // 640 x 480
 };
 // The view of the running game; the blueprint tests' refusals of the
 // command just executed go into the window flags byte.

@@ -49,10 +49,7 @@ constexpr Places HIGH{10, 12, 8, 8, 4, 2, 170, 32, 166, 162, 9, 10};
 constexpr Places LOW{4, 3, 4, 3, 2, 1, 85, 16, 83, 82, 348, 349};
 const Places& places() { return high_tables() ? HIGH : LOW; }
 
-int offered(int row)
-{
-    return row >= 0 && row < OFFER_LIST_SIZE ? room_menu_state().offer_list[row] : 0;
-}
+int offered(int row) { return row >= 0 && row < OFFER_LIST_SIZE ? room_menu_state().offer_list[row] : 0; }
 
 int32_t local_balance()
 {
@@ -166,8 +163,7 @@ void draw_build_room(Window* window)
                       static_cast<int>(room_price(w.chosen_room_kind)));
         draw_window_text(window, price, FONT_PLAIN, p.price_x, p.price_y);
     } else {
-        draw_window_text(window, section_text(TEXT_WINDOW, HEADING_CATEGORIES), FONT_PLAIN, p.heading_x,
-                         p.heading_y);
+        draw_window_text(window, section_text(TEXT_WINDOW, HEADING_CATEGORIES), FONT_PLAIN, p.heading_x, p.heading_y);
     }
     draw_categories(window);
     // The texts leave the graphics window on their clips; the pointer is

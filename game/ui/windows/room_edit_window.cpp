@@ -58,10 +58,10 @@ struct Places {
     int name_y, hint_x, hint_y, text_x, text_y;
     int title_x, title_width;
 };
-constexpr Places HIGH{EDIT_FIRST_BUTTON_HIGH, EDIT_LIST_ROWS_HIGH, 6, 100, 3, 14, 5, 18, 19, 20, 21, 8, 10, 28, 6, 3,
-                      6, 178};
-constexpr Places LOW{EDIT_FIRST_BUTTON_LOW, EDIT_LIST_ROWS_LOW, 3, 30, 2, 8, 3, 318, 319, 320, 321, 3, 0, 0, 3, 1,
-                     3, 89};
+constexpr Places HIGH{
+    EDIT_FIRST_BUTTON_HIGH, EDIT_LIST_ROWS_HIGH, 6, 100, 3, 14, 5, 18, 19, 20, 21, 8, 10, 28, 6, 3, 6, 178};
+constexpr Places LOW{
+    EDIT_FIRST_BUTTON_LOW, EDIT_LIST_ROWS_LOW, 3, 30, 2, 8, 3, 318, 319, 320, 321, 3, 0, 0, 3, 1, 3, 89};
 const Places& places() { return high_tables() ? HIGH : LOW; }
 
 bool kind_ok(int kind) { return kind > 0 && kind < OBJECT_KIND_COUNT; }

@@ -37,13 +37,13 @@ constexpr int ACTION_PICK_UP_OBJECTS = 11;
 
 // The window's own state beside the shared window words; not saved.
 struct EditWindowState {
-    int16_t hint;            // entry of language section 2 (10 to 16)
-    int32_t hovered_row;     // the object kind of the list row under the pointer; -1 none
-    uint8_t single_move;     // one object outside rooms is being moved
-    uint16_t previous_cell;  // the pointer's cell of the previous placement test
-    uint16_t target_cell;    // where the object was last tested
-    uint8_t valid;           // the last test's result
-    uint8_t tested;          // a test has been made since placement began
+    int16_t hint;           // entry of language section 2 (10 to 16)
+    int32_t hovered_row;    // the object kind of the list row under the pointer; -1 none
+    uint8_t single_move;    // one object outside rooms is being moved
+    uint16_t previous_cell; // the pointer's cell of the previous placement test
+    uint16_t target_cell;   // where the object was last tested
+    uint8_t valid;          // the last test's result
+    uint8_t tested;         // a test has been made since placement began
 };
 EditWindowState& edit_window_state();
 void edit_window_state_reset();

@@ -30,8 +30,8 @@ std::vector<Drawn>& drawn()
     return d;
 }
 
-constexpr int BENCH_KIND = 4;          // may not stand in rooms when bought for a corridor
-constexpr int EXTINGUISHER_KIND = 43;  // may
+constexpr int BENCH_KIND = 4;         // may not stand in rooms when bought for a corridor
+constexpr int EXTINGUISHER_KIND = 43; // may
 constexpr int KIND_WITH_COMPANION = 30;
 
 struct BuildingWindows : SimBench {
