@@ -31,7 +31,8 @@ void count_finished_rooms(int delta)
 // LEAST BODY: nothing is queued or shown: the advisor is silent, and has nothing to
 // clear.
 void reset_advisor() {}
-// While the tutorial runs, its rules are the advisor's only speech.
+// LEAST BODY (the advisor issue, #51): no hint or event is shown; while the
+// tutorial runs, its rules are the advisor's only speech.
 void run_advisor()
 {
     if (tutorial_state().running)
