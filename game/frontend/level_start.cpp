@@ -128,6 +128,7 @@ bool start_the_level()
     GaGhostTableLoad(palette, GAME_TRANSLUCENCY, "qdata/ghost66.dat");
     level_start_state().state = LEVEL_START_ENTER;
     tutorial_state().step = TUTORIAL_LEVEL_START;
+    clear_tutorial_marks();
     MainLoopState& m = main_loop_state();
     m.mode = MODE_GAME;
     display_clear_work_buffer();

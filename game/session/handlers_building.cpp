@@ -1,6 +1,9 @@
 // Building and rooms: blueprints, walls and doors, room edits, demolition,
 // the parcels of land and the furnishing steps of a room.
 #include "game/session/handlers.h"
+
+#include <cstring>
+
 #include "game/ui/panel/advisor.h"
 
 #include "game/core/rodadezi.h"
@@ -14,6 +17,7 @@
 #include "game/ui/info_box.h"
 #include "game/ui/screens/town_map.h"
 #include "game/ui/window_system.h"
+#include "game/ui/windows/furnish.h"
 #include "game/world/blueprints.h"
 #include "game/world/doors.h"
 #include "game/world/furnishing.h"
@@ -119,7 +123,7 @@ bool cmd_new_blueprint(int p, CommandRecord& r)
     abandon_blueprint(p);
     start_blueprint(p, kind);
     if (is_local_player(p)) {
-        window_state().choice = static_cast<uint16_t>(kind);
+        window_state().chosen_room_kind = static_cast<uint8_t>(kind);
         list_room_objects(kind);
         set_required_objects(kind);
         close_open_window();
@@ -208,9 +212,21 @@ bool cmd_start_parcel_purchase(int p, CommandRecord&)
 bool cmd_resume_furnish(int p, CommandRecord&)
 {
     if (is_local_player(p)) {
+        close_game_windows();
         close_window_of_kind(WINDOW_ROOM_EDIT);
-        open_window_kind(WINDOW_FURNISH);
+        // Cancelling the furnish window puts these counters back.
+        PlacementState& s = placement_state();
+        std::memcpy(s.placement_backup, s.to_place, sizeof s.to_place);
+        s.placement_backup[OBJECT_KIND_COUNT] = s.kinds_to_place;
         resume_furnishing();
+        open_window_kind(WINDOW_FURNISH);
+        WindowState& w = window_state();
+        // Opened from the room edit window: its object kind is only a flag
+        // here, set whatever the room's place.
+        w.edit_object_kind = 1;
+        w.choice = 0;
+        w.stage = FURNISH_STAGE;
+        w.hovered_object_kind = room_menu_state().offer_list[0];
     }
     return false;
 }

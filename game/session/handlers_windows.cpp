@@ -17,6 +17,7 @@
 #include "game/ui/screens/full_screens.h"
 #include "game/ui/window_system.h"
 #include "game/ui/window_tables.h"
+#include "game/ui/windows/furnish.h"
 #include "game/view/world_view.h"
 #include "game/world/furnishing.h"
 #include "game/world/rooms.h"
@@ -285,6 +286,11 @@ bool cmd_open_corridor_furnish(int p, CommandRecord&)
     if (no_window_open()) {
         open_window_kind(WINDOW_FURNISH);
         open_corridor_furnishing();
+        WindowState& w = window_state();
+        w.choice = FURNISH_FOR_CORRIDOR;
+        w.edit_object_kind = 0;
+        w.stage = FURNISH_STAGE;
+        w.hovered_object_kind = room_menu_state().offer_list[0];
     }
     return false;
 }

@@ -25,6 +25,7 @@
 #include "game/shell/game_commands.h"
 #include "game/shell/main_loop.h"
 #include "game/shell/startup.h"
+#include "game/shell/ui_seams.h"
 #include "game/sim/install_hooks.h"
 #include "game/sound/ambient_sound.h"
 #include "game/sound/announcer.h"
@@ -278,6 +279,8 @@ void install_view_hooks()
     h.select_cursor_sprite = select_cursor_sprite;
     h.cancel_key = post_leave_build_command;
     h.game_mode = game_mode;
+    // The building windows.
+    h.check_object_placement = check_placement_at_pointer;
 }
 
 void install_ui_hooks()
@@ -315,6 +318,12 @@ void install_ui_hooks()
     h.pointer_action = pointer_action;
     h.clear_room_edit_selection = edit_selection_reset;
     h.set_scroll_limits = set_scroll_limits;
+    // The building windows.
+    h.draw_preview_frame = draw_preview_frame;
+    h.draw_frame_at_cell = draw_frame_at_cell;
+    h.local_last_command = local_last_command;
+    h.local_pending_code = local_pending_code;
+    h.may_drop = may_drop_here;
 }
 
 void install_interface_hooks()

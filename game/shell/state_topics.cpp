@@ -61,6 +61,7 @@
 #include "game/ui/typing.h"
 #include "game/ui/window_system.h"
 #include "game/ui/window_tables.h"
+#include "game/ui/windows/room_edit_window.h"
 #include "game/view/anim_check.h"
 #include "game/view/dirty_cells.h"
 #include "game/view/frame_drawing.h"
@@ -118,6 +119,7 @@ constexpr StateTopic TOPICS_ABOVE_SIM[] = {
     state_topic<panel_screen_state>("panel screen", panel_screen_state_reset, TOPIC_RESOURCE),
     state_topic<control_panel_state>("control panel", control_panel_state_reset),
     state_topic<key_command_state>("key commands", key_command_state_reset),
+    state_topic<edit_window_state>("room edit window", edit_window_state_reset),
 
     state_topic<command_state>("commands", command_state_reset),
     state_topic<session_state>("network session", session_state_reset),

@@ -105,6 +105,25 @@ struct UiHooks {
     // Every view but the first closed, each closed view's rectangle marked
     // for redraw, view 0 made current (world_view.h).
     void (*close_extra_views)() = [] {};
+
+    // The view (game/view/frame_drawing.h): an animation frame drawn with
+    // the corner of its box at screen (x, y), scaled by `scale` (16.16);
+    // and a frame drawn at a cell's place in the current view, through the
+    // grey remap table when `grey` (the placement preview).
+    void (*draw_preview_frame)(uint32_t frame, bool mirrored, int x, int y, int32_t scale) = [](uint32_t, bool, int,
+                                                                                                int, int32_t) {};
+    void (*draw_frame_at_cell)(uint32_t frame, bool mirrored, uint16_t cell, bool grey) = [](uint32_t, bool, uint16_t,
+                                                                                             bool) {};
+    // What the tutorial watches: the command the last pass executed for the
+    // local player (code 0 none), the code he has posted and not yet had
+    // executed (commands.h), and whether a carried person may be put down at
+    // the pointer (view_mouse.h; default no).
+    void (*local_last_command)(uint8_t* code, uint16_t* arg1) = [](uint8_t* code, uint16_t* arg1) {
+        *code = 0;
+        *arg1 = 0;
+    };
+    uint8_t (*local_pending_code)() = [] { return uint8_t{0}; };
+    bool (*may_drop)() = [] { return false; };
 };
 
 UiHooks& ui_hooks();

@@ -636,16 +636,10 @@ void reset_window_words()
     request_control_panel_redraw();
 }
 
-// LEAST BODY: the build, hire, queue and person windows show nothing; these
-// change nothing.
+// LEAST BODY: the hire, queue and person windows show nothing; these change
+// nothing.
 void select_hire_window() {}
 uint16_t find_next_applicant(int, uint16_t, int) { return 0; }
-void open_edit_window() {}
-void set_build_mode(int) {}
-void show_object_kind(int) {}
-void set_single_object_move(int) {}
-void return_to_room_edit(int) {}
-void reduce_order_count(int, int) {}
 void open_staff_manage_window(uint16_t) {}
 void close_person_window(int) {}
 void open_person_window(int, uint16_t, int& x, int& y, int& w, int& h)
@@ -659,7 +653,3 @@ void open_person_window(int, uint16_t, int& x, int& y, int& w, int& h)
 uint16_t window_slot_thing(int) { return 0; }
 void open_queue_window(uint16_t, uint16_t) {}
 void set_handyman_priority(uint16_t, int) {}
-void clear_build_lists() {}
-
-// The build window's room kind is its choice.
-void show_room_kind(int room_kind) { window_state().choice = static_cast<uint16_t>(room_kind); }

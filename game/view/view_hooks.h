@@ -115,7 +115,7 @@ struct ViewHooks {
     void (*request_advisor_click)() = [] {};
     // The object being placed checked at the pointer (its preview drawn);
     // true with its cell, kind and orientation when it may be placed there.
-    // LEAST BODY (the building windows issue): nothing is being placed.
+    // Default: nothing is being placed.
     bool (*check_object_placement)(uint16_t* cell, uint8_t* kind,
                                    uint8_t* orientation) = [](uint16_t*, uint8_t*, uint8_t*) { return false; };
 };

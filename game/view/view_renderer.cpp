@@ -1,5 +1,7 @@
 #include "game/view/view_renderer.h"
 
+#include "game/view/blueprint_drawing.h"
+
 #include "game/view/camera.h"
 #include "game/view/dirty_cells.h"
 #include "game/view/occlusion.h"

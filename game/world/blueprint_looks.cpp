@@ -30,6 +30,20 @@ int outline_marker(const Blueprint& b, int x, int y)
     return 0;
 }
 
+// The outline pieces round the rectangle, each refused as the test says.
+template <class Refused>
+void add_outline(std::vector<BlueprintLook>& out, const Blueprint& b, Refused&& refused)
+{
+    for (int y = b.y1; y <= b.y2 + 1; ++y)
+        for (int x = b.x1; x <= b.x2 + 1; ++x) {
+            const int n = outline_marker(b, x, y);
+            if (!n || !on_map(x, y))
+                continue;
+            out.push_back(BlueprintLook{static_cast<uint8_t>(x), static_cast<uint8_t>(y), 0, cell_marker_row(n)->anim,
+                                        static_cast<uint8_t>(refused(x, y))});
+        }
+}
+
 } // namespace
 
 int blueprint_look_mode(int player)
@@ -74,15 +88,19 @@ std::vector<BlueprintLook> blueprint_looks(int player, int mode)
                 out.push_back(look);
             }
     }
-    for (int y = b.y1; y <= b.y2 + 1; ++y)
-        for (int x = b.x1; x <= b.x2 + 1; ++x) {
-            const int n = outline_marker(b, x, y);
-            if (!n || !on_map(x, y))
-                continue;
-            const bool refused = marking_out && (!size_ok || !cell_allowed(x, y, b, player));
-            out.push_back(BlueprintLook{static_cast<uint8_t>(x), static_cast<uint8_t>(y), 0, cell_marker_row(n)->anim,
-                                        static_cast<uint8_t>(refused)});
-        }
+    add_outline(out, b, [&](int x, int y) { return marking_out && (!size_ok || !cell_allowed(x, y, b, player)); });
+    return out;
+}
+
+std::vector<BlueprintLook> outline_looks(int x1, int y1, int x2, int y2)
+{
+    std::vector<BlueprintLook> out;
+    Blueprint b{};
+    b.x1 = static_cast<uint8_t>(x1);
+    b.y1 = static_cast<uint8_t>(y1);
+    b.x2 = static_cast<uint8_t>(x2);
+    b.y2 = static_cast<uint8_t>(y2);
+    add_outline(out, b, [](int, int) { return false; });
     return out;
 }
 

@@ -31,6 +31,9 @@ int blueprint_look_mode(int player);
 // first; marking out sets BlueprintState::invalid_shown when a cell of the
 // rectangle is refused.
 std::vector<BlueprintLook> blueprint_looks(int player, int mode);
+// The outline pieces round a rectangle of cells (an edit highlight), none
+// refused.
+std::vector<BlueprintLook> outline_looks(int x1, int y1, int x2, int y2);
 // The colour shift of the pulsing edit highlight at a frame count; -1 when
 // the outline is not drawn in that frame.
 int edit_highlight_shift(uint32_t frame);

@@ -650,6 +650,3 @@ int evict_from_blueprint(uint16_t person)
     }
     return 0;
 }
-
-// LEAST BODY: nothing of a blueprint is drawn.
-void draw_blueprints() {}

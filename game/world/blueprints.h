@@ -60,8 +60,6 @@ void erase_blueprint_marks(int player);
 void build_room_from_blueprint(int player);
 // Once a frame after the thing update: builds the blueprints that wait.
 void finish_pending_blueprints();
-// Once a drawn game frame, after the views: every player's blueprint.
-void draw_blueprints();
 
 // The tests.
 int blueprint_rect_ok(int x1, int y1, int x2, int y2, int player);

@@ -16,96 +16,16 @@
 //   - the recorded run played back agrees with the recording.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "tests/view/frame_dump.h"
+#include "tests/ui/program_run.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr size_t FRAME = 405;
-
-struct Frame {
-    uint8_t code;
-    uint16_t a1;
-    uint8_t flags;
-    uint16_t a2;
-    int32_t x, y;
-    uint16_t tool;
-};
-
-std::vector<uint8_t> read_file(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-uint16_t u16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-int32_t i32(const uint8_t* p) { return static_cast<int32_t>(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24); }
-
-struct ProgramRun {
-    std::vector<Frame> frames;
-    Dump dump;
-    std::string output;
-    fs::path data;
-};
-
-// A copy of the data set per test, so the runs do not share files.
-fs::path fresh_data(const std::string& name)
-{
-    const fs::path data = fs::temp_directory_path() / ("panel-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(data);
-    fs::copy(fs::path(HOSPITAL_BUILD_DIR) / "data", data, fs::copy_options::recursive);
-    fs::create_directories(data / "SAVE");
-    return data;
-}
-
-std::string run_program(const fs::path& data, const std::string& settings, const std::string& options)
-{
-    const fs::path out = data / "out.txt";
-    const std::string command = "cd " + data.string() + " && HOSPITAL_HEADLESS=1 HOSPITAL_STATE_HASH=1 " + settings +
-                                " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + HOSPITAL_BUILD_DIR +
-                                "/hospital -Q -L1 " + options + " >" + out.string() + " 2>&1";
-    const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-    const std::vector<uint8_t> text = read_file(out);
-    return {text.begin(), text.end()};
-}
-
-// Level 1 recorded as replay 1 with the input script (after Space closes
-// the level-start box), for at most `frames` frames.
-ProgramRun record(const std::string& name, const std::string& script, int frames)
-{
-    ProgramRun r;
-    r.data = fresh_data(name);
-    {
-        std::ofstream in(r.data / "input.txt");
-        in << "1000 press SPACE\n1100 release SPACE\n" << script;
-    }
-    const fs::path dump = r.data / "frame.bmp";
-    r.output =
-        run_program(r.data,
-                    "HOSPITAL_FRAMES=" + std::to_string(frames) + " HOSPITAL_INPUT=" + (r.data / "input.txt").string() +
-                        " HOSPITAL_FRAME_DUMP=" + dump.string(),
-                    "-R1");
-    r.dump = read_dump(dump);
-    const std::vector<uint8_t> replay = read_file(r.data / "SAVE" / "PLAY.R1");
-    for (size_t at = 0; at + FRAME <= replay.size(); at += FRAME) {
-        const uint8_t* f = &replay[at];
-        r.frames.push_back(Frame{f[5], u16(f + 6), f[8], u16(f + 9), i32(f + 15), i32(f + 19), u16(f + 23)});
-    }
-    return r;
-}
+using namespace program_run;
 
 uint8_t edge_bits(int x, int y)
 {
@@ -113,27 +33,6 @@ uint8_t edge_bits(int x, int y)
     bits |= x <= 2 ? 4 : x >= 638 ? 8 : 0;
     bits |= y <= 2 ? 1 : y >= 476 ? 2 : 0;
     return bits;
-}
-
-struct Posted {
-    uint8_t code;
-    uint16_t a1;
-    bool operator==(const Posted&) const = default;
-};
-
-std::vector<Posted> commands(const ProgramRun& r)
-{
-    std::vector<Posted> out;
-    for (size_t i = 1; i < r.frames.size(); ++i) // frame 0 holds the level's start
-        if (r.frames[i].code)
-            out.push_back({r.frames[i].code, r.frames[i].a1});
-    return out;
-}
-
-std::string hash_line(const std::string& output)
-{
-    const size_t at = output.find("state hash: ");
-    return at == std::string::npos ? "" : output.substr(at, 20);
 }
 
 TEST(PanelProgram, EdgeScrollingAndKeysReachTheRecordedCommands)
@@ -153,7 +52,7 @@ TEST(PanelProgram, EdgeScrollingAndKeysReachTheRecordedCommands)
         "4640 click right\n"
         // The bank statement and the bank manager.
         "4880 press F1\n4960 release F1\n5040 press F7\n5120 release F7\n";
-    const ProgramRun r = record("keys", script, 200);
+    const ProgramRun r = record("panel-keys", script, 200);
     ASSERT_GT(r.frames.size(), 100u);
 
     // Every frame with the pointer off the screen's centre has the scroll
@@ -199,7 +98,8 @@ TEST(PanelProgram, EdgeScrollingAndKeysReachTheRecordedCommands)
 
 TEST(PanelProgram, ShiftCtrlEscQuitsAtOnce)
 {
-    const ProgramRun r = record("quit", "1300 press SHIFT\n1320 press CTRL\n1400 press ESC\n1480 release ESC\n", 100);
+    const ProgramRun r =
+        record("panel-quit", "1300 press SHIFT\n1320 press CTRL\n1400 press ESC\n1480 release ESC\n", 100);
     EXPECT_EQ(commands(r), (std::vector<Posted>{{28, 0}}));
     EXPECT_LT(r.frames.size(), 100u); // the game ended with it
     fs::remove_all(r.data);
@@ -217,8 +117,8 @@ std::vector<uint8_t> strip_row(const Dump& d, int y)
 
 TEST(PanelProgram, ThePanelIsDrawnAndShowsTheScreenButtonsWhileThePointerIsOnIt)
 {
-    const ProgramRun above = record("above", "1200 move 0 100\n", 50);
-    const ProgramRun on = record("on", "1200 move 180 220\n", 50);
+    const ProgramRun above = record("panel-above", "1200 move 0 100\n", 50);
+    const ProgramRun on = record("panel-on", "1200 move 180 220\n", 50);
     ASSERT_EQ(above.dump.width, 640);
     ASSERT_EQ(on.dump.width, 640);
     // Not black: the panel has its art.
@@ -250,7 +150,7 @@ TEST(PanelProgram, PanelClicksPostTheirScreens)
         {"money-then-hire", "1200 move -220 205\n1300 click right\n1500 move 305 15\n1600 click right\n", {{51, 5}}},
     };
     for (const Case& c : cases) {
-        const ProgramRun r = record(c.name, c.script, 60);
+        const ProgramRun r = record(std::string("panel-") + c.name, c.script, 60);
         EXPECT_EQ(commands(r), c.expected) << c.name;
         fs::remove_all(r.data);
     }

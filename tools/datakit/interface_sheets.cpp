@@ -487,14 +487,24 @@ void write_interface_sheets(const DataSet& set)
             continue; // these windows have no bank of their own
         char stem[32];
         std::snprintf(stem, sizeof stem, "qdata/req%02dv", kind);
-        set.write_sheet(stem,
-                        kind == 4 ? confirm_box_sprites(set.palette, high, true) : window_bank(set.palette, 1.0, kind));
+        std::vector<SheetSprite> bank;
+        if (kind == 4) {
+            bank = confirm_box_sprites(set.palette, high, true);
+        } else if (kind == 5 || kind == 9 || kind == 10) {
+            bank.resize(1);
+            add_building_window_sprites(bank, set.palette, high, kind, true);
+        } else {
+            bank = window_bank(set.palette, 1.0, kind);
+        }
+        set.write_sheet(stem, bank);
     }
     // The one bank of every window at 320 x 200: the confirmation box's
     // part first, the sketches after it.
     std::vector<SheetSprite> shared = confirm_box_sprites(set.palette, low, false);
     const std::vector<SheetSprite> sketches = window_bank(set.palette, 0.5, 0);
     shared.insert(shared.end(), sketches.begin() + 1, sketches.end());
+    for (int kind : {5, 9, 10})
+        add_building_window_sprites(shared, set.palette, low, kind, false);
     set.write_sheet("datam/mutton01", shared);
 }
 

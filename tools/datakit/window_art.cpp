@@ -280,3 +280,249 @@ std::vector<SheetSprite> confirm_box_sprites(const GamePalette& palette, const W
 }
 
 } // namespace datakit
+
+namespace datakit {
+
+namespace {
+
+// ---- the building windows (kinds 5, 9 and 10)
+
+enum class Mark { none, tick, cross, minus, plus, up, back, basket };
+
+struct ButtonRole {
+    int sprite;
+    enum class Kind { plate, strip, well, stud, rule, socket, row, button, flash } kind;
+    Mark mark;
+    Look look;
+};
+
+// A push button of the building windows: a raised panel-blue plate with
+// its mark; lit, pressed in with the mark a pixel on; disabled, grey.
+void build_button(const Artist& a, IndexedImage& im, Mark mark, Look look)
+{
+    const int w = im.width;
+    const int h = im.height;
+    const char* ramp = look == Look::disabled ? "grey" : "panel";
+    const bool pressed = look == Look::lit;
+    bevel_panel(im, 0, 0, w, h, a.p.along(ramp, pressed ? 0.55 : 0.45), a.p.along(ramp, 0.9), a.p.along(ramp, 0.15),
+                pressed, look == Look::disabled ? a.p.shade("grey", 6) : a.ink());
+    const uint8_t c = look == Look::disabled ? a.p.shade("grey", 8) : a.white();
+    const int s = pressed ? 1 : 0;
+    const int cx = w / 2 + s;
+    const int cy = h / 2 + s;
+    const int r = std::max(2, std::min(w, h) * 3 / 10);
+    switch (mark) {
+    case Mark::tick:
+        draw_line(im, cx - r, cy, cx - r / 3, cy + r * 2 / 3, c);
+        draw_line(im, cx - r / 3, cy + r * 2 / 3, cx + r, cy - r, c);
+        draw_line(im, cx - r, cy + 1, cx - r / 3, cy + r * 2 / 3 + 1, c);
+        draw_line(im, cx - r / 3, cy + r * 2 / 3 + 1, cx + r, cy - r + 1, c);
+        break;
+    case Mark::cross:
+        draw_line(im, cx - r, cy - r, cx + r, cy + r, c);
+        draw_line(im, cx + r, cy - r, cx - r, cy + r, c);
+        draw_line(im, cx - r + 1, cy - r, cx + r + 1, cy + r, c);
+        draw_line(im, cx + r + 1, cy - r, cx - r + 1, cy + r, c);
+        break;
+    case Mark::minus:
+        fill_rect(im, cx - r, cy - 1, 2 * r + 1, 2, c);
+        break;
+    case Mark::plus:
+        fill_rect(im, cx - r, cy - 1, 2 * r + 1, 2, c);
+        fill_rect(im, cx - 1, cy - r, 2, 2 * r + 1, c);
+        break;
+    case Mark::up:
+        fill_polygon(im, {{cx, cy - r}, {cx - r, cy + r / 2}, {cx + r, cy + r / 2}}, c);
+        break;
+    case Mark::back:
+        fill_polygon(im, {{cx - r, cy}, {cx + r / 2, cy - r}, {cx + r / 2, cy + r}}, c);
+        break;
+    case Mark::basket:
+        draw_line(im, cx - r, cy - r / 2, cx + r, cy - r / 2, c);
+        draw_line(im, cx - r, cy - r / 2, cx - r / 2, cy + r, c);
+        draw_line(im, cx + r, cy - r / 2, cx + r / 2, cy + r, c);
+        draw_line(im, cx - r / 2, cy + r, cx + r / 2, cy + r, c);
+        break;
+    case Mark::none:
+        break;
+    }
+}
+
+void draw_role(const Artist& a, IndexedImage& im, const ButtonRole& role)
+{
+    const int w = im.width;
+    const int h = im.height;
+    switch (role.kind) {
+    case ButtonRole::Kind::plate:
+        plate(a, im, 0, 0, w, h);
+        break;
+    case ButtonRole::Kind::strip:
+        strip(a, im, 0, 0, w, h);
+        break;
+    case ButtonRole::Kind::well:
+        well(a, im, 0, 0, w, h);
+        break;
+    case ButtonRole::Kind::stud:
+        stud(a, im, 0, 0, std::min(w, h));
+        break;
+    case ButtonRole::Kind::rule:
+        rule(a, im, 0, 0, w, h);
+        break;
+    case ButtonRole::Kind::socket:
+        socket(a, im, 0, 0, w, h);
+        break;
+    case ButtonRole::Kind::row:
+        // A row of a list: a flat paper strip with a rule under it; lit, a
+        // shade darker.
+        fill_rect(im, 0, 0, w, h, a.p.shade("paper", role.look == Look::lit ? 5 : 7));
+        fill_rect(im, 0, h - 1, w, 1, a.p.shade("paper", 3));
+        break;
+    case ButtonRole::Kind::button:
+        build_button(a, im, role.mark, role.look);
+        break;
+    case ButtonRole::Kind::flash:
+        // The tutorial's highlight: a gold frame two pixels thick, open
+        // inside.
+        for (int t = 0; t < std::min(2, std::min(w, h) / 2); ++t) {
+            fill_rect(im, t, t, w - 2 * t, 1, a.p.shade("clothes_gold", 5));
+            fill_rect(im, t, h - 1 - t, w - 2 * t, 1, a.p.shade("clothes_gold", 5));
+            fill_rect(im, t, t, 1, h - 2 * t, a.p.shade("clothes_gold", 5));
+            fill_rect(im, w - 1 - t, t, 1, h - 2 * t, a.p.shade("clothes_gold", 5));
+        }
+        break;
+    }
+}
+
+using K = ButtonRole::Kind;
+
+// The roles of the sprites the layouts name, by sprite number; the other
+// sprites (list pieces and highlights) with the size of their own.
+struct ExtraSprite {
+    ButtonRole role;
+    int width, height;
+};
+
+struct KindArt {
+    int kind;
+    bool high;
+    std::vector<ButtonRole> roles;
+    std::vector<ExtraSprite> extras;
+};
+
+std::vector<ButtonRole> push(int first, Mark mark, bool disabled)
+{
+    std::vector<ButtonRole> r{{first, K::button, mark, Look::normal}, {first + 1, K::button, mark, Look::lit}};
+    if (disabled)
+        r.push_back({first + 2, K::button, mark, Look::disabled});
+    return r;
+}
+
+std::vector<ButtonRole> join(std::initializer_list<std::vector<ButtonRole>> parts)
+{
+    std::vector<ButtonRole> all;
+    for (const auto& p : parts)
+        all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+std::vector<KindArt> building_art()
+{
+    const Look n = Look::normal;
+    return {
+        {5,
+         true,
+         join({{{1, K::plate, Mark::none, n},
+                {2, K::strip, Mark::none, n},
+                {3, K::well, Mark::none, n},
+                {4, K::socket, Mark::none, n},
+                {5, K::rule, Mark::none, n}},
+               push(6, Mark::back, true),
+               push(9, Mark::basket, true),
+               push(12, Mark::up, true),
+               push(15, Mark::tick, true)}),
+         {{{18, K::row, Mark::none, n}, 178, 14},
+          {{19, K::plate, Mark::none, n}, 178, 5},
+          {{20, K::rule, Mark::none, n}, 178, 3},
+          {{21, K::flash, Mark::none, n}, 38, 22}}},
+        {9,
+         true,
+         join({push(1, Mark::none, false),
+               {{3, K::well, Mark::none, n}, {4, K::row, Mark::none, n}, {5, K::row, Mark::none, Look::lit}},
+               push(6, Mark::cross, false),
+               {{8, K::stud, Mark::none, n}}}),
+         {{{9, K::flash, Mark::none, n}, 124, 26}, {{10, K::flash, Mark::none, n}, 150, 13}}},
+        {10,
+         true,
+         join({push(1, Mark::tick, false),
+               {{3, K::row, Mark::none, n}, {4, K::row, Mark::none, Look::lit}},
+               push(5, Mark::cross, false),
+               push(7, Mark::minus, false),
+               push(9, Mark::plus, false),
+               {{11, K::well, Mark::none, n}}}),
+         {{{12, K::flash, Mark::none, n}, 55, 30}, {{13, K::flash, Mark::none, n}, 176, 18}}},
+        {5,
+         false,
+         join({{{301, K::plate, Mark::none, n},
+                {302, K::strip, Mark::none, n},
+                {303, K::socket, Mark::none, n},
+                {304, K::rule, Mark::none, n}},
+               push(305, Mark::back, true),
+               push(308, Mark::basket, true),
+               push(311, Mark::up, true),
+               push(314, Mark::tick, true)}),
+         {{{318, K::row, Mark::none, n}, 89, 8},
+          {{319, K::plate, Mark::none, n}, 89, 3},
+          {{320, K::rule, Mark::none, n}, 89, 2},
+          {{321, K::flash, Mark::none, n}, 19, 11}}},
+        {9,
+         false,
+         join({push(341, Mark::none, false),
+               {{343, K::well, Mark::none, n}, {344, K::row, Mark::none, n}, {345, K::row, Mark::none, Look::lit}},
+               push(346, Mark::cross, false)}),
+         {{{348, K::flash, Mark::none, n}, 62, 13}, {{349, K::flash, Mark::none, n}, 75, 8}}},
+        {10,
+         false,
+         join({push(381, Mark::tick, false),
+               {{383, K::row, Mark::none, n}, {384, K::row, Mark::none, Look::lit}},
+               push(385, Mark::cross, false),
+               push(387, Mark::minus, false),
+               push(389, Mark::plus, false),
+               {{391, K::well, Mark::none, n}}}),
+         {{{392, K::flash, Mark::none, n}, 30, 15}, {{393, K::flash, Mark::none, n}, 100, 9}}},
+    };
+}
+
+void put_sprite(std::vector<SheetSprite>& sprites, int number, const IndexedImage& im)
+{
+    sprites.resize(std::max<size_t>(sprites.size(), static_cast<size_t>(number) + 1));
+    sprites[static_cast<size_t>(number)] = fill_run_sprite(im, TRANSPARENT);
+}
+
+} // namespace
+
+void add_building_window_sprites(std::vector<SheetSprite>& sprites, const GamePalette& palette,
+                                 const WindowLayoutSource& layout, int kind, bool high)
+{
+    const Artist a{palette};
+    for (const KindArt& art : building_art()) {
+        if (art.kind != kind || art.high != high)
+            continue;
+        const auto sizes = button_sprite_sizes(layout, kind);
+        for (const ButtonRole& role : art.roles) {
+            const auto size = sizes.find(role.sprite);
+            if (size == sizes.end())
+                throw std::runtime_error("no button of window " + std::to_string(kind) + " names sprite " +
+                                         std::to_string(role.sprite));
+            IndexedImage im(size->second.first, size->second.second, TRANSPARENT);
+            draw_role(a, im, role);
+            put_sprite(sprites, role.sprite, im);
+        }
+        for (const ExtraSprite& extra : art.extras) {
+            IndexedImage im(extra.width, extra.height, TRANSPARENT);
+            draw_role(a, im, extra.role);
+            put_sprite(sprites, extra.role.sprite, im);
+        }
+    }
+}
+
+} // namespace datakit

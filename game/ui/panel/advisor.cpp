@@ -1,5 +1,6 @@
 #include "game/ui/panel/advisor.h"
 
+#include "game/ui/panel/tutorial.h"
 #include "game/world/interface_hooks.h"
 
 AdvisorState& advisor_state()
@@ -30,8 +31,18 @@ void count_finished_rooms(int delta)
 // LEAST BODY: nothing is queued or shown: the advisor is silent, and has nothing to
 // clear.
 void reset_advisor() {}
-void run_advisor() {}
+// LEAST BODY (the advisor issue, #51): no hint or event is shown; while the
+// tutorial runs, its rules are the advisor's only speech.
+void run_advisor()
+{
+    if (tutorial_state().running)
+        tutorial_step();
+}
 void post_advisor_event(int, int) {}
+// LEAST BODY (the advisor issue, #51): the advisor has no bubble; a text
+// is neither shown nor kept.
+void show_advisor_text(const char*) {}
+void clear_advisor_text() {}
 
 void toggle_advisor_switch()
 {

@@ -40,3 +40,8 @@ void set_last_priced_condition(int condition);
 void set_advisor_message(int message);
 // The count of finished rooms moves by delta (not below 0).
 void count_finished_rooms(int delta);
+
+// The advisor's text: shown in its bubble with the new-message flag set,
+// or emptied.
+void show_advisor_text(const char* text);
+void clear_advisor_text();

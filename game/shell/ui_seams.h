@@ -1,0 +1,17 @@
+// The building windows' seams between the interface and the view: the
+// interface cannot include the view's drawers, so the shell lends them.
+#pragma once
+#include <cstdint>
+
+// An animation frame with the corner of its box at screen (x, y), scaled
+// (16.16).
+void draw_preview_frame(uint32_t frame, bool mirrored, int x, int y, int32_t scale);
+// A frame at a cell's centre in the current view, through the grey remap
+// table when `grey`; its box marked dirty.
+void draw_frame_at_cell(uint32_t frame, bool mirrored, uint16_t cell, bool grey);
+// The view's placement test: check_object_placement at the pointer's cell.
+bool check_placement_at_pointer(uint16_t* cell, uint8_t* kind, uint8_t* orientation);
+// The tutorial's view of the session and the pointer.
+void local_last_command(uint8_t* code, uint16_t* arg1);
+uint8_t local_pending_code();
+bool may_drop_here();
