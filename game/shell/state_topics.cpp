@@ -56,11 +56,13 @@
 #include "game/ui/screens/fax.h"
 #include "game/ui/screens/parcel_table.h"
 #include "game/ui/screens/town_map.h"
+#include "game/ui/staff_face.h"
 #include "game/ui/string_lists.h"
 #include "game/ui/tooltips.h"
 #include "game/ui/typing.h"
 #include "game/ui/window_system.h"
 #include "game/ui/window_tables.h"
+#include "game/ui/windows/hire_window.h"
 #include "game/view/anim_check.h"
 #include "game/view/dirty_cells.h"
 #include "game/view/frame_drawing.h"
@@ -111,6 +113,8 @@ constexpr StateTopic TOPICS_ABOVE_SIM[] = {
     state_topic<advisor_state>("advisor", advisor_state_reset, TOPIC_GAME, hash_shared_flags),
     state_topic<tutorial_state>("tutorial", tutorial_state_reset),
     state_topic<confirm_box_state>("confirm box", confirm_box_state_reset),
+    state_topic<face_cache_state>("face parts read", face_cache_state_reset),
+    state_topic<staff_text_state>("staff descriptions", staff_text_state_reset),
     state_topic<fax_state>("fax", fax_state_reset),
     state_topic<town_map_state>("town map", town_map_state_reset),
     state_topic<parcel_table>("parcel table", parcel_table_reset),

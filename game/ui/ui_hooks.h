@@ -105,6 +105,14 @@ struct UiHooks {
     // Every view but the first closed, each closed view's rectangle marked
     // for redraw, view 0 made current (world_view.h).
     void (*close_extra_views)() = [] {};
+
+    // The staff windows (the shell's ui_seams.cpp). The face bank open now:
+    // its width, its three parts' heights and the frame drawn round a face,
+    // from the screen layout (all 0, the default: no bank).
+    void (*face_layout)(int out[5]) = [](int out[5]) { out[0] = out[1] = out[2] = out[3] = out[4] = 0; };
+    // Reads `size` bytes of the face bank from `offset` into `out`, opening
+    // the bank when it is closed; the bytes read (default 0).
+    int (*read_face_bank)(int32_t offset, uint8_t* out, int size) = [](int32_t, uint8_t*, int) { return 0; };
 };
 
 UiHooks& ui_hooks();

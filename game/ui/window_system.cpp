@@ -638,8 +638,6 @@ void reset_window_words()
 
 // LEAST BODY: the build, hire, queue and person windows show nothing; these
 // change nothing.
-void select_hire_window() {}
-uint16_t find_next_applicant(int, uint16_t, int) { return 0; }
 void open_edit_window() {}
 void set_build_mode(int) {}
 void show_object_kind(int) {}

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "tools/datakit/canvas.h"
 #include "tools/datakit/sprite_runs.h"
+#include "tools/datakit/staff_window_art.h"
 #include "tools/datakit/window_art.h"
 
 namespace datakit {
@@ -487,14 +489,23 @@ void write_interface_sheets(const DataSet& set)
             continue; // these windows have no bank of their own
         char stem[32];
         std::snprintf(stem, sizeof stem, "qdata/req%02dv", kind);
-        set.write_sheet(stem,
-                        kind == 4 ? confirm_box_sprites(set.palette, high, true) : window_bank(set.palette, 1.0, kind));
+        if (kind == HIRE_WINDOW_KIND)
+            set.write_sheet(stem, hire_window_sprites(set.palette, high, true));
+        else
+            set.write_sheet(stem, kind == 4 ? confirm_box_sprites(set.palette, high, true)
+                                            : window_bank(set.palette, 1.0, kind));
     }
     // The one bank of every window at 320 x 200: the confirmation box's
     // part first, the sketches after it.
     std::vector<SheetSprite> shared = confirm_box_sprites(set.palette, low, false);
     const std::vector<SheetSprite> sketches = window_bank(set.palette, 0.5, 0);
     shared.insert(shared.end(), sketches.begin() + 1, sketches.end());
+    // The staff windows' parts from their own first sprites on.
+    const std::vector<SheetSprite> hire = hire_window_sprites(set.palette, low, false);
+    if (shared.size() > HIRE_LOW_FIRST_SPRITE)
+        throw std::runtime_error("the shared window bank runs into the hire window's sprites");
+    shared.resize(HIRE_LOW_FIRST_SPRITE);
+    shared.insert(shared.end(), hire.begin(), hire.end());
     set.write_sheet("datam/mutton01", shared);
 }
 

@@ -1,0 +1,43 @@
+#include "game/shell/ui_seams.h"
+
+#include "game/display/startup_state.h"
+#include "game/shell/startup.h"
+#include "game/ui/ui_hooks.h"
+#include "game/view/layout_entries.h"
+#include "game/view/screen_layout.h"
+#include "library/files.h"
+
+namespace {
+
+constexpr int SEEK_FROM_START = 0;
+
+void face_layout(int out[5])
+{
+    // The small faces can be in use at 640 x 480 too; the bank open says
+    // which.
+    const bool small = screen_layout().resolution == RESOLUTION_LOW || startup_state().low_resolution_faces != 0;
+    const int first = small ? CONSTANT_FACE_LAYOUT_SMALL : CONSTANT_FACE_LAYOUT;
+    for (int i = 0; i < 4; ++i)
+        out[i] = layout_constant(first + i);
+    out[4] = layout_constant(CONSTANT_FACE_FRAME);
+}
+
+int read_face_bank(int32_t offset, uint8_t* out, int size)
+{
+    StartupState& s = startup_state();
+    if (s.face_bank < 0)
+        open_face_bank();
+    if (s.face_bank < 0 || offset < 0 || size <= 0 || GaFileSeek(s.face_bank, offset, SEEK_FROM_START) < 0)
+        return 0;
+    const int got = GaFileRead(s.face_bank, out, static_cast<uint32_t>(size));
+    return got < 0 ? 0 : got;
+}
+
+} // namespace
+
+void install_window_seams()
+{
+    UiHooks& h = ui_hooks();
+    h.face_layout = face_layout;
+    h.read_face_bank = read_face_bank;
+}
