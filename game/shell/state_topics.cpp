@@ -58,6 +58,7 @@
 #include "game/ui/screens/town_map.h"
 #include "game/ui/staff_face.h"
 #include "game/ui/string_lists.h"
+#include "game/ui/thing_windows.h"
 #include "game/ui/tooltips.h"
 #include "game/ui/typing.h"
 #include "game/ui/window_system.h"
@@ -115,6 +116,7 @@ constexpr StateTopic TOPICS_ABOVE_SIM[] = {
     state_topic<confirm_box_state>("confirm box", confirm_box_state_reset),
     state_topic<face_cache_state>("face parts read", face_cache_state_reset),
     state_topic<staff_text_state>("staff descriptions", staff_text_state_reset),
+    state_topic<thing_window_state>("thing windows", thing_window_state_reset),
     state_topic<fax_state>("fax", fax_state_reset),
     state_topic<town_map_state>("town map", town_map_state_reset),
     state_topic<parcel_table>("parcel table", parcel_table_reset),

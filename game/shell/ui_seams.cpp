@@ -1,15 +1,22 @@
 #include "game/shell/ui_seams.h"
 
+#include "game/display/display.h"
+#include "game/display/main_loop_state.h"
 #include "game/display/startup_state.h"
+#include "game/session/handlers.h"
 #include "game/shell/startup.h"
+#include "game/ui/screens/full_screens.h"
 #include "game/ui/ui_hooks.h"
 #include "game/view/layout_entries.h"
 #include "game/view/screen_layout.h"
+#include "game/view/world_view.h"
 #include "library/files.h"
 
 namespace {
 
 constexpr int SEEK_FROM_START = 0;
+constexpr uint16_t DIALOG_CASEBOOK = 1;
+constexpr int POINTER_CASEBOOK = 9;
 
 void face_layout(int out[5])
 {
@@ -33,6 +40,29 @@ int read_face_bank(int32_t offset, uint8_t* out, int size)
     return got < 0 ? 0 : got;
 }
 
+void follow_in_main_view(int slot) { view_state().main_follow = static_cast<uint8_t>(slot); }
+
+bool cell_in_scroll_limits(int x, int y)
+{
+    const ViewState& v = view_state();
+    return x >= (v.scroll_first_cell & 127) && x < (v.scroll_last_cell & 127) && y >= (v.scroll_first_cell >> 7) &&
+           y < (v.scroll_last_cell >> 7);
+}
+
+void open_casebook(int)
+{
+    // The casebook screen keeps no condition of its own yet: it opens at its
+    // first page.
+    MainLoopState& m = main_loop_state();
+    enter_mode(MODE_DIALOG);
+    m.dialog_number = DIALOG_CASEBOOK;
+    restart_dialog_screen(DIALOG_CASEBOOK);
+    int x = 0;
+    int y = 0;
+    pointer_position(x, y);
+    pointer_install(POINTER_CASEBOOK, x, y);
+}
+
 } // namespace
 
 void install_window_seams()
@@ -40,4 +70,7 @@ void install_window_seams()
     UiHooks& h = ui_hooks();
     h.face_layout = face_layout;
     h.read_face_bank = read_face_bank;
+    h.follow_in_main_view = follow_in_main_view;
+    h.cell_in_scroll_limits = cell_in_scroll_limits;
+    h.open_casebook = open_casebook;
 }

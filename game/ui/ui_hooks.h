@@ -113,6 +113,14 @@ struct UiHooks {
     // Reads `size` bytes of the face bank from `offset` into `out`, opening
     // the bank when it is closed; the bytes read (default 0).
     int (*read_face_bank)(int32_t offset, uint8_t* out, int size) = [](int32_t, uint8_t*, int) { return 0; };
+    // The main view centres on the thing of a thing-window slot (the view's
+    // follow request; 0 none).
+    void (*follow_in_main_view)(int slot) = [](int) {};
+    // The map's scroll limits hold the cell (default: every cell does).
+    bool (*cell_in_scroll_limits)(int x, int y) = [](int, int) { return true; };
+    // Opens the casebook at a condition, on this machine only (dialog mode,
+    // pointer kind 9).
+    void (*open_casebook)(int disease) = [](int) {};
 };
 
 UiHooks& ui_hooks();

@@ -645,18 +645,7 @@ void set_single_object_move(int) {}
 void return_to_room_edit(int) {}
 void reduce_order_count(int, int) {}
 void open_staff_manage_window(uint16_t) {}
-void close_person_window(int) {}
-void open_person_window(int, uint16_t, int& x, int& y, int& w, int& h)
-{
-    x = 0;
-    y = 0;
-    w = 0;
-    h = 0;
-}
-// LEAST BODY: no slot shows a thing: the person windows keep none.
-uint16_t window_slot_thing(int) { return 0; }
 void open_queue_window(uint16_t, uint16_t) {}
-void set_handyman_priority(uint16_t, int) {}
 void clear_build_lists() {}
 
 // The build window's room kind is its choice.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -409,6 +410,15 @@ void money_sheet(const DataSet& set, const std::string& stem, double s)
 // still to come, sketches of plates, buttons pressed and not, ticks and
 // arrows
 
+// Sprites by number into a sheet: the numbers no sprite has stay empty.
+std::vector<SheetSprite> numbered_sprites(const std::map<int, SheetSprite>& sprites)
+{
+    std::vector<SheetSprite> out(sprites.empty() ? 1 : static_cast<size_t>(sprites.rbegin()->first) + 1);
+    for (const auto& [n, sprite] : sprites)
+        out[static_cast<size_t>(n)] = sprite;
+    return out;
+}
+
 std::vector<SheetSprite> window_bank(const GamePalette& p, double s, int kind)
 {
     std::vector<SheetSprite> sprites;
@@ -491,6 +501,8 @@ void write_interface_sheets(const DataSet& set)
         std::snprintf(stem, sizeof stem, "qdata/req%02dv", kind);
         if (kind == HIRE_WINDOW_KIND)
             set.write_sheet(stem, hire_window_sprites(set.palette, high, true));
+        else if (kind <= 3)
+            set.write_sheet(stem, numbered_sprites(thing_window_sprites(set.palette, high, kind)));
         else
             set.write_sheet(stem, kind == 4 ? confirm_box_sprites(set.palette, high, true)
                                             : window_bank(set.palette, 1.0, kind));
@@ -506,6 +518,14 @@ void write_interface_sheets(const DataSet& set)
         throw std::runtime_error("the shared window bank runs into the hire window's sprites");
     shared.resize(HIRE_LOW_FIRST_SPRITE);
     shared.insert(shared.end(), hire.begin(), hire.end());
+    for (int kind = 0; kind <= 3; ++kind)
+        for (const auto& [n, sprite] : thing_window_sprites(set.palette, low, kind)) {
+            if (shared.size() <= static_cast<size_t>(n))
+                shared.resize(static_cast<size_t>(n) + 1);
+            if (shared[static_cast<size_t>(n)].width != 0)
+                throw std::runtime_error("two windows' sprites at " + std::to_string(n) + " of the shared bank");
+            shared[static_cast<size_t>(n)] = sprite;
+        }
     set.write_sheet("datam/mutton01", shared);
 }
 

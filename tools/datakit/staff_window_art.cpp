@@ -234,4 +234,198 @@ std::vector<SheetSprite> hire_window_sprites(const GamePalette& palette, const W
     return sprites;
 }
 
+namespace {
+
+enum class Mark { cross, graph, book, house, queue, replan, dismiss, pick_up, broom, drop, wrench, handyman, replace };
+
+void mark(const Ink& a, IndexedImage& im, Mark m, int cx, int cy, int s, uint8_t c, bool grey)
+{
+    const int t = s >= 6 ? 2 : 1;
+    const auto thick = [&](int x1, int y1, int x2, int y2) {
+        for (int i = 0; i < t; ++i) {
+            draw_line(im, x1 + i, y1, x2 + i, y2, c);
+            draw_line(im, x1, y1 + i, x2, y2 + i, c);
+        }
+    };
+    switch (m) {
+    case Mark::cross:
+        thick(cx - s, cy - s, cx + s, cy + s);
+        thick(cx + s, cy - s, cx - s, cy + s);
+        break;
+    case Mark::graph:
+        thick(cx - s, cy + s / 2, cx - s / 3, cy - s / 2);
+        thick(cx - s / 3, cy - s / 2, cx + s / 3, cy + s / 3);
+        thick(cx + s / 3, cy + s / 3, cx + s, cy - s);
+        break;
+    case Mark::book:
+        fill_rect(im, cx - s, cy - s, 2 * s + 1, 2 * s + 1, grey ? c : a.p.shade("clothes_red", 3));
+        fill_rect(im, cx - s + t + 1, cy - s + 1, 2 * s - t - 1, 2 * s - 1, a.white());
+        draw_line(im, cx - s + t + 1, cy, cx + s - 1, cy, c);
+        break;
+    case Mark::house:
+        fill_polygon(im, {{cx - s - 1, cy}, {cx, cy - s - 1}, {cx + s + 1, cy}}, grey ? c : a.p.shade("brick", 4));
+        fill_rect(im, cx - s * 2 / 3, cy, s * 4 / 3 + 1, s, c);
+        fill_rect(im, cx - s / 5, cy + s / 3, std::max(1, s / 3), s - s / 3, grey ? a.white() : a.p.shade("wood", 3));
+        break;
+    case Mark::queue:
+        for (int i = -1; i <= 1; ++i) {
+            const int x = cx + i * (s * 2 / 3 + 1);
+            fill_ellipse(im, x, cy - s / 2, std::max(1, s / 4), std::max(1, s / 4), c);
+            fill_rect(im, x - std::max(1, s / 4), cy - s / 4, 2 * std::max(1, s / 4) + 1, s, c);
+        }
+        break;
+    case Mark::replan:
+        thick(cx - s, cy - s / 3, cx + s / 2, cy - s / 3);
+        thick(cx + s / 2, cy - s / 3, cx + s / 5, cy - s + 1);
+        thick(cx + s, cy + s / 3, cx - s / 2, cy + s / 3);
+        thick(cx - s / 2, cy + s / 3, cx - s / 5, cy + s - 1);
+        break;
+    case Mark::dismiss:
+        thick(cx - s, cy, cx + s, cy);
+        thick(cx + s, cy, cx + s / 3, cy - s * 2 / 3);
+        thick(cx + s, cy, cx + s / 3, cy + s * 2 / 3);
+        fill_rect(im, cx - s - t, cy - s, t, 2 * s + 1, c);
+        break;
+    case Mark::pick_up:
+        thick(cx, cy + s, cx, cy - s);
+        thick(cx, cy - s, cx - s * 2 / 3, cy - s / 3);
+        thick(cx, cy - s, cx + s * 2 / 3, cy - s / 3);
+        break;
+    case Mark::broom:
+        thick(cx + s, cy - s, cx - s / 3, cy + s / 3);
+        fill_polygon(im, {{cx - s / 3, cy}, {cx, cy + s / 3}, {cx - s / 2, cy + s}, {cx - s, cy + s / 2}},
+                     grey ? c : a.p.shade("clothes_gold", 3));
+        break;
+    case Mark::drop:
+        fill_polygon(im, {{cx, cy - s}, {cx + s * 2 / 3, cy + s / 4}, {cx - s * 2 / 3, cy + s / 4}},
+                     grey ? c : a.p.shade("water", 3));
+        fill_ellipse(im, cx, cy + s / 4, s * 2 / 3, s * 2 / 3, grey ? c : a.p.shade("water", 3));
+        break;
+    case Mark::wrench:
+        thick(cx - s, cy + s, cx + s / 3, cy - s / 3);
+        fill_ellipse(im, cx + s / 2, cy - s / 2, std::max(2, s / 2), std::max(2, s / 2), c);
+        break;
+    case Mark::handyman:
+        figure(im, cx, cy, 2 * s + 2, grey ? c : a.p.along("overalls", 0.55),
+               grey ? a.white() : a.p.shade("skin_pale", 5), a.ink());
+        break;
+    case Mark::replace:
+        frame_rect(im, cx - s, cy - s / 2, s + 1, s + 1, c);
+        thick(cx + 1, cy, cx + s, cy);
+        thick(cx + s, cy, cx + s / 2, cy - s / 2);
+        thick(cx + s, cy, cx + s / 2, cy + s / 2);
+        break;
+    }
+}
+
+IndexedImage marked_button(const Ink& a, Mark m, Look look, int w, int h)
+{
+    IndexedImage im(w, h, TRANSPARENT);
+    const bool pressed = look == Look::lit;
+    const bool grey = look == Look::disabled;
+    const char* ramp = grey ? "grey" : m == Mark::cross ? "alert" : "panel";
+    const uint8_t face = grey || m == Mark::cross ? a.p.along(ramp, pressed ? 0.7 : 0.5) : a.panel(pressed ? 14 : 12);
+    bevel_panel(im, 0, 0, w, h, face, a.p.along(ramp, grey ? 0.62 : 0.9), a.p.along(ramp, grey ? 0.38 : 0.15), pressed,
+                grey ? a.p.shade("grey", 6) : a.ink());
+    const int shift = pressed ? 1 : 0;
+    const int s = std::max(2, std::min(w, h) * 3 / 10);
+    mark(a, im, m, w / 2 + shift, h / 2 + shift, s,
+         grey               ? a.p.shade("grey", 9)
+         : m == Mark::cross ? a.white()
+                            : a.ink(),
+         grey);
+    return im;
+}
+
+struct ThingArt {
+    int kind;
+    std::vector<const char*> wells;
+    std::vector<Mark> marks;
+    const char* meter; // the rectangle whose height the meter column takes
+    bool icons;        // the six qualification icons after the column
+};
+
+const ThingArt THING_ART[] = {
+    {2,
+     {"patient_picture", "patient_happiness", "patient_refreshment", "patient_warmth", "patient_graph"},
+     {Mark::cross, Mark::graph, Mark::book, Mark::house, Mark::queue, Mark::replan},
+     "patient_happiness",
+     false},
+    {0,
+     {"staff_picture", "staff_face", "staff_name", "staff_happiness", "staff_energy", "staff_skill", "staff_manage"},
+     {Mark::cross, Mark::dismiss, Mark::pick_up},
+     "staff_skill",
+     true},
+    {1,
+     {"staff_picture", "staff_face", "staff_name", "staff_happiness", "staff_energy", "staff_skill",
+      "handyman_cleaning", "handyman_watering", "handyman_repairs", "handyman_manage"},
+     {Mark::cross, Mark::dismiss, Mark::pick_up, Mark::broom, Mark::drop, Mark::wrench},
+     "staff_skill",
+     false},
+    {3,
+     {"machine_picture", "machine_name", "machine_patients", "machine_strength"},
+     {Mark::cross, Mark::handyman, Mark::replace},
+     "machine_strength",
+     false},
+};
+
+} // namespace
+
+std::map<int, SheetSprite> thing_window_sprites(const GamePalette& palette, const WindowLayoutSource& layout, int kind)
+{
+    const Ink a{palette};
+    const auto art =
+        std::find_if(std::begin(THING_ART), std::end(THING_ART), [&](const ThingArt& t) { return t.kind == kind; });
+    const auto window = std::find_if(layout.windows.begin(), layout.windows.end(),
+                                     [&](const LayoutWindow& lw) { return lw.kind == kind; });
+    if (art == std::end(THING_ART) || window == layout.windows.end())
+        throw std::runtime_error("no art or no layout for window kind " + std::to_string(kind));
+    IndexedImage plate(window->width, window->height, TRANSPARENT);
+    bevel_panel(plate, 0, 0, plate.width, plate.height, a.panel(11), a.panel(17), a.panel(4), false, a.ink());
+    for (const char* name : art->wells) {
+        const Area r = area(layout, name);
+        const bool picture = std::string(name).find("picture") != std::string::npos;
+        sunken(a, plate, r, picture ? a.panel(3) : a.panel(6));
+    }
+    if (art->icons)
+        for (const char* slots : {"staff_ranks", "staff_specialisms"}) {
+            const Area r = area(layout, slots);
+            for (int i = 0; i < 3; ++i)
+                bevel_panel(plate, r.x + i * (r.h + 1), r.y, r.h, r.h, a.panel(13), a.panel(17), a.panel(8), true);
+        }
+    std::map<int, SheetSprite> out;
+    size_t marks = 0;
+    int last = 0;
+    for (const LayoutButton& b : layout.buttons) {
+        if (b.kind != kind)
+            continue;
+        last = std::max({last, b.normal, b.active, b.disabled});
+        if (b.flags == 0) {
+            IndexedImage piece(b.width, b.height, TRANSPARENT);
+            for (int y = 0; y < b.height; ++y)
+                for (int x = 0; x < b.width; ++x)
+                    piece.at(x, y) = plate.at(std::min(b.x + x, plate.width - 1), std::min(b.y + y, plate.height - 1));
+            out[b.normal] = fill_run_sprite(piece, TRANSPARENT);
+            continue;
+        }
+        if (marks >= art->marks.size())
+            throw std::runtime_error("window kind " + std::to_string(kind) + " has more buttons than marks");
+        const Mark m = art->marks[marks++];
+        out[b.normal] = fill_run_sprite(marked_button(a, m, Look::normal, b.width, b.height), TRANSPARENT);
+        out[b.active] = fill_run_sprite(marked_button(a, m, Look::lit, b.width, b.height), TRANSPARENT);
+        out[b.disabled] = fill_run_sprite(marked_button(a, m, Look::disabled, b.width, b.height), TRANSPARENT);
+    }
+    const Area meter = area(layout, art->meter);
+    IndexedImage column(1, meter.h, TRANSPARENT);
+    for (int y = 0; y < meter.h; ++y)
+        put_pixel(column, 0, y, palette.along("go", 0.35 + 0.5 * y / std::max(1, meter.h - 1)));
+    out[++last] = fill_run_sprite(column, TRANSPARENT);
+    if (art->icons) {
+        const int slot = area(layout, "staff_ranks").h;
+        for (int icon = 0; icon < 6; ++icon)
+            out[++last] = fill_run_sprite(qualification_icon(a, icon, slot), TRANSPARENT);
+    }
+    return out;
+}
+
 } // namespace datakit

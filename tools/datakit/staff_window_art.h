@@ -12,6 +12,7 @@
 //   (junior, doctor, consultant, surgeon, psychiatrist, researcher).
 //   320 x 200: the same roles at sprites 200 to 232 of "datam/mutton01".
 #pragma once
+#include <map>
 #include <vector>
 
 #include "tools/datakit/game_palette.h"
@@ -28,5 +29,21 @@ constexpr int HIRE_LOW_FIRST_SPRITE = 200;
 // (sprite 0 empty); at 320 x 200 the part from HIRE_LOW_FIRST_SPRITE on,
 // its first entry that sprite.
 std::vector<SheetSprite> hire_window_sprites(const GamePalette& palette, const WindowLayoutSource& layout, bool high);
+
+// The thing windows, drawn the same way: the plate's pieces (the buttons
+// without flags) cut from one plate with the window's wells sunk in it,
+// each push button in its three looks with its mark, then the window's own
+// pieces after its last button sprite.
+//   Window kind 2, the patient window: marks close, graph, casebook, send
+//   home, queue, choose again; then the meters' one-pixel column.
+//   Window kind 0, the staff window: close, dismiss, pick up; then the
+//   meters' column and the six qualification icons.
+//   Window kind 1, the handyman's: close, dismiss, pick up, cleaning,
+//   watering, repairs; then the meters' column.
+//   Window kind 3, the machine window: close, call a handyman, replace;
+//   then the strength bar's column.
+// The sprites by their numbers in the layout (at 320 x 200 the shared
+// bank's: 300 on for the patient, 360 staff, 380 handyman, 420 machine).
+std::map<int, SheetSprite> thing_window_sprites(const GamePalette& palette, const WindowLayoutSource& layout, int kind);
 
 } // namespace datakit
