@@ -63,6 +63,24 @@ void open_casebook(int)
     pointer_install(POINTER_CASEBOOK, x, y);
 }
 
+void enter_modal_mode() { enter_mode(MODE_GAME_MODAL); }
+
+int open_picture_view(int x1, int y1, int x2, int y2)
+{
+    ViewState& v = view_state();
+    const int before = v.view_count;
+    open_second_view(x1, y1, x2, y2);
+    return v.view_count > before ? v.view_count - 1 : -1;
+}
+
+void centre_picture_view(int view, int x, int y)
+{
+    if (view >= 0 && view < view_state().view_count)
+        centre_view_on_tile(view, x, y);
+}
+
+void make_main_view_current() { view_state().active_view = 0; }
+
 } // namespace
 
 void install_window_seams()
@@ -73,4 +91,8 @@ void install_window_seams()
     h.follow_in_main_view = follow_in_main_view;
     h.cell_in_scroll_limits = cell_in_scroll_limits;
     h.open_casebook = open_casebook;
+    h.enter_modal_mode = enter_modal_mode;
+    h.open_picture_view = open_picture_view;
+    h.centre_view_on_tile = centre_picture_view;
+    h.make_main_view_current = make_main_view_current;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "game/ui/staff_face.h"
 #include "game/ui/string_lists.h"
 #include "game/ui/tooltips.h"
 #include "game/ui/ui_drawing.h"
@@ -10,6 +11,7 @@
 #include "game/ui/window_tables.h"
 #include "game/world/staff_calls.h"
 #include "game/world/things.h"
+#include "library/screen.h"
 
 namespace {
 
@@ -18,6 +20,9 @@ constexpr int SECTION_SURNAMES_SECOND = 9;
 constexpr int SECTION_INTERFACE = 31;
 constexpr int SLOTS = 6;
 constexpr int LETTERS = 26;
+constexpr int SKILL_MAXIMUM = 1000;
+constexpr int SKILL_MINIMUM = 30;
+constexpr int SKILL_DIVISOR = 970;
 
 } // namespace
 
@@ -100,6 +105,25 @@ void draw_qualification_slots(uint16_t q, bool doctor, const UiRect& ranks, cons
         draw_sprite_clipped(ui_hooks().window_sprite(first_icon + slot), area.x1 + (slot % 3) * (size + 1), area.y1,
                             clip);
     }
+}
+
+void draw_staff_card(const Window* window, const Thing& staff, bool doctor, const StaffCard& card)
+{
+    constexpr int TEXT_FONT = 1;
+    char text[96];
+    staff_name_text(staff, text, sizeof text);
+    UiRect r = window_area(window, card.name);
+    draw_text_in(text, TEXT_FONT, TEXT_OWN_COLOURS, r.x1, r.y1, r, GA_DRAW_TEXT_LEFT);
+    std::snprintf(text, sizeof text, "$%d", static_cast<int>(staff.staff.wage));
+    r = window_area(window, card.wage);
+    draw_text_in(text, TEXT_FONT, TEXT_OWN_COLOURS, r.x1, r.y1, r, GA_DRAW_TEXT_LEFT);
+    r = window_area(window, card.face);
+    draw_staff_face(staff.staff.face_parts + FACE_PARTS, r.x1, r.y2 + 1);
+    draw_qualification_slots(staff.staff.qualifications, doctor, window_area(window, card.ranks),
+                             window_area(window, card.specialists), card.first_icon, card.clear_others);
+    r = window_area(window, card.skill);
+    draw_meter_bar(staff.staff.skill, r.x1, r.y1, r.x2 - r.x1 + 1, card.skill_sprite, SKILL_MAXIMUM, SKILL_MINIMUM,
+                   SKILL_DIVISOR, true);
 }
 
 void qualification_tooltip(const Thing* staff, uint16_t text, uint16_t mask)

@@ -38,6 +38,18 @@ void draw_qualification_slots(uint16_t qualifications, bool doctor, const UiRect
 // Whether slot `slot` (0 to 5) shows its icon.
 bool qualification_slot_shown(uint16_t qualifications, int slot);
 
+// The card the hire and salary windows show of a staff member: the name,
+// the wage ("$%d"), the face, the qualification slots (both areas cleared
+// to `clear_others` for one who is not a doctor) and the skill bar
+// (maximum 1000, minimum 30, divisor 970), in these rectangles of the layout
+// relative to the window.
+struct StaffCard {
+    int name, wage, face, ranks, specialists, skill; // UI_RECT_...
+    int skill_sprite, first_icon;                    // of the bank in force
+    int clear_others;
+};
+void draw_staff_card(const Window* window, const Thing& staff, bool doctor, const StaffCard& card);
+
 // A tooltip row's text (section 31, the row's text) when the staff member
 // has every qualification bit of the row's argument; none otherwise.
 void qualification_tooltip(const Thing* staff, uint16_t text, uint16_t mask);

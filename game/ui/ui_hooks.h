@@ -121,6 +121,15 @@ struct UiHooks {
     // Opens the casebook at a condition, on this machine only (dialog mode,
     // pointer kind 9).
     void (*open_casebook)(int disease) = [](int) {};
+    // The game turns modal (MODE_GAME_MODAL), as for the confirmation box.
+    void (*enter_modal_mode)() = [] {};
+    // A second view over the screen rectangle x1..x2, y1..y2 (exclusive
+    // ends): its index, -1 when none could be opened (the default).
+    int (*open_picture_view)(int x1, int y1, int x2, int y2) = [](int, int, int, int) { return -1; };
+    // The view shows the tile at its centre; nothing for a view not open.
+    void (*centre_view_on_tile)(int view, int x, int y) = [](int, int, int) {};
+    // View 0 becomes the current view.
+    void (*make_main_view_current)() = [] {};
 };
 
 UiHooks& ui_hooks();

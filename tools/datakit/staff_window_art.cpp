@@ -236,7 +236,22 @@ std::vector<SheetSprite> hire_window_sprites(const GamePalette& palette, const W
 
 namespace {
 
-enum class Mark { cross, graph, book, house, queue, replan, dismiss, pick_up, broom, drop, wrench, handyman, replace };
+enum class Mark {
+    cross,
+    tick,
+    graph,
+    book,
+    house,
+    queue,
+    replan,
+    dismiss,
+    pick_up,
+    broom,
+    drop,
+    wrench,
+    handyman,
+    replace
+};
 
 void mark(const Ink& a, IndexedImage& im, Mark m, int cx, int cy, int s, uint8_t c, bool grey)
 {
@@ -251,6 +266,10 @@ void mark(const Ink& a, IndexedImage& im, Mark m, int cx, int cy, int s, uint8_t
     case Mark::cross:
         thick(cx - s, cy - s, cx + s, cy + s);
         thick(cx + s, cy - s, cx - s, cy + s);
+        break;
+    case Mark::tick:
+        thick(cx - s, cy, cx - s / 3, cy + s * 2 / 3);
+        thick(cx - s / 3, cy + s * 2 / 3, cx + s, cy - s);
         break;
     case Mark::graph:
         thick(cx - s, cy + s / 2, cx - s / 3, cy - s / 2);
@@ -323,8 +342,9 @@ IndexedImage marked_button(const Ink& a, Mark m, Look look, int w, int h)
     IndexedImage im(w, h, TRANSPARENT);
     const bool pressed = look == Look::lit;
     const bool grey = look == Look::disabled;
-    const char* ramp = grey ? "grey" : m == Mark::cross ? "alert" : "panel";
-    const uint8_t face = grey || m == Mark::cross ? a.p.along(ramp, pressed ? 0.7 : 0.5) : a.panel(pressed ? 14 : 12);
+    const bool coloured = m == Mark::cross || m == Mark::tick;
+    const char* ramp = grey ? "grey" : m == Mark::cross ? "alert" : m == Mark::tick ? "go" : "panel";
+    const uint8_t face = grey || coloured ? a.p.along(ramp, pressed ? 0.7 : 0.5) : a.panel(pressed ? 14 : 12);
     bevel_panel(im, 0, 0, w, h, face, a.p.along(ramp, grey ? 0.62 : 0.9), a.p.along(ramp, grey ? 0.38 : 0.15), pressed,
                 grey ? a.p.shade("grey", 6) : a.ink());
     const int shift = pressed ? 1 : 0;
@@ -342,7 +362,8 @@ struct ThingArt {
     std::vector<const char*> wells;
     std::vector<Mark> marks;
     const char* meter; // the rectangle whose height the meter column takes
-    bool icons;        // the six qualification icons after the column
+    const char* ranks; // with the specialists' rectangle: the six icon sockets, and the icons after the column
+    const char* specialists;
 };
 
 const ThingArt THING_ART[] = {
@@ -350,23 +371,33 @@ const ThingArt THING_ART[] = {
      {"patient_picture", "patient_happiness", "patient_refreshment", "patient_warmth", "patient_graph"},
      {Mark::cross, Mark::graph, Mark::book, Mark::house, Mark::queue, Mark::replan},
      "patient_happiness",
-     false},
+     nullptr,
+     nullptr},
     {0,
      {"staff_picture", "staff_face", "staff_name", "staff_happiness", "staff_energy", "staff_skill", "staff_manage"},
      {Mark::cross, Mark::dismiss, Mark::pick_up},
      "staff_skill",
-     true},
+     "staff_ranks",
+     "staff_specialisms"},
     {1,
      {"staff_picture", "staff_face", "staff_name", "staff_happiness", "staff_energy", "staff_skill",
       "handyman_cleaning", "handyman_watering", "handyman_repairs", "handyman_manage"},
      {Mark::cross, Mark::dismiss, Mark::pick_up, Mark::broom, Mark::drop, Mark::wrench},
      "staff_skill",
-     false},
+     nullptr,
+     nullptr},
     {3,
      {"machine_picture", "machine_name", "machine_patients", "machine_strength"},
      {Mark::cross, Mark::handyman, Mark::replace},
      "machine_strength",
-     false},
+     nullptr,
+     nullptr},
+    {12,
+     {"salary_picture", "salary_face", "salary_name", "salary_skill", "salary_text"},
+     {Mark::tick, Mark::cross},
+     "salary_skill",
+     "salary_ranks",
+     "salary_specialisms"},
 };
 
 } // namespace
@@ -387,8 +418,8 @@ std::map<int, SheetSprite> thing_window_sprites(const GamePalette& palette, cons
         const bool picture = std::string(name).find("picture") != std::string::npos;
         sunken(a, plate, r, picture ? a.panel(3) : a.panel(6));
     }
-    if (art->icons)
-        for (const char* slots : {"staff_ranks", "staff_specialisms"}) {
+    if (art->ranks)
+        for (const char* slots : {art->ranks, art->specialists}) {
             const Area r = area(layout, slots);
             for (int i = 0; i < 3; ++i)
                 bevel_panel(plate, r.x + i * (r.h + 1), r.y, r.h, r.h, a.panel(13), a.panel(17), a.panel(8), true);
@@ -420,8 +451,8 @@ std::map<int, SheetSprite> thing_window_sprites(const GamePalette& palette, cons
     for (int y = 0; y < meter.h; ++y)
         put_pixel(column, 0, y, palette.along("go", 0.35 + 0.5 * y / std::max(1, meter.h - 1)));
     out[++last] = fill_run_sprite(column, TRANSPARENT);
-    if (art->icons) {
-        const int slot = area(layout, "staff_ranks").h;
+    if (art->ranks) {
+        const int slot = area(layout, art->ranks).h;
         for (int icon = 0; icon < 6; ++icon)
             out[++last] = fill_run_sprite(qualification_icon(a, icon, slot), TRANSPARENT);
     }

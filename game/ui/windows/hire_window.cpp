@@ -31,9 +31,6 @@ constexpr int SOUND_NEXT = 168;
 constexpr int TEXT_FONT = 1;
 constexpr int COUNT_FONT = 13;
 constexpr int TUTORIAL_FLASH_FRAMES = 10;
-constexpr int SKILL_MAXIMUM = 1000;
-constexpr int SKILL_MINIMUM = 30;
-constexpr int SKILL_DIVISOR = 970;
 constexpr int SKILLED = 500;             // above it the second description list speaks
 constexpr int SECTION_DESCRIPTIONS = 45; // and 46, 47
 constexpr int DESCRIPTION_LISTS = 3;
@@ -170,19 +167,12 @@ void draw_text_area(const char* text, const UiRect& r)
 
 void draw_applicant(const Window* window, const Thing& a)
 {
+    const StaffCard card{
+        UI_RECT_HIRE_NAME,        UI_RECT_HIRE_WAGE,  UI_RECT_HIRE_FACE,         UI_RECT_HIRE_RANKS,
+        UI_RECT_HIRE_SPECIALISMS, UI_RECT_HIRE_SKILL, hire_sprite(SPRITE_SKILL), hire_sprite(SPRITE_FIRST_ICON),
+        STAFF_AREA_COLOUR};
+    draw_staff_card(window, a, a.sub_kind == STAFF_DOCTOR, card);
     char text[160];
-    staff_name_text(a, text, sizeof text);
-    draw_text_area(text, window_area(window, UI_RECT_HIRE_NAME));
-    std::snprintf(text, sizeof text, "$%d", static_cast<int>(a.staff.wage));
-    draw_text_area(text, window_area(window, UI_RECT_HIRE_WAGE));
-    const UiRect face = window_area(window, UI_RECT_HIRE_FACE);
-    draw_staff_face(a.staff.face_parts + FACE_PARTS, face.x1, face.y2 + 1);
-    draw_qualification_slots(a.staff.qualifications, a.sub_kind == STAFF_DOCTOR,
-                             window_area(window, UI_RECT_HIRE_RANKS), window_area(window, UI_RECT_HIRE_SPECIALISMS),
-                             hire_sprite(SPRITE_FIRST_ICON), STAFF_AREA_COLOUR);
-    const UiRect skill = window_area(window, UI_RECT_HIRE_SKILL);
-    draw_meter_bar(a.staff.skill, skill.x1, skill.y1, skill.x2 - skill.x1 + 1, hire_sprite(SPRITE_SKILL), SKILL_MAXIMUM,
-                   SKILL_MINIMUM, SKILL_DIVISOR, true);
     applicant_description(a, window_tables().current == TABLES_LOW, text, sizeof text);
     draw_text_area(text, window_area(window, UI_RECT_HIRE_TEXT));
 }
