@@ -64,6 +64,7 @@
 #include "game/ui/window_system.h"
 #include "game/ui/window_tables.h"
 #include "game/ui/windows/hire_window.h"
+#include "game/ui/windows/queue_window.h"
 #include "game/ui/windows/salary_window.h"
 #include "game/view/anim_check.h"
 #include "game/view/dirty_cells.h"
@@ -119,6 +120,7 @@ constexpr StateTopic TOPICS_ABOVE_SIM[] = {
     state_topic<staff_text_state>("staff descriptions", staff_text_state_reset),
     state_topic<thing_window_state>("thing windows", thing_window_state_reset),
     state_topic<salary_window_state>("salary window", salary_window_state_reset),
+    state_topic<queue_window_state>("queue window", queue_window_state_reset),
     state_topic<fax_state>("fax", fax_state_reset),
     state_topic<town_map_state>("town map", town_map_state_reset),
     state_topic<parcel_table>("parcel table", parcel_table_reset),

@@ -1,5 +1,6 @@
 #include "game/shell/ui_seams.h"
 
+#include "game/display/cursor.h"
 #include "game/display/display.h"
 #include "game/display/main_loop_state.h"
 #include "game/display/startup_state.h"
@@ -7,9 +8,13 @@
 #include "game/shell/startup.h"
 #include "game/ui/screens/full_screens.h"
 #include "game/ui/ui_hooks.h"
+#include "game/view/frame_drawing.h"
 #include "game/view/layout_entries.h"
 #include "game/view/screen_layout.h"
 #include "game/view/world_view.h"
+#include "game/world/anim_tables.h"
+#include "game/world/person_animations.h"
+#include "game/world/things.h"
 #include "library/files.h"
 
 namespace {
@@ -17,6 +22,8 @@ namespace {
 constexpr int SEEK_FROM_START = 0;
 constexpr uint16_t DIALOG_CASEBOOK = 1;
 constexpr int POINTER_CASEBOOK = 9;
+constexpr int FACING_VIEWER = 2;
+constexpr uint16_t DRAW_LIT = 0x4; // the blink's translucent look
 
 void face_layout(int out[5])
 {
@@ -81,6 +88,19 @@ void centre_picture_view(int view, int x, int y)
 
 void make_main_view_current() { view_state().active_view = 0; }
 
+int cursor_cell() { return view_state().cursor_cell; }
+
+void draw_standing_person(uint16_t person, int x, int y, bool lit)
+{
+    const Thing* t = thing_record(person);
+    const int animation = t ? stand_animation(person) : NO_ANIMATION;
+    const AnimStart* start =
+        animation != NO_ANIMATION ? anim_start(static_cast<uint32_t>(animation + FACING_VIEWER)) : nullptr;
+    if (!start)
+        return;
+    draw_frame_elements(*t, start->frame, x, y, lit ? DRAW_LIT : 0, false, start->mirror != 0);
+}
+
 } // namespace
 
 void install_window_seams()
@@ -95,4 +115,7 @@ void install_window_seams()
     h.open_picture_view = open_picture_view;
     h.centre_view_on_tile = centre_picture_view;
     h.make_main_view_current = make_main_view_current;
+    h.cursor_cell = cursor_cell;
+    h.select_pointer = select_cursor_sprite;
+    h.draw_standing_person = draw_standing_person;
 }

@@ -130,6 +130,13 @@ struct UiHooks {
     void (*centre_view_on_tile)(int view, int x, int y) = [](int, int, int) {};
     // View 0 becomes the current view.
     void (*make_main_view_current)() = [] {};
+    // The queue window: the map cell under the pointer in the world view
+    // (y x 128 + x; default 0), the pointer's picture (cursor.h), and a
+    // person drawn standing at facing 2 with his frame's origin at (x, y),
+    // lit when `lit` (the renderer's drawers; default: nothing drawn).
+    int (*cursor_cell)() = [] { return 0; };
+    void (*select_pointer)(int kind) = [](int) {};
+    void (*draw_standing_person)(uint16_t person, int x, int y, bool lit) = [](uint16_t, int, int, bool) {};
 };
 
 UiHooks& ui_hooks();

@@ -644,7 +644,6 @@ void show_object_kind(int) {}
 void set_single_object_move(int) {}
 void return_to_room_edit(int) {}
 void reduce_order_count(int, int) {}
-void open_queue_window(uint16_t, uint16_t) {}
 void clear_build_lists() {}
 
 // The build window's room kind is its choice.

@@ -237,6 +237,10 @@ std::vector<SheetSprite> hire_window_sprites(const GamePalette& palette, const W
 namespace {
 
 enum class Mark {
+    minus,
+    plus,
+    front,
+    back,
     cross,
     tick,
     graph,
@@ -267,6 +271,23 @@ void mark(const Ink& a, IndexedImage& im, Mark m, int cx, int cy, int s, uint8_t
         thick(cx - s, cy - s, cx + s, cy + s);
         thick(cx + s, cy - s, cx - s, cy + s);
         break;
+    case Mark::minus:
+        thick(cx - s, cy, cx + s, cy);
+        break;
+    case Mark::plus:
+        thick(cx - s, cy, cx + s, cy);
+        thick(cx, cy - s, cx, cy + s);
+        break;
+    case Mark::front:
+    case Mark::back: {
+        // A bar with an arrow pointing at it.
+        const int d = m == Mark::front ? -1 : 1;
+        fill_rect(im, cx + d * s - (d < 0 ? 0 : t), cy - s, t, 2 * s + 1, c);
+        thick(cx - d * s, cy, cx + d * (s - 2), cy);
+        thick(cx + d * (s - 2), cy, cx + d * (s / 3), cy - s * 2 / 3);
+        thick(cx + d * (s - 2), cy, cx + d * (s / 3), cy + s * 2 / 3);
+        break;
+    }
     case Mark::tick:
         thick(cx - s, cy, cx - s / 3, cy + s * 2 / 3);
         thick(cx - s / 3, cy + s * 2 / 3, cx + s, cy - s);
@@ -392,6 +413,7 @@ const ThingArt THING_ART[] = {
      "machine_strength",
      nullptr,
      nullptr},
+    {6, {"queue_row", "queue_labels"}, {Mark::minus, Mark::plus, Mark::cross}, nullptr, nullptr, nullptr},
     {12,
      {"salary_picture", "salary_face", "salary_name", "salary_skill", "salary_text"},
      {Mark::tick, Mark::cross},
@@ -424,6 +446,12 @@ std::map<int, SheetSprite> thing_window_sprites(const GamePalette& palette, cons
             for (int i = 0; i < 3; ++i)
                 bevel_panel(plate, r.x + i * (r.h + 1), r.y, r.h, r.h, a.panel(13), a.panel(17), a.panel(8), true);
         }
+    if (kind == 6)
+        for (const auto& [name, m] : {std::pair{"queue_front", Mark::front}, std::pair{"queue_back", Mark::back}}) {
+            const Area r = area(layout, name);
+            bevel_panel(plate, r.x, r.y, r.w, r.h, a.panel(13), a.panel(17), a.panel(6), false, a.ink());
+            mark(a, plate, m, r.x + r.w / 2, r.y + r.h / 2, std::max(3, std::min(r.w, r.h) / 3), a.ink(), false);
+        }
     std::map<int, SheetSprite> out;
     size_t marks = 0;
     int last = 0;
@@ -446,11 +474,13 @@ std::map<int, SheetSprite> thing_window_sprites(const GamePalette& palette, cons
         out[b.active] = fill_run_sprite(marked_button(a, m, Look::lit, b.width, b.height), TRANSPARENT);
         out[b.disabled] = fill_run_sprite(marked_button(a, m, Look::disabled, b.width, b.height), TRANSPARENT);
     }
-    const Area meter = area(layout, art->meter);
-    IndexedImage column(1, meter.h, TRANSPARENT);
-    for (int y = 0; y < meter.h; ++y)
-        put_pixel(column, 0, y, palette.along("go", 0.35 + 0.5 * y / std::max(1, meter.h - 1)));
-    out[++last] = fill_run_sprite(column, TRANSPARENT);
+    if (art->meter) {
+        const Area meter = area(layout, art->meter);
+        IndexedImage column(1, meter.h, TRANSPARENT);
+        for (int y = 0; y < meter.h; ++y)
+            put_pixel(column, 0, y, palette.along("go", 0.35 + 0.5 * y / std::max(1, meter.h - 1)));
+        out[++last] = fill_run_sprite(column, TRANSPARENT);
+    }
     if (art->ranks) {
         const int slot = area(layout, art->ranks).h;
         for (int icon = 0; icon < 6; ++icon)

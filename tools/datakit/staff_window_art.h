@@ -42,10 +42,12 @@ std::vector<SheetSprite> hire_window_sprites(const GamePalette& palette, const W
 //   watering, repairs; then the meters' column.
 //   Window kind 3, the machine window: close, call a handyman, replace;
 //   then the strength bar's column.
+//   Window kind 6, the room queue window: lower, raise, close; the front
+//   and back markers drawn on its plate.
 //   Window kind 12, the salary window: accept, refuse; then the skill bar's
 //   column and the six qualification icons.
 // The sprites by their numbers in the layout (at 320 x 200 the shared
-// bank's: 300 on for the patient, 360 staff, 380 handyman, 420 machine, 440 salary).
+// bank's: 300 on for the patient, 360 staff, 380 handyman, 420 machine, 440 salary, 460 queue).
 std::map<int, SheetSprite> thing_window_sprites(const GamePalette& palette, const WindowLayoutSource& layout, int kind);
 
 } // namespace datakit
