@@ -1,11 +1,15 @@
 #include "game/shell/ui_seams.h"
 
+#include <algorithm>
+
 #include "game/display/cursor.h"
 #include "game/display/display.h"
 #include "game/display/main_loop_state.h"
 #include "game/display/startup_state.h"
 #include "game/session/handlers.h"
+#include "game/settings/player_details.h"
 #include "game/shell/startup.h"
+#include "game/sound/music.h"
 #include "game/ui/screens/full_screens.h"
 #include "game/ui/ui_hooks.h"
 #include "game/view/frame_drawing.h"
@@ -101,6 +105,36 @@ void draw_standing_person(uint16_t person, int x, int y, bool lit)
     draw_frame_elements(*t, start->frame, x, y, lit ? DRAW_LIT : 0, false, start->mirror != 0);
 }
 
+void read_music(JukeboxMusic* out)
+{
+    const MusicState& m = music_state();
+    *out = JukeboxMusic{};
+    out->track_count = std::min<int>(m.track_count, JUKEBOX_TRACKS);
+    out->current = m.current;
+    out->playing = m.music_playing != 0;
+    out->repeat = m.music_repeat != 0;
+    out->music_on = player_details().music_on != 0;
+    for (int i = 0; i < out->track_count; ++i) {
+        out->enabled[i] = m.enabled[i] != 0;
+        out->titles[i] = m.tracks[i].title;
+    }
+}
+
+void set_music_flags(int playing, int repeat)
+{
+    MusicState& m = music_state();
+    if (playing >= 0)
+        m.music_playing = static_cast<uint8_t>(playing);
+    if (repeat >= 0)
+        m.music_repeat = static_cast<uint8_t>(repeat);
+}
+
+void set_track_enabled(int track, bool on)
+{
+    if (track >= 0 && track < MUSIC_TRACKS)
+        music_state().enabled[track] = on ? 1 : 0;
+}
+
 } // namespace
 
 void install_window_seams()
@@ -118,4 +152,15 @@ void install_window_seams()
     h.cursor_cell = cursor_cell;
     h.select_pointer = select_cursor_sprite;
     h.draw_standing_person = draw_standing_person;
+    h.read_music = read_music;
+    h.set_music_flags = set_music_flags;
+    h.set_track_enabled = set_track_enabled;
+    h.play_music_track = play_music_track;
+    h.next_music_track = next_music_track;
+    h.previous_music_track = previous_music_track;
+    h.pause_music_sequence = pause_music;
+    h.resume_music_sequence = resume_music;
+    h.stop_music = stop_music;
+    h.end_music_sequence = end_music_sequence;
+    h.music_unavailable = music_unavailable;
 }

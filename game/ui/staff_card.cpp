@@ -8,6 +8,7 @@
 #include "game/ui/tooltips.h"
 #include "game/ui/ui_drawing.h"
 #include "game/ui/ui_hooks.h"
+#include "game/ui/window_system.h"
 #include "game/ui/window_tables.h"
 #include "game/world/staff_calls.h"
 #include "game/world/things.h"
@@ -54,6 +55,12 @@ UiRect window_area(const Window* window, int rect)
     const int dy = window ? window->y : 0;
     return UiRect{static_cast<int16_t>(r.x1 + dx), static_cast<int16_t>(r.y1 + dy), static_cast<int16_t>(r.x2 + dx),
                   static_cast<int16_t>(r.y2 + dy)};
+}
+
+bool pointer_on(const UiRect& r)
+{
+    set_graphics_window_to(UI_RECT_GAME_AREA);
+    return pointer_in_rect(r.x1, r.y1, r.x2, r.y2);
 }
 
 void staff_name_text(const Thing& staff, char* out, int size)

@@ -22,6 +22,10 @@ int draw_meter_bar(int value, int x, int y, int width, int sprite, int maximum, 
 // corner, on the screen.
 UiRect window_area(const Window* window, int rect);
 
+// The pointer is inside the screen rectangle (corners included), whatever
+// graphics window drawing left.
+bool pointer_on(const UiRect& r);
+
 // "%c. %s%s": the initial, then the two parts of the surname (language
 // sections 8 and 9).
 void staff_name_text(const Thing& staff, char* out, int size);

@@ -136,9 +136,7 @@ void picture_area_mouse(const Window* window, int slot, int picture_rect, NextTh
 {
     ThingWindowState& s = thing_window_state();
     const GaScreen& g = ga_screen();
-    set_graphics_window_to(UI_RECT_GAME_AREA);
-    const UiRect r = window_area(window, picture_rect);
-    const bool over = pointer_in_rect(r.x1, r.y1, r.x2, r.y2);
+    const bool over = pointer_on(window_area(window, picture_rect));
     if (g.held_left && over) {
         ui_hooks().follow_in_main_view(slot);
         ui_hooks().mark_screen_dirty(0, 0, g.screen_width, g.screen_height, REDRAW_FRAMES);

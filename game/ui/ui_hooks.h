@@ -18,6 +18,18 @@
 
 struct GaSprite;
 
+// What the jukebox reads of the music (the sound front end's MusicState).
+constexpr int JUKEBOX_TRACKS = 10;
+struct JukeboxMusic {
+    int track_count;
+    int current;
+    bool playing;  // music_playing
+    bool repeat;   // music_repeat
+    bool music_on; // music is switched on in the options
+    bool enabled[JUKEBOX_TRACKS];
+    const char* titles[JUKEBOX_TRACKS];
+};
+
 struct UiHooks {
     // The palette the display fades to at the end of the frame; it then
     // becomes the current palette.
@@ -137,6 +149,23 @@ struct UiHooks {
     int (*cursor_cell)() = [] { return 0; };
     void (*select_pointer)(int kind) = [](int) {};
     void (*draw_standing_person)(uint16_t person, int x, int y, bool lit) = [](uint16_t, int, int, bool) {};
+
+    // The jukebox and the music (the sound front end, music.h). The state
+    // read (default: no tracks); music_playing and music_repeat set (-1
+    // leaves one as it is); a track in or out of the playlist; the front
+    // end's steps; the sequence paused (AIL_stop_sequence), resumed, ended;
+    // whether no track may start now (default: none may).
+    void (*read_music)(JukeboxMusic* out) = [](JukeboxMusic* out) { *out = JukeboxMusic{}; };
+    void (*set_music_flags)(int playing, int repeat) = [](int, int) {};
+    void (*set_track_enabled)(int track, bool on) = [](int, bool) {};
+    void (*play_music_track)(int track) = [](int) {};
+    void (*next_music_track)() = [] {};
+    void (*previous_music_track)() = [] {};
+    void (*pause_music_sequence)() = [] {};
+    void (*resume_music_sequence)() = [] {};
+    void (*stop_music)() = [] {};
+    void (*end_music_sequence)() = [] {};
+    bool (*music_unavailable)() = [] { return true; };
 };
 
 UiHooks& ui_hooks();

@@ -501,7 +501,7 @@ void write_interface_sheets(const DataSet& set)
         std::snprintf(stem, sizeof stem, "qdata/req%02dv", kind);
         if (kind == HIRE_WINDOW_KIND)
             set.write_sheet(stem, hire_window_sprites(set.palette, high, true));
-        else if (kind <= 3 || kind == 6 || kind == 12)
+        else if (kind <= 3 || kind == 6 || kind == 12 || kind == 13)
             set.write_sheet(stem, numbered_sprites(thing_window_sprites(set.palette, high, kind)));
         else
             set.write_sheet(stem, kind == 4 ? confirm_box_sprites(set.palette, high, true)
@@ -518,7 +518,7 @@ void write_interface_sheets(const DataSet& set)
         throw std::runtime_error("the shared window bank runs into the hire window's sprites");
     shared.resize(HIRE_LOW_FIRST_SPRITE);
     shared.insert(shared.end(), hire.begin(), hire.end());
-    for (int kind : {0, 1, 2, 3, 6, 12})
+    for (int kind : {0, 1, 2, 3, 6, 12, 13})
         for (const auto& [n, sprite] : thing_window_sprites(set.palette, low, kind)) {
             if (shared.size() <= static_cast<size_t>(n))
                 shared.resize(static_cast<size_t>(n) + 1);

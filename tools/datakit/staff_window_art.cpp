@@ -237,6 +237,11 @@ std::vector<SheetSprite> hire_window_sprites(const GamePalette& palette, const W
 namespace {
 
 enum class Mark {
+    play,
+    previous,
+    next,
+    stop,
+    repeat,
     minus,
     plus,
     front,
@@ -270,6 +275,29 @@ void mark(const Ink& a, IndexedImage& im, Mark m, int cx, int cy, int s, uint8_t
     case Mark::cross:
         thick(cx - s, cy - s, cx + s, cy + s);
         thick(cx + s, cy - s, cx - s, cy + s);
+        break;
+    case Mark::play:
+        fill_polygon(im, {{cx - s * 2 / 3, cy - s}, {cx + s, cy}, {cx - s * 2 / 3, cy + s}}, c);
+        fill_rect(im, cx + s + 2, cy - s, std::max(1, s / 3), 2 * s + 1, c); // and pause
+        break;
+    case Mark::previous:
+    case Mark::next: {
+        const int d = m == Mark::next ? 1 : -1;
+        for (int k = 0; k < 2; ++k) {
+            const int x0 = cx - d * s + d * k * s;
+            fill_polygon(im, {{x0, cy - s * 2 / 3}, {x0 + d * s, cy}, {x0, cy + s * 2 / 3}}, c);
+        }
+        break;
+    }
+    case Mark::stop:
+        fill_rect(im, cx - s * 2 / 3, cy - s * 2 / 3, s * 4 / 3 + 1, s * 4 / 3 + 1, c);
+        break;
+    case Mark::repeat:
+        thick(cx - s, cy - s / 2, cx + s, cy - s / 2);
+        thick(cx + s, cy - s / 2, cx + s, cy + s / 2);
+        thick(cx + s, cy + s / 2, cx - s / 2, cy + s / 2);
+        thick(cx - s / 2, cy + s / 2, cx - s / 5, cy + s);
+        thick(cx - s / 2, cy + s / 2, cx - s / 5, cy);
         break;
     case Mark::minus:
         thick(cx - s, cy, cx + s, cy);
@@ -414,6 +442,12 @@ const ThingArt THING_ART[] = {
      nullptr,
      nullptr},
     {6, {"queue_row", "queue_labels"}, {Mark::minus, Mark::plus, Mark::cross}, nullptr, nullptr, nullptr},
+    {13,
+     {"jukebox_title"},
+     {Mark::play, Mark::previous, Mark::next, Mark::stop, Mark::repeat, Mark::cross},
+     nullptr,
+     nullptr,
+     nullptr},
     {12,
      {"salary_picture", "salary_face", "salary_name", "salary_skill", "salary_text"},
      {Mark::tick, Mark::cross},
@@ -480,6 +514,30 @@ std::map<int, SheetSprite> thing_window_sprites(const GamePalette& palette, cons
         for (int y = 0; y < meter.h; ++y)
             put_pixel(column, 0, y, palette.along("go", 0.35 + 0.5 * y / std::max(1, meter.h - 1)));
         out[++last] = fill_run_sprite(column, TRANSPARENT);
+    }
+    if (kind == 13) {
+        // A track's row: a left piece as wide as the row is high, middle
+        // pieces twice that, the two indicators, the piece under the rows.
+        const int h = area(layout, "jukebox_rows").h;
+        IndexedImage left(h, h, TRANSPARENT);
+        bevel_panel(left, 0, 0, h, h, a.panel(9), a.panel(15), a.panel(4), false);
+        out[++last] = fill_run_sprite(left, TRANSPARENT);
+        IndexedImage middle(2 * h, h, TRANSPARENT);
+        fill_rect(middle, 0, 0, 2 * h, h, a.panel(12));
+        fill_rect(middle, 0, 0, 2 * h, 1, a.panel(16));
+        fill_rect(middle, 0, h - 1, 2 * h, 1, a.panel(5));
+        out[++last] = fill_run_sprite(middle, TRANSPARENT);
+        const int lamp = std::max(4, h * 3 / 4);
+        for (const char* ramp : {"go", "grey"}) {
+            IndexedImage im(lamp, lamp, TRANSPARENT);
+            fill_ellipse(im, lamp / 2, lamp / 2, lamp / 2, lamp / 2, a.ink());
+            fill_ellipse(im, lamp / 2, lamp / 2, std::max(1, lamp / 2 - 1), std::max(1, lamp / 2 - 1),
+                         palette.along(ramp, std::string(ramp) == "go" ? 0.8 : 0.35));
+            out[++last] = fill_run_sprite(im, TRANSPARENT);
+        }
+        IndexedImage bottom(15 * h, std::max(3, h / 3), TRANSPARENT);
+        bevel_panel(bottom, 0, 0, bottom.width, bottom.height, a.panel(9), a.panel(15), a.panel(4), false, a.ink());
+        out[++last] = fill_run_sprite(bottom, TRANSPARENT);
     }
     if (art->ranks) {
         const int slot = area(layout, art->ranks).h;

@@ -44,10 +44,13 @@ std::vector<SheetSprite> hire_window_sprites(const GamePalette& palette, const W
 //   then the strength bar's column.
 //   Window kind 6, the room queue window: lower, raise, close; the front
 //   and back markers drawn on its plate.
+//   Window kind 13, the jukebox: play or pause, previous, next, stop,
+//   repeat, close; then a track row's left and middle pieces, the lit and
+//   dark indicators and the piece under the rows.
 //   Window kind 12, the salary window: accept, refuse; then the skill bar's
 //   column and the six qualification icons.
 // The sprites by their numbers in the layout (at 320 x 200 the shared
-// bank's: 300 on for the patient, 360 staff, 380 handyman, 420 machine, 440 salary, 460 queue).
+// bank's: 300 on for the patient, 360 staff, 380 handyman, 420 machine, 440 salary, 460 queue, 480 jukebox).
 std::map<int, SheetSprite> thing_window_sprites(const GamePalette& palette, const WindowLayoutSource& layout, int kind);
 
 } // namespace datakit

@@ -53,13 +53,14 @@ bool low() { return window_tables().current == TABLES_LOW; }
 int figure_half_width() { return low() ? 5 : 10; }
 int figure_height() { return low() ? 30 : 60; }
 
-bool over(const UiRect& r) { return pointer_in_rect(r.x1, r.y1, r.x2, r.y2); }
+bool over(const UiRect& r) { return pointer_on(r); }
 
 bool over_button(const Window* window, int number)
 {
     const Button* b = window_button(const_cast<Window*>(window), number);
-    return b && pointer_in_rect(window->x + b->x, window->y + b->y, window->x + b->x + b->width - 1,
-                                window->y + b->y + b->height - 1);
+    return b && over(UiRect{static_cast<int16_t>(window->x + b->x), static_cast<int16_t>(window->y + b->y),
+                            static_cast<int16_t>(window->x + b->x + b->width - 1),
+                            static_cast<int16_t>(window->y + b->y + b->height - 1)});
 }
 
 // The menu's corner: beside the selected figure.
@@ -259,7 +260,8 @@ int queue_position_at_pointer(const Window* window)
     const int n = queue_count(s.room);
     for (int i = 1; i <= n; ++i) {
         const int x = queue_person_x(window, i);
-        if (pointer_in_rect(x - figure_half_width(), row.y2 - figure_height(), x + figure_half_width(), row.y2)) {
+        if (over(UiRect{static_cast<int16_t>(x - figure_half_width()), static_cast<int16_t>(row.y2 - figure_height()),
+                        static_cast<int16_t>(x + figure_half_width()), row.y2})) {
             s.found_person = queue_person_at(s.room, i);
             return i;
         }
