@@ -80,17 +80,6 @@ struct HireWindowTest : UiTest {
         w.choice = static_cast<uint16_t>(kind);
         w.item = find_next_applicant(1, 0, kind);
     }
-    // A left click on button `number` of the window, over two frames.
-    void click(Window* w, int number)
-    {
-        posted.clear();
-        sounds.clear();
-        point_at(w, window_button(w, number));
-        hold_left();
-        frame();
-        release_left();
-        frame();
-    }
 };
 
 struct FindCase {
@@ -133,12 +122,12 @@ TEST_F(HireWindowTest, KindButtonsPostTheirKindAndClickUnlessTheKindIsShown)
         int button, kind;
     } kinds[] = {{HIRE_DOCTORS, 1}, {HIRE_NURSES, 0}, {HIRE_HANDYMEN, 2}, {HIRE_RECEPTIONISTS, 3}};
     for (const auto& k : kinds) {
-        click(w, k.button);
+        click_button(w, k.button);
         EXPECT_EQ(posted, (std::vector<PostedCommand>{{CMD_HIRE_CATEGORY, static_cast<uint16_t>(k.kind), 0}}));
         EXPECT_EQ(sounds, std::vector<int>{SOUND_CLICK});
     }
     choose(STAFF_DOCTOR);
-    click(w, HIRE_DOCTORS);
+    click_button(w, HIRE_DOCTORS);
     EXPECT_EQ(posted.size(), 1u);
     EXPECT_TRUE(sounds.empty()) << "the doctors are shown already";
 }
@@ -154,7 +143,7 @@ TEST_F(HireWindowTest, HireNeedsABalanceOfTheWageAndAtLeastOne)
         applicant(6, STAFF_NURSE, c.wage);
         choose(STAFF_NURSE);
         set_balance(c.balance);
-        click(w, HIRE_HIRE);
+        click_button(w, HIRE_HIRE);
         if (c.hired) {
             EXPECT_EQ(posted, (std::vector<PostedCommand>{{CMD_HIRE_STAFF, STAFF_NURSE, 6}})) << c.balance;
             EXPECT_EQ(sounds, std::vector<int>{SOUND_HIRED});
@@ -172,20 +161,20 @@ TEST_F(HireWindowTest, PreviousAndNextPostOnlyWhenAnotherApplicantIsThere)
     set_balance(100000);
     Window* w = open_hire();
     choose(STAFF_HANDYMAN);
-    click(w, HIRE_NEXT);
+    click_button(w, HIRE_NEXT);
     EXPECT_EQ(posted, (std::vector<PostedCommand>{{CMD_NEXT_APPLICANT, 1, 0}}));
     EXPECT_EQ(sounds, std::vector<int>{SOUND_NEXT});
     window_state().item = 8; // the command's local side
-    click(w, HIRE_NEXT);
+    click_button(w, HIRE_NEXT);
     EXPECT_TRUE(posted.empty()) << "the last handyman";
     EXPECT_EQ(sounds, std::vector<int>{SOUND_REFUSED});
-    click(w, HIRE_PREVIOUS);
+    click_button(w, HIRE_PREVIOUS);
     EXPECT_EQ(posted, (std::vector<PostedCommand>{{CMD_NEXT_APPLICANT, 0, 0}}));
 
     // A kind without applicants: only refusals.
     choose(STAFF_RECEPTIONIST);
     for (int button : {HIRE_PREVIOUS, HIRE_NEXT, HIRE_HIRE}) {
-        click(w, button);
+        click_button(w, button);
         EXPECT_TRUE(posted.empty()) << button;
         EXPECT_EQ(sounds, std::vector<int>{SOUND_REFUSED}) << button;
     }
@@ -352,7 +341,7 @@ TEST_F(HireWindowTest, TheWindowDrawsAtLowResolutionToo)
     frame();
     const UiRect area = window_area(w, UI_RECT_HIRE_APPLICANT);
     EXPECT_EQ(pixel(area.x1 + 1, area.y1 + 1), STAFF_AREA_COLOUR);
-    click(w, HIRE_DOCTORS);
+    click_button(w, HIRE_DOCTORS);
     EXPECT_EQ(posted, (std::vector<PostedCommand>{{CMD_HIRE_CATEGORY, STAFF_DOCTOR, 0}}));
 }
 

@@ -119,13 +119,7 @@ TEST_F(QueueWindowTest, TheLimitButtonsPostAndRefuseAtTheirEnds)
     };
     for (const auto& c : cases) {
         room_record(ROOM)->queue_limit = static_cast<uint8_t>(c.limit);
-        posted.clear();
-        sounds.clear();
-        point_at(w, window_button(w, c.button));
-        hold_left();
-        frame();
-        release_left();
-        frame();
+        click_button(w, c.button);
         EXPECT_EQ(posted, (std::vector<PostedCommand>{{c.code, ROOM, 0}})) << c.limit;
         EXPECT_EQ(sounds, std::vector<int>{c.sound}) << c.limit;
     }

@@ -40,16 +40,6 @@ struct SalaryWindowTest : UiTest {
         t.staff.wage_asked = 200;
         return t;
     }
-    void click(Window* w, int number)
-    {
-        posted.clear();
-        sounds.clear();
-        point_at(w, window_button(w, number));
-        hold_left();
-        frame();
-        release_left();
-        frame();
-    }
 };
 
 TEST_F(SalaryWindowTest, TheReasonFollowsTheOrderOfItsTests)
@@ -145,16 +135,16 @@ TEST_F(SalaryWindowTest, AcceptAndRefusePostTheReasonsCommands)
     for (const auto& c : cases) {
         window_state().chosen_room_kind = c.reason;
         window_state().item = c.item;
-        click(w, SALARY_ACCEPT);
+        click_button(w, SALARY_ACCEPT);
         EXPECT_EQ(posted, std::vector<PostedCommand>{c.accepted}) << int(c.reason);
         EXPECT_EQ(sounds, std::vector<int>{SOUND_ACCEPT});
-        click(w, SALARY_REFUSE);
+        click_button(w, SALARY_REFUSE);
         EXPECT_EQ(posted, std::vector<PostedCommand>{c.refused}) << int(c.reason);
         EXPECT_EQ(sounds, std::vector<int>{SOUND_REFUSE});
     }
     // A reason outside 2 to 9: accept only sounds.
     window_state().chosen_room_kind = 1;
-    click(w, SALARY_ACCEPT);
+    click_button(w, SALARY_ACCEPT);
     EXPECT_TRUE(posted.empty());
     EXPECT_EQ(sounds, std::vector<int>{SOUND_ACCEPT});
 }

@@ -78,16 +78,6 @@ struct ThingWindowTest : UiTest {
         open_person_window(slot, index, x, y, w, h);
         return front_window();
     }
-    void click(Window* w, int number)
-    {
-        posted.clear();
-        sounds.clear();
-        point_at(w, window_button(w, number));
-        hold_left();
-        frame();
-        release_left();
-        frame();
-    }
     void right_click_picture(Window* w, int rect)
     {
         sounds.clear();
@@ -165,7 +155,7 @@ TEST_F(ThingWindowTest, ThePriorityCommandIsTheSameAtBothResolutions)
         Window* w = show(SLOT_STAFF, 7);
         ASSERT_NE(w, nullptr);
         for (int button : {STAFF_CLEANING, STAFF_WATERING, STAFF_REPAIRS}) {
-            click(w, button);
+            click_button(w, button);
             ASSERT_FALSE(posted.empty());
             commands.push_back(posted.front());
         }
@@ -183,7 +173,7 @@ TEST_F(ThingWindowTest, DismissAsksWithFireForYesAndCancelForNo)
     set_texts({{34, {"q0", "q1", "q2", "q3", "q4", "Dismiss?"}}});
     Window* w = show(SLOT_STAFF, 9);
     ASSERT_EQ(w, window_of_kind(WINDOW_STAFF));
-    click(w, STAFF_DISMISS);
+    click_button(w, STAFF_DISMISS);
     EXPECT_EQ(posted, (std::vector<PostedCommand>{{CMD_OPEN_CONFIRM_BOX, 0, 0}}));
     EXPECT_EQ(sounds, std::vector<int>{SOUND_CLICK});
     EXPECT_STREQ(confirm_box_state().text, "Dismiss?");
@@ -258,7 +248,7 @@ TEST_F(ThingWindowTest, APatientNotFullyDiagnosedHasCasebookAndChooseAgainCovere
     p.patient.known_disease = 2;
     Window* w = show(SLOT_PATIENT, 12);
     for (int button : {PATIENT_CASEBOOK, PATIENT_REPLAN}) {
-        click(w, button);
+        click_button(w, button);
         EXPECT_EQ(pixel_at(w, window_button(w, button)), COVER_COLOUR) << button;
         EXPECT_TRUE(posted.empty()) << button;
         EXPECT_TRUE(sounds.empty()) << button;
@@ -266,9 +256,9 @@ TEST_F(ThingWindowTest, APatientNotFullyDiagnosedHasCasebookAndChooseAgainCovere
     EXPECT_TRUE(casebook().opened.empty());
     // Fully diagnosed, both act.
     p.patient.diagnosis_progress = FULLY_DIAGNOSED;
-    click(w, PATIENT_CASEBOOK);
+    click_button(w, PATIENT_CASEBOOK);
     EXPECT_EQ(casebook().opened, std::vector<int>{5});
-    click(w, PATIENT_REPLAN);
+    click_button(w, PATIENT_REPLAN);
     EXPECT_EQ(posted, (std::vector<PostedCommand>{{CMD_REPLAN_PATIENT, 12, 0}}));
     EXPECT_NE(pixel_at(w, window_button(w, PATIENT_REPLAN)), COVER_COLOUR);
 }
@@ -285,15 +275,15 @@ TEST_F(ThingWindowTest, SendHomeAndQueueFollowThePatient)
     for (const auto& c : cases) {
         p.patient.diagnosis_flags = c.flags;
         p.patient.health = c.health;
-        click(w, PATIENT_SEND_HOME);
+        click_button(w, PATIENT_SEND_HOME);
         EXPECT_EQ(posted.size(), c.sent ? 1u : 0u) << int(c.flags) << " " << c.health;
         if (c.sent)
             EXPECT_EQ(posted.front(), (PostedCommand{CMD_SEND_HOME, 12, 0}));
     }
-    click(w, PATIENT_QUEUE);
+    click_button(w, PATIENT_QUEUE);
     EXPECT_TRUE(posted.empty());
     p.patient.queue_room = 6;
-    click(w, PATIENT_QUEUE);
+    click_button(w, PATIENT_QUEUE);
     EXPECT_EQ(posted, (std::vector<PostedCommand>{{CMD_OPEN_QUEUE_WINDOW, 6, 0}}));
 }
 
@@ -350,12 +340,12 @@ TEST_F(ThingWindowTest, TheMachineWindowsBarAndReplaceRule)
     ASSERT_EQ(w, window_of_kind(WINDOW_MACHINE));
     for (const int32_t balance : {499, 0, -10}) {
         h->balance = balance;
-        click(w, MACHINE_REPLACE);
+        click_button(w, MACHINE_REPLACE);
         EXPECT_TRUE(posted.empty()) << balance;
         EXPECT_TRUE(sounds.empty()) << balance;
     }
     h->balance = 500;
-    click(w, MACHINE_REPLACE);
+    click_button(w, MACHINE_REPLACE);
     EXPECT_EQ(posted, (std::vector<PostedCommand>{{CMD_OPEN_CONFIRM_BOX, 0, 0}}));
     EXPECT_EQ(confirm_box_state().yes.code, CMD_REPLACE_MACHINE);
     EXPECT_EQ(confirm_box_state().yes.arg1, 30);

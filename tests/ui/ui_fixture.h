@@ -223,6 +223,18 @@ struct UiTest : ShellTest {
         GaScreen& s = ga_screen();
         s.press_left = s.press_right = s.release_left = s.release_right = 0;
     }
+    // A left click on button `number` of an open window over two frames,
+    // the commands and sounds of before forgotten.
+    void click_button(Window* w, int number)
+    {
+        posted.clear();
+        sounds.clear();
+        point_at(w, window_button(w, number));
+        hold_left();
+        frame();
+        release_left();
+        frame();
+    }
     // Frames for at least `ms` milliseconds.
     void frames_for(uint32_t ms)
     {
