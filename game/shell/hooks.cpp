@@ -41,6 +41,7 @@
 #include "game/ui/screens/fax.h"
 #include "game/ui/screens/town_map.h"
 #include "game/ui/staff_face.h"
+#include "game/ui/thing_windows.h"
 #include "game/ui/tooltips.h"
 #include "game/ui/ui_drawing.h"
 #include "game/ui/ui_hooks.h"
@@ -322,6 +323,7 @@ void install_ui_hooks()
 void install_interface_hooks()
 {
     InterfaceHooks& h = interface_hooks();
+    h.thing_leaves_world = thing_leaves_world;
     h.clear_view_tile_table = clear_view_tile_table;
     h.update_cell_occupied_flag = update_cell_occupied_flag;
     h.redraw_world_views = redraw_world_views;

@@ -97,6 +97,13 @@ uint16_t slot_thing(int slot)
 
 uint16_t window_slot_thing(int slot) { return slot_thing(slot); }
 
+void thing_leaves_world(uint16_t thing)
+{
+    for (int slot = 1; slot < THING_SLOTS; ++slot)
+        if (thing != 0 && slot_thing(slot) == thing)
+            close_person_window(slot);
+}
+
 void close_person_window(int slot)
 {
     close_game_windows();

@@ -41,6 +41,9 @@ uint16_t next_thing_of_class(uint16_t thing, int kind, int a, int b);
 // for none.
 uint16_t next_visible_patient(uint16_t after, uint8_t mask);
 
+// A thing leaves the world: a thing window that shows it closes.
+void thing_leaves_world(uint16_t thing);
+
 // The thing a slot's window shows, 0 when the slot's window is not open.
 // (window_slot_thing, open_person_window and close_person_window are
 // declared with the window system.)

@@ -636,8 +636,8 @@ void reset_window_words()
     request_control_panel_redraw();
 }
 
-// LEAST BODY: the build, hire, queue and person windows show nothing; these
-// change nothing.
+// LEAST BODY (the building windows issue, #53): the build, furnish and room
+// edit windows show nothing; these change nothing.
 void open_edit_window() {}
 void set_build_mode(int) {}
 void show_object_kind(int) {}

@@ -213,7 +213,11 @@ TEST_F(ThingWindowTest, WithASinglePatientARightClickKeepsItQuietly)
     right_click_picture(w, UI_RECT_PATIENT_PICTURE);
     EXPECT_EQ(window_slot_thing(SLOT_PATIENT), 12);
     EXPECT_TRUE(sounds.empty());
-    close_person_window(SLOT_PATIENT);
+    // Another thing leaves the world: the window stays; the patient: it
+    // closes.
+    thing_leaves_world(13);
+    EXPECT_EQ(window_slot_thing(SLOT_PATIENT), 12);
+    thing_leaves_world(12);
     EXPECT_EQ(window_slot_thing(SLOT_PATIENT), 0);
 }
 
