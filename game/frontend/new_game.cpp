@@ -49,6 +49,7 @@
 #include "game/ui/string_lists.h"
 #include "game/ui/tooltips.h"
 #include "game/ui/window_system.h"
+#include "game/ui/windows/hire_window.h"
 #include "game/view/wave.h"
 #include "game/view/world_view.h"
 #include "game/world/action_sequences.h"
@@ -157,6 +158,7 @@ void start_new_game()
     index_hotspot_lists();
     index_action_sequences();
     index_string_lists();
+    find_name_list_entries();
     init_music();
     clear_announcements();
     game_clock().last_tick_time = GaTimerMilliseconds();

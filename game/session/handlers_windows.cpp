@@ -237,7 +237,14 @@ bool cmd_open_window_13(int p, CommandRecord&)
 {
     if (is_local_player(p) && no_window_open()) {
         open_window_kind(WINDOW_13);
-        window_state().stage = 1;
+        // The jukebox reads its click latch from the choice word.
+        WindowState& w = window_state();
+        w.stage = 1;
+        w.choice = 0;
+        w.item = 0;
+        w.chosen_room_kind = 0;
+        w.edit_object_kind = 0;
+        w.hovered_object_kind = 0;
     }
     return false;
 }

@@ -41,6 +41,7 @@
 #include "game/ui/screens/fax.h"
 #include "game/ui/screens/town_map.h"
 #include "game/ui/staff_face.h"
+#include "game/ui/thing_windows.h"
 #include "game/ui/tooltips.h"
 #include "game/ui/ui_drawing.h"
 #include "game/ui/ui_hooks.h"
@@ -324,11 +325,13 @@ void install_ui_hooks()
     h.local_last_command = local_last_command;
     h.local_pending_code = local_pending_code;
     h.may_drop = may_drop_here;
+    install_window_seams();
 }
 
 void install_interface_hooks()
 {
     InterfaceHooks& h = interface_hooks();
+    h.thing_leaves_world = thing_leaves_world;
     h.clear_view_tile_table = clear_view_tile_table;
     h.update_cell_occupied_flag = update_cell_occupied_flag;
     h.redraw_world_views = redraw_world_views;

@@ -56,12 +56,17 @@
 #include "game/ui/screens/fax.h"
 #include "game/ui/screens/parcel_table.h"
 #include "game/ui/screens/town_map.h"
+#include "game/ui/staff_face.h"
 #include "game/ui/string_lists.h"
+#include "game/ui/thing_windows.h"
 #include "game/ui/tooltips.h"
 #include "game/ui/typing.h"
 #include "game/ui/window_system.h"
 #include "game/ui/window_tables.h"
 #include "game/ui/windows/room_edit_window.h"
+#include "game/ui/windows/hire_window.h"
+#include "game/ui/windows/queue_window.h"
+#include "game/ui/windows/salary_window.h"
 #include "game/view/anim_check.h"
 #include "game/view/dirty_cells.h"
 #include "game/view/frame_drawing.h"
@@ -112,6 +117,11 @@ constexpr StateTopic TOPICS_ABOVE_SIM[] = {
     state_topic<advisor_state>("advisor", advisor_state_reset, TOPIC_GAME, hash_shared_flags),
     state_topic<tutorial_state>("tutorial", tutorial_state_reset),
     state_topic<confirm_box_state>("confirm box", confirm_box_state_reset),
+    state_topic<face_cache_state>("face parts read", face_cache_state_reset),
+    state_topic<staff_text_state>("staff descriptions", staff_text_state_reset),
+    state_topic<thing_window_state>("thing windows", thing_window_state_reset),
+    state_topic<salary_window_state>("salary window", salary_window_state_reset),
+    state_topic<queue_window_state>("queue window", queue_window_state_reset),
     state_topic<fax_state>("fax", fax_state_reset),
     state_topic<town_map_state>("town map", town_map_state_reset),
     state_topic<parcel_table>("parcel table", parcel_table_reset),

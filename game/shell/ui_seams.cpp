@@ -3,15 +3,30 @@
 #include <algorithm>
 
 #include "game/core/players.h"
+#include "game/display/cursor.h"
+#include "game/display/display.h"
+#include "game/display/main_loop_state.h"
+#include "game/display/startup_state.h"
 #include "game/display/utilities.h"
 #include "game/session/commands.h"
+#include "game/session/handlers.h"
+#include "game/settings/player_details.h"
+#include "game/shell/startup.h"
+#include "game/sound/music.h"
+#include "game/ui/screens/full_screens.h"
+#include "game/ui/ui_hooks.h"
 #include "game/ui/windows/room_edit_window.h"
 #include "game/view/frame_drawing.h"
+#include "game/view/layout_entries.h"
 #include "game/view/projection.h"
 #include "game/view/screen_layout.h"
 #include "game/view/view_mouse.h"
 #include "game/view/world_view.h"
+#include "game/world/anim_tables.h"
 #include "game/world/map.h"
+#include "game/world/person_animations.h"
+#include "game/world/things.h"
+#include "library/files.h"
 #include "library/screen.h"
 
 void draw_preview_frame(uint32_t frame, bool mirrored, int x, int y, int32_t scale)
@@ -61,3 +76,147 @@ void local_last_command(uint8_t* code, uint16_t* arg1)
 uint8_t local_pending_code() { return local_command().code; }
 
 bool may_drop_here() { return view_mouse_state().may_drop != 0; }
+
+namespace {
+
+constexpr int SEEK_FROM_START = 0;
+constexpr uint16_t DIALOG_CASEBOOK = 1;
+constexpr int POINTER_CASEBOOK = 9;
+constexpr int FACING_VIEWER = 2;
+constexpr uint16_t DRAW_LIT = 0x4; // the blink's translucent look
+
+void face_layout(int out[5])
+{
+    // The small faces can be in use at 640 x 480 too; the bank open says
+    // which.
+    const bool small = screen_layout().resolution == RESOLUTION_LOW || startup_state().low_resolution_faces != 0;
+    const int first = small ? CONSTANT_FACE_LAYOUT_SMALL : CONSTANT_FACE_LAYOUT;
+    for (int i = 0; i < 4; ++i)
+        out[i] = layout_constant(first + i);
+    out[4] = layout_constant(CONSTANT_FACE_FRAME);
+}
+
+int read_face_bank(int32_t offset, uint8_t* out, int size)
+{
+    StartupState& s = startup_state();
+    if (s.face_bank < 0)
+        open_face_bank();
+    if (s.face_bank < 0 || offset < 0 || size <= 0 || GaFileSeek(s.face_bank, offset, SEEK_FROM_START) < 0)
+        return 0;
+    const int got = GaFileRead(s.face_bank, out, static_cast<uint32_t>(size));
+    return got < 0 ? 0 : got;
+}
+
+void follow_in_main_view(int slot) { view_state().main_follow = static_cast<uint8_t>(slot); }
+
+bool cell_in_scroll_limits(int x, int y)
+{
+    const ViewState& v = view_state();
+    return x >= (v.scroll_first_cell & 127) && x < (v.scroll_last_cell & 127) && y >= (v.scroll_first_cell >> 7) &&
+           y < (v.scroll_last_cell >> 7);
+}
+
+void open_casebook(int)
+{
+    // The casebook screen keeps no condition of its own yet: it opens at its
+    // first page.
+    MainLoopState& m = main_loop_state();
+    enter_mode(MODE_DIALOG);
+    m.dialog_number = DIALOG_CASEBOOK;
+    restart_dialog_screen(DIALOG_CASEBOOK);
+    int x = 0;
+    int y = 0;
+    pointer_position(x, y);
+    pointer_install(POINTER_CASEBOOK, x, y);
+}
+
+void enter_modal_mode() { enter_mode(MODE_GAME_MODAL); }
+
+int open_picture_view(int x1, int y1, int x2, int y2)
+{
+    ViewState& v = view_state();
+    const int before = v.view_count;
+    open_second_view(x1, y1, x2, y2);
+    return v.view_count > before ? v.view_count - 1 : -1;
+}
+
+void centre_picture_view(int view, int x, int y)
+{
+    if (view >= 0 && view < view_state().view_count)
+        centre_view_on_tile(view, x, y);
+}
+
+void make_main_view_current() { view_state().active_view = 0; }
+
+int cursor_cell() { return view_state().cursor_cell; }
+
+void draw_standing_person(uint16_t person, int x, int y, bool lit)
+{
+    const Thing* t = thing_record(person);
+    const int animation = t ? stand_animation(person) : NO_ANIMATION;
+    const AnimStart* start =
+        animation != NO_ANIMATION ? anim_start(static_cast<uint32_t>(animation + FACING_VIEWER)) : nullptr;
+    if (!start)
+        return;
+    draw_frame_elements(*t, start->frame, x, y, lit ? DRAW_LIT : 0, false, start->mirror != 0);
+}
+
+void read_music(JukeboxMusic* out)
+{
+    const MusicState& m = music_state();
+    *out = JukeboxMusic{};
+    out->track_count = std::min<int>(m.track_count, JUKEBOX_TRACKS);
+    out->current = m.current;
+    out->playing = m.music_playing != 0;
+    out->repeat = m.music_repeat != 0;
+    out->music_on = player_details().music_on != 0;
+    for (int i = 0; i < out->track_count; ++i) {
+        out->enabled[i] = m.enabled[i] != 0;
+        out->titles[i] = m.tracks[i].title;
+    }
+}
+
+void set_music_flags(int playing, int repeat)
+{
+    MusicState& m = music_state();
+    if (playing >= 0)
+        m.music_playing = static_cast<uint8_t>(playing);
+    if (repeat >= 0)
+        m.music_repeat = static_cast<uint8_t>(repeat);
+}
+
+void set_track_enabled(int track, bool on)
+{
+    if (track >= 0 && track < MUSIC_TRACKS)
+        music_state().enabled[track] = on ? 1 : 0;
+}
+
+} // namespace
+
+void install_window_seams()
+{
+    UiHooks& h = ui_hooks();
+    h.face_layout = face_layout;
+    h.read_face_bank = read_face_bank;
+    h.follow_in_main_view = follow_in_main_view;
+    h.cell_in_scroll_limits = cell_in_scroll_limits;
+    h.open_casebook = open_casebook;
+    h.enter_modal_mode = enter_modal_mode;
+    h.open_picture_view = open_picture_view;
+    h.centre_view_on_tile = centre_picture_view;
+    h.make_main_view_current = make_main_view_current;
+    h.cursor_cell = cursor_cell;
+    h.select_pointer = select_cursor_sprite;
+    h.draw_standing_person = draw_standing_person;
+    h.read_music = read_music;
+    h.set_music_flags = set_music_flags;
+    h.set_track_enabled = set_track_enabled;
+    h.play_music_track = play_music_track;
+    h.next_music_track = next_music_track;
+    h.previous_music_track = previous_music_track;
+    h.pause_music_sequence = pause_music;
+    h.resume_music_sequence = resume_music;
+    h.stop_music = stop_music;
+    h.end_music_sequence = end_music_sequence;
+    h.music_unavailable = music_unavailable;
+}

@@ -1,5 +1,6 @@
-// The building windows' seams between the interface and the view: the
-// interface cannot include the view's drawers, so the shell lends them.
+// The seams between the interface and the rooms above it: the interface
+// cannot include the view, the shell's start-up or the sound, so the
+// shell lends them through these functions and the interface's hooks.
 #pragma once
 #include <cstdint>
 
@@ -15,3 +16,7 @@ bool check_placement_at_pointer(uint16_t* cell, uint8_t* kind, uint8_t* orientat
 void local_last_command(uint8_t* code, uint16_t* arg1);
 uint8_t local_pending_code();
 bool may_drop_here();
+
+// Points the staff windows' entries of the interface's table (the face
+// bank of start-up, the screen layout) at the shell's functions.
+void install_window_seams();

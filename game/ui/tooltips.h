@@ -53,9 +53,9 @@ enum HotspotScreen : uint8_t {
     HOTSPOT_SCREEN_QUEUE = 7,            // room queue window (and 18)
     HOTSPOT_SCREEN_CONFIRM = 8,          // confirmation box
     HOTSPOT_SCREEN_PATIENT = 9,          // patient window
-    HOTSPOT_SCREEN_HANDYMAN = 10,        // staff window of a handyman
+    HOTSPOT_SCREEN_STAFF = 10,           // staff window of other staff
     HOTSPOT_SCREEN_MACHINE = 11,         // machine window
-    HOTSPOT_SCREEN_STAFF = 12,           // staff window of other staff
+    HOTSPOT_SCREEN_HANDYMAN = 12,        // staff window of a handyman
     HOTSPOT_SCREEN_ROOM_EDIT = 13,       // room edit window (the window's corner)
     HOTSPOT_SCREEN_CASEBOOK = 14,
     HOTSPOT_SCREEN_BANK_STATEMENT = 15,

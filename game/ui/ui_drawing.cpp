@@ -96,3 +96,17 @@ void draw_text_in(const char* text, int font, int colour, int x, int y, const Ui
     GaTextDraw(x - rect.x1, y - rect.y1, text);
     s.draw_flags = kept;
 }
+
+void fill_box_in(int x1, int y1, int x2, int y2, uint8_t colour, const UiRect& clip)
+{
+    GaScreen& s = ga_screen();
+    x1 = std::max({x1, static_cast<int>(clip.x1), 0});
+    y1 = std::max({y1, static_cast<int>(clip.y1), 0});
+    x2 = std::min({x2, static_cast<int>(clip.x2), s.buffer_width - 1});
+    y2 = std::min({y2, static_cast<int>(clip.y2), s.buffer_height - 1});
+    if (!s.work_buffer)
+        return;
+    for (int y = y1; y <= y2; ++y)
+        std::fill_n(s.work_buffer + static_cast<size_t>(y) * static_cast<size_t>(s.buffer_width) + x1,
+                    std::max(0, x2 - x1 + 1), colour);
+}

@@ -46,3 +46,7 @@ UiRect screen_rect();
 // are kept.
 constexpr int TEXT_OWN_COLOURS = -1;
 void draw_text_in(const char* text, int font, int colour, int x, int y, const UiRect& rect, uint16_t flags);
+
+// The box x1..x2, y1..y2 (corners included) filled with a colour, clipped
+// to the rectangle and to the work buffer.
+void fill_box_in(int x1, int y1, int x2, int y2, uint8_t colour, const UiRect& clip);

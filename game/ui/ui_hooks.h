@@ -18,6 +18,18 @@
 
 struct GaSprite;
 
+// What the jukebox reads of the music (the sound front end's MusicState).
+constexpr int JUKEBOX_TRACKS = 10;
+struct JukeboxMusic {
+    int track_count;
+    int current;
+    bool playing;  // music_playing
+    bool repeat;   // music_repeat
+    bool music_on; // music is switched on in the options
+    bool enabled[JUKEBOX_TRACKS];
+    const char* titles[JUKEBOX_TRACKS];
+};
+
 struct UiHooks {
     // The palette the display fades to at the end of the frame; it then
     // becomes the current palette.
@@ -124,6 +136,54 @@ struct UiHooks {
     };
     uint8_t (*local_pending_code)() = [] { return uint8_t{0}; };
     bool (*may_drop)() = [] { return false; };
+    // The staff windows (the shell's ui_seams.cpp). The face bank open now:
+    // its width, its three parts' heights and the frame drawn round a face,
+    // from the screen layout (all 0, the default: no bank).
+    void (*face_layout)(int out[5]) = [](int out[5]) { out[0] = out[1] = out[2] = out[3] = out[4] = 0; };
+    // Reads `size` bytes of the face bank from `offset` into `out`, opening
+    // the bank when it is closed; the bytes read (default 0).
+    int (*read_face_bank)(int32_t offset, uint8_t* out, int size) = [](int32_t, uint8_t*, int) { return 0; };
+    // The main view centres on the thing of a thing-window slot (the view's
+    // follow request; 0 none).
+    void (*follow_in_main_view)(int slot) = [](int) {};
+    // The map's scroll limits hold the cell (default: every cell does).
+    bool (*cell_in_scroll_limits)(int x, int y) = [](int, int) { return true; };
+    // Opens the casebook at a condition, on this machine only (dialog mode,
+    // pointer kind 9).
+    void (*open_casebook)(int disease) = [](int) {};
+    // The game turns modal (MODE_GAME_MODAL), as for the confirmation box.
+    void (*enter_modal_mode)() = [] {};
+    // A second view over the screen rectangle x1..x2, y1..y2 (exclusive
+    // ends): its index, -1 when none could be opened (the default).
+    int (*open_picture_view)(int x1, int y1, int x2, int y2) = [](int, int, int, int) { return -1; };
+    // The view shows the tile at its centre; nothing for a view not open.
+    void (*centre_view_on_tile)(int view, int x, int y) = [](int, int, int) {};
+    // View 0 becomes the current view.
+    void (*make_main_view_current)() = [] {};
+    // The queue window: the map cell under the pointer in the world view
+    // (y x 128 + x; default 0), the pointer's picture (cursor.h), and a
+    // person drawn standing at facing 2 with his frame's origin at (x, y),
+    // lit when `lit` (the renderer's drawers; default: nothing drawn).
+    int (*cursor_cell)() = [] { return 0; };
+    void (*select_pointer)(int kind) = [](int) {};
+    void (*draw_standing_person)(uint16_t person, int x, int y, bool lit) = [](uint16_t, int, int, bool) {};
+
+    // The jukebox and the music (the sound front end, music.h). The state
+    // read (default: no tracks); music_playing and music_repeat set (-1
+    // leaves one as it is); a track in or out of the playlist; the front
+    // end's steps; the sequence paused (AIL_stop_sequence), resumed, ended;
+    // whether no track may start now (default: none may).
+    void (*read_music)(JukeboxMusic* out) = [](JukeboxMusic* out) { *out = JukeboxMusic{}; };
+    void (*set_music_flags)(int playing, int repeat) = [](int, int) {};
+    void (*set_track_enabled)(int track, bool on) = [](int, bool) {};
+    void (*play_music_track)(int track) = [](int) {};
+    void (*next_music_track)() = [] {};
+    void (*previous_music_track)() = [] {};
+    void (*pause_music_sequence)() = [] {};
+    void (*resume_music_sequence)() = [] {};
+    void (*stop_music)() = [] {};
+    void (*end_music_sequence)() = [] {};
+    bool (*music_unavailable)() = [] { return true; };
 };
 
 UiHooks& ui_hooks();

@@ -635,21 +635,3 @@ void reset_window_words()
     request_window_redraw();
     request_control_panel_redraw();
 }
-
-// LEAST BODY: the hire, queue and person windows show nothing; these change
-// nothing.
-void select_hire_window() {}
-uint16_t find_next_applicant(int, uint16_t, int) { return 0; }
-void open_staff_manage_window(uint16_t) {}
-void close_person_window(int) {}
-void open_person_window(int, uint16_t, int& x, int& y, int& w, int& h)
-{
-    x = 0;
-    y = 0;
-    w = 0;
-    h = 0;
-}
-// LEAST BODY: no slot shows a thing: the person windows keep none.
-uint16_t window_slot_thing(int) { return 0; }
-void open_queue_window(uint16_t, uint16_t) {}
-void set_handyman_priority(uint16_t, int) {}

@@ -292,7 +292,9 @@ void open_person_window(int slot, uint16_t thing, int& view_x, int& view_y, int&
 uint16_t window_slot_thing(int slot);
 // The queue window for a room.
 void open_queue_window(uint16_t room, uint16_t value);
-// Raises one of a handyman's three priorities (button 0..2).
+// Raises one of a handyman's three priorities: 1 cleaning, 2 watering, 3
+// repairs (the priority's place, the same in both resolutions' lists); any
+// other number only clears his job counters.
 void set_handyman_priority(uint16_t handyman, int button);
 // The build window's lists emptied.
 void clear_build_lists();

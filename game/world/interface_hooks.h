@@ -112,9 +112,7 @@ struct InterfaceHooks {
     // issue): no hint counts them.
     void (*change_bench_shortage)(int delta) = [](int) {};
     void (*count_patient_left)() = [] {};
-    // A thing leaves the world: the in-game windows close when the local
-    // view's selected thing is this one. LEAST BODY (the patient window's
-    // issue): no window shows a thing.
+    // A thing leaves the world: the thing window that shows it closes.
     void (*thing_leaves_world)(uint16_t thing) = [](uint16_t) {};
     void (*change_game_speed)(int preset) = [](int) {};
 

@@ -18,6 +18,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -154,6 +157,73 @@ TEST(PanelProgram, PanelClicksPostTheirScreens)
         EXPECT_EQ(commands(r), c.expected) << c.name;
         fs::remove_all(r.data);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Hiring from the panel: the hire entry opens the hire window, the doctors'
+// button shows the first doctor, next the second, hire puts him on the
+// pointer (tool mode 3) and a click on the hospital's floor puts him down.
+// The window with his face is dumped while he is shown; the recorded run
+// plays back to the same state.
+TEST(PanelProgram, HiringFromThePanelPutsADoctorDown)
+{
+    // The pointer from (320, 240) to hire (405, 460), the doctors' button
+    // (235, 79), next (407, 323), hire (290, 323), then the floor (440, 223).
+    const std::string script = "1200 move 85 220\n1300 down left\n1400 up left\n"
+                               "1600 move -170 -381\n1700 down left\n1800 up left\n"
+                               "2000 move 172 244\n2100 down left\n2200 up left\n"
+                               "2400 move -117 0\n2500 down left\n2600 up left\n"
+                               "2800 move 150 -100\n3000 down left\n3100 up left\n";
+    const ProgramRun r = record("hire", script, 100);
+    std::vector<Frame> posted;
+    size_t hire_frame = 0;
+    for (size_t i = 1; i < r.frames.size(); ++i)
+        if (r.frames[i].code) {
+            posted.push_back(r.frames[i]);
+            if (r.frames[i].code == 48)
+                hire_frame = i;
+        }
+    ASSERT_EQ(posted.size(), 5u);
+    const uint8_t codes[] = {46, 47, 50, 48, 5};
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(posted[i].code, codes[i]) << i;
+    EXPECT_EQ(posted[1].a1, 1); // doctors
+    EXPECT_EQ(posted[2].a1, 1); // next
+    EXPECT_EQ(posted[3].a1, 1); // a doctor
+    const uint16_t hired = posted[3].a2;
+    EXPECT_NE(hired, 0);
+    EXPECT_EQ(posted[4].a2, hired) << "the one put down is the one hired";
+    EXPECT_NE(posted[4].a1, 0) << "on a cell";
+    ASSERT_GT(r.frames.size(), hire_frame + 2);
+    EXPECT_EQ(r.frames[hire_frame + 2].tool, 3) << "he is on the pointer";
+    EXPECT_EQ(r.frames.back().tool, 0) << "and put down";
+
+    // Played back, the run agrees with the recording.
+    const std::string playback = run_program(r.data, "HOSPITAL_FRAMES=100", "-P1");
+    EXPECT_EQ(playback.find("PLAYBACK OUT OF SYNC"), std::string::npos) << playback;
+    EXPECT_FALSE(hash_line(r.output).empty()) << r.output;
+    EXPECT_EQ(hash_line(playback), hash_line(r.output));
+    fs::remove_all(r.data);
+
+    // While the doctor is shown: his face in its frame of colour 156 where
+    // the hire window's layout puts it (the window at (197, 22), the frame
+    // from (287, 68) to (355, 146)), two pixels thick, the face inside not
+    // blank.
+    const ProgramRun shown = record("hire-shown", script, 52);
+    ASSERT_EQ(shown.dump.width, 640);
+    for (int x = 287; x <= 355; ++x) {
+        EXPECT_EQ(shown.dump.at(x, 146), 156) << x;
+        EXPECT_EQ(shown.dump.at(x, 68), 156) << x;
+    }
+    std::set<uint8_t> face;
+    for (int y = 70; y <= 144; ++y)
+        for (int x = 289; x <= 353; ++x)
+            face.insert(shown.dump.at(x, y));
+    EXPECT_GT(face.size(), 4u) << "a drawn face, not a blank";
+    fs::remove_all(shown.data);
 }
 
 } // namespace

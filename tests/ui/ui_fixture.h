@@ -10,7 +10,7 @@
 //   - window banks in which sprite n is a box of colour bank_colour(n),
 //     of the size of the first button of the window that names it
 //     ("qdata/req<nn>v" at 640 x 480, loaded as the game loads them; the
-//     shared 320 x 200 bank in the resolution's cells);
+//     shared 320 x 200 bank, every window's part, in the resolution's cells);
 //   - the pull-down menu sheet: sprite n a box of colour menu_colour(n)
 //     (the information box's frame pieces, 8 pixels thick and 16 long, the
 //     close button 19 and its lit look 20, 14 x 14);
@@ -223,6 +223,18 @@ struct UiTest : ShellTest {
         GaScreen& s = ga_screen();
         s.press_left = s.press_right = s.release_left = s.release_right = 0;
     }
+    // A left click on button `number` of an open window over two frames,
+    // the commands and sounds of before forgotten.
+    void click_button(Window* w, int number)
+    {
+        posted.clear();
+        sounds.clear();
+        point_at(w, window_button(w, number));
+        hold_left();
+        frame();
+        release_left();
+        frame();
+    }
     // Frames for at least `ms` milliseconds.
     void frames_for(uint32_t ms)
     {
@@ -304,7 +316,15 @@ private:
             ASSERT_TRUE(datakit::write_sprite_sheet(platform::files().host_path(std::string(stem) + ".tab"),
                                                     platform::files().host_path(std::string(stem) + ".dat"), sprites));
         }
-        low_bank = bank_for(WINDOW_LAYOUT_LOW, WINDOW_CONFIRM);
+        // The shared 320 x 200 bank: every window's sprites at their numbers.
+        for (int kind = 0; kind < WINDOW_KINDS_LOW; ++kind) {
+            const std::vector<datakit::SheetSprite> part = bank_for(WINDOW_LAYOUT_LOW, kind);
+            if (low_bank.size() < part.size())
+                low_bank.resize(part.size());
+            for (size_t n = 1; n < part.size(); ++n)
+                if (part[n].width != 0 && low_bank[n].width == 0)
+                    low_bank[n] = part[n];
+        }
         std::vector<datakit::SheetSprite> menu(21);
         for (int n = 11; n <= 18; ++n) {
             const bool across = n == 12 || n == 16;

@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "tools/datakit/canvas.h"
 #include "tools/datakit/sprite_runs.h"
+#include "tools/datakit/staff_window_art.h"
 #include "tools/datakit/window_art.h"
 
 namespace datakit {
@@ -407,6 +410,15 @@ void money_sheet(const DataSet& set, const std::string& stem, double s)
 // still to come, sketches of plates, buttons pressed and not, ticks and
 // arrows
 
+// Sprites by number into a sheet: the numbers no sprite has stay empty.
+std::vector<SheetSprite> numbered_sprites(const std::map<int, SheetSprite>& sprites)
+{
+    std::vector<SheetSprite> out(sprites.empty() ? 1 : static_cast<size_t>(sprites.rbegin()->first) + 1);
+    for (const auto& [n, sprite] : sprites)
+        out[static_cast<size_t>(n)] = sprite;
+    return out;
+}
+
 std::vector<SheetSprite> window_bank(const GamePalette& p, double s, int kind)
 {
     std::vector<SheetSprite> sprites;
@@ -488,7 +500,11 @@ void write_interface_sheets(const DataSet& set)
         char stem[32];
         std::snprintf(stem, sizeof stem, "qdata/req%02dv", kind);
         std::vector<SheetSprite> bank;
-        if (kind == 4) {
+        if (kind == HIRE_WINDOW_KIND) {
+            bank = hire_window_sprites(set.palette, high, true);
+        } else if (kind <= 3 || kind == 6 || kind == 12 || kind == 13) {
+            bank = numbered_sprites(thing_window_sprites(set.palette, high, kind));
+        } else if (kind == 4) {
             bank = confirm_box_sprites(set.palette, high, true);
         } else if (kind == 5 || kind == 9 || kind == 10) {
             bank.resize(1);
@@ -503,8 +519,30 @@ void write_interface_sheets(const DataSet& set)
     std::vector<SheetSprite> shared = confirm_box_sprites(set.palette, low, false);
     const std::vector<SheetSprite> sketches = window_bank(set.palette, 0.5, 0);
     shared.insert(shared.end(), sketches.begin() + 1, sketches.end());
-    for (int kind : {5, 9, 10})
-        add_building_window_sprites(shared, set.palette, low, kind, false);
+    // The staff windows' parts from their own first sprites on; every other
+    // window's at the numbers its layout names, none on another's.
+    const std::vector<SheetSprite> hire = hire_window_sprites(set.palette, low, false);
+    if (shared.size() > HIRE_LOW_FIRST_SPRITE)
+        throw std::runtime_error("the shared window bank runs into the hire window's sprites");
+    shared.resize(HIRE_LOW_FIRST_SPRITE);
+    shared.insert(shared.end(), hire.begin(), hire.end());
+    const auto put = [&shared](size_t n, const SheetSprite& sprite) {
+        if (shared.size() <= n)
+            shared.resize(n + 1);
+        if (shared[n].width != 0)
+            throw std::runtime_error("two windows' sprites at " + std::to_string(n) + " of the shared bank");
+        shared[n] = sprite;
+    };
+    for (int kind : {0, 1, 2, 3, 6, 12, 13})
+        for (const auto& [n, sprite] : thing_window_sprites(set.palette, low, kind))
+            put(static_cast<size_t>(n), sprite);
+    for (int kind : {5, 9, 10}) {
+        std::vector<SheetSprite> building(1);
+        add_building_window_sprites(building, set.palette, low, kind, false);
+        for (size_t n = 1; n < building.size(); ++n)
+            if (building[n].width != 0)
+                put(n, building[n]);
+    }
     set.write_sheet("datam/mutton01", shared);
 }
 
