@@ -50,7 +50,7 @@ std::vector<SheetSprite> confirm_box_sprites(const GamePalette& palette, const W
 // The building windows' sprites (kinds 5, 9 and 10) of a resolution, put
 // at the numbers the layout names (and the list pieces and the tutorial's
 // highlights at theirs: 640 x 480 kind 5 18 to 21, kind 9 9 and 10, kind 10
-// 12 and 13; 320 x 200 318 to 321, 348 and 349, 392 and 393), the vector
+// 12 and 13; 320 x 200 718 to 721, 748 and 749, 792 and 793), the vector
 // grown to hold them. Throws when the layout names none of a role's sprite.
 void add_building_window_sprites(std::vector<SheetSprite>& sprites, const GamePalette& palette,
                                  const WindowLayoutSource& layout, int kind, bool high);

@@ -51,7 +51,7 @@ struct Places {
     int flash_confirm, flash_row;
 };
 constexpr Places HIGH{10, 12, 4, 150, 4, 232, 30, 230, 160, 176, 12, 13};
-constexpr Places LOW{4, 3, 2, 84, 1, 142, 16, 140, 81, 90, 392, 393};
+constexpr Places LOW{4, 3, 2, 84, 1, 142, 16, 140, 81, 90, 792, 793};
 const Places& places() { return high_tables() ? HIGH : LOW; }
 
 int offered(int row) { return row >= 0 && row < OFFER_LIST_SIZE ? room_menu_state().offer_list[row] : 0; }

@@ -61,7 +61,7 @@ struct Places {
 constexpr Places HIGH{
     EDIT_FIRST_BUTTON_HIGH, EDIT_LIST_ROWS_HIGH, 6, 100, 3, 14, 5, 18, 19, 20, 21, 8, 10, 28, 6, 3, 6, 178};
 constexpr Places LOW{
-    EDIT_FIRST_BUTTON_LOW, EDIT_LIST_ROWS_LOW, 3, 30, 2, 8, 3, 318, 319, 320, 321, 3, 0, 0, 3, 1, 3, 89};
+    EDIT_FIRST_BUTTON_LOW, EDIT_LIST_ROWS_LOW, 3, 30, 2, 8, 3, 718, 719, 720, 721, 3, 0, 0, 3, 1, 3, 89};
 const Places& places() { return high_tables() ? HIGH : LOW; }
 
 bool kind_ok(int kind) { return kind > 0 && kind < OBJECT_KIND_COUNT; }
