@@ -278,6 +278,9 @@ void install_view_hooks()
     h.select_cursor_sprite = select_cursor_sprite;
     h.cancel_key = post_leave_build_command;
     h.game_mode = game_mode;
+    // The control panel's icons over the view and its message strip.
+    h.view_icon_at = panel_icon_at;
+    h.show_panel_message = show_panel_message;
 }
 
 void install_ui_hooks()

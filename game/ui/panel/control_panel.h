@@ -105,6 +105,11 @@ void panel_button_alt_action(int n);
 void add_call_icon(uint16_t call);
 void release_call_icon(uint16_t call);
 
+// The icon over the view's corner at a point, as drawn: the alarm clock or
+// the epidemic's cover-up icon beside it (the view's mouse acts on them).
+enum PanelIcon : int { PANEL_ICON_NONE = 0, PANEL_ICON_CLOCK = 1, PANEL_ICON_COVER_UP = 2 };
+int panel_icon_at(int x, int y);
+
 // The hand of the alarm clock for eighths remaining (an index kept within
 // the gauge table).
 int clock_hand_sprite(int eighths);
