@@ -8,7 +8,10 @@
 #include "game/core/players.h"
 #include "game/core/rodadezi.h"
 #include "game/core/ticks.h"
+#include "game/sim/sim_state.h"
 #include "game/ui/panel/control_panel.h"
+#include "game/ui/window_rects.h"
+#include "game/ui/window_tables.h"
 #include "game/world/player_calls.h"
 #include "game/world/staff_calls.h"
 #include "tests/ui/ui_fixture.h"
@@ -323,6 +326,32 @@ TEST_F(ControlPanelTest, TheReputationAndClockTooltipsTellTheirValues)
     h->emergency_time_left = 20;
     clock_tooltip(nullptr);
     EXPECT_STREQ(tooltip_state().text, "Emergency");
+}
+
+TEST_F(ControlPanelTest, TheClockOverTheViewIsFoundWhereItIsDrawnAndOnlyWhileItShows)
+{
+    Rodadezi* h = rodadezi_record(local_player());
+    ASSERT_NE(h, nullptr);
+    const UiRect& clock = ui_rect(UI_RECT_PANEL_CLOCK);
+    const int cx = (clock.x1 + clock.x2) / 2, cy = (clock.y1 + clock.y2) / 2;
+    EXPECT_EQ(panel_icon_at(cx, cy), PANEL_ICON_NONE) << "nothing counts down";
+    struct Case {
+        uint16_t countdown, emergency;
+        uint8_t rat_hunt;
+        int x, y, icon;
+    };
+    const Case cases[] = {
+        {40, 0, 0, cx, cy, PANEL_ICON_CLOCK},          {0, 30, 0, clock.x1, clock.y1, PANEL_ICON_CLOCK},
+        {40, 0, 0, clock.x2 + 1, cy, PANEL_ICON_NONE}, {40, 0, 0, cx, clock.y2 + 1, PANEL_ICON_NONE},
+        {40, 0, 1, cx, cy, PANEL_ICON_NONE},
+    };
+    for (const Case& c : cases) {
+        h->opening_countdown = c.countdown;
+        h->emergency_time_left = c.emergency;
+        sim_state().rat_hunt = c.rat_hunt;
+        EXPECT_EQ(panel_icon_at(c.x, c.y), c.icon) << c.countdown << " " << c.emergency << " at " << c.x << "," << c.y;
+    }
+    sim_state().rat_hunt = 0;
 }
 
 } // namespace

@@ -5,7 +5,10 @@
 //   control panel  "data/panel02v"  "datam/panel02m": the button row and the
 //                  message strip, laid edge to edge across the screen's
 //                  width, the reputation marker, the message blind and the
-//                  call icons
+//                  call icons (43 to 56, a sign for each call kind)
+//   rat level      "data/panel04v": its row (10 to 15, lit plates 16, 18,
+//                  20, 22), the lamp of the gun's power (23) and the dial of
+//                  its special shots (24 to 27)
 //   menus          "data/pulldv"    "datam/pulldm": the information box's
 //                  frame (corners 11, 13, 15, 17, edges 12, 14, 16, 18) and
 //                  its close button (19, lit 20)
