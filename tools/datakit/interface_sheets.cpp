@@ -167,7 +167,9 @@ void panel_sheet(const DataSet& set, const std::string& stem, int screen_width)
 {
     const GamePalette& p = set.palette;
     const double s = screen_width / 640.0;
-    const int h = 48;
+    // The panel is 48 rows tall at 640 x 480 and 25 at 320 x 200 (the
+    // layouts' panel tops, 432 and 175).
+    const int h = screen_width >= 640 ? 48 : 50;
     std::vector<SheetSprite> sprites(61);
     const auto put = [&](int n, int w, bool pressed, const Glyph& g) {
         sprites[static_cast<size_t>(n)] = button(p, w, h, s, pressed, g, Runs::fill);
