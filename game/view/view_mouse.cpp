@@ -869,8 +869,7 @@ void draw_held_staff()
         m.may_drop = may_drop_at(*carried, *r, cell, player) ? 1 : 0;
         // The figure in the hand: the staff kind's standing animation,
         // turned a quarter from its first facing.
-        const int animation =
-            person_animation(PERSON_ANIMATION_STAFF_ROW + carried->sub_kind, COLUMN_STAFF_STAND);
+        const int animation = person_animation(PERSON_ANIMATION_STAFF_ROW + carried->sub_kind, COLUMN_STAFF_STAND);
         m.carried_row = static_cast<uint16_t>(animation == NO_ANIMATION ? 0 : animation + 1);
     }
     if (m.carried_row)

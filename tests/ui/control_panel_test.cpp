@@ -11,12 +11,12 @@
 #include "game/sim/sim_state.h"
 #include "game/ui/panel/control_panel.h"
 #include "game/ui/panel/panel_info.h"
-#include "game/world/rooms.h"
-#include "game/world/things.h"
 #include "game/ui/window_rects.h"
 #include "game/ui/window_tables.h"
 #include "game/world/player_calls.h"
+#include "game/world/rooms.h"
 #include "game/world/staff_calls.h"
+#include "game/world/things.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace {

@@ -210,7 +210,8 @@ TEST(PanelProgram, EscAfterOtherKeysAnswersTheQuitQuestionNo)
     // Space closed the level-start box and Shift comes before Esc: the box
     // still hears the Esc pressed while it is open.
     const ProgramRun r = record(
-        "esc", "1300 press SHIFT\n1400 press ESC\n1480 release ESC\n1560 release SHIFT\n1800 press ESC\n1880 release ESC\n",
+        "esc",
+        "1300 press SHIFT\n1400 press ESC\n1480 release ESC\n1560 release SHIFT\n1800 press ESC\n1880 release ESC\n",
         60);
     const std::vector<Posted> posted = commands(r);
     ASSERT_GE(posted.size(), 2u);

@@ -414,7 +414,6 @@ TEST_F(WorldClickTest, ChoosingARoomToEditAsksForTheLocalPlayersRoomOnly)
 
 } // namespace
 
-
 // The rest of the tool modes, the icons over the view and marking another
 // hospital's staff member, on the same small hospital.
 #include "game/sim/level_tables.h"
@@ -536,8 +535,10 @@ TEST_F(ToolModeTest, AnotherHospitalsStaffMemberIsMarkedOnceAndOnlyWithSkill)
         bool posted;
     };
     const Case cases[] = {
-        {theirs, 900, MESSAGE_ALREADY_MARKED, false}, {0, 99, MESSAGE_SKILL_TOO_LOW, false},
-        {0, 100, MESSAGE_MARKED, true},               {mine, 500, MESSAGE_MARKED, true},
+        {theirs, 900, MESSAGE_ALREADY_MARKED, false},
+        {0, 99, MESSAGE_SKILL_TOO_LOW, false},
+        {0, 100, MESSAGE_MARKED, true},
+        {mine, 500, MESSAGE_MARKED, true},
     };
     for (const Case& c : cases) {
         rec().posted.clear();

@@ -810,7 +810,7 @@ struct ClockIcons {
     bool coverup;   // the cover-up's time runs
     int eighths;    // for the hand
     UiRect clock;
-    UiRect cover;   // empty while no cover-up runs
+    UiRect cover; // empty while no cover-up runs
 };
 
 ClockIcons clock_icons(const Rodadezi& r)

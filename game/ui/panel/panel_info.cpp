@@ -27,7 +27,7 @@ constexpr int VIP_SECTION = 40;
 constexpr int QUALIFICATION_SECTION = 33;
 constexpr uint8_t STAFF_KIND_DOCTOR = 1;
 constexpr uint8_t STAFF_STATE_EXAMINING = 20; // a doctor with a patient
-constexpr uint8_t RETURN_SERVING = 32;      // back to a patient being served
+constexpr uint8_t RETURN_SERVING = 32;        // back to a patient being served
 constexpr uint8_t STAFF_STATE_LOOKING_ABOUT = 52;
 constexpr int LINE_SIZE = 160;
 
@@ -148,7 +148,8 @@ void staff_info(LineWriter& w, const Thing& t)
     if (high_resolution()) {
         if (const Room* r = room_record(static_cast<int>(t.room)); r && r->kind && t.room)
             w.name(INFO_SECTION, TEXT_ON_WAY, room_kind_name(r->kind));
-        else if ((t.sub_kind == STAFF_KIND_DOCTOR && t.state == STAFF_STATE_EXAMINING) || t.return_state == RETURN_SERVING)
+        else if ((t.sub_kind == STAFF_KIND_DOCTOR && t.state == STAFF_STATE_EXAMINING) ||
+                 t.return_state == RETURN_SERVING)
             w.line(text(INFO_SECTION, TEXT_WITH_PATIENT));
         else if (t.state == STAFF_STATE_LOOKING_ABOUT)
             w.line(text(INFO_SECTION, TEXT_LOOKING_FOR_WORK));
@@ -186,8 +187,8 @@ void patient_info(LineWriter& w, const Thing& t)
     const Room* target = t.room_on_way ? room_record(t.room_on_way) : nullptr;
     if (t.patient.diagnosis_flags & (DIAGNOSIS_CURED | DIAGNOSIS_GAVE_UP)) {
         // Leaving: cured, or tired of waiting.
-        w.line(text(INFO_SECTION, t.patient.diagnosis_flags & DIAGNOSIS_CURED ? TEXT_GOING_HOME_CURED
-                                                                            : TEXT_LEAVING_ANGRY));
+        w.line(text(INFO_SECTION,
+                    t.patient.diagnosis_flags & DIAGNOSIS_CURED ? TEXT_GOING_HOME_CURED : TEXT_LEAVING_ANGRY));
     } else if (queue && queue->kind) {
         w.name(INFO_SECTION, TEXT_QUEUING, room_kind_name(queue->kind));
         if (target && target->kind && target->kind != queue->kind)
