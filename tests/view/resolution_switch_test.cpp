@@ -150,8 +150,9 @@ TEST_P(LowResolutionPanelTest, ThePanelSpansTheSmallScreenFromThePanelTop)
         for (int i = 0; i < count; ++i) {
             EXPECT_EQ(rows[i].y1, top) << count << ": " << i;
             EXPECT_EQ(rows[i].y2, 200) << count << ": " << i;
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_EQ(rows[i].x1, rows[i - 1].x2) << count << ": " << i;
+            }
         }
     }
     ga_screen().pointer_y = 100;

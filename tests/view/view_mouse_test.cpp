@@ -548,10 +548,8 @@ TEST_F(ToolModeTest, AnotherHospitalsStaffMemberIsMarkedOnceAndOnlyWithSkill)
         left();
         hover(STAFF);
         EXPECT_EQ(messages, std::vector<int>{c.message}) << int(c.marks) << " " << c.skill;
-        if (c.posted)
-            EXPECT_EQ(rec().posted, (std::vector<Posted>{{CMD_MARK_THING, STAFF, 0}}));
-        else
-            EXPECT_TRUE(rec().posted.empty());
+        const std::vector<Posted> marked{{CMD_MARK_THING, STAFF, 0}};
+        EXPECT_EQ(rec().posted, c.posted ? marked : std::vector<Posted>{});
     }
     // In a game of one player nobody is marked.
     player_state().player_count = 1;
