@@ -280,6 +280,7 @@ void install_view_hooks()
     h.game_mode = game_mode;
     // The control panel's icons over the view and its message strip.
     h.view_icon_at = panel_icon_at;
+    h.press_view_clock = press_panel_clock;
     h.show_panel_message = show_panel_message;
 }
 

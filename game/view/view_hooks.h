@@ -123,6 +123,8 @@ struct ViewHooks {
     // clock, the epidemic's cover-up icon): which one holds the point, as
     // drawn this frame (VIEW_ICON_ in view_mouse.h; default none).
     int (*view_icon_at)(int x, int y) = [](int, int) { return 0; };
+    // The clock over the view drawn pressed in the next frame.
+    void (*press_view_clock)() = [] {};
     // A message of language section 2 in the control panel's strip.
     void (*show_panel_message)(int message) = [](int) {};
     // The local player's next patient after `after` (wrapping) within the

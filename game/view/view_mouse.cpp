@@ -726,9 +726,13 @@ void game_view_left_held()
     if (!in_game() || h.command_pending())
         return;
     const int tool = h.tool_mode();
-    if ((tool == TOOL_SELECT || tool == TOOL_VACCINATE) && icons_running().emergency &&
-        icon_under_pointer() == VIEW_ICON_CLOCK)
-        show_patient(m.emergency_shown);
+    if ((tool == TOOL_SELECT || tool == TOOL_VACCINATE) && icon_under_pointer() == VIEW_ICON_CLOCK) {
+        const IconsRunning run = icons_running();
+        if (run.coverup)
+            h.press_view_clock();
+        if (run.emergency)
+            show_patient(m.emergency_shown);
+    }
     if (tool == TOOL_MARK_OUT)
         post(CMD_BLUEPRINT_PRESS, cursor_cell());
 }

@@ -626,4 +626,33 @@ TEST_F(ToolModeTest, ARightClickOnAnIconStepsThroughItsPatients)
     EXPECT_EQ(view_mouse_state().epidemic_shown, PATIENT);
 }
 
+TEST_F(ToolModeTest, HoldingTheLeftButtonOnTheClockPressesItWhileACoverUpRuns)
+{
+    static int pressed;
+    view_hooks().press_view_clock = [] { ++pressed; };
+    Rodadezi* h = rodadezi_record(local_player());
+    ASSERT_NE(h, nullptr);
+    struct Case {
+        int tool, icon;
+        bool coverup;
+        int presses;
+    };
+    const Case cases[] = {
+        {0, VIEW_ICON_CLOCK, true, 1},     {15, VIEW_ICON_CLOCK, true, 1}, {0, VIEW_ICON_CLOCK, false, 0},
+        {0, VIEW_ICON_COVER_UP, true, 0},  {1, VIEW_ICON_CLOCK, true, 0},
+    };
+    for (const Case& c : cases) {
+        pressed = 0;
+        rec().tool = c.tool;
+        icon = c.icon;
+        h->coverup_running = c.coverup;
+        h->coverup_time_left = c.coverup ? 50 : 0;
+        h->opening_countdown = 100; // the countdown alone does not press it
+        ga_screen().held_left = 1;
+        hover(0);
+        ga_screen().held_left = 0;
+        EXPECT_EQ(pressed, c.presses) << c.tool << " " << c.icon << " " << c.coverup;
+    }
+}
+
 } // namespace

@@ -436,12 +436,15 @@ void watch_sheet(const DataSet& set, const std::string& stem, double s)
     const GamePalette& p = set.palette;
     constexpr double PI = 3.14159265358979323846;
     std::vector<SheetSprite> sprites(17);
-    const auto clock = [&](bool lit) {
+    // The clock (13), lit under the pointer (14), pressed (16: its bells
+    // down on the dial and the face in shadow).
+    const auto clock = [&](bool lit, bool pressed = false) {
         Piece g = piece(p, 40, 44, s);
-        g.disc(8, 6, 6, p.shade("fire", lit ? 2 : 4));
-        g.disc(32, 6, 6, p.shade("fire", lit ? 2 : 4));
+        const double bells = pressed ? 9 : 6;
+        g.disc(8, bells, 6, p.shade("fire", lit ? 2 : 4));
+        g.disc(32, bells, 6, p.shade("fire", lit ? 2 : 4));
         g.disc(20, 24, 18, g.ink());
-        g.disc(20, 24, 16, p.shade("paper", lit ? 7 : 6));
+        g.disc(20, 24, 16, p.shade("paper", pressed ? 4 : lit ? 7 : 6));
         for (int i = 0; i < 12; ++i) {
             const double a = i * PI / 6;
             g.rect(20 + 13 * std::sin(a) - 0.5, 24 - 13 * std::cos(a) - 0.5, 1.5, 1.5, g.ink());
@@ -450,6 +453,7 @@ void watch_sheet(const DataSet& set, const std::string& stem, double s)
     };
     sprites[13] = clock(false);
     sprites[14] = clock(true);
+    sprites[16] = clock(true, true);
     // The time left, as a red wedge of the dial growing by eighths.
     for (int k = 0; k <= 12; ++k) {
         if (k == 1)

@@ -13,7 +13,8 @@
 //                  frame (corners 11, 13, 15, 17, edges 12, 14, 16, 18) and
 //                  its close button (19, lit 20)
 //   alarm clock    "data/watch01v"  "datam/watch01m": the hand's eighths
-//                  (0 to 12), the clock (13) and its highlight (14)
+//                  (0 to 12), the clock (13), its highlight (14), the
+//                  cover-up icon (15) and the clock pressed (16)
 //   money          "data/money01v"  "datam/money01m": the floating sum's
 //                  plate (1) and the digits 0 to 9 (2 to 11)
 //   windows        "qdata/req00v" to "qdata/req13v" (640 x 480, one bank per

@@ -87,6 +87,7 @@ constexpr int CLOCK_LIT = 14;
 constexpr int CLOCK_RING = 1;
 constexpr int CLOCK_RING_EIGHTHS = 5;
 constexpr int COVER_UP_ICON = 15;
+constexpr int CLOCK_PRESSED = 16;
 constexpr int EMERGENCY_EIGHTH = 8; // half-days of an emergency's eighth
 constexpr int COUNTDOWN_EIGHTH = 5000 / 13;
 
@@ -861,7 +862,8 @@ void draw_control_panel()
     if (over && !s.clock_hover)
         sound_hooks().play_world_sound(SOUND_ROW);
     s.clock_hover = over ? 1 : 0;
-    const GaSprite* face = watch_sprite(over ? CLOCK_LIT : CLOCK_FACE);
+    const GaSprite* face = watch_sprite(s.clock_pressed ? CLOCK_PRESSED : over ? CLOCK_LIT : CLOCK_FACE);
+    s.clock_pressed = 0;
     draw_sprite_clipped(face, place.x1, place.y1, clip);
     draw_sprite_clipped(watch_sprite(clock_hand_sprite(icons.eighths)), place.x1, place.y1, clip);
     if (icons.eighths > CLOCK_RING_EIGHTHS)
@@ -878,6 +880,8 @@ void draw_control_panel()
     ui_hooks().mark_screen_dirty(place.x1, place.y1, place.x2 + 1 + sprite_width(face), place.y2 + 1, DIRTY_FRAMES);
     GaScreenSetGraphicsWindow(0, 0, screen.buffer_width, screen.buffer_height);
 }
+
+void press_panel_clock() { control_panel_state().clock_pressed = 1; }
 
 int panel_icon_at(int x, int y)
 {
