@@ -6,6 +6,7 @@
 #include "game/core/path_names.h"
 #include "game/settings/diagnostics.h"
 #include "game/settings/install_settings.h"
+#include "game/settings/options.h"
 #include "game/settings/save_folder.h"
 #include "game/settings/settings_hooks.h"
 #include "game/settings/text.h"
@@ -110,6 +111,13 @@ bool load_player_details()
         show_screen_message("Error closing file after reading from it\n");
         return false;
     }
+    // A replay's recording and its playback start at one speed: the speed
+    // decides how many ticks a frame runs, and the file's speed may have
+    // been written by the recording itself (a save, or the save on leaving
+    // the level), after it started.
+    const ShellOptions& o = shell_options();
+    if (o.record_flag || o.playback_flag)
+        player_details().game_speed = SPEED_DEFAULT;
     apply_player_details();
     return true;
 }

@@ -282,6 +282,11 @@ void install_view_hooks()
     h.game_mode = game_mode;
     // The building windows.
     h.check_object_placement = check_placement_at_pointer;
+    // The control panel's icons over the view and its message strip.
+    h.view_icon_at = panel_icon_at;
+    h.press_view_clock = press_panel_clock;
+    h.show_panel_message = show_panel_message;
+    h.next_visible_patient = next_visible_patient;
 }
 
 void install_ui_hooks()

@@ -128,6 +128,7 @@ constexpr StateTopic TOPICS_ABOVE_SIM[] = {
     state_topic<typing_state>("typing", typing_state_reset),
     state_topic<panel_screen_state>("panel screen", panel_screen_state_reset, TOPIC_RESOURCE),
     state_topic<control_panel_state>("control panel", control_panel_state_reset),
+    state_topic<rat_panel_state>("rat panel sheet", rat_panel_state_reset, TOPIC_RESOURCE),
     state_topic<key_command_state>("key commands", key_command_state_reset),
     state_topic<edit_window_state>("room edit window", edit_window_state_reset),
 

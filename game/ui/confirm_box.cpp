@@ -88,8 +88,11 @@ void confirm_box_keys()
         return;
     GaKeyState& keys = ga_keyboard_state().key_state;
     GaScreen& s = ga_screen();
-    if (keys.first_press == KEY_ESC) {
-        keys.first_press = 0;
+    // Every first press is taken: a key before Esc (Shift let go, say)
+    // would otherwise hide it.
+    const uint8_t pressed = keys.first_press;
+    keys.first_press = 0;
+    if (pressed == KEY_ESC) {
         post_cancel_action();
     } else if (s.press_right && !pointer_over_window(window_of_kind(WINDOW_CONFIRM))) {
         s.press_right = 0;

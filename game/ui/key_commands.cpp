@@ -298,6 +298,11 @@ void handle_game_key(uint8_t modifiers, uint8_t key) { dispatch_game_key(modifie
 void dispatch_game_key(uint8_t modifiers, uint8_t key)
 {
     GaKeyState& k = ga_keyboard_state().key_state;
+    // The game's keys come from the last key; the first press is read by
+    // the boxes and screens that open over the game (the confirmation box
+    // answers its Esc from it): taken each frame here, it names a key
+    // pressed after they opened, not one from long before.
+    k.first_press = 0;
     if (ui_hooks().tool_mode() == ACTION_INFO_BOX) {
         if (key == KEY_ESC || key == KEY_SPACE) {
             close_info_box();

@@ -212,5 +212,29 @@ bool close_screen_on_key()
     return true;
 }
 
-// LEAST BODY: the rat-shooting level has no panel bank: nothing is loaded.
-void load_rat_panel_bank() {}
+RatPanelState& rat_panel_state()
+{
+    static RatPanelState state;
+    return state;
+}
+
+void rat_panel_state_reset() { rat_panel_state() = RatPanelState{}; }
+
+const GaSprite* rat_panel_sprite(int n) { return sheet_sprite(rat_panel_state().sheet, n); }
+
+void load_rat_panel_bank()
+{
+    constexpr const char* RAT_PANEL_SHEET = "data/panel04v";
+    constexpr int HIGH_RESOLUTION = 13;
+    if (ga_screen().screen_width < 640)
+        return;
+    PanelSheet& sheet = rat_panel_state().sheet;
+    if (!sheet.block && !load_sheet(sheet, RAT_PANEL_SHEET)) {
+        // A sheet that did not load whole is not drawn from.
+        if (sheet.block)
+            GaMemoryFree(sheet.block);
+        sheet = PanelSheet{};
+        return;
+    }
+    layout_control_panel(HIGH_RESOLUTION);
+}

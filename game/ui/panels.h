@@ -65,5 +65,17 @@ void show_pause_indicator(int frames);
 
 // True on Esc or Space (with sound effect 66); the key is taken.
 bool close_screen_on_key();
-// The rat-shooting level's panel sprite bank.
+// The rat-shooting level's panel sprite bank: at 640 x 480 its sheet
+// ("data/panel04v") is loaded and the control panel laid out again over
+// it; at 320 x 200 the panel sheet serves.
 void load_rat_panel_bank();
+
+// The rat level's panel sheet, kept loaded once a rat level used it.
+struct RatPanelState {
+    PanelSheet sheet;
+};
+RatPanelState& rat_panel_state();
+// Forgets the sheet (without freeing: tests reset the heap).
+void rat_panel_state_reset();
+// Sprite n of the rat level's panel sheet; null while it is not loaded.
+const GaSprite* rat_panel_sprite(int n);

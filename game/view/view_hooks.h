@@ -118,6 +118,19 @@ struct ViewHooks {
     // Default: nothing is being placed.
     bool (*check_object_placement)(uint16_t* cell, uint8_t* kind,
                                    uint8_t* orientation) = [](uint16_t*, uint8_t*, uint8_t*) { return false; };
+
+    // The icons the control panel draws over the view's corner (the alarm
+    // clock, the epidemic's cover-up icon): which one holds the point, as
+    // drawn this frame (VIEW_ICON_ in view_mouse.h; default none).
+    int (*view_icon_at)(int x, int y) = [](int, int) { return 0; };
+    // The clock over the view drawn pressed in the next frame.
+    void (*press_view_clock)() = [] {};
+    // A message of language section 2 in the control panel's strip.
+    void (*show_panel_message)(int message) = [](int) {};
+    // The local player's next patient after `after` (wrapping) within the
+    // scroll limits whose care flags share a bit with `mask`; 0 none
+    // (the default).
+    uint16_t (*next_visible_patient)(uint16_t after, uint8_t mask) = [](uint16_t, uint8_t) -> uint16_t { return 0; };
 };
 
 ViewHooks& view_hooks();

@@ -4,18 +4,25 @@
 #include "game/core/players.h"
 #include "game/core/rodadezi.h"
 #include "game/sim/events.h"
+#include "game/sim/level_tables.h"
 #include "game/sim/rat_level.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/staff.h"
+#include "game/view/frame_drawing.h"
 #include "game/view/layout_entries.h"
+#include "game/view/projection.h"
 #include "game/view/screen_layout.h"
 #include "game/view/tile_contents.h"
 #include "game/view/view_hooks.h"
 #include "game/view/world_view.h"
+#include "game/world/anim_tables.h"
 #include "game/world/blueprints.h"
+#include "game/world/cell_markers.h"
+#include "game/world/furnishing.h"
 #include "game/world/interface_hooks.h"
 #include "game/world/map.h"
 #include "game/world/object_types.h"
+#include "game/world/person_animations.h"
 #include "game/world/room_edit.h"
 #include "game/world/rooms.h"
 #include "game/world/routing.h"
@@ -34,14 +41,25 @@ constexpr int TOOL_MARK_OUT = 1;
 constexpr int TOOL_PLACE_DOOR = 2;
 constexpr int TOOL_CARRY = 3;
 constexpr int TOOL_PLACE_OBJECT = 5;
+constexpr int TOOL_PLACE_MARKER = 6;
 constexpr int TOOL_MOVE_OBJECTS = 11;
 constexpr int TOOL_CHOOSE_EDIT = 12;
 constexpr int TOOL_EDIT_WAIT = 14;
 constexpr int TOOL_VACCINATE = 15;
+constexpr int TOOL_SEND_TO_ROOM = 18;
 constexpr int TOOL_INFO_BOX = ACTION_INFO_BOX;
 
 constexpr int SOUND_QUEUE_SHOWN = 1;
 constexpr int SOUND_PICK_UP = 153;
+constexpr int SOUND_REFUSED = 8;
+constexpr int SOUND_TURNED = 34;
+constexpr int SOUND_CLICK = 67;
+constexpr int SOUND_SHOW_PATIENT = 187;
+constexpr int SOUND_COUNTDOWN_RESET = 217;
+
+// A carried staff member is drawn toward this red (of the palette's alarm
+// colours) where he may not be put down.
+constexpr uint8_t REFUSAL_COLOUR = 213;
 
 constexpr uint8_t STAFF_KIND_HANDYMAN = 2;
 constexpr uint8_t STAFF_KIND_RECEPTIONIST = 3;
@@ -236,6 +254,23 @@ void count_down_action()
     }
 }
 
+// Another hospital's staff member marked for hiring away: not one marked
+// by a player already, nor one of too little skill (a quarter of the
+// level's doctor threshold). The strip says which.
+void mark_other_staff(uint16_t index, const Thing& t)
+{
+    const ViewHooks& h = view_hooks();
+    const auto mine = static_cast<uint8_t>(1u << local_player());
+    if (t.staff.poach_marks & ~mine) {
+        h.show_panel_message(MESSAGE_ALREADY_MARKED);
+    } else if (t.staff.skill < level_tables().gbv.DoctorThreshold / 4) {
+        h.show_panel_message(MESSAGE_SKILL_TOO_LOW);
+    } else {
+        post(CMD_MARK_THING, index);
+        h.show_panel_message(MESSAGE_MARKED);
+    }
+}
+
 // A left click on the acted-on thing in tool mode 0.
 void click_thing()
 {
@@ -247,7 +282,7 @@ void click_thing()
     if (!owned_by_local(t)) {
         // Another hospital's staff member can be marked in a network game.
         if (is_network_game() && t->kind == THING_STAFF)
-            post(CMD_MARK_THING, m.action_thing);
+            mark_other_staff(m.action_thing, *t);
         return;
     }
     const bool no_window = h.open_window_count() == 0;
@@ -293,6 +328,120 @@ uint16_t selected_object_of_room()
     return object;
 }
 
+// The icons over the view: what runs for the local hospital.
+struct IconsRunning {
+    bool coverup, countdown, emergency;
+};
+
+IconsRunning icons_running()
+{
+    const Rodadezi* r = rodadezi_record(local_player());
+    if (!r)
+        return {};
+    return {r->coverup_running && r->coverup_time_left > 0, r->opening_countdown > 0, r->emergency_time_left > 0};
+}
+
+int icon_under_pointer() { return view_hooks().view_icon_at(ga_screen().pointer_x, ga_screen().pointer_y); }
+
+// The main view over a patient the icons last showed.
+void show_patient(uint16_t patient)
+{
+    const Thing* t = thing_record(patient);
+    if (!t || t->kind != THING_PATIENT)
+        return;
+    centre_view_on_tile(MAIN_VIEW, t->x >> 8, t->y >> 8);
+    view_hooks().request_full_redraw();
+    view_hooks().play_sound(SOUND_SHOW_PATIENT, -1, -1);
+}
+
+// A left press on the icons in tool mode 0; true when one took it.
+bool click_view_icons()
+{
+    const IconsRunning run = icons_running();
+    const int icon = icon_under_pointer();
+    const ViewHooks& h = view_hooks();
+    if (icon == VIEW_ICON_CLOCK && run.emergency) {
+        show_patient(view_mouse_state().emergency_shown);
+    } else if (icon == VIEW_ICON_CLOCK && run.coverup) {
+        interface_hooks().set_cursor_for_action(TOOL_VACCINATE);
+        h.play_sound(SOUND_CLICK, -1, -1);
+    } else if (icon == VIEW_ICON_COVER_UP && run.coverup) {
+        show_patient(view_mouse_state().epidemic_shown);
+    } else if (icon == VIEW_ICON_CLOCK && run.countdown) {
+        post(CMD_RESET_COUNTDOWN);
+        h.play_sound(SOUND_COUNTDOWN_RESET, -1, -1);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// A right press on the epidemic's or the emergency's icon steps through
+// the local player's patients of that kind; true when one took it.
+bool right_click_view_icons()
+{
+    ViewMouseState& m = view_mouse_state();
+    const IconsRunning run = icons_running();
+    const int icon = icon_under_pointer();
+    uint16_t* shown = nullptr;
+    uint8_t mask = 0;
+    if (icon == VIEW_ICON_COVER_UP && run.coverup) {
+        shown = &m.epidemic_shown;
+        mask = CARE_CONTAGIOUS;
+    } else if (icon == VIEW_ICON_CLOCK && run.emergency) {
+        shown = &m.emergency_shown;
+        mask = CARE_EMERGENCY;
+    } else {
+        return false;
+    }
+    const ViewHooks& h = view_hooks();
+    if (const uint16_t next = h.next_visible_patient(*shown, mask)) {
+        *shown = next;
+        post(CMD_OPEN_THING_WINDOW, next);
+        h.play_sound(SOUND_SHOW_PATIENT, -1, -1);
+    } else {
+        post(CMD_CLOSE_THING_WINDOW, 1);
+        h.play_sound(SOUND_REFUSED, -1, -1);
+    }
+    return true;
+}
+
+// The room a patient is sent to in tool mode 18: the room chosen, or a
+// hovered receptionist's or desk's room.
+uint16_t send_target_room()
+{
+    if (edit_selection().edit_room)
+        return edit_selection().edit_room;
+    return desk_room(thing_record(hover_state().hovered_thing));
+}
+
+// Tool mode 18's hover: a room of the kind the patient is sent from.
+void choose_send_room()
+{
+    const Room* r = room_at_tile(cursor_cell());
+    const Room* from = room_record(view_mouse_state().send_from_room);
+    if (r && from && r->kind == from->kind)
+        select_room_for_edit(cursor_cell());
+    else
+        edit_selection().edit_room = 0;
+}
+
+// Tool mode 6: the marker's first frame over the pointer's tile.
+void draw_marker_preview()
+{
+    const CellMarker* marker = cell_marker_row(view_mouse_state().marker_kind);
+    const AnimStart* start = marker && marker->anim ? anim_start(marker->anim) : nullptr;
+    if (!start)
+        return;
+    const ViewState& v = view_state();
+    const ScreenLayout& l = screen_layout();
+    const ScreenPoint anchor = tile_to_view_pixel(MAIN_VIEW, cursor_cell() % 128, cursor_cell() / 128);
+    GaScreenSetGraphicsWindow(v.view_area.x1, v.view_area.y1, v.view_area.x2 - v.view_area.x1,
+                              v.view_area.y2 - v.view_area.y1);
+    draw_anim_frame_remap(start->frame, anchor.x + l.tile_width / 2, anchor.y - l.tile_height / 2, nullptr,
+                          start->mirror != 0);
+}
+
 bool cell_is_local(uint16_t cell)
 {
     const MapCell* c = map_cell(cell);
@@ -306,6 +455,8 @@ void click_world()
     const HoverState& hover = hover_state();
     switch (h.tool_mode()) {
     case TOOL_SELECT:
+        if (click_view_icons())
+            break;
         switch (m.context) {
         case CONTEXT_VACCINATION_TARGET:
             post(CMD_TOGGLE_PERSON_FLAG, hover.hovered_thing);
@@ -357,6 +508,9 @@ void click_world()
             post(CMD_PLACE_OBJECT, cell, static_cast<uint16_t>(kind | orientation << 8));
         break;
     }
+    case TOOL_PLACE_MARKER:
+        post(CMD_CLEAR_CELL, cursor_cell(), m.marker_kind);
+        break;
     case TOOL_MOVE_OBJECTS:
         if (const uint16_t object = selected_object_of_room())
             post(CMD_PICK_UP_OBJECT, object, 1);
@@ -371,8 +525,16 @@ void click_world()
         }
         break;
     case TOOL_VACCINATE:
-        if (m.context == CONTEXT_VACCINATION_TARGET)
+        if (icons_running().coverup && icon_under_pointer() == VIEW_ICON_CLOCK)
+            interface_hooks().set_cursor_for_action(TOOL_SELECT);
+        else if (m.context == CONTEXT_VACCINATION_TARGET)
             post(CMD_TOGGLE_PERSON_FLAG, hover.hovered_thing);
+        break;
+    case TOOL_SEND_TO_ROOM:
+        if (const uint16_t room = send_target_room()) {
+            post(CMD_SEND_TO_ROOM, room, m.send_patient);
+            interface_hooks().set_cursor_for_action(TOOL_SELECT);
+        }
         break;
     default:
         break;
@@ -387,6 +549,8 @@ void right_click_world()
         return;
     switch (h.tool_mode()) {
     case TOOL_SELECT:
+        if (right_click_view_icons())
+            break;
         if (m.context == CONTEXT_NONE || m.context == CONTEXT_THING) {
             const bool free_hand = h.pointer_over_window() || h.open_window_count() == 0;
             if (!free_hand) {
@@ -408,6 +572,17 @@ void right_click_world()
     case TOOL_PLACE_DOOR:
         post(CMD_PLACE_DOOR, 1);
         break;
+    case TOOL_PLACE_OBJECT: {
+        // A wall object's side follows the pointer; any other turns to its
+        // next orientation.
+        if (placement_state().place_mode != PLACE_ON_WALL && set_placement_orientation(-1))
+            h.play_sound(SOUND_TURNED, -1, -1);
+        uint16_t cell = 0;
+        uint8_t kind = 0;
+        uint8_t orientation = 0;
+        h.check_object_placement(&cell, &kind, &orientation);
+        break;
+    }
     case TOOL_CARRY:
     case TOOL_CHOOSE_EDIT:
     case TOOL_VACCINATE:
@@ -550,7 +725,15 @@ void game_view_left_held()
     }
     if (!in_game() || h.command_pending())
         return;
-    if (h.tool_mode() == TOOL_MARK_OUT)
+    const int tool = h.tool_mode();
+    if ((tool == TOOL_SELECT || tool == TOOL_VACCINATE) && icon_under_pointer() == VIEW_ICON_CLOCK) {
+        const IconsRunning run = icons_running();
+        if (run.coverup)
+            h.press_view_clock();
+        if (run.emergency)
+            show_patient(m.emergency_shown);
+    }
+    if (tool == TOOL_MARK_OUT)
         post(CMD_BLUEPRINT_PRESS, cursor_cell());
 }
 
@@ -606,16 +789,71 @@ void game_view_hover()
         h.check_object_placement(&cell, &kind, &orientation);
         break;
     }
+    case TOOL_PLACE_MARKER:
+        draw_marker_preview();
+        break;
     case TOOL_MOVE_OBJECTS:
         selected_object_of_room();
         break;
     case TOOL_CHOOSE_EDIT:
         select_room_for_edit(cursor_cell());
         break;
+    case TOOL_SEND_TO_ROOM:
+        choose_send_room();
+        break;
     default:
         break;
     }
 }
+
+namespace {
+
+// Whether the carried staff member may be put down at the cell.
+bool may_drop_at(const Thing& carried, const Rodadezi& r, uint16_t cell, int player)
+{
+    bool may = false;
+    const MapCell* c = map_cell(cell);
+    if (const Room* room = room_at_tile(cell)) {
+        const RoomType* type = room_type(room->kind);
+        const bool working_room = room->state == ROOM_BEING_BUILT || room->state == ROOM_IN_USE;
+        may = type && staff_work_table(type->staff_column, carried.sub_kind) != STAFF_WORK_NONE &&
+              (working_room || carried.sub_kind == STAFF_KIND_HANDYMAN) && cell_is_reachable(room->door_cell_2, cell);
+    } else {
+        const RoomType* corridor = room_type(0);
+        const Room* entrance = r.entrance_rooms[0] ? room_record(r.entrance_rooms[0]) : nullptr;
+        may = corridor && entrance && staff_work_table(corridor->staff_column, carried.sub_kind) != STAFF_WORK_NONE &&
+              cell_is_reachable(entrance->door_cell, cell);
+    }
+    return may && c && c->owner_bits == (1u << player);
+}
+
+// The carried figure over the pointer's tile, through the refusal tint
+// where he may not be put down.
+void draw_carried_figure(const Thing& carried)
+{
+    const ViewMouseState& m = view_mouse_state();
+    const AnimStart* start = anim_start(m.carried_row);
+    if (!start)
+        return;
+    const ViewState& v = view_state();
+    const ScreenLayout& l = screen_layout();
+    GaScreen& g = ga_screen();
+    GaScreenSetGraphicsWindow(v.view_area.x1, v.view_area.y1, v.view_area.x2 - v.view_area.x1,
+                              v.view_area.y2 - v.view_area.y1);
+    uint8_t refusal[256];
+    const uint8_t* remap = nullptr;
+    if (!m.may_drop && g.translucency_table) {
+        for (int p = 0; p < 256; ++p)
+            refusal[p] = g.translucency_table[p * 256 + REFUSAL_COLOUR];
+        remap = refusal;
+    }
+    const ScreenPoint anchor = tile_to_view_pixel(MAIN_VIEW, cursor_cell() % 128, cursor_cell() / 128);
+    reset_running_box();
+    draw_anim_frame_layered(start->frame, anchor.x + l.tile_width / 2, anchor.y - l.tile_height / 2, remap,
+                            thing_layer_bytes(carried), start->mirror != 0);
+}
+
+} // namespace
 
 void draw_held_staff()
 {
@@ -628,26 +866,18 @@ void draw_held_staff()
         return;
     }
     const uint16_t cell = cursor_cell();
-    if (m.held_tested && cell == m.held_test_cell && carried->sub_kind == m.held_kind)
-        return;
-    m.held_tested = 1;
-    m.held_test_cell = cell;
-    m.held_kind = carried->sub_kind;
-    bool may = false;
-    const MapCell* c = map_cell(cell);
-    const Room* room = room_at_tile(cell);
-    if (room) {
-        const RoomType* type = room_type(room->kind);
-        const bool working_room = room->state == ROOM_BEING_BUILT || room->state == ROOM_IN_USE;
-        may = type && staff_work_table(type->staff_column, carried->sub_kind) != STAFF_WORK_NONE &&
-              (working_room || carried->sub_kind == STAFF_KIND_HANDYMAN) && cell_is_reachable(room->door_cell_2, cell);
-    } else {
-        const RoomType* corridor = room_type(0);
-        const Room* entrance = r->entrance_rooms[0] ? room_record(r->entrance_rooms[0]) : nullptr;
-        may = corridor && entrance && staff_work_table(corridor->staff_column, carried->sub_kind) != STAFF_WORK_NONE &&
-              cell_is_reachable(entrance->door_cell, cell);
+    if (!m.held_tested || cell != m.held_test_cell || carried->sub_kind != m.held_kind) {
+        m.held_tested = 1;
+        m.held_test_cell = cell;
+        m.held_kind = carried->sub_kind;
+        m.may_drop = may_drop_at(*carried, *r, cell, player) ? 1 : 0;
+        // The figure in the hand: the staff kind's standing animation,
+        // turned a quarter from its first facing.
+        const int animation = person_animation(PERSON_ANIMATION_STAFF_ROW + carried->sub_kind, COLUMN_STAFF_STAND);
+        m.carried_row = static_cast<uint16_t>(animation == NO_ANIMATION ? 0 : animation + 1);
     }
-    m.may_drop = may && c && c->owner_bits == (1u << player) ? 1 : 0;
+    if (m.carried_row)
+        draw_carried_figure(*carried);
 }
 
 void show_room_queue_icons(uint16_t room)

@@ -42,6 +42,15 @@ constexpr uint8_t POINTER_ROOM_OBJECT = 19;
 
 constexpr uint16_t ACTION_FRAMES = 100; // the action falls back to 0 after them
 
+// The icons over the view's corner (ViewHooks::view_icon_at).
+enum ViewIcon : int { VIEW_ICON_NONE = 0, VIEW_ICON_CLOCK = 1, VIEW_ICON_COVER_UP = 2 };
+
+// Messages of the control panel's strip (language section 2) for marking
+// another hospital's staff member.
+constexpr int MESSAGE_ALREADY_MARKED = 15;
+constexpr int MESSAGE_SKILL_TOO_LOW = 16;
+constexpr int MESSAGE_MARKED = 17;
+
 // Scroll bits of the local command record's flags byte.
 constexpr uint8_t EDGE_UP = 1, EDGE_DOWN = 2, EDGE_LEFT = 4, EDGE_RIGHT = 8;
 
@@ -68,6 +77,16 @@ struct ViewMouseState {
     // shown in (the thing drawer reads them).
     uint16_t queue_icon_room;
     uint32_t queue_icon_frame;
+    // Tool mode 6: the cell marker being placed (a row of the marker
+    // table). Tool mode 18: the patient being sent and the room whose queue
+    // he is sent from.
+    uint8_t marker_kind;
+    uint16_t send_patient;
+    uint16_t send_from_room;
+    // The patients the icons over the view last showed (epidemic,
+    // emergency).
+    uint16_t epidemic_shown;
+    uint16_t emergency_shown;
 };
 
 ViewMouseState& view_mouse_state();
@@ -85,7 +104,8 @@ void game_view_left_held();
 void game_view_right_click();
 void game_view_right_held();
 void game_view_hover();
-// Tool mode 3's drop test for the carried staff member.
+// Tool mode 3's drop test for the carried staff member, and the figure
+// drawn under the pointer (in the refusal colours where he may not go).
 void draw_held_staff();
 // Icon 26 over every person in the room's queue, shown from the local
 // pointer only; sound 1 when the room differs from the one shown in the

@@ -282,8 +282,8 @@ TEST_F(SampleData, EverySheetReadsWithTheDrawerTheProgramUsesForIt)
         GaSpriteSheetReset(sprites, sprites + count, dat.data());
     }
     EXPECT_GT(sheets, 20);
-    EXPECT_EQ(fill_sheets, 21) << "the panel, menu and watch sheets of both resolutions, two panel screens and the "
-                                  "windows' thirteen banks";
+    EXPECT_EQ(fill_sheets, 22) << "the panel, menu and watch sheets of both resolutions, the rat level's panel, two "
+                                  "panel screens and the windows' thirteen banks";
 }
 
 TEST_F(SampleData, PalettesKeepTheEntriesTheProgramFixes)

@@ -132,6 +132,16 @@ TEST_F(ConfirmBox, EscOrARightClickAwayAnswersNoAndARightClickOnTheBoxNothing)
     EXPECT_EQ(ga_keyboard_state().key_state.first_press, 0);
     key(1, false);
     local_command() = CommandRecord{};
+    // Esc after another key in an earlier frame (Shift, say): still no.
+    key(42, true);
+    confirm_box_keys();
+    EXPECT_EQ(local_command().code, CMD_NONE);
+    key(42, false);
+    key(1, true);
+    confirm_box_keys();
+    EXPECT_EQ(command(), (PostedCommand{CMD_CONFIRM_NO, 1, 0}));
+    key(1, false);
+    local_command() = CommandRecord{};
     // Not while the box is not the window open.
     close_confirm_box(0);
     key(1, true);

@@ -8,9 +8,15 @@
 #include "game/core/players.h"
 #include "game/core/rodadezi.h"
 #include "game/core/ticks.h"
+#include "game/sim/sim_state.h"
 #include "game/ui/panel/control_panel.h"
+#include "game/ui/panel/panel_info.h"
+#include "game/ui/window_rects.h"
+#include "game/ui/window_tables.h"
 #include "game/world/player_calls.h"
+#include "game/world/rooms.h"
 #include "game/world/staff_calls.h"
+#include "game/world/things.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace {
@@ -323,6 +329,130 @@ TEST_F(ControlPanelTest, TheReputationAndClockTooltipsTellTheirValues)
     h->emergency_time_left = 20;
     clock_tooltip(nullptr);
     EXPECT_STREQ(tooltip_state().text, "Emergency");
+}
+
+TEST_F(ControlPanelTest, TheClockOverTheViewIsFoundWhereItIsDrawnAndOnlyWhileItShows)
+{
+    Rodadezi* h = rodadezi_record(local_player());
+    ASSERT_NE(h, nullptr);
+    const UiRect& clock = ui_rect(UI_RECT_PANEL_CLOCK);
+    const int cx = (clock.x1 + clock.x2) / 2, cy = (clock.y1 + clock.y2) / 2;
+    EXPECT_EQ(panel_icon_at(cx, cy), PANEL_ICON_NONE) << "nothing counts down";
+    struct Case {
+        uint16_t countdown, emergency;
+        uint8_t rat_hunt;
+        int x, y, icon;
+    };
+    const Case cases[] = {
+        {40, 0, 0, cx, cy, PANEL_ICON_CLOCK},          {0, 30, 0, clock.x1, clock.y1, PANEL_ICON_CLOCK},
+        {40, 0, 0, clock.x2 + 1, cy, PANEL_ICON_NONE}, {40, 0, 0, cx, clock.y2 + 1, PANEL_ICON_NONE},
+        {40, 0, 1, cx, cy, PANEL_ICON_NONE},
+    };
+    for (const Case& c : cases) {
+        h->opening_countdown = c.countdown;
+        h->emergency_time_left = c.emergency;
+        sim_state().rat_hunt = c.rat_hunt;
+        EXPECT_EQ(panel_icon_at(c.x, c.y), c.icon) << c.countdown << " " << c.emergency << " at " << c.x << "," << c.y;
+    }
+    sim_state().rat_hunt = 0;
+}
+
+// The information area's lines for a person: which texts it looks up, in
+// the order it does (a format's argument before the format), the rest of
+// each text's drawing aside.
+struct PanelInfoTest : ControlPanelTest {
+    static std::vector<std::pair<int, int>>& asked()
+    {
+        static std::vector<std::pair<int, int>> texts;
+        return texts;
+    }
+    void SetUp() override
+    {
+        ControlPanelTest::SetUp();
+        ui_hooks().language_text = [](int section, int index) -> const char* {
+            asked().push_back({section, index});
+            return "%s";
+        };
+        ga_screen().screen_width = ga_screen().buffer_width = 640;
+        ga_screen().screen_height = ga_screen().buffer_height = 480;
+    }
+    std::vector<std::pair<int, int>> lines(int kind, const Thing& t)
+    {
+        *thing_record(PERSON) = t;
+        asked().clear();
+        draw_panel_info(kind, PERSON, UiRect{0, 0, 639, 479});
+        return asked();
+    }
+    static constexpr uint16_t PERSON = 30;
+};
+
+TEST_F(PanelInfoTest, APatientsEndStandsAloneAndOtherwiseItsPlaceAndDiagnosisShow)
+{
+    room_record(4)->kind = 9;
+    using Texts = std::vector<std::pair<int, int>>;
+    struct Case {
+        uint8_t outcome, diagnosis;
+        uint16_t queue_room;
+        uint8_t disease;
+        int16_t progress;
+        Texts texts;
+    };
+    const Case cases[] = {
+        {OUTCOME_DIED | OUTCOME_SENT_HOME, 0, 4, 3, 0, {{58, 4}}},
+        {OUTCOME_SENT_HOME | OUTCOME_REFUSED_CHARGE, 0, 0, 0, 0, {{58, 15}}},
+        {OUTCOME_GAVE_UP, 0, 0, 0, 0, {{58, 16}}},
+        {OUTCOME_REFUSED_CHARGE, 0, 0, 0, 0, {{58, 19}}},
+        {0, DIAGNOSIS_CURED, 0, 0, 0, {{58, 17}}},
+        {0, DIAGNOSIS_GAVE_UP, 4, 0, 0, {{58, 18}}},
+        {0, 0, 4, 0, 0, {{13, 0}, {58, 6}}},
+        {0, 0, 0, 3, 500, {{58, 5}, {3, 3}, {58, 14}}},
+        {0, DIAGNOSIS_UNDER_WAY, 0, 3, 1000, {{58, 5}, {3, 3}, {58, 22}}},
+        {0, DIAGNOSIS_INCOMPLETE, 0, 3, 600, {{58, 5}, {3, 3}, {58, 13}}},
+        {0, 0, 0, 3, 1000, {{58, 5}, {3, 3}, {58, 12}}},
+    };
+    for (const Case& c : cases) {
+        Thing t{};
+        t.kind = THING_PATIENT;
+        t.patient.outcome_flags = c.outcome;
+        t.patient.diagnosis_flags = c.diagnosis;
+        t.patient.queue_room = c.queue_room;
+        t.patient.disease = c.disease;
+        t.patient.diagnosis_progress = c.progress;
+        Texts got = lines(PANEL_INFO_PATIENT, t);
+        // The room kind's name comes through the room table's text number.
+        for (auto& [section, index] : got)
+            if (section == 13)
+                index = 0;
+        EXPECT_EQ(got, c.texts) << int(c.outcome) << " " << int(c.diagnosis) << " " << c.queue_room;
+    }
+}
+
+TEST_F(PanelInfoTest, ADoctorsTitlesReplaceHisKindAndHisWorkFollows)
+{
+    using Texts = std::vector<std::pair<int, int>>;
+    struct Case {
+        uint8_t kind;
+        uint16_t qualifications;
+        uint8_t state;
+        Texts first_lines;
+    };
+    const Case cases[] = {
+        {1, 0x10, 0, {{0, 1}}},
+        {1, 0x10 | 0x20 | 0x80, 0, {{33, 5}, {58, 26}}},
+        {1, 0x40 | 0x100, 20, {{33, 6}, {33, 8}, {58, 23}}},
+        {0, 0x20, 52, {{0, 0}, {58, 27}}},
+    };
+    for (const Case& c : cases) {
+        Thing t{};
+        t.kind = THING_STAFF;
+        t.sub_kind = c.kind;
+        t.staff.qualifications = c.qualifications;
+        t.state = c.state;
+        const Texts got = lines(PANEL_INFO_STAFF, t);
+        ASSERT_GE(got.size(), c.first_lines.size()) << c.qualifications;
+        EXPECT_EQ(Texts(got.begin(), got.begin() + static_cast<long>(c.first_lines.size())), c.first_lines)
+            << int(c.kind) << " " << c.qualifications;
+    }
 }
 
 } // namespace

@@ -170,6 +170,18 @@ TEST_F(KeyCommandsTest, HeldWAsksForTheExtraStepsInASinglePlayerGame)
     keys[17] = 0;
 }
 
+TEST_F(KeyCommandsTest, EachFrameTakesTheFirstPressSoThatBoxesOpenedLaterSeeOnlyNewKeys)
+{
+    // Space closed the level-start box long ago: a screen or box that opens
+    // later must not find it as its first press, with a key or without.
+    GaKeyState& k = ga_keyboard_state().key_state;
+    for (const uint8_t key : {uint8_t{0}, SPACE, uint8_t{25}}) {
+        k.first_press = SPACE;
+        press(0, key);
+        EXPECT_EQ(k.first_press, 0) << int(key);
+    }
+}
+
 struct ScrollCase {
     std::vector<int> held;
     uint8_t bits;

@@ -108,6 +108,41 @@ TEST(PanelProgram, ShiftCtrlEscQuitsAtOnce)
     fs::remove_all(r.data);
 }
 
+TEST(PanelProgram, EscAfterOtherKeysAnswersTheQuitQuestionNo)
+{
+    // Space closed the level-start box and Shift comes before Esc: the box
+    // still hears the Esc pressed while it is open.
+    const ProgramRun r = record(
+        "esc",
+        "1300 press SHIFT\n1400 press ESC\n1480 release ESC\n1560 release SHIFT\n1800 press ESC\n1880 release ESC\n",
+        60);
+    const std::vector<Posted> posted = commands(r);
+    ASSERT_GE(posted.size(), 2u);
+    EXPECT_EQ(posted[0], (Posted{119, 0}));
+    EXPECT_EQ(posted[1], (Posted{120, 0}));
+    fs::remove_all(r.data);
+}
+
+TEST(PanelProgram, ARunThatSetsASpeedAndQuitsPlaysBackToItsHash)
+{
+    // Quitting saves the player's details with the new speed; the playback
+    // starts at the speed the recording started at all the same.
+    struct Case {
+        const char* name;
+        const char* key;
+    };
+    for (const Case& c : {Case{"slow", "1"}, Case{"fast", "5"}}) {
+        const std::string script = std::string("1300 press ") + c.key + "\n1380 release " + c.key +
+                                   "\n1600 press SHIFT\n1620 press CTRL\n1700 press ESC\n1780 release ESC\n";
+        const ProgramRun r = record(c.name, script, 100);
+        ASSERT_EQ(commands(r).back(), (Posted{28, 0})) << c.name;
+        const std::string playback = run_program(r.data, "HOSPITAL_FRAMES=100", "-P1");
+        EXPECT_FALSE(hash_line(r.output).empty()) << r.output;
+        EXPECT_EQ(hash_line(playback), hash_line(r.output)) << c.name;
+        fs::remove_all(r.data);
+    }
+}
+
 // A pixel row through the panel's right part, where the message strip and
 // the screen buttons take turns.
 std::vector<uint8_t> strip_row(const Dump& d, int y)

@@ -15,6 +15,7 @@
 #include "game/shell/hooks.h"
 #include "game/shell/main_loop.h"
 #include "game/ui/confirm_box.h"
+#include "game/ui/panel/control_panel.h"
 #include "game/view/dirty_cells.h"
 #include "game/view/layout_entries.h"
 #include "game/view/projection.h"
@@ -129,6 +130,42 @@ TEST_P(ResolutionSwitchTest, ADisplayThatRefusesTheModeEndsTheProgram)
 
 INSTANTIATE_TEST_SUITE_P(PointerBanks, ResolutionSwitchTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "SampleSet" : "Fixture"; });
+
+// The control panel at 320 x 200 on the sample set's sheets: both rows
+// span the screen's width edge to edge from the layout's panel top down,
+// and the drawn panel fills its strip.
+using LowResolutionPanelTest = ResolutionSwitchTest;
+
+TEST_P(LowResolutionPanelTest, ThePanelSpansTheSmallScreenFromThePanelTop)
+{
+    switch_resolution(RESOLUTION_LOW);
+    ASSERT_EQ(ga_screen().screen_width, 320);
+    const int top = screen_layout().panel_top;
+    EXPECT_EQ(top, 175);
+    const ControlPanelState& s = control_panel_state();
+    for (const PanelButton* rows : {s.buttons, s.messages}) {
+        const int count = rows == s.buttons ? PANEL_BUTTON_ROWS : PANEL_MESSAGE_ROWS;
+        EXPECT_EQ(rows[0].x1, 0);
+        EXPECT_EQ(rows[count - 1].x2, 320) << count;
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(rows[i].y1, top) << count << ": " << i;
+            EXPECT_EQ(rows[i].y2, 200) << count << ": " << i;
+            if (i > 0) {
+                EXPECT_EQ(rows[i].x1, rows[i - 1].x2) << count << ": " << i;
+            }
+        }
+    }
+    ga_screen().pointer_y = 100;
+    update_control_panel();
+    const uint8_t* buffer = display_layer().work_buffer;
+    int lit = 0;
+    for (int y = top; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+            lit += buffer[y * ga_screen().buffer_width + x] != 0;
+    EXPECT_GT(lit, 320 * (200 - top) * 3 / 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleSet, LowResolutionPanelTest, ::testing::Values(true));
 
 using RestartQuestionTest = ShellTest;
 

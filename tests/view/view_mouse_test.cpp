@@ -414,3 +414,245 @@ TEST_F(WorldClickTest, ChoosingARoomToEditAsksForTheLocalPlayersRoomOnly)
 
 } // namespace
 
+// The rest of the tool modes, the icons over the view and marking another
+// hospital's staff member, on the same small hospital.
+#include "game/sim/level_tables.h"
+#include "game/world/furnishing.h"
+#include "game/world/interface_hooks.h"
+
+namespace {
+
+struct ToolModeTest : WorldClickTest {
+    std::vector<int> actions, messages;
+    int icon = VIEW_ICON_NONE;
+    uint16_t next_patient = 0;
+    InterfaceHooks kept_interface;
+
+    void SetUp() override
+    {
+        WorldClickTest::SetUp();
+        static ToolModeTest* self;
+        self = this;
+        kept_interface = interface_hooks();
+        interface_hooks().set_cursor_for_action = [](int action) { self->actions.push_back(action); };
+        ViewHooks& h = view_hooks();
+        h.view_icon_at = [](int, int) { return self->icon; };
+        h.show_panel_message = [](int n) { self->messages.push_back(n); };
+        h.next_visible_patient = [](uint16_t, uint8_t) { return self->next_patient; };
+    }
+    void TearDown() override
+    {
+        interface_hooks() = kept_interface;
+        WorldClickTest::TearDown();
+    }
+    void left() { ga_screen().press_left = 1; }
+    void right() { ga_screen().press_right = 1; }
+    Room* room(int index, int kind, int x, int y)
+    {
+        Room* r = room_record(index);
+        r->kind = static_cast<uint8_t>(kind);
+        r->owner = static_cast<uint8_t>(local_player());
+        r->top_left_cell = static_cast<uint16_t>(y * 128 + x);
+        r->width = 3;
+        r->height = 3;
+        r->state = 1;
+        return r;
+    }
+};
+
+TEST_F(ToolModeTest, PlacingAMarkerClearsTheCellWithItsKind)
+{
+    rec().tool = 6;
+    view_mouse_state().marker_kind = 42;
+    view_state().cursor_cell = 9 * 128 + 4;
+    left();
+    hover(0);
+    EXPECT_EQ(rec().posted, (std::vector<Posted>{{CMD_CLEAR_CELL, 9 * 128 + 4, 42}}));
+}
+
+TEST_F(ToolModeTest, SendingAPatientChoosesARoomOfTheKindHeCameFrom)
+{
+    room(3, 7, 30, 30);  // the room he is sent from
+    room(4, 7, 40, 40);  // another of its kind
+    room(5, 12, 50, 50); // a room of another kind
+    ViewMouseState& m = view_mouse_state();
+    m.send_patient = PATIENT;
+    m.send_from_room = 3;
+    rec().tool = 18;
+    struct Case {
+        int cell;
+        uint16_t chosen;
+    };
+    const Case cases[] = {{41 * 128 + 41, 4}, {51 * 128 + 51, 0}, {10 * 128 + 10, 0}, {31 * 128 + 31, 3}};
+    for (const Case& c : cases) {
+        rec().posted.clear();
+        actions.clear();
+        view_state().cursor_cell = static_cast<uint16_t>(c.cell);
+        hover(0);
+        EXPECT_EQ(edit_selection().edit_room, c.chosen) << c.cell;
+        left();
+        hover(0);
+        if (c.chosen) {
+            EXPECT_EQ(rec().posted, (std::vector<Posted>{{CMD_SEND_TO_ROOM, c.chosen, PATIENT}})) << c.cell;
+            EXPECT_EQ(actions, std::vector<int>{0}) << "the pointer back";
+        } else {
+            EXPECT_TRUE(rec().posted.empty()) << c.cell;
+        }
+    }
+}
+
+TEST_F(ToolModeTest, ARightClickTurnsTheObjectBeingPlacedButNotOneOnAWall)
+{
+    rec().tool = 5;
+    PlacementState& p = placement_state();
+    p.place_kind = 1;
+    p.place_orientation = 0;
+    p.place_mode = PLACE_ON_WALL;
+    right();
+    hover(0);
+    EXPECT_EQ(p.place_orientation, 0);
+    EXPECT_TRUE(rec().sounds.empty());
+    p.place_mode = PLACE_IN_ROOM;
+    right();
+    hover(0);
+    EXPECT_NE(p.place_orientation, 0);
+    EXPECT_EQ(rec().sounds, std::vector<int>{34});
+    EXPECT_TRUE(rec().posted.empty());
+}
+
+TEST_F(ToolModeTest, AnotherHospitalsStaffMemberIsMarkedOnceAndOnlyWithSkill)
+{
+    player_state().player_count = 2;
+    Thing* staff = thing_record(STAFF);
+    staff->owner = static_cast<uint8_t>((local_player() + 1) % MAX_PLAYERS);
+    level_tables().gbv.DoctorThreshold = 400;
+    const auto mine = static_cast<uint8_t>(1u << local_player());
+    const auto theirs = static_cast<uint8_t>(1u << ((local_player() + 2) % MAX_PLAYERS));
+    struct Case {
+        uint8_t marks;
+        uint16_t skill;
+        int message;
+        bool posted;
+    };
+    const Case cases[] = {
+        {theirs, 900, MESSAGE_ALREADY_MARKED, false},
+        {0, 99, MESSAGE_SKILL_TOO_LOW, false},
+        {0, 100, MESSAGE_MARKED, true},
+        {mine, 500, MESSAGE_MARKED, true},
+    };
+    for (const Case& c : cases) {
+        rec().posted.clear();
+        messages.clear();
+        staff->staff.poach_marks = c.marks;
+        staff->staff.skill = c.skill;
+        left();
+        hover(STAFF);
+        EXPECT_EQ(messages, std::vector<int>{c.message}) << int(c.marks) << " " << c.skill;
+        const std::vector<Posted> marked{{CMD_MARK_THING, STAFF, 0}};
+        EXPECT_EQ(rec().posted, c.posted ? marked : std::vector<Posted>{});
+    }
+    // In a game of one player nobody is marked.
+    player_state().player_count = 1;
+    rec().posted.clear();
+    messages.clear();
+    left();
+    hover(STAFF);
+    EXPECT_TRUE(rec().posted.empty());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ToolModeTest, TheIconsOverTheViewActByWhatRuns)
+{
+    Rodadezi* h = rodadezi_record(local_player());
+    ASSERT_NE(h, nullptr);
+    struct Case {
+        bool coverup, countdown, emergency;
+        int icon, tool;
+        std::vector<Posted> posted;
+        std::vector<int> sounds, actions;
+    };
+    const Case cases[] = {
+        {true, false, false, VIEW_ICON_CLOCK, 0, {}, {67}, {15}},
+        {true, false, false, VIEW_ICON_CLOCK, 15, {}, {}, {0}},
+        {false, true, false, VIEW_ICON_CLOCK, 0, {{CMD_RESET_COUNTDOWN, 0, 0}}, {217}, {}},
+        {true, false, false, VIEW_ICON_COVER_UP, 0, {}, {187}, {}},
+        {false, false, true, VIEW_ICON_CLOCK, 0, {}, {187}, {}},
+        {false, false, false, VIEW_ICON_CLOCK, 0, {}, {}, {}},
+    };
+    view_mouse_state().epidemic_shown = PATIENT;
+    view_mouse_state().emergency_shown = PATIENT;
+    thing_record(PATIENT)->x = 60 << 8;
+    thing_record(PATIENT)->y = 61 << 8;
+    for (const Case& c : cases) {
+        rec() = Record{};
+        rec().tool = c.tool;
+        actions.clear();
+        h->coverup_running = c.coverup;
+        h->coverup_time_left = c.coverup ? 100 : 0;
+        h->opening_countdown = c.countdown ? 100 : 0;
+        h->emergency_time_left = c.emergency ? 40 : 0;
+        icon = c.icon;
+        world_view(MAIN_VIEW).scroll_x = world_view(MAIN_VIEW).scroll_y = 0;
+        left();
+        hover(0);
+        EXPECT_EQ(rec().posted, c.posted) << c.coverup << c.countdown << c.emergency << c.icon << c.tool;
+        EXPECT_EQ(rec().sounds, c.sounds) << c.coverup << c.countdown << c.emergency << c.icon << c.tool;
+        EXPECT_EQ(actions, c.actions) << c.coverup << c.countdown << c.emergency << c.icon << c.tool;
+        // Showing the patient moves the main view.
+        const bool shows = !c.sounds.empty() && c.sounds[0] == 187;
+        EXPECT_EQ(world_view(MAIN_VIEW).scroll_x != 0 || world_view(MAIN_VIEW).scroll_y != 0, shows);
+    }
+}
+
+TEST_F(ToolModeTest, ARightClickOnAnIconStepsThroughItsPatients)
+{
+    Rodadezi* h = rodadezi_record(local_player());
+    ASSERT_NE(h, nullptr);
+    h->coverup_running = 1;
+    h->coverup_time_left = 100;
+    icon = VIEW_ICON_COVER_UP;
+    next_patient = PATIENT;
+    right();
+    hover(0);
+    EXPECT_EQ(rec().posted, (std::vector<Posted>{{CMD_OPEN_THING_WINDOW, PATIENT, 0}}));
+    EXPECT_EQ(rec().sounds, std::vector<int>{187});
+    EXPECT_EQ(view_mouse_state().epidemic_shown, PATIENT);
+    rec() = Record{};
+    next_patient = 0;
+    right();
+    hover(0);
+    EXPECT_EQ(rec().posted, (std::vector<Posted>{{CMD_CLOSE_THING_WINDOW, 1, 0}}));
+    EXPECT_EQ(rec().sounds, std::vector<int>{8});
+    EXPECT_EQ(view_mouse_state().epidemic_shown, PATIENT);
+}
+
+TEST_F(ToolModeTest, HoldingTheLeftButtonOnTheClockPressesItWhileACoverUpRuns)
+{
+    static int pressed;
+    view_hooks().press_view_clock = [] { ++pressed; };
+    Rodadezi* h = rodadezi_record(local_player());
+    ASSERT_NE(h, nullptr);
+    struct Case {
+        int tool, icon;
+        bool coverup;
+        int presses;
+    };
+    const Case cases[] = {
+        {0, VIEW_ICON_CLOCK, true, 1},     {15, VIEW_ICON_CLOCK, true, 1}, {0, VIEW_ICON_CLOCK, false, 0},
+        {0, VIEW_ICON_COVER_UP, true, 0},  {1, VIEW_ICON_CLOCK, true, 0},
+    };
+    for (const Case& c : cases) {
+        pressed = 0;
+        rec().tool = c.tool;
+        icon = c.icon;
+        h->coverup_running = c.coverup;
+        h->coverup_time_left = c.coverup ? 50 : 0;
+        h->opening_countdown = 100; // the countdown alone does not press it
+        ga_screen().held_left = 1;
+        hover(0);
+        ga_screen().held_left = 0;
+        EXPECT_EQ(pressed, c.presses) << c.tool << " " << c.icon << " " << c.coverup;
+    }
+}
+
+} // namespace

@@ -170,7 +170,9 @@ void panel_sheet(const DataSet& set, const std::string& stem, int screen_width)
 {
     const GamePalette& p = set.palette;
     const double s = screen_width / 640.0;
-    const int h = 48;
+    // The panel is 48 rows tall at 640 x 480 and 25 at 320 x 200 (the
+    // layouts' panel tops, 432 and 175).
+    const int h = screen_width >= 640 ? 48 : 50;
     std::vector<SheetSprite> sprites(61);
     const auto put = [&](int n, int w, bool pressed, const Glyph& g) {
         sprites[static_cast<size_t>(n)] = button(p, w, h, s, pressed, g, Runs::fill);
@@ -229,23 +231,149 @@ void panel_sheet(const DataSet& set, const std::string& stem, int screen_width)
         g.poly({{0, 0}, {7, 0}, {3.5, 10}}, g.white());
         sprites[36] = encode(g.image, Runs::fill);
     }
-    // Call icons: envelopes in the colours of their kinds.
+    // Call icons: a badge in the colours of its call and a sign that says
+    // what the call is about; each sprite and the one after it share a sign.
     static const char* const CALLS[] = {"alert", "go", "fire", "overalls", "violet", "clothes_gold", "nurse", "metal",
                                         "clothes_red", "suit", "water", "carpet", "grey", "sky"};
+    const std::function<void(Piece&)> SIGNS[] = {
+        // 43: an emergency: an exclamation mark
+        [](Piece& g) {
+            g.rect(8.5, 3.5, 3, 9, g.white());
+            g.rect(8.5, 14, 3, 3, g.white());
+        },
+        // 45: an epidemic: a germ with its spikes
+        [](Piece& g) {
+            const uint8_t c = g.p.shade("go", 6);
+            for (int i = 0; i < 8; ++i) {
+                const double a = i * 3.14159265 / 4;
+                g.line(10 + 4 * std::cos(a), 10 + 4 * std::sin(a), 10 + 7.5 * std::cos(a), 10 + 7.5 * std::sin(a), c);
+            }
+            g.disc(10, 10, 4.5, c);
+            g.disc(8.5, 9, 1.2, g.ink());
+            g.disc(11.5, 11.5, 1, g.ink());
+        },
+        // 47: a pay claim: a coin with its dollar sign
+        [](Piece& g) {
+            g.disc(10, 10, 7, g.p.shade("clothes_gold", 5));
+            g.rect(9.5, 4.5, 1, 11, g.ink());
+            g.rect(7, 6.5, 6, 1.5, g.ink());
+            g.rect(7, 9.5, 6, 1.5, g.ink());
+            g.rect(7, 12.5, 6, 1.5, g.ink());
+        },
+        // 49: a visitor's invitation: a star
+        [](Piece& g) {
+            std::vector<std::pair<double, double>> star;
+            for (int i = 0; i < 10; ++i) {
+                const double a = -3.14159265 / 2 + i * 3.14159265 / 5;
+                const double r = i % 2 ? 3.2 : 8;
+                star.push_back({10 + r * std::cos(a), 10.5 + r * std::sin(a)});
+            }
+            g.poly(star, g.p.shade("clothes_gold", 7));
+        },
+        // 51: a patient waiting for a decision: a question mark
+        [](Piece& g) {
+            const uint8_t c = g.white();
+            g.rect(6, 4, 8, 2.5, c);
+            g.rect(12, 4, 2.5, 6, c);
+            g.rect(9, 8.5, 5, 2.5, c);
+            g.rect(9, 8.5, 2.5, 4, c);
+            g.rect(9, 14.5, 2.5, 2.5, c);
+        },
+        // 53: a new disease: a bottle of medicine
+        [](Piece& g) {
+            g.rect(8, 3, 4, 3, g.p.shade("wood", 6));
+            g.rect(6, 6, 8, 11, g.white());
+            g.rect(7, 10, 6, 6, g.p.shade("alert", 5));
+        },
+        // 55: a verdict: a tick
+        [](Piece& g) {
+            const uint8_t c = g.white();
+            g.poly({{4, 10}, {7, 8}, {9, 12}, {15, 4}, {17, 6}, {9, 16}}, c);
+        },
+    };
     for (int n = 43; n <= 56; ++n) {
         Piece g = piece(p, 20, 20, s);
         const char* ramp = CALLS[n - 43];
         bevel_panel(g.image, 0, 0, g.image.width, g.image.height, p.along(ramp, 0.55), p.along(ramp, 0.85),
                     p.along(ramp, 0.2), false, g.ink());
-        g.poly({{3, 6}, {17, 6}, {17, 15}, {3, 15}}, g.white());
-        g.line(3, 6, 10, 11, g.ink());
-        g.line(10, 11, 17, 6, g.ink());
+        SIGNS[(n - 43) / 2](g);
         sprites[static_cast<size_t>(n)] = encode(g.image, Runs::fill);
     }
     // The rest: small plain plates, so every number names a sprite.
     for (size_t n = 0; n < sprites.size(); ++n)
         if (sprites[n].width == 0 && n != 0)
             sprites[n] = button(p, 16, 16, s, false, {}, Runs::fill);
+    set.write_sheet(stem, sprites);
+}
+
+// ---- the rat level's panel (640 x 480 only): the counter of rats shot
+// with the lamps of the gun's power, four gauge plates and the dial of the
+// special shots left
+
+void rat_panel_sheet(const DataSet& set, const std::string& stem)
+{
+    const GamePalette& p = set.palette;
+    const int h = 48;
+    std::vector<SheetSprite> sprites(28);
+    const auto plate = [&](int w, bool lit) {
+        Piece g = piece(p, w, h, 1.0);
+        bevel_panel(g.image, 0, 0, g.image.width, g.image.height, g.panel(lit ? 14 : 12), g.panel(17), g.panel(5),
+                    false, g.ink());
+        return g;
+    };
+    // 10: the counter (the program writes the count at x 93, y 14 of it)
+    // beside a rat, and the four lamp sockets at x 27, 41, 55 and 69.
+    {
+        Piece g = plate(200, false);
+        const uint8_t fur = p.shade("grey", 5);
+        g.disc(14, 16, 7, fur);
+        g.disc(21, 12, 4, fur);
+        g.disc(23, 9, 2, p.shade("skin_pale", 5));
+        g.disc(23, 12, 1, g.ink());
+        g.line(7, 18, 3, 24, p.shade("skin_pale", 4));
+        g.rect(86, 10, 86, 22, g.ink());
+        g.rect(87, 11, 84, 20, p.shade("paper", 6));
+        for (const int x : {27, 41, 55, 69}) {
+            g.disc(x + 6, 36, 6, g.ink());
+            g.disc(x + 6, 36, 5, p.shade("grey", 3));
+        }
+        sprites[10] = encode(g.image, Runs::fill);
+    }
+    // 11-14: gauge plates, each with its lit look (16, 18, 20, 22).
+    for (int i = 0; i < 4; ++i) {
+        for (const bool lit : {false, true}) {
+            Piece g = plate(90, lit);
+            const uint8_t bar = lit ? p.shade("go", 6) : p.shade("grey", 4);
+            g.rect(10, 18, 70, 12, g.ink());
+            g.rect(11, 19, 68, 10, bar);
+            sprites[static_cast<size_t>(lit ? 16 + 2 * i : 11 + i)] = encode(g.image, Runs::fill);
+        }
+    }
+    // 15: the right end, where the dial stands.
+    {
+        Piece g = plate(80, false);
+        g.disc(18, 24, 18, g.ink());
+        sprites[15] = encode(g.image, Runs::fill);
+    }
+    // 23: a lit lamp.
+    {
+        Piece g = piece(p, 12, 12, 1.0);
+        g.disc(6, 6, 5, p.shade("fire", 1));
+        g.disc(5, 5, 2, p.shade("fire", 0));
+        sprites[23] = encode(g.image, Runs::fill);
+    }
+    // 24-27: the dial, its needle further round for more shots left.
+    for (int k = 0; k < 4; ++k) {
+        Piece g = piece(p, 36, 36, 1.0);
+        g.disc(18, 18, 17, p.shade("paper", 6));
+        const double a = 3.14159265 * (0.75 + 0.5 * k);
+        g.line(18, 18, 18 + 13 * std::cos(a), 18 + 13 * std::sin(a), p.shade("alert", 5));
+        g.disc(18, 18, 2, g.ink());
+        sprites[static_cast<size_t>(24 + k)] = encode(g.image, Runs::fill);
+    }
+    for (size_t n = 1; n < sprites.size(); ++n)
+        if (sprites[n].width == 0)
+            sprites[n] = button(p, 16, 16, 1.0, false, {}, Runs::fill);
     set.write_sheet(stem, sprites);
 }
 
@@ -311,12 +439,15 @@ void watch_sheet(const DataSet& set, const std::string& stem, double s)
     const GamePalette& p = set.palette;
     constexpr double PI = 3.14159265358979323846;
     std::vector<SheetSprite> sprites(17);
-    const auto clock = [&](bool lit) {
+    // The clock (13), lit under the pointer (14), pressed (16: its bells
+    // down on the dial and the face in shadow).
+    const auto clock = [&](bool lit, bool pressed = false) {
         Piece g = piece(p, 40, 44, s);
-        g.disc(8, 6, 6, p.shade("fire", lit ? 2 : 4));
-        g.disc(32, 6, 6, p.shade("fire", lit ? 2 : 4));
+        const double bells = pressed ? 9 : 6;
+        g.disc(8, bells, 6, p.shade("fire", lit ? 2 : 4));
+        g.disc(32, bells, 6, p.shade("fire", lit ? 2 : 4));
         g.disc(20, 24, 18, g.ink());
-        g.disc(20, 24, 16, p.shade("paper", lit ? 7 : 6));
+        g.disc(20, 24, 16, p.shade("paper", pressed ? 4 : lit ? 7 : 6));
         for (int i = 0; i < 12; ++i) {
             const double a = i * PI / 6;
             g.rect(20 + 13 * std::sin(a) - 0.5, 24 - 13 * std::cos(a) - 0.5, 1.5, 1.5, g.ink());
@@ -325,6 +456,7 @@ void watch_sheet(const DataSet& set, const std::string& stem, double s)
     };
     sprites[13] = clock(false);
     sprites[14] = clock(true);
+    sprites[16] = clock(true, true);
     // The time left, as a red wedge of the dial growing by eighths.
     for (int k = 0; k <= 12; ++k) {
         if (k == 1)
@@ -486,6 +618,7 @@ void write_interface_sheets(const DataSet& set)
 {
     panel_sheet(set, "data/panel02v", 640);
     panel_sheet(set, "datam/panel02m", 320);
+    rat_panel_sheet(set, "data/panel04v");
     menu_sheet(set, "data/pulldv", 1.0);
     menu_sheet(set, "datam/pulldm", 0.5);
     watch_sheet(set, "data/watch01v", 1.0);

@@ -7,9 +7,11 @@
 #include "game/core/players.h"
 #include "game/core/rodadezi.h"
 #include "game/core/ticks.h"
+#include "game/sim/rat_level.h"
 #include "game/sim/sim_state.h"
 #include "game/ui/panel/panel_info.h"
 #include "game/ui/panel/tutorial.h"
+#include "game/ui/panels.h"
 #include "game/ui/tooltips.h"
 #include "game/ui/ui_drawing.h"
 #include "game/ui/ui_hooks.h"
@@ -85,6 +87,7 @@ constexpr int CLOCK_LIT = 14;
 constexpr int CLOCK_RING = 1;
 constexpr int CLOCK_RING_EIGHTHS = 5;
 constexpr int COVER_UP_ICON = 15;
+constexpr int CLOCK_PRESSED = 16;
 constexpr int EMERGENCY_EIGHTH = 8; // half-days of an emergency's eighth
 constexpr int COUNTDOWN_EIGHTH = 5000 / 13;
 
@@ -103,12 +106,29 @@ constexpr RowTemplate BUTTON_ROW[PANEL_BUTTON_ROWS] = {
 constexpr int SHARED_ROWS = 6; // the message row starts with the button row's first six
 constexpr uint8_t STRIP_LEFT = 12, STRIP_TILE = 13, STRIP_RIGHT = 14;
 constexpr uint8_t BLIND_LEFT = 40, BLIND_TILE = 41, BLIND_RIGHT = 42;
+// The rat level's row: font and place of the rats shot, the lamp of each
+// gun power (x from the row's left), the dial by special shots left.
+constexpr int RAT_FONT = 41;
+constexpr int RAT_COUNT_X = 93, RAT_COUNT_Y = 446;
+constexpr int RAT_LAMPS = 4;
+constexpr int RAT_LAMP_X[RAT_LAMPS] = {27, 41, 55, 69};
+constexpr int RAT_LAMP_Y = 30;
+constexpr uint8_t RAT_LAMP = 23;
+constexpr uint8_t RAT_DIAL = 24;
+constexpr int RAT_DIAL_STEPS = 4, RAT_DIAL_STEP = 8;
+constexpr int RAT_DIAL_Y = 6;
 constexpr RowTemplate RAT_ROW[PANEL_RAT_ROWS] = {
     {10, PANEL_DECORATION, 0},  {11, PANEL_DECORATION, 16}, {12, PANEL_DECORATION, 18},
     {13, PANEL_DECORATION, 20}, {14, PANEL_DECORATION, 22}, {15, PANEL_DECORATION, 0},
 };
 
-const GaSprite* panel_sprite(int n) { return sheet_sprite(sprite_sets().panel, n); }
+// The rat level draws its row from its own sheet where one is loaded.
+const GaSprite* panel_sprite(int n)
+{
+    if (sim_state().rat_hunt && rat_panel_state().sheet.first)
+        return rat_panel_sprite(n);
+    return sheet_sprite(sprite_sets().panel, n);
+}
 const GaSprite* watch_sprite(int n) { return sheet_sprite(sprite_sets().watch, n); }
 
 PanelButton* table_rows(PanelTable table)
@@ -260,6 +280,26 @@ void mark_panel_dirty()
 {
     const GaScreen& screen = ga_screen();
     ui_hooks().mark_screen_dirty(0, control_panel_state().top, screen.screen_width, screen.screen_height, DIRTY_FRAMES);
+}
+
+// The rat level's own part of its row: the rats shot, the lamp of the
+// gun's power and the dial of its special shots left (blinking when none).
+void draw_rat_panel()
+{
+    const PanelButton& row = control_panel_state().rat_row[0];
+    const Rodadezi* r = local_hospital();
+    const RatLevelState& rat = rat_level_state();
+    const UiRect clip = whole_screen();
+    char count[16];
+    std::snprintf(count, sizeof count, "%5d", r ? static_cast<int>(r->rats_shot) : 0);
+    draw_text_in(count, RAT_FONT, TEXT_OWN_COLOURS, RAT_COUNT_X, RAT_COUNT_Y, clip, GA_DRAW_TEXT_LEFT);
+    const int lamp = std::clamp<int>(rat.power, 0, RAT_LAMPS - 1);
+    draw_sprite_clipped(panel_sprite(RAT_LAMP), row.x1 + RAT_LAMP_X[lamp], row.y1 + RAT_LAMP_Y, clip);
+    const int dial = std::min(RAT_DIAL_STEPS - 1, rat.shots_left / RAT_DIAL_STEP);
+    if (rat.shots_left > 0 || game_clock().tick % 4 < 2) {
+        const PanelButton& end = control_panel_state().rat_row[PANEL_RAT_ROWS - 1];
+        draw_sprite_clipped(panel_sprite(RAT_DIAL + dial), end.x1, end.y1 + RAT_DIAL_Y, clip);
+    }
 }
 
 void draw_panel()
@@ -497,8 +537,15 @@ void update_control_panel()
         draw_panel();
     }
     mark_panel_dirty();
-    if (rat)
+    if (rat) {
+        // The count, the lamp and the dial follow the shots: the row is
+        // drawn again every frame.
+        GaScreenSetGraphicsWindow(0, 0, ga_screen().buffer_width, ga_screen().buffer_height);
+        for (const PanelButton* r = s.rat_row; r->sprite; ++r)
+            draw_row(*r, r->sprite);
+        draw_rat_panel();
         return;
+    }
     if (handle_panel_message(on_panel && !rat))
         return;
     if (s.state != 1)
@@ -754,6 +801,47 @@ int clock_hand_sprite(int eighths)
     return CLOCK_GAUGE[std::clamp(eighths, 0, CLOCK_GAUGE_SIZE - 1)];
 }
 
+namespace {
+
+// What the alarm clock and the cover-up icon show for the hospital, and
+// where they stand.
+struct ClockIcons {
+    bool shown;     // the clock
+    bool emergency; // the clock counts the emergency down
+    bool coverup;   // the cover-up's time runs
+    int eighths;    // for the hand
+    UiRect clock;
+    UiRect cover; // empty while no cover-up runs
+};
+
+ClockIcons clock_icons(const Rodadezi& r)
+{
+    ClockIcons c{};
+    c.emergency = r.emergency_time_left > 0;
+    c.coverup = r.coverup_running && r.coverup_time_left > 0;
+    const bool countdown = r.opening_countdown > 0 && !tutorial_state().running;
+    c.shown = c.emergency || countdown || c.coverup || r.inspection_due || r.emergency_state > 1;
+    if (c.emergency)
+        c.eighths = r.emergency_time_left / EMERGENCY_EIGHTH;
+    else if (c.coverup)
+        c.eighths = r.coverup_time_left / EMERGENCY_EIGHTH;
+    else if (countdown)
+        c.eighths = r.opening_countdown / COUNTDOWN_EIGHTH;
+    c.clock = ui_rect(UI_RECT_PANEL_CLOCK);
+    if (r.coverup_running) {
+        // Beside the clock, shifted by the clock's width when both run.
+        const GaSprite* icon = watch_sprite(COVER_UP_ICON);
+        const int x = c.clock.x1 + (c.emergency ? sprite_width(watch_sprite(CLOCK_FACE)) : 0);
+        c.cover = UiRect{static_cast<int16_t>(x), c.clock.y1, static_cast<int16_t>(x + sprite_width(icon) - 1),
+                         static_cast<int16_t>(c.clock.y1 + sprite_height(icon) - 1)};
+    }
+    return c;
+}
+
+bool holds(const UiRect& r, int x, int y) { return r.x2 > r.x1 && x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2; }
+
+} // namespace
+
 void draw_control_panel()
 {
     if (rat_level())
@@ -762,47 +850,50 @@ void draw_control_panel()
     if (!r)
         return;
     ControlPanelState& s = control_panel_state();
-    const bool emergency = r->emergency_time_left > 0;
-    const bool coverup = r->coverup_running && r->coverup_time_left > 0;
-    const bool countdown = r->opening_countdown > 0 && !tutorial_state().running;
-    const bool shown = emergency || countdown || coverup || r->inspection_due || r->emergency_state > 1;
-    if (!shown) {
+    const ClockIcons icons = clock_icons(*r);
+    if (!icons.shown) {
         s.clock_hover = 0;
         return;
     }
-    int eighths = 0;
-    if (emergency)
-        eighths = r->emergency_time_left / EMERGENCY_EIGHTH;
-    else if (coverup)
-        eighths = r->coverup_time_left / EMERGENCY_EIGHTH;
-    else if (countdown)
-        eighths = r->opening_countdown / COUNTDOWN_EIGHTH;
-    const UiRect& place = ui_rect(UI_RECT_PANEL_CLOCK);
+    const UiRect& place = icons.clock;
     const UiRect clip = whole_screen();
     const GaScreen& screen = ga_screen();
-    const bool over = screen.pointer_x >= place.x1 && screen.pointer_x <= place.x2 && screen.pointer_y >= place.y1 &&
-                      screen.pointer_y <= place.y2;
+    const bool over = holds(place, screen.pointer_x, screen.pointer_y);
     if (over && !s.clock_hover)
         sound_hooks().play_world_sound(SOUND_ROW);
     s.clock_hover = over ? 1 : 0;
-    const GaSprite* face = watch_sprite(over ? CLOCK_LIT : CLOCK_FACE);
+    const GaSprite* face = watch_sprite(s.clock_pressed ? CLOCK_PRESSED : over ? CLOCK_LIT : CLOCK_FACE);
+    s.clock_pressed = 0;
     draw_sprite_clipped(face, place.x1, place.y1, clip);
-    draw_sprite_clipped(watch_sprite(clock_hand_sprite(eighths)), place.x1, place.y1, clip);
-    if (eighths > CLOCK_RING_EIGHTHS)
+    draw_sprite_clipped(watch_sprite(clock_hand_sprite(icons.eighths)), place.x1, place.y1, clip);
+    if (icons.eighths > CLOCK_RING_EIGHTHS)
         draw_sprite_clipped(watch_sprite(CLOCK_RING), place.x1, place.y1, clip);
     if (r->coverup_running) {
-        // Beside the clock, shifted by the clock's width when both run;
-        // translucent once the inspector is on his way.
-        const int x = place.x1 + (emergency ? sprite_width(face) : 0);
+        // Translucent once the inspector is on his way.
         GaScreen& g = ga_screen();
         const uint16_t kept = g.draw_flags;
         if (r->inspector_thing)
             g.draw_flags = GA_DRAW_TRANSLUCENT;
-        draw_sprite_clipped(watch_sprite(COVER_UP_ICON), x, place.y1, clip);
+        draw_sprite_clipped(watch_sprite(COVER_UP_ICON), icons.cover.x1, icons.cover.y1, clip);
         g.draw_flags = kept;
     }
     ui_hooks().mark_screen_dirty(place.x1, place.y1, place.x2 + 1 + sprite_width(face), place.y2 + 1, DIRTY_FRAMES);
     GaScreenSetGraphicsWindow(0, 0, screen.buffer_width, screen.buffer_height);
+}
+
+void press_panel_clock() { control_panel_state().clock_pressed = 1; }
+
+int panel_icon_at(int x, int y)
+{
+    const Rodadezi* r = local_hospital();
+    if (!r || rat_level())
+        return PANEL_ICON_NONE;
+    const ClockIcons icons = clock_icons(*r);
+    if (r->coverup_running && holds(icons.cover, x, y))
+        return PANEL_ICON_COVER_UP;
+    if (icons.shown && holds(icons.clock, x, y))
+        return PANEL_ICON_CLOCK;
+    return PANEL_ICON_NONE;
 }
 
 void reputation_tooltip(const Hotspot*)

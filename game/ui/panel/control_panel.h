@@ -69,6 +69,7 @@ struct ControlPanelState {
     uint16_t slots[CALL_ICON_SLOTS]; // player call per icon place; 0 free
     uint8_t hovered_call_kind;       // the call kind of the icon under the pointer; 0 none
     uint8_t clock_hover;
+    uint8_t clock_pressed; // drawn pressed in the next frame
     uint32_t tutorial_frames;
     uint8_t pressed_entry; // the entry the last left press acted on
 };
@@ -104,6 +105,13 @@ void panel_button_alt_action(int n);
 // with all nine taken) and drops in; a removed one gives its place back.
 void add_call_icon(uint16_t call);
 void release_call_icon(uint16_t call);
+
+// The icon over the view's corner at a point, as drawn: the alarm clock or
+// the epidemic's cover-up icon beside it (the view's mouse acts on them).
+enum PanelIcon : int { PANEL_ICON_NONE = 0, PANEL_ICON_CLOCK = 1, PANEL_ICON_COVER_UP = 2 };
+int panel_icon_at(int x, int y);
+// The clock is drawn pressed in the next frame (the left button held on it).
+void press_panel_clock();
 
 // The hand of the alarm clock for eighths remaining (an index kept within
 // the gauge table).

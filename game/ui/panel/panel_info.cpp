@@ -24,15 +24,30 @@ constexpr int OBJECT_NAMES_SECTION = 1;
 constexpr int ROOM_NAMES_SECTION = 13;
 constexpr int DISEASE_SECTION = 3;
 constexpr int VIP_SECTION = 40;
+constexpr int QUALIFICATION_SECTION = 33;
+constexpr uint8_t STAFF_KIND_DOCTOR = 1;
+constexpr uint8_t STAFF_STATE_EXAMINING = 20; // a doctor with a patient
+constexpr uint8_t RETURN_SERVING = 32;        // back to a patient being served
+constexpr uint8_t STAFF_STATE_LOOKING_ABOUT = 52;
 constexpr int LINE_SIZE = 160;
 
 // Texts of section 58.
-constexpr int TEXT_WAITING = 4;
-constexpr int TEXT_AT_RECEPTION = 5;
+constexpr int TEXT_DIED = 4;
+constexpr int TEXT_WAITING = 5;
 constexpr int TEXT_QUEUING = 6;
 constexpr int TEXT_ON_WAY = 7;
 constexpr int TEXT_HAS = 12;
+constexpr int TEXT_GUESSED = 13;
+constexpr int TEXT_BEING_TREATED = 22;
 constexpr int TEXT_DIAGNOSIS = 14;
+constexpr int TEXT_SENT_HOME = 15;
+constexpr int TEXT_GAVE_UP = 16;
+constexpr int TEXT_GOING_HOME_CURED = 17;
+constexpr int TEXT_LEAVING_ANGRY = 18;
+constexpr int TEXT_REFUSED_CHARGE = 19;
+constexpr int TEXT_WITH_PATIENT = 23;
+constexpr int TEXT_CONSULTANT = 26;
+constexpr int TEXT_LOOKING_FOR_WORK = 27;
 constexpr int TEXT_VISITING = 20;
 constexpr int TEXT_INSPECTOR = 21;
 constexpr int TEXT_TIREDNESS = 28;
@@ -99,32 +114,97 @@ const char* object_kind_name(int kind)
     return type ? text(OBJECT_NAMES_SECTION, type->text) : "";
 }
 
+// A doctor's special titles joined with spaces: surgeon, psychiatrist and
+// researcher by their qualification names, consultant last; empty for
+// none.
+void doctor_titles(const Thing& t, char* out, size_t size)
+{
+    struct Title {
+        uint16_t bit;
+        int section, index;
+    };
+    constexpr Title TITLES[] = {{0x20, QUALIFICATION_SECTION, 5},
+                                {0x40, QUALIFICATION_SECTION, 6},
+                                {0x100, QUALIFICATION_SECTION, 8},
+                                {0x80, INFO_SECTION, TEXT_CONSULTANT}};
+    out[0] = '\0';
+    size_t used = 0;
+    for (const Title& title : TITLES) {
+        if (!(t.staff.qualifications & title.bit))
+            continue;
+        const int n = std::snprintf(out + used, size - used, "%s%s", used ? " " : "", text(title.section, title.index));
+        if (n < 0 || static_cast<size_t>(n) >= size - used)
+            break;
+        used += static_cast<size_t>(n);
+    }
+}
+
 void staff_info(LineWriter& w, const Thing& t)
 {
-    w.line(text(STAFF_KINDS_SECTION, t.sub_kind));
+    char titles[LINE_SIZE] = "";
+    if (t.sub_kind == STAFF_KIND_DOCTOR)
+        doctor_titles(t, titles, sizeof titles);
+    w.line(titles[0] ? titles : text(STAFF_KINDS_SECTION, t.sub_kind));
     if (high_resolution()) {
-        if (const Room* r = room_record(static_cast<int>(t.room)); r && r->kind)
+        if (const Room* r = room_record(static_cast<int>(t.room)); r && r->kind && t.room)
             w.name(INFO_SECTION, TEXT_ON_WAY, room_kind_name(r->kind));
+        else if ((t.sub_kind == STAFF_KIND_DOCTOR && t.state == STAFF_STATE_EXAMINING) ||
+                 t.return_state == RETURN_SERVING)
+            w.line(text(INFO_SECTION, TEXT_WITH_PATIENT));
+        else if (t.state == STAFF_STATE_LOOKING_ABOUT)
+            w.line(text(INFO_SECTION, TEXT_LOOKING_FOR_WORK));
     }
     const Rodadezi* h = rodadezi_record(t.owner);
     const int rest = h ? h->policy_rest_threshold / 10 : -1;
     w.bar(text(INFO_SECTION, TEXT_TIREDNESS), t.staff.tiredness / 10, rest);
 }
 
+// The patient's end, when it has one (its outcome flags in the order died,
+// sent home, gave up, refused the charge): that line alone tells it.
+int patient_end_text(const Thing& t)
+{
+    struct End {
+        uint8_t flag;
+        int text;
+    };
+    constexpr End ENDS[] = {{OUTCOME_DIED, TEXT_DIED},
+                            {OUTCOME_SENT_HOME, TEXT_SENT_HOME},
+                            {OUTCOME_GAVE_UP, TEXT_GAVE_UP},
+                            {OUTCOME_REFUSED_CHARGE, TEXT_REFUSED_CHARGE}};
+    for (const End& e : ENDS)
+        if (t.patient.outcome_flags & e.flag)
+            return e.text;
+    return 0;
+}
+
 void patient_info(LineWriter& w, const Thing& t)
 {
-    if (const Room* q = room_record(t.patient.queue_room); q && q->kind && t.patient.queue_room)
-        w.name(INFO_SECTION, TEXT_QUEUING, room_kind_name(q->kind));
-    else if (t.room)
-        w.line(text(INFO_SECTION, TEXT_AT_RECEPTION));
-    else
+    if (const int end = patient_end_text(t)) {
+        w.line(text(INFO_SECTION, end));
+        return;
+    }
+    const Room* queue = t.patient.queue_room ? room_record(t.patient.queue_room) : nullptr;
+    const Room* target = t.room_on_way ? room_record(t.room_on_way) : nullptr;
+    if (t.patient.diagnosis_flags & (DIAGNOSIS_CURED | DIAGNOSIS_GAVE_UP)) {
+        // Leaving: cured, or tired of waiting.
+        w.line(text(INFO_SECTION,
+                    t.patient.diagnosis_flags & DIAGNOSIS_CURED ? TEXT_GOING_HOME_CURED : TEXT_LEAVING_ANGRY));
+    } else if (queue && queue->kind) {
+        w.name(INFO_SECTION, TEXT_QUEUING, room_kind_name(queue->kind));
+        if (target && target->kind && target->kind != queue->kind)
+            w.name(INFO_SECTION, TEXT_ON_WAY, room_kind_name(target->kind));
+    } else {
         w.line(text(INFO_SECTION, TEXT_WAITING));
+    }
     if (t.patient.disease == 0)
         return;
-    if (t.patient.diagnosis_progress < DIAGNOSED)
+    const char* disease = text(DISEASE_SECTION, t.patient.disease);
+    if (t.patient.diagnosis_flags & DIAGNOSIS_UNDER_WAY)
+        w.name(INFO_SECTION, TEXT_BEING_TREATED, disease);
+    else if (t.patient.diagnosis_progress < DIAGNOSED && !(t.patient.diagnosis_flags & DIAGNOSIS_INCOMPLETE))
         w.bar(text(INFO_SECTION, TEXT_DIAGNOSIS), t.patient.diagnosis_progress / 10, -1);
     else
-        w.name(INFO_SECTION, TEXT_HAS, text(DISEASE_SECTION, t.patient.disease));
+        w.name(INFO_SECTION, t.patient.diagnosis_flags & DIAGNOSIS_INCOMPLETE ? TEXT_GUESSED : TEXT_HAS, disease);
 }
 
 void object_info(LineWriter& w, const Thing& t, bool strength)
