@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/display.h"
+#include "platform/input.h"
 
 #include "game/core/memory_areas.h"
 #include "game/core/random.h"
@@ -451,6 +452,26 @@ TEST_F(MainLoopTest, DisplayAwayPausesTheLocalPlayerInANetworkGame)
     const uint32_t ticks2 = game_clock().tick;
     ASSERT_TRUE(run_frame());
     EXPECT_EQ(game_clock().tick, ticks2);
+}
+
+TEST_F(MainLoopTest, AnInputScriptSwitchesTheDisplayAwayAndBack)
+{
+    std::string error;
+    auto script = platform::make_script_input("0 display off\n200 display on\n", {}, &error);
+    ASSERT_TRUE(script) << error;
+    platform::set_input(std::move(script));
+    MainLoopState& m = main_loop_state();
+    m.mode = MODE_GAME;
+    go_network(2);
+    platform::pump_input();
+    EXPECT_FALSE(display_is_active());
+    check_display_active();
+    EXPECT_EQ(local_command().code, CMD_NET_PAUSE);
+    clock->advance_ms(200);
+    platform::pump_input();
+    EXPECT_TRUE(display_is_active());
+    check_display_active();
+    EXPECT_EQ(local_command().code, CMD_NET_RESUME);
 }
 
 TEST_F(MainLoopTest, DisplayAwayDuringAnotherPlayersPauseKeepsTheModeToReturnTo)
