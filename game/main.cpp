@@ -114,6 +114,11 @@ int main(int argc, char** argv)
                      run.bad_ticks, UINT32_MAX);
         return 1;
     }
+    if (run.bad_drift) {
+        std::fprintf(stderr, "HOSPITAL_DRIFT_TICK=%s: the tick must be a positive decimal number (1 to %u)\n",
+                     run.bad_drift, UINT32_MAX);
+        return 1;
+    }
     // A headless run reads the virtual clock from the first reading on, so
     // that it repeats exactly.
     if (run.headless)
@@ -125,6 +130,7 @@ int main(int argc, char** argv)
     init_game_state();
     main_loop_state().frame_limit = run.frame_limit;
     main_loop_state().tick_limit = run.tick_limit;
+    main_loop_state().drift_tick = run.drift_tick;
     read_rodadezi_cfg();
     parse_options(argc, argv);
     // The banner comes before the window opens: a machine without a display

@@ -147,13 +147,15 @@ public:
     bool ended() const override { return true; }
 };
 
-// A scripted event: key bytes, or mouse motion and buttons.
+// A scripted event: key bytes, mouse motion and buttons, or the display
+// switched off (1) or on (0).
 struct ScriptEvent {
     uint64_t at;
     std::vector<uint8_t> bytes;
     int dx = 0;
     int dy = 0;
     uint16_t buttons = 0;
+    int8_t display = -1; // -1: not a display event
 };
 
 class ScriptInput : public Input {
@@ -171,6 +173,10 @@ public:
         const uint64_t now = clock().milliseconds();
         while (next_ < events_.size() && events_[next_].at <= now) {
             const ScriptEvent& e = events_[next_++];
+            if (e.display >= 0) {
+                switch_display(e.display == 1);
+                continue;
+            }
             for (uint8_t b : e.bytes)
                 key_byte(b);
             if (e.bytes.empty())
@@ -323,6 +329,14 @@ bool parse_line(std::string_view line, uint64_t& time, std::vector<ScriptEvent>&
             event()->buttons = down;
         if (cmd != "down")
             event()->buttons = up;
+        return true;
+    }
+    if (cmd == "display") {
+        if (w.size() != 3 || (w[2] != "off" && w[2] != "on")) {
+            why = "display needs off or on";
+            return false;
+        }
+        event()->display = w[2] == "off" ? 1 : 0;
         return true;
     }
     why = "unknown command " + std::string(cmd);

@@ -102,6 +102,11 @@ public:
     void key(uint16_t pc_key, bool down);
     void mouse_event(int dx, int dy, uint16_t buttons);
 
+    // Tests: the display switched away from the game (a script's "display
+    // off") until switched back; the game reads it as an inactive display.
+    bool display_switched_off() const { return display_off_; }
+    void switch_display(bool off) { display_off_ = off; }
+
 private:
     void bios_byte(uint8_t byte);
 
@@ -118,6 +123,7 @@ private:
     uint16_t bios_buffer_[16] = {};
     uint8_t bios_head_ = 0;
     uint8_t bios_tail_ = 0;
+    bool display_off_ = false;
 };
 
 // Null back end: nothing ever arrives.

@@ -10,6 +10,7 @@
 #include "library/screen.h"
 #include "library/vesa.h"
 #include "platform/display.h"
+#include "platform/input.h"
 
 namespace {
 
@@ -126,7 +127,10 @@ void display_clear_work_buffer() { GaScreenClear(0); }
 
 bool display_close_requested() { return platform::display().close_requested(); }
 
-bool display_is_active() { return !display_layer().inactive && GaScreenIsActive() == 1; }
+bool display_is_active()
+{
+    return !display_layer().inactive && !platform::input().display_switched_off() && GaScreenIsActive() == 1;
+}
 
 void display_write_palette(const uint8_t* palette)
 {

@@ -46,6 +46,7 @@ struct MainLoopState {
     uint32_t frame_limit;     // end the loop after this many frames; 0 none
     uint32_t frames_run;      // frames counted toward the limit, the screens' own included
     uint32_t tick_limit;      // end the loop after the frame whose tick reaches it; 0 none
+    uint32_t drift_tick;      // tests: this machine drifts after the frame whose tick reaches it; 0 none
 
     // Requests that any code may set and the loop serves.
     const uint8_t* pending_palette; // fade to it in 10 steps

@@ -11,6 +11,7 @@ struct GaSprite;
 
 constexpr int INTERFACE_COLOURS = 14;
 // Places in InterfaceColours::colours of the colours others name.
+constexpr int INTERFACE_WHITE = 0;
 constexpr int INTERFACE_BLACK = 1;
 constexpr int INTERFACE_RED = 6;
 constexpr int GREY_TABLE_SIZE = 255;

@@ -23,14 +23,14 @@ struct FilesHooks {
     // The network resynchronisation (game/session/resync.h).
     //
     // The host's table of page checksums over the synchronised regions
-    // (fill_save_regions computes it). LEAST BODY: no table.
+    // (fill_save_regions computes it). Default: no table.
     void (*compute_page_checksums)() = [] {};
     // The checksum table to a player, or from the host; true once it went
-    // across whole. LEAST BODY: nothing goes across (false).
+    // across whole. Default: nothing goes across (false).
     bool (*send_page_checksums)(int player) = [](int) { return false; };
     bool (*receive_page_checksums)(int host) = [](int) { return false; };
     // The pages of one synchronised region that differ: as receiver (player
-    // -1) or as sender to that player. True on success. LEAST BODY: no page
+    // -1) or as sender to that player. True on success. Default: no page
     // goes across (false).
     bool (*transfer_changed_pages)(int player, uint8_t* region, uint32_t length) = [](int, uint8_t*, uint32_t) {
         return false;

@@ -689,6 +689,11 @@ void serial_connect(bool host)
     }
 }
 
+// The provider's wait callbacks: the first while the modem is set up, the
+// second while it dials.
+int modem_set_up_wait() { return modem_wait_frame(0); }
+int modem_dial_wait() { return modem_wait_frame(1); }
+
 void modem_connect(bool dial)
 {
     NetworkSetupState& n = network_setup_state();
@@ -706,9 +711,9 @@ void modem_connect(bool dial)
         if (!refresh_sessions())
             return;
         select_session(0);
-        set_modem_start(n.dial_numbers[n.dial_selected], true);
+        set_modem_start(n.dial_numbers[n.dial_selected], modem_set_up_wait, modem_dial_wait);
     } else {
-        set_modem_start(nullptr, false);
+        set_modem_start(nullptr, modem_set_up_wait, nullptr);
     }
     n.wait_panels = open_setup_panels();
     n.wait_status[0] = '\0';
@@ -954,7 +959,10 @@ void run_network_setup()
         n.step = NET_SETUP_ENTER;
         break;
     }
-    if (n.step == NET_SETUP_RUNNING && main_loop_state().mode == MODE_NETWORK_SETUP) {
+    // During the modem wait the wait's own loop takes the keys and clicks:
+    // an Esc read here would leave the set-up instead of cancelling the call.
+    const bool modem_waiting = (open_setup_panels() & PANEL_MODEM_WAIT) != 0;
+    if (n.step == NET_SETUP_RUNNING && main_loop_state().mode == MODE_NETWORK_SETUP && !modem_waiting) {
         network_setup_key();
         network_setup_click();
     }

@@ -301,9 +301,6 @@ void draw_player_list(int32_t x, int32_t y, int32_t width, uint8_t& scroll)
     GaTextSetOrigin(0, 0, ga_screen().screen_width);
 }
 
-// LEAST BODY (#60): there is no chat to show; nothing is drawn.
-void draw_chat_ticker() {}
-
 int count_network_players()
 {
     int n = 0;
@@ -363,13 +360,3 @@ void copy_player_names()
         h->player_type = 1;
     }
 }
-
-// LEAST BODY (#60): the in-game chat keeps no line.
-void chat_type(uint8_t, int) {}
-void chat_backspace(int) {}
-void chat_send(int) {}
-void chat_clear_line(int) {}
-void chat_close() {}
-
-// LEAST BODY (the network game issue): the chat line takes no keys.
-void chat_key(uint8_t, uint8_t) {}

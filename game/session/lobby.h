@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "game/core/session.h"
+#include "game/session/game_chat.h"
 
 #pragma pack(push, 1)
 // One player's lobby record; the first four bytes are the network
@@ -85,8 +86,6 @@ void draw_chat_history(int32_t x, int32_t y, int32_t width);
 // fewer players.
 void draw_player_list(int32_t x, int32_t y, int32_t width, uint8_t& scroll);
 
-// The chat line over the world view, once a frame.
-void draw_chat_ticker();
 // Active rows of the network player list.
 int count_network_players();
 // The n-th active slot (n from 1), or -1 when fewer are active.
@@ -102,15 +101,3 @@ void choose_net_host(int excluded);
 // Each active player's name becomes its hospital's, and every hospital is
 // played by a person.
 void copy_player_names();
-
-// In-game chat, one line per player.
-void chat_type(uint8_t key, int player);
-void chat_backspace(int player);
-// Appends the player's line to the ticker and clears it.
-void chat_send(int player);
-void chat_clear_line(int player);
-// The local chat input closes.
-void chat_close();
-
-// A key typed while the in-game chat line is open.
-void chat_key(uint8_t modifiers, uint8_t key);

@@ -1,13 +1,36 @@
 #include "game/session/net_pause.h"
 
+#include "game/core/rodadezi.h"
 #include "game/display/cursor.h"
 #include "game/display/display.h"
+#include "game/display/font_cache.h"
 #include "game/display/main_loop_state.h"
+#include "game/display/utilities.h"
+#include "game/session/lobby.h"
+#include "game/settings/options.h"
+#include "game/sim/outcome.h"
+#include "game/ui/screens/level_end.h"
+#include "game/ui/window_system.h"
 #include "game/view/dirty_cells.h"
+#include "library/boxes.h"
+#include "library/screen.h"
+#include "library/text.h"
+#include "net/network.h"
 
 namespace {
 
 constexpr int POINTER_WAITING = 9;
+constexpr int WAIT_FONT = 29;
+constexpr int32_t NAME_GAP = 10;
+constexpr int32_t BOX_MARGIN = 40;
+constexpr uint8_t DESERTED_LEVEL = 12;
+constexpr uint8_t DESERTED_OUTCOME = 6;
+
+const char* paused_name(int player)
+{
+    const Rodadezi* h = rodadezi_record(player);
+    return h ? h->name : "";
+}
 
 } // namespace
 
@@ -57,7 +80,56 @@ void net_resume(int player)
     mark_screen_dirty(0, 0, display_width(), display_height(), 3);
 }
 
-// LEAST BODY: no wait box is drawn, and a game whose peers are gone goes on
-// as a network game.
-void draw_net_wait_box() {}
-bool drop_to_single_player() { return false; }
+void draw_net_wait_box()
+{
+    GaScreen& screen = ga_screen();
+    const int32_t sw = screen.screen_width;
+    const int32_t sh = screen.screen_height;
+    select_font(WAIT_FONT);
+    GaTextSetWindow(0, 0, sw, sh);
+    GaTextSetOrigin(0, 0, sw);
+    GaScreenSetGraphicsWindow(0, 0, sw, sh);
+    const int32_t h = GaTextStringHeight("A");
+    int n = 0;
+    int32_t w = 0;
+    for (int p = 0; p < MAX_PLAYERS; ++p) {
+        if (!net_pause_state().flags[p])
+            continue;
+        ++n;
+        const int32_t width = GaTextStringWidth(paused_name(p));
+        w = width > w ? width : w;
+    }
+    const int32_t t = n * (h + NAME_GAP) - NAME_GAP;
+    const int32_t x = (sw - w) / 2;
+    const int32_t y = (sh - t) / 2;
+    const uint8_t* colours = interface_colours().colours;
+    screen.draw_flags = 0;
+    GaDrawBox(x - BOX_MARGIN, y - BOX_MARGIN, w + 2 * BOX_MARGIN, t + 2 * BOX_MARGIN, colours[INTERFACE_WHITE]);
+    screen.draw_flags = GA_DRAW_OUTLINE;
+    GaDrawBox(x - BOX_MARGIN, y - BOX_MARGIN, w + 2 * BOX_MARGIN, t + 2 * BOX_MARGIN, colours[INTERFACE_BLACK]);
+    screen.draw_flags = 0;
+    int line = 0;
+    for (int p = 0; p < MAX_PLAYERS; ++p)
+        if (net_pause_state().flags[p])
+            GaTextDraw(x, y + line++ * (h + NAME_GAP), paused_name(p));
+    mark_screen_dirty(0, 0, sw, sh, 3);
+}
+
+bool drop_to_single_player()
+{
+    if (count_network_players() != 1)
+        return false;
+    close_game_windows();
+    close_open_window();
+    if (Rodadezi* own = rodadezi_record(local_player()))
+        own->in_game = 0;
+    GaNetwork_Stop();
+    main_loop_state().quit = QUIT_TO_FRONT_END;
+    shell_options().level_number = DESERTED_LEVEL;
+    level_outcome().outcome = DESERTED_OUTCOME;
+    set_end_of_level_letter_state(DESERTED_OUTCOME);
+    end_of_level_letter_step();
+    player_state().player_count = 1;
+    player_state().local_player = 0;
+    return true;
+}

@@ -11,6 +11,7 @@
 #include "game/view/zoom_boxes.h"
 #include "library/files.h"
 #include "library/memory.h"
+#include "net/modem_sp.h"
 #include "net/network.h"
 
 // The library fills the session's player rows as its own player array.
@@ -347,11 +348,31 @@ int modem_failure_text(int32_t result)
     }
 }
 
-// LEAST BODY (#58): the modem provider's start record comes with the modem
-// provider; until then the record carries no number and no callbacks, and
-// the dialogue reports no code that shows a message.
-void set_modem_start(const char*, bool) {}
-int32_t modem_dialogue_result() { return 0; }
+namespace {
+
+// The start record is the modem provider's own; the set-up keeps it in
+// bytes because the other providers take nothing there.
+static_assert(sizeof(ModemStartRecord) <= sizeof(NetworkSetupState::start_record));
+static_assert(alignof(ModemStartRecord) <= 8);
+
+ModemStartRecord& modem_start_record()
+{
+    return *reinterpret_cast<ModemStartRecord*>(network_setup_state().start_record);
+}
+
+} // namespace
+
+void set_modem_start(const char* number, CommAbortCheck init_wait, CommAbortCheck dial_wait)
+{
+    ModemStartRecord& r = modem_start_record();
+    std::memset(r.number, 0, sizeof r.number);
+    if (number)
+        std::snprintf(r.number, sizeof r.number, "%.*s", DIAL_DIGITS, number);
+    r.init_abort = init_wait;
+    r.dial_abort = number ? dial_wait : nullptr;
+}
+
+int32_t modem_dialogue_result() { return modem_start_record().result; }
 
 bool type_dial_digit(char digit)
 {

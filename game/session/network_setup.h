@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "game/core/session.h"
+#include "net/comm_handler.h"
 #include "net/messages.h"
 #include "net/serial_dev.h"
 
@@ -75,6 +76,7 @@ enum NetworkText : int {
     NET_TEXT_INITIALISING = 32,
     NET_TEXT_DIALLING = 33,
     NET_TEXT_LEVEL_REFUSED = 34,
+    NET_TEXT_RESYNC = 35,
 };
 
 // The game's application identifier: every machine of one game passes the
@@ -209,10 +211,12 @@ void refresh_session_players();
 // The message of a failed modem dialogue's result code; 0 for a code that
 // shows none.
 int modem_failure_text(int32_t result);
-// The modem provider's start record: the number to dial, the wait
-// callbacks (both when dialling, the first when answering) and the
-// dialogue's result code.
-void set_modem_start(const char* number, bool dialling);
+// The modem provider's start record: the number to dial (null when
+// answering) and the wait callbacks the provider runs while the modem is
+// set up and while it dials (the second only when dialling); and the
+// result code the dialogue left there (ModemDialogueResult, or -7 when a
+// wait callback aborted it).
+void set_modem_start(const char* number, CommAbortCheck init_wait, CommAbortCheck dial_wait);
 int32_t modem_dialogue_result();
 
 // The dial list: a digit to the typed number (at most 12), the typed

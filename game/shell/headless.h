@@ -18,6 +18,11 @@ struct HeadlessSettings {
     const char* bad_frames; // a frame count that is not a positive number, which the program refuses; null: none
     uint32_t tick_limit;    // 0: none
     const char* bad_ticks;  // as bad_frames, for the tick count
+    // Network tests: at the end of the frame whose tick reaches it, this
+    // machine alone drifts (its main random seed and one byte of *MAP
+    // change), so that the next exchange starts a resynchronisation.
+    uint32_t drift_tick;   // 0: none
+    const char* bad_drift; // as bad_frames
 };
 
 // From the values as getenv gives them (null when unset). A frame or tick
@@ -25,5 +30,5 @@ struct HeadlessSettings {
 // unset, any other sets no limit and is given back in `bad_frames` or
 // `bad_ticks`.
 HeadlessSettings headless_settings_from(const char* headless, const char* frames, const char* state_hash,
-                                        const char* ticks = nullptr);
+                                        const char* ticks = nullptr, const char* drift = nullptr);
 HeadlessSettings read_headless_settings();

@@ -17,7 +17,9 @@
 #include "game/session/game_clock.h"
 #include "game/session/handlers.h"
 #include "game/session/lobby.h"
+#include "game/session/net_exchanges.h"
 #include "game/session/network_setup.h"
+#include "game/session/resync.h"
 #include "game/settings/language.h"
 #include "game/settings/options.h"
 #include "game/settings/player_details.h"
@@ -337,6 +339,9 @@ void install_interface_hooks()
 {
     InterfaceHooks& h = interface_hooks();
     h.thing_leaves_world = thing_leaves_world;
+    h.empty_hook = empty_hook;
+    h.exchange_start_data = exchange_start_data;
+    h.exchange_player_value = exchange_player_value;
     h.clear_view_tile_table = clear_view_tile_table;
     h.update_cell_occupied_flag = update_cell_occupied_flag;
     h.redraw_world_views = redraw_world_views;
@@ -379,7 +384,15 @@ void install_sound_hooks()
 
 void install_settings_hooks() { settings_hooks().change_game_speed = change_game_speed; }
 
-void install_files_hooks() { files_hooks().start_level = start_level; }
+void install_files_hooks()
+{
+    FilesHooks& h = files_hooks();
+    h.start_level = start_level;
+    h.compute_page_checksums = compute_page_checksums;
+    h.send_page_checksums = send_page_checksums;
+    h.receive_page_checksums = receive_page_checksums;
+    h.transfer_changed_pages = transfer_changed_pages;
+}
 
 void install_frontend_hooks()
 {

@@ -1,5 +1,6 @@
 #include "game/shell/main_loop.h"
 
+#include "game/core/random.h"
 #include "game/core/session.h"
 #include "game/display/cursor.h"
 #include "game/display/display.h"
@@ -39,6 +40,7 @@
 #include "game/ui/tooltips.h"
 #include "game/ui/window_system.h"
 #include "game/view/dirty_cells.h"
+#include "game/world/map.h"
 #include "game/view/screen_layout.h"
 #include "game/view/view_mouse.h"
 #include "game/view/world_view.h"
@@ -57,6 +59,8 @@ constexpr int INFO_NETWORK = 2;
 constexpr int INFO_NET_MESSAGE = 3;
 constexpr int PALETTE_FADE_STEPS = 10;
 constexpr int WHOLE_FRAMES_AFTER_RESUME = 15;
+constexpr uint32_t DRIFT_SEED_BITS = 0x00010001;
+constexpr int DRIFT_CELL = 64; // the map's middle, column and row
 
 constexpr uint8_t SIMULATING[MODE_TABLE_SIZE] = {
     1, // MODE_GAME
@@ -309,10 +313,24 @@ void serve_quit_word()
     }
 }
 
+// The network tests' drift (HOSPITAL_DRIFT_TICK): the main seed and the
+// litter of one cell change on this machine alone, once.
+void drift_if_due()
+{
+    MainLoopState& m = main_loop_state();
+    if (!m.drift_tick || game_clock().tick < m.drift_tick)
+        return;
+    m.drift_tick = 0;
+    random_state().main_seed ^= DRIFT_SEED_BITS;
+    if (MapCell* cell = map_cell_at(DRIFT_CELL, DRIFT_CELL))
+        cell->tile_bits ^= 1;
+}
+
 // Closing the window, or a frame limit (headless runs), ends the loop as
 // the program's quit does.
 void count_frame()
 {
+    drift_if_due();
     MainLoopState& m = main_loop_state();
     const bool limit_reached =
         (m.frame_limit && ++m.frames_run >= m.frame_limit) || (m.tick_limit && game_clock().tick >= m.tick_limit);

@@ -26,6 +26,7 @@
 #include "game/session/commands.h"
 #include "game/session/game_clock.h"
 #include "game/session/lobby.h"
+#include "game/session/net_exchanges.h"
 #include "game/session/net_levels.h"
 #include "game/session/net_pause.h"
 #include "game/session/network_setup.h"
@@ -150,6 +151,8 @@ constexpr StateTopic TOPICS_ABOVE_SIM[] = {
     state_topic<level_set_state>("level sets", level_set_state_reset, TOPIC_RESOURCE),
     state_topic<net_pause_state>("network pause", net_pause_state_reset),
     state_topic<lobby_state>("lobby", lobby_state_reset),
+    state_topic<game_chat_state>("game chat", game_chat_state_reset),
+    state_topic<net_exchange_state>("network exchanges", net_exchange_state_reset),
     state_topic<net_level_state>("network levels", net_level_state_reset),
     state_topic<network_setup_state>("network set-up", network_setup_state_reset),
     // Holds the provider and the composite copy, heap blocks that

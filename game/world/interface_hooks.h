@@ -139,8 +139,8 @@ struct InterfaceHooks {
     // The network game (game/session/). Once a month, at the month end:
     // does nothing. Network games, at the year end: the players' start data
     // go to every machine. Network games: the local player's network
-    // criterion result goes to every machine, `decide` when it is final.
-    // LEAST BODY (the network game issue, #60): nothing is exchanged.
+    // criterion result goes to every machine, `decide` when it is final
+    // (game/session/net_exchanges.h). Default: nothing is exchanged.
     void (*empty_hook)() = [] {};
     void (*exchange_start_data)() = [] {};
     void (*exchange_player_value)(int value, int decide) = [](int, int) {};

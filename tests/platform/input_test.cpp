@@ -164,6 +164,22 @@ TEST_F(InputTest, ScriptPlaysAgainstTheClock)
     EXPECT_TRUE(in.ended());
 }
 
+TEST_F(InputTest, ScriptSwitchesTheDisplayOffAndOnAgainstTheClock)
+{
+    platform::Input& in = script("40 display off\n+0 tap a\n80 display on\n");
+    in.pump();
+    EXPECT_FALSE(in.display_switched_off());
+    clock->advance_ms(40);
+    in.pump();
+    EXPECT_TRUE(in.display_switched_off());
+    EXPECT_EQ(received().bytes, (std::vector<uint8_t>{0x1E, 0x9E})) << "the key beside it still arrives";
+    EXPECT_TRUE(received().mouse.empty()) << "no mouse event comes of it";
+    clock->advance_ms(40);
+    in.pump();
+    EXPECT_FALSE(in.display_switched_off());
+    EXPECT_TRUE(in.ended());
+}
+
 TEST_F(InputTest, ScriptErrorsNameTheLine)
 {
     struct Case {
@@ -181,6 +197,9 @@ TEST_F(InputTest, ScriptErrorsNameTheLine)
         {"10 move 1 40000\n", "line 1: move needs two counts from -32768 to 32767"},
         {"10 click wheel\n", "line 1: a button (left, right, middle) is needed"},
         {"10 press A B\n", "line 1: one key is needed"},
+        {"10 display\n", "line 1: display needs off or on"},
+        {"10 display dim\n", "line 1: display needs off or on"},
+        {"10 display off on\n", "line 1: display needs off or on"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/display.h"
+#include "platform/input.h"
 
+#include "game/core/memory_areas.h"
+#include "game/core/random.h"
 #include "game/core/session.h"
 #include "game/display/cursor.h"
 #include "game/display/display.h"
@@ -126,6 +129,37 @@ TEST_F(MainLoopTest, ATickLimitEndsTheLoopAfterTheFrameThatReachesIt)
         run_game();
         EXPECT_EQ(game_clock().tick, ticks);
         EXPECT_EQ(main_loop_state().mode, MODE_GAME);
+    }
+}
+
+TEST_F(MainLoopTest, ADriftTickChangesTheSeedAndOneMapByteOnceAfterItsFrame)
+{
+    const struct {
+        uint32_t drift; // 0: none
+        uint32_t ticks;
+        bool drifted;
+    } cases[] = {{0, 8, false}, {5, 8, true}, {8, 8, true}, {9, 8, false}};
+    std::vector<uint32_t> seeds;
+    std::vector<std::vector<uint8_t>> maps;
+    for (const auto& c : cases) {
+        init_game_state();
+        shell_options().direct_start = 1;
+        main_loop_state().tick_limit = c.ticks;
+        main_loop_state().drift_tick = c.drift;
+        count_clocks_from_now();
+        run_game();
+        EXPECT_EQ(main_loop_state().drift_tick, c.drifted ? 0u : c.drift) << c.drift;
+        seeds.push_back(random_state().main_seed);
+        const MemoryArea& map = memory_areas().areas[AREA_MAP];
+        maps.emplace_back(map.data, map.data + map.size);
+    }
+    for (size_t i = 1; i < std::size(cases); ++i) {
+        const bool drifted = cases[i].drifted;
+        EXPECT_EQ(seeds[i] != seeds[0], drifted) << cases[i].drift;
+        size_t differing = 0;
+        for (size_t b = 0; b < maps[0].size(); ++b)
+            differing += maps[i][b] != maps[0][b];
+        EXPECT_EQ(differing, drifted ? 1u : 0u) << cases[i].drift;
     }
 }
 
@@ -418,6 +452,26 @@ TEST_F(MainLoopTest, DisplayAwayPausesTheLocalPlayerInANetworkGame)
     const uint32_t ticks2 = game_clock().tick;
     ASSERT_TRUE(run_frame());
     EXPECT_EQ(game_clock().tick, ticks2);
+}
+
+TEST_F(MainLoopTest, AnInputScriptSwitchesTheDisplayAwayAndBack)
+{
+    std::string error;
+    auto script = platform::make_script_input("0 display off\n200 display on\n", {}, &error);
+    ASSERT_TRUE(script) << error;
+    platform::set_input(std::move(script));
+    MainLoopState& m = main_loop_state();
+    m.mode = MODE_GAME;
+    go_network(2);
+    platform::pump_input();
+    EXPECT_FALSE(display_is_active());
+    check_display_active();
+    EXPECT_EQ(local_command().code, CMD_NET_PAUSE);
+    clock->advance_ms(200);
+    platform::pump_input();
+    EXPECT_TRUE(display_is_active());
+    check_display_active();
+    EXPECT_EQ(local_command().code, CMD_NET_RESUME);
 }
 
 TEST_F(MainLoopTest, DisplayAwayDuringAnotherPlayersPauseKeepsTheModeToReturnTo)

@@ -3,14 +3,19 @@
 // the ways out to the front end.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "game/display/game_keyboard.h"
 #include "game/display/main_loop_state.h"
 #include "game/files/level_sets.h"
 #include "game/frontend/front_end.h"
+#include "game/frontend/frontend_hooks.h"
 #include "game/frontend/network_setup_screen.h"
 #include "library/screen.h"
+#include "net/modem_sp.h"
+#include "tests/net/test_provider.h"
 #include "tests/shell/network_setup_fixture.h"
 
 namespace {
@@ -156,6 +161,142 @@ TEST_F(NetworkScreenTest, EscInASessionLeavesItThroughTheLobby)
     key(KEY_ESC);
     EXPECT_EQ(local_lobby_record().code, LOBBY_LEAVE);
     EXPECT_EQ(main_loop_state().mode, MODE_NETWORK_SETUP);
+}
+
+// A modem provider that plays the dialogue through the start record as the
+// real one does: the set-up wait first, the dial wait while dialling, and
+// the result code left in the record; a wait that answers -7 aborts.
+struct DialogueModem : TestProvider {
+    static inline TestBus* bus = nullptr; // the test's
+    static inline int32_t code = 0;       // what the modem answers
+    static inline std::string number;     // what Join was asked to dial
+    static inline std::vector<int> waits; // each wait callback's answer
+    static inline bool had_dial_wait = false;
+
+    DialogueModem() : TestProvider(*bus, 1) {}
+    static ServiceProvider* make(const SerialDev*) { return new DialogueModem; }
+
+    static int dialogue(ModemStartRecord& r, bool dialling)
+    {
+        had_dial_wait = r.dial_abort != nullptr;
+        for (CommAbortCheck wait : {r.init_abort, dialling ? r.dial_abort : nullptr}) {
+            if (!wait)
+                continue;
+            waits.push_back(wait());
+            if (waits.back() == MODEM_WAIT_ABORT) {
+                r.result = MODEM_WAIT_ABORT;
+                return -1;
+            }
+        }
+        r.result = code;
+        return code == 2 ? 0 : -1; // 2: CONNECT
+    }
+    // The line always offers the one session at its other end.
+    int EnumerateSessions(SessionCallback callback, uint32_t user) override
+    {
+        FindOrAddSession(9, "LINE");
+        return TestProvider::EnumerateSessions(callback, user);
+    }
+    int Join(SessionEntry* s, const char* name, void* record) override
+    {
+        auto& r = *static_cast<ModemStartRecord*>(record);
+        number = r.number;
+        return dialogue(r, true) == 0 ? TestProvider::Join(s, name, record) : -1;
+    }
+    int Start(const char* session, const char* name, uint32_t max_players, void* record) override
+    {
+        auto& r = *static_cast<ModemStartRecord*>(record);
+        number = r.number;
+        return dialogue(r, false) == 0 ? TestProvider::Start(session, name, max_players, record) : -1;
+    }
+};
+
+struct ModemDialogueTest : NetworkScreenTest {
+    bool (*kept_frame)() = nullptr;
+    std::unique_ptr<TestBus> bus = std::make_unique<TestBus>();
+    void SetUp() override
+    {
+        NetworkScreenTest::SetUp();
+        DialogueModem::bus = bus.get();
+        kept_frame = frontend_hooks().run_inner_frame;
+        frontend_hooks().run_inner_frame = [] { return true; };
+        provider_factories().modem = DialogueModem::make;
+        DialogueModem::waits.clear();
+        DialogueModem::number.clear();
+        click(SETUP_SERVICE_MODEM);
+        click(SETUP_MODEM_KEYPAD);
+        for (int digit : {5, 5, 5, 0})
+            click(SETUP_KEYPAD_FIRST + (digit == 0 ? 9 : digit - 1));
+        key(KEY_ENTER);
+        ASSERT_EQ(network_setup_state().dial_selected, 0);
+    }
+    void TearDown() override
+    {
+        frontend_hooks().run_inner_frame = kept_frame;
+        NetworkScreenTest::TearDown();
+    }
+};
+
+TEST_F(ModemDialogueTest, AFailedDialogueShowsItsResultsMessageAndStopsTheService)
+{
+    const struct {
+        int32_t code;
+        int text; // 0: no message
+    } cases[] = {
+        {4, NET_TEXT_BUSY},
+        {5, NET_TEXT_MODEM_ERROR},
+        {6, NET_TEXT_NO_CARRIER},
+        {7, NET_TEXT_NO_DIAL_TONE},
+        {-1, NET_TEXT_NO_RESPONSE},
+        {-2, NET_TEXT_NO_SESSION},
+        {3, 0}, // RING: a code outside the list shows nothing
+    };
+    for (const auto& c : cases) {
+        for (int region : {SETUP_MODEM_DIAL, SETUP_MODEM_ANSWER}) {
+            const bool dial = region == SETUP_MODEM_DIAL;
+            init_zoom_boxes(PANEL_SERVICE | PANEL_BASE | PANEL_MODEM | PANEL_MODEM_IRQ);
+            network_setup_state().message[0] = '\0';
+            DialogueModem::code = c.code;
+            DialogueModem::waits.clear();
+            click(region);
+            EXPECT_EQ(DialogueModem::number, dial ? "5550" : "") << c.code << " dial " << dial;
+            EXPECT_EQ(DialogueModem::had_dial_wait, dial) << c.code;
+            EXPECT_EQ(DialogueModem::waits, std::vector<int>(dial ? 2 : 1, 1)) << c.code << " dial " << dial;
+            EXPECT_EQ(network_state().provider, nullptr) << c.code;
+            EXPECT_EQ(network_setup_state().phase, NET_PHASE_IDLE) << c.code;
+            if (c.text) {
+                EXPECT_EQ(shown_message(), text(c.text)) << c.code;
+                EXPECT_EQ(open_setup_panels(), PANEL_MESSAGE) << c.code;
+            } else {
+                EXPECT_EQ(shown_message(), "") << c.code;
+                EXPECT_EQ(open_setup_panels(), PANEL_SERVICE | PANEL_BASE | PANEL_MODEM | PANEL_MODEM_IRQ) << c.code;
+            }
+        }
+    }
+}
+
+TEST_F(ModemDialogueTest, EscDuringTheWaitAbortsAndTheSamePanelsComeBackWithoutAMessage)
+{
+    const uint32_t before = open_setup_panels();
+    game_keyboard_byte(KEY_ESC);
+    game_keyboard_byte(static_cast<uint8_t>(KEY_ESC | 0x80));
+    DialogueModem::code = 2;
+    click(SETUP_MODEM_DIAL);
+    EXPECT_EQ(DialogueModem::waits, std::vector<int>{MODEM_WAIT_ABORT});
+    EXPECT_EQ(modem_dialogue_result(), MODEM_WAIT_ABORT);
+    EXPECT_EQ(shown_message(), "");
+    EXPECT_EQ(open_setup_panels(), before);
+    EXPECT_EQ(network_state().provider, nullptr);
+}
+
+TEST_F(ModemDialogueTest, AConnectedDialogueJoinsTheSession)
+{
+    DialogueModem::code = 2;
+    click(SETUP_MODEM_ANSWER);
+    EXPECT_EQ(DialogueModem::waits, std::vector<int>{1});
+    EXPECT_EQ(network_setup_state().phase, NET_PHASE_IN_SESSION);
+    EXPECT_NE(network_state().provider, nullptr);
+    EXPECT_EQ(open_setup_panels() & (PANEL_SERVICE | PANEL_MODEM_WAIT), 0u);
 }
 
 } // namespace

@@ -479,6 +479,11 @@ TEST(HeadlessSettings, FromTheEnvironment)
         EXPECT_EQ(t.tick_limit, c.limit) << frames;
         EXPECT_EQ(t.bad_ticks, c.refused ? c.frames : nullptr) << frames;
         EXPECT_EQ(t.frame_limit, 0u) << frames;
+        // And the drift tick.
+        const HeadlessSettings d = headless_settings_from(c.headless, nullptr, c.hash, nullptr, c.frames);
+        EXPECT_EQ(d.drift_tick, c.limit) << frames;
+        EXPECT_EQ(d.bad_drift, c.refused ? c.frames : nullptr) << frames;
+        EXPECT_EQ(d.tick_limit, 0u) << frames;
     }
 }
 

@@ -5,3 +5,6 @@ void update_high_scores() {}
 void hall_of_fame_screen() {}
 void end_of_level_letter_step() {}
 void copy_level_end_state() {}
+
+// LEAST BODY (the reports issue): the letter keeps no state to set.
+void set_end_of_level_letter_state(int) {}

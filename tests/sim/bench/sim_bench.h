@@ -94,11 +94,12 @@
 #include "game/frontend/new_game.h"
 #include "game/session/commands.h"
 #include "game/session/game_clock.h"
+#include "game/session/net_exchanges.h"
 #include "game/settings/options.h"
 #include "game/settings/player_details.h"
-#include "game/sim/staff.h"
 #include "game/shell/main_loop.h"
 #include "game/shell/startup.h"
+#include "game/sim/staff.h"
 #include "game/view/world_view.h"
 #include "game/world/blueprints.h"
 #include "game/world/doors.h"
@@ -468,8 +469,21 @@ struct SimBench : LevelTest {
 
     void start_machines(int count)
     {
-        network_seam().exchange = [](void* buffer, int size, const void*) {
-            std::memcpy(buffer, bus, static_cast<size_t>(size) * MAX_PLAYERS);
+        network_seam().exchange = [](void* buffer, int size, const void* own) {
+            auto* records = static_cast<uint8_t*>(buffer);
+            if (size == sizeof(CommandRecord)) {
+                std::memcpy(buffer, bus, sizeof bus);
+            } else if (size == sizeof(StatisticsRecord)) {
+                // Machines in one process cannot wait for each other's year
+                // end: each player's statistics as this machine holds them,
+                // which lock-step keeps alike but for the local fields.
+                for (int p = 0; p < MAX_PLAYERS; ++p) {
+                    const StatisticsRecord s = statistics_of(p);
+                    std::memcpy(records + p * size, &s, sizeof s);
+                }
+            } else {
+                std::memmove(records + local_player() * size, own, static_cast<size_t>(size));
+            }
         };
         machines.assign(static_cast<size_t>(count), Machine{});
         for (int k = 0; k < count; ++k) {
