@@ -9,3 +9,6 @@ void change_patient_health(uint16_t, int) {}
 void choose_next_patient_step(uint16_t) {}
 // LEAST BODY (the treatment issue): no diagnosis room is to be had.
 uint16_t choose_diagnosis_room(uint16_t) { return 0; }
+// LEAST BODY (the treatment issue, #44): no room suits a condition better
+// or worse than another.
+int room_suitability(int, int) { return 0; }

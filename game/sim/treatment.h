@@ -12,3 +12,6 @@ void choose_next_patient_step(uint16_t patient);
 // The next diagnosis room for a patient whose diagnosis stopped short; 0
 // when none is to be had.
 uint16_t choose_diagnosis_room(uint16_t patient);
+// The fixed suitability of a diagnosis room's step (36..43) for a
+// condition, added to an examination's gain there; 0 outside the table.
+int room_suitability(int disease, int step);
