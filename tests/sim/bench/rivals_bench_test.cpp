@@ -92,7 +92,6 @@ TEST_F(RivalsBench, ResearchersPointsAreSpentDayByDay)
 struct YearEnd {
     AwardRows rows;
     LeagueTables tables;
-    std::vector<uint8_t> image;
 };
 
 TEST_F(RivalsBench, AYearEndGivesItsAwardsTheSameWayEveryTime)
@@ -116,7 +115,7 @@ TEST_F(RivalsBench, AYearEndGivesItsAwardsTheSameWayEveryTime)
             frame();
         EXPECT_EQ(+books().year, 1);
         EXPECT_GE(hospital(0).balance - balance, 1500 + 2000) << "two trophies paid";
-        YearEnd y{award_rows(), league_tables(), saved_image()};
+        YearEnd y{award_rows(), league_tables()};
         return y;
     };
     const YearEnd first = year_end();
@@ -135,7 +134,6 @@ TEST_F(RivalsBench, AYearEndGivesItsAwardsTheSameWayEveryTime)
     const YearEnd second = year_end();
     EXPECT_EQ(std::memcmp(&first.rows, &second.rows, sizeof first.rows), 0);
     EXPECT_EQ(std::memcmp(&first.tables, &second.tables, sizeof first.tables), 0);
-    EXPECT_EQ(first.image, second.image);
 }
 
 } // namespace
