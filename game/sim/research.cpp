@@ -394,6 +394,15 @@ void set_research_share(int category, int share, int player)
         h->research_allocation[category] = old;
 }
 
+bool research_allocations_valid(const Rodadezi& h)
+{
+    int sum = 0;
+    for (const uint16_t a : h.research_allocation)
+        if (a != RESEARCH_EXHAUSTED)
+            sum += a;
+    return sum <= 100;
+}
+
 void set_expertise_research_flag(int row, int player, bool on)
 {
     Rodadezi* h = rodadezi_record(player);

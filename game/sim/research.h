@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+#include "game/core/rodadezi.h"
+
 // The five categories (Rodadezi::research_allocation's index).
 enum ResearchCategory : int {
     RESEARCH_CURE_MACHINES = 0,
@@ -58,6 +60,10 @@ void research_complete_notice(int player, int category);
 // old share kept, when the shares of the categories not exhausted would
 // exceed 100, or for a category outside 0-4.
 void set_research_share(int category, int share, int player);
+
+// A loaded record's shares: each exhausted or at most 100, and together
+// (the exhausted ones not counted) at most 100.
+bool research_allocations_valid(const Rodadezi& h);
 
 // The research bench's flag of an expertise row: the autopsy row can be
 // done while the player has a bench.

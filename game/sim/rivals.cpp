@@ -369,6 +369,17 @@ int find_computer_section(int n)
     return 0;
 }
 
+bool rival_fields_valid(const Rodadezi& h)
+{
+    if (h.cp_action_position >= COMPUTER_ACTIONS || h.cp_resume_position >= COMPUTER_ACTIONS ||
+        h.cp_section > SECTION_TWO || h.cp_personality >= PERSONALITY_ROWS || h.cp_pending_action > OP_LOAN)
+        return false;
+    for (int i = 0; i < COMPUTER_TASKS; ++i)
+        if (task_code(h, i) > OP_LOAN)
+            return false;
+    return true;
+}
+
 void clear_computer_buckets()
 {
     if (uint8_t* area = area_data(AREA_COMPUTERBUCKETS))

@@ -9,6 +9,8 @@
 #pragma once
 #include <cstdint>
 
+#include "game/core/rodadezi.h"
+
 // Rodadezi::player_type of a rival.
 constexpr uint8_t PLAYER_TYPE_COMPUTER = 2;
 
@@ -78,6 +80,10 @@ void book_computer_bucket(int player);
 void computer_daily_update();
 void computer_monthly_update();
 void computer_yearly_update();
+// A loaded record's rival fields lie in their tables: list positions within
+// the action list, a section of it, a personality row, pending actions and
+// task codes that name actions.
+bool rival_fields_valid(const Rodadezi& h);
 // Every bucket emptied: at level start and when a game is loaded (the
 // buckets are not saved).
 void clear_computer_buckets();
