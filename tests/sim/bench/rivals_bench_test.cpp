@@ -87,6 +87,24 @@ TEST_F(RivalsBench, ResearchersPointsAreSpentDayByDay)
     EXPECT_EQ(+awards_state().statistics.research_spent, 2000);
 }
 
+TEST_F(RivalsBench, ALoadedGameStartsWithEmptyBucketsAndTheRivalsGoOn)
+{
+    start(rivals_level());
+    while (game_clock().tick < 400)
+        frame();
+    ASSERT_TRUE(save(3));
+    computer_bucket(1, 0)->money = 12345; // what a bucket held is not saved
+    ASSERT_TRUE(load(3));
+    const ComputerBucket empty{};
+    for (int p = 0; p < MAX_PLAYERS; ++p)
+        for (int m = 0; m < COMPUTER_BUCKET_MONTHS; ++m)
+            EXPECT_EQ(std::memcmp(computer_bucket(p, m), &empty, sizeof empty), 0) << p << " " << m;
+    const Rodadezi rival = hospital(2);
+    while (game_clock().tick < 800)
+        frame();
+    EXPECT_NE(std::memcmp(&rival, &hospital(2), sizeof rival), 0) << "the rival goes on after the load";
+}
+
 // The year end on the bench's level: its trophies, awards and tables, and
 // what two runs give.
 struct YearEnd {
