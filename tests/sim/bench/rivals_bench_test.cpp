@@ -105,6 +105,40 @@ TEST_F(RivalsBench, ALoadedGameStartsWithEmptyBucketsAndTheRivalsGoOn)
     EXPECT_NE(std::memcmp(&rival, &hospital(2), sizeof rival), 0) << "the rival goes on after the load";
 }
 
+// The program run headless from the rivals' level: its autosave of day 28
+// holds open rivals with staff and no patient of theirs, and two runs end
+// alike.
+TEST_F(RivalsBench, HeadlessRunsOfTheRivalsLevelAreAlike)
+{
+    start(rivals_level());
+    int32_t balances[MAX_PLAYERS];
+    for (int p = 0; p < MAX_PLAYERS; ++p)
+        balances[p] = hospital(p).balance;
+    ASSERT_TRUE(save(3));
+    const std::filesystem::path folder = program_folder();
+    const ProgramRun a = run_program(folder, {"-S", "-G3"}, 1400);
+    const ProgramRun b = run_program(program_folder(), {"-S", "-G3"}, 1400);
+    ASSERT_EQ(a.exit_code, 0) << a.output;
+    ASSERT_EQ(a.hash.size(), 8u) << a.output;
+    EXPECT_EQ(a.hash, b.hash);
+    const std::vector<uint8_t> autosave = program_file(folder, "save/BENCH.h8");
+    ASSERT_EQ(autosave.size(), SAVED_GAME_SIZE);
+    for (int p = 1; p < MAX_PLAYERS; ++p) {
+        Rodadezi h;
+        std::memcpy(&h, autosave.data() + in_region(ROW_RODADEZI, sizeof h * static_cast<size_t>(p)), sizeof h);
+        EXPECT_EQ(h.player_type, PLAYER_TYPE_COMPUTER);
+        EXPECT_EQ(h.open, 1) << "rival " << p;
+        EXPECT_GT(+h.staff_employed, 0) << "rival " << p;
+        EXPECT_NE(+h.balance, balances[p]) << "rival " << p;
+    }
+    for (int i = 1; i < MAX_THINGS; ++i) {
+        Thing t;
+        std::memcpy(&t, autosave.data() + in_region(ROW_THING, sizeof t * static_cast<size_t>(i)), sizeof t);
+        if (t.kind == THING_PATIENT)
+            EXPECT_EQ(+t.owner, 0) << "thing " << i;
+    }
+}
+
 // The year end on the bench's level: its trophies, awards and tables, and
 // what two runs give.
 struct YearEnd {
