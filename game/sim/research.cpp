@@ -158,11 +158,19 @@ bool reached(Rodadezi& h, int row, int category, int32_t cost)
     return true;
 }
 
+// The year's research statistics are the local player's (each machine
+// keeps its own).
+void count_spent(int player, int32_t points)
+{
+    if (is_local_player(player))
+        awards_state().statistics.research_spent += points;
+}
+
 // The points given back: the category found nothing to spend them on.
-void give_back(Rodadezi& h, int32_t points)
+void give_back(Rodadezi& h, int player, int32_t points)
 {
     h.research_points_waiting += points;
-    awards_state().statistics.research_spent -= points;
+    count_spent(player, -points);
 }
 
 void research_day(int player)
@@ -178,7 +186,7 @@ void research_day(int player)
         if (points <= 0)
             continue;
         h->research_points_waiting -= points;
-        awards_state().statistics.research_spent += points;
+        count_spent(player, points);
         int row = 0;
         switch (c) {
         case RESEARCH_DRUGS:
@@ -193,7 +201,7 @@ void research_day(int player)
             } else {
                 if (c == RESEARCH_CURE_MACHINES || c == RESEARCH_DIAGNOSIS_MACHINES)
                     research_complete_notice(player, c);
-                give_back(*h, points);
+                give_back(*h, player, points);
             }
             break;
         default: {
@@ -376,7 +384,8 @@ void add_research_points(uint16_t staff, int base)
     h->research_points_waiting += points;
     if (h->research_points_waiting < 0)
         h->research_points_waiting = 0;
-    awards_state().statistics.research_gathered += points;
+    if (is_local_player(t->owner))
+        awards_state().statistics.research_gathered += points;
 }
 
 void set_research_share(int category, int share, int player)
