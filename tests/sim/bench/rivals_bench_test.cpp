@@ -139,6 +139,22 @@ TEST_F(RivalsBench, HeadlessRunsOfTheRivalsLevelAreAlike)
     }
 }
 
+TEST_F(RivalsBench, TheAwardsPutAHeldPersonBackWhereHeWasPickedUp)
+{
+    start(BenchLevel::staffed(0, 1, 0, 0));
+    without_rivals();
+    const uint16_t doctor = hire(0, STAFF_DOCTOR, start_cell(0));
+    ASSERT_NE(doctor, 0);
+    const uint16_t cell = thing_cell(*thing_record(doctor));
+    post(0, CMD_PICK_UP_STAFF, doctor);
+    frame();
+    ASSERT_EQ(+hospital(0).held_thing, doctor);
+    open_awards_screen();
+    EXPECT_EQ(+hospital(0).held_thing, 0);
+    EXPECT_NE(thing_record(doctor)->state, STAFF_STATE_CARRIED);
+    EXPECT_EQ(thing_cell(*thing_record(doctor)), cell);
+}
+
 // The year end on the bench's level: its trophies, awards and tables, and
 // what two runs give.
 struct YearEnd {
