@@ -289,7 +289,7 @@ TEST_F(RivalsTest, APatientChangesOnlyTheBucketsUntilTheyAreBooked)
         patients += computer_bucket(RIVAL, m)->patients;
         money += computer_bucket(RIVAL, m)->money;
         if (m < 4 || m > 6)
-            EXPECT_EQ(computer_bucket(RIVAL, m)->patients, 0) << "steps of five days from the 3rd of month 4";
+            EXPECT_EQ(+computer_bucket(RIVAL, m)->patients, 0) << "steps of five days from the 3rd of month 4";
     }
     EXPECT_EQ(patients, 40);
     EXPECT_GE(money, 40 * 300) << "every patient saw the GP";
@@ -299,8 +299,8 @@ TEST_F(RivalsTest, APatientChangesOnlyTheBucketsUntilTheyAreBooked)
     EXPECT_EQ(+r.balance, before.balance + now.money);
     EXPECT_EQ(+r.cures, before.cures + now.cures);
     EXPECT_EQ(+r.patient_demand, 40 - now.patients);
-    EXPECT_EQ(computer_bucket(RIVAL, 4)->money, 0);
-    EXPECT_EQ(computer_bucket(RIVAL, 4)->patients, 0);
+    EXPECT_EQ(+computer_bucket(RIVAL, 4)->money, 0);
+    EXPECT_EQ(+computer_bucket(RIVAL, 4)->patients, 0);
 }
 
 TEST_F(RivalsTest, ARivalWithoutStaffOrPersonalityHandlesPatientsWithoutAFault)
