@@ -396,8 +396,8 @@ void set_research_share(int category, int share, int player)
     const uint16_t old = h->research_allocation[category];
     h->research_allocation[category] = static_cast<uint16_t>(share & 0xFF);
     int sum = 0;
-    for (const uint16_t a : h->research_allocation)
-        if (a != RESEARCH_EXHAUSTED)
+    for (int c = 0; c < RESEARCH_CATEGORIES; ++c)
+        if (const uint16_t a = h->research_allocation[c]; a != RESEARCH_EXHAUSTED)
             sum += a;
     if (sum > 100)
         h->research_allocation[category] = old;
@@ -406,8 +406,9 @@ void set_research_share(int category, int share, int player)
 bool research_allocations_valid(const Rodadezi& h)
 {
     int sum = 0;
-    for (const uint16_t a : h.research_allocation)
-        if (a != RESEARCH_EXHAUSTED)
+    // The record is packed: each share is read by index and by value.
+    for (int c = 0; c < RESEARCH_CATEGORIES; ++c)
+        if (const uint16_t a = h.research_allocation[c]; a != RESEARCH_EXHAUSTED)
             sum += a;
     return sum <= 100;
 }
