@@ -22,6 +22,7 @@
 #include "game/settings/save_folder.h"
 #include "game/settings/text.h"
 #include "game/sim/level_tables.h"
+#include "game/sim/rivals.h"
 #include "game/sim/sim_state.h"
 #include "game/sound/announcer.h"
 #include "game/ui/panel/advisor.h"
@@ -173,6 +174,8 @@ void after_load()
     reset_advisor();
     // The books weigh the balance against the loaded level's starting cash.
     derive_start_cash();
+    // The rivals' buckets are not saved: whatever they held is lost.
+    clear_computer_buckets();
 }
 
 bool load_network_state(int source)

@@ -6,9 +6,11 @@
 #include "game/core/rodadezi.h"
 #include "game/files/save_regions.h"
 #include "game/settings/options.h"
-#include "game/sim/money.h"
-#include "game/sim/saved_words.h"
 #include "game/sim/level_tables.h"
+#include "game/sim/money.h"
+#include "game/sim/research.h"
+#include "game/sim/rivals.h"
+#include "game/sim/saved_words.h"
 #include "game/view/projection.h"
 #include "game/world/jobs.h"
 #include "game/world/map.h"
@@ -222,6 +224,8 @@ bool hospitals_ok(const uint8_t* image)
             if (!cell_ok(h.rat_holes[i].cell))
                 return false;
         if (!job_list_ok(h.plant_jobs) || !job_list_ok(h.repair_jobs))
+            return false;
+        if (!rival_fields_valid(h) || !research_allocations_valid(h))
             return false;
     }
     const ControlBlock books = record_at<ControlBlock>(row(image, ROW_CONTROL), 0);

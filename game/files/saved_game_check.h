@@ -20,7 +20,8 @@
 // - staff calls, list heads and player calls that name rooms, things and
 //   calls of the tables and players 0..3;
 // - hospital records whose entrance rooms, held, visiting and vaccination
-//   things, rat holes and job lists lie in their tables, and books whose
+//   things, rat holes, job lists, rival fields (game/sim/rivals.h) and
+//   research shares lie in their tables, and books whose
 //   statement row and month do;
 // - a main view whose scroll point (in the saved 64 x 32 geometry) lies on a
 //   tile at most 10 tiles beyond the map's edges.

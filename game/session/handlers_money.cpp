@@ -6,6 +6,7 @@
 #include "game/sim/charges.h"
 #include "game/sim/events.h"
 #include "game/sim/money.h"
+#include "game/sim/research.h"
 #include "game/sim/sim_state.h"
 
 namespace {

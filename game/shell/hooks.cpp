@@ -40,6 +40,7 @@
 #include "game/ui/menus.h"
 #include "game/ui/panel/advisor.h"
 #include "game/ui/panel/control_panel.h"
+#include "game/ui/panel/tutorial.h"
 #include "game/ui/screens/fax.h"
 #include "game/ui/screens/town_map.h"
 #include "game/ui/staff_face.h"
@@ -145,6 +146,12 @@ bool front_end_shown() { return main_loop_state().mode == MODE_FRONT_END; }
 void return_to_game_mode() { enter_mode(MODE_GAME); }
 void set_level_end_state(int state) { main_loop_state().level_end_state = static_cast<uint16_t>(state); }
 void enter_win_wait() { enter_mode(MODE_WIN_WAIT); }
+// The rivals' names are the texts of this section, one per personality.
+constexpr int TEXT_SECTION_RIVALS = 57;
+const char* computer_player_name(int row) { return language_text(TEXT_SECTION_RIVALS, row); }
+int pointer_x_plus_y() { return ga_screen().pointer_x + ga_screen().pointer_y; }
+bool rivals_suspended() { return tutorial_state().running != 0; }
+
 bool high_resolution() { return ga_screen().screen_width == 640 && ga_screen().screen_height == 480; }
 void stop_emergency_loop() { GaSoundStopSample(SOUND_EMERGENCY, EMERGENCY_LOOP_SAMPLE); }
 
@@ -369,6 +376,9 @@ void install_interface_hooks()
     h.mark_date_for_redraw = request_control_panel_redraw;
     h.set_level_end_state = set_level_end_state;
     h.enter_win_wait = enter_win_wait;
+    h.computer_player_name = computer_player_name;
+    h.pointer_x_plus_y = pointer_x_plus_y;
+    h.rivals_suspended = rivals_suspended;
     h.high_resolution = high_resolution;
 }
 

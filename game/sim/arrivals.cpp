@@ -13,6 +13,7 @@
 #include "game/sim/money.h"
 #include "game/sim/patient_tables.h"
 #include "game/sim/patients.h"
+#include "game/sim/rivals.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/treatment.h"
 #include "game/world/effect_things.h"

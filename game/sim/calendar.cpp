@@ -17,6 +17,7 @@
 #include "game/sim/rat_level.h"
 #include "game/sim/reputation.h"
 #include "game/sim/research.h"
+#include "game/sim/rivals.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/staff.h"
 #include "game/world/interface_hooks.h"

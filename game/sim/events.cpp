@@ -1,16 +1,14 @@
 #include "game/sim/events.h"
 
-// LEAST BODY: emergencies and research are not built; these change
+// LEAST BODY: emergencies and rat blasts are not built; these change
 // nothing.
 void accept_emergency(uint16_t, int) {}
-void set_research_share(int, int, int) {}
 void rat_blast(uint16_t, int) {}
 void leave_shot_rat_litter(int, int) {}
 
-// LEAST BODY: a level starts without rats, rivals, emergencies or
-// disasters; these change nothing.
+// LEAST BODY: a level starts without rats, emergencies or disasters;
+// these change nothing.
 void start_rat_mode(int) {}
-void setup_computer_players() {}
 void pick_next_emergency() {}
 void schedule_disaster() {}
 
@@ -19,15 +17,6 @@ void schedule_disaster() {}
 void update_vip_visits() {}
 bool update_epidemic_coverup(int) { return false; }
 void launch_health_inspector(int) {}
-
-// LEAST BODY (the rivals issue, #47): no computer player acts.
-void run_computer_players() {}
-void computer_daily_update() {}
-void computer_monthly_update() {}
-void computer_yearly_update() {}
-
-// LEAST BODY (the rivals issue, #47): the rival's statistics take no note.
-void computer_handle_patient(uint16_t, int) {}
 
 // LEAST BODY (the events issue, #45): nobody is infected.
 void spread_contagion(uint16_t, int) {}

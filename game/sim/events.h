@@ -1,5 +1,4 @@
-// Emergencies, research shares and rat-hunt blasts as
-// the commands call them.
+// Emergencies and rat-hunt blasts as the commands call them.
 #pragma once
 #include <cstdint>
 
@@ -12,8 +11,6 @@ void start_epidemic(int disease, int player);
 void cure_contagion(uint16_t patient);
 // A contagious patient may infect a patient near it; its warmth weighs in.
 void spread_contagion(uint16_t patient, int warmth);
-// Refused when the five shares would exceed 100.
-void set_research_share(int category, int share, int player);
 // The blast of the rat hunt's strongest weapon on a cell.
 void rat_blast(uint16_t cell, int player);
 // The litter a shot rat leaves on its cell (put_litter with the rat level's
@@ -21,30 +18,19 @@ void rat_blast(uint16_t cell, int player);
 void leave_shot_rat_litter(int cell, int player);
 
 // Level start: the rat hunt of a rat-shooting level from its special row,
-// the rival hospitals, the first emergency and the first disaster, and the
-// index of the paired action sequences.
+// the first emergency and the first disaster, and the index of the paired
+// action sequences.
 void start_rat_mode(int row);
-void setup_computer_players();
-// A patient sent to a computer player's hospital, handled at once by its
-// statistics.
-void computer_handle_patient(uint16_t patient, int player);
 void pick_next_emergency();
 void schedule_disaster();
 void index_paired_sequences();
 
-// The calendar's periodic steps of the visitors, epidemics and rival
-// hospitals. Once a day: the VIP visits' schedule. Every half day for each
-// working hospital: the epidemic's cover-up timer, true when an inspection
-// is then due; and the inspector's launch.
+// The calendar's periodic steps of the visitors and epidemics. Once a day:
+// the VIP visits' schedule. Every half day for each working hospital: the epidemic's cover-up timer, true when an
+// inspection is then due; and the inspector's launch.
 void update_vip_visits();
 bool update_epidemic_coverup(int player);
 void launch_health_inspector(int player);
-// The computer players: their half-day turn and their daily, monthly and
-// yearly upkeep.
-void run_computer_players();
-void computer_daily_update();
-void computer_monthly_update();
-void computer_yearly_update();
 // The patient under the pointer may be marked for vaccination by its
 // hospital's player.
 bool hover_vaccination_target(uint16_t patient);

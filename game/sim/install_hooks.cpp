@@ -8,6 +8,7 @@
 #include "game/sim/needs.h"
 #include "game/sim/paired_sequences.h"
 #include "game/sim/patients.h"
+#include "game/sim/research.h"
 #include "game/sim/staff.h"
 #include "game/sim/state_handlers.h"
 #include "game/world/simulation_hooks.h"
@@ -57,5 +58,9 @@ void install_simulation_hooks()
     h.census_staff = census_staff;
     h.census_object = census_object;
     h.census_finish = census_finish;
+    h.add_research_points = add_research_points;
+    h.perform_autopsy = perform_autopsy;
+    h.set_expertise_research_flag = set_expertise_research_flag;
+    h.count_drink_sold = count_drink_sold;
     install_state_handlers();
 }

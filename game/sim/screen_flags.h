@@ -22,6 +22,7 @@ struct ScreenFlags {
     uint8_t landing;  // the emergency helicopter landed
     uint8_t visitor;  // SCREEN_VIP_ARRIVED or SCREEN_INSPECTOR_DUE
     uint8_t cover_up; // SCREEN_COVER_UP
+    uint8_t research_done; // a research category has nothing left; the research screen clears it
 };
 
 ScreenFlags& screen_flags();

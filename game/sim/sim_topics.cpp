@@ -33,6 +33,7 @@ constexpr StateTopic TOPICS[] = {
     state_topic<census_stats>("census", census_stats_reset),
     state_topic<criteria_results>("criteria results", criteria_results_reset),
     state_topic<screen_flags>("screen flags", screen_flags_reset),
+    state_topic<award_rows>("award rows", award_rows_reset),
     state_topic<disease_needs>("disease needs", disease_needs_reset),
     state_topic<paired_sequence_index>("paired sequences", paired_sequence_index_reset),
 };

@@ -129,6 +129,22 @@ struct InterfaceHooks {
     // record) and the wait for the end-of-level letter after a win at a
     // quarter's end (MODE_WIN_WAIT, the mode in play kept for the return).
     void (*set_level_end_state)(int state) = [](int) {};
+    // The year end's awards: the information box closed, the mode in play
+    // kept for the return, the game in MODE_LEVEL_END with level-end state
+    // 0, whose screens end in the awards and return to the game. LEAST BODY
+    // (the awards screen's issue, #54/#55): while the level-end screens
+    // cannot return, no screen opens and the game goes on.
+    void (*enter_awards_screen)() = [] {};
+    // The computer players: the name of personality row 0-19 (a text of
+    // the language file; default ""), the pointer's x + y that the draw of
+    // a personality adds (default 0), whether the game's set-up suspends
+    // them (default false), and the applicant the local player's hire window
+    // shows, whom they never hire (0 none). LEAST BODY (the in-game windows
+    // issue, #52): the hire window shows nobody.
+    const char* (*computer_player_name)(int row) = [](int) { return ""; };
+    int (*pointer_x_plus_y)() = [] { return 0; };
+    bool (*rivals_suspended)() = [] { return false; };
+    uint16_t (*hire_window_applicant)() = []() -> uint16_t { return 0; };
     void (*enter_win_wait)() = [] {};
     // The screen is 640 x 480. Default false.
     bool (*high_resolution)() = [] { return false; };

@@ -56,8 +56,8 @@ struct SimulationHooks {
     // Takes a staff member off his current work (job lists, calls, his
     // room's repair state, the patient he dealt with).
     void (*detach_staff_from_work)(uint16_t staff) = [](uint16_t) {};
-    // Sets the player's research flag of an expertise row. LEAST BODY: no
-    // flag is kept.
+    // Sets the player's research flag of an expertise row (game/sim/
+    // research.h). Default: no flag is kept.
     void (*set_expertise_research_flag)(int row, int player, bool on) = [](int, int, bool) {};
 
     // The level's weights for choosing a reception desk: points per person
@@ -168,13 +168,16 @@ struct SimulationHooks {
     int (*change_person_model)(uint16_t person, int row) = [](uint16_t, int) { return 0; };
     // Staff members of kind 4 among the room's occupants. Default 0.
     int (*count_staff_in_room)(uint16_t room) = [](uint16_t) { return 0; };
-    // The research points a staff member's work adds. LEAST BODY: none.
+    // The research points a staff member's work adds (game/sim/research.h).
+    // Default: none.
     void (*add_research_points)(uint16_t staff, int amount) = [](uint16_t, int) {};
-    // The autopsy of a patient. LEAST BODY: nothing is learnt.
+    // The autopsy of a patient (game/sim/research.h). Default: nothing is
+    // learnt.
     void (*perform_autopsy)(uint16_t patient) = [](uint16_t) {};
     // A rest takes tiredness away. Default: staff do not tire.
     void (*recover_tiredness)(uint16_t staff, int amount) = [](uint16_t, int) {};
-    // The year's count of drinks sold. LEAST BODY: not counted.
+    // The year's count of drinks sold (game/sim/research.h). Default: not
+    // counted.
     void (*count_drink_sold)() = [] {};
     // The level's values that the scripts' effects give. Default all 0.
     EffectLevelValues (*level_effect_values)() = [] { return EffectLevelValues{}; };

@@ -100,9 +100,17 @@ TEST_F(NewGameTest, ANewLevelStartsAtTickOneWithBothSeedsSetAlike)
     EXPECT_EQ(val(game_clock().tick), 1u);
     EXPECT_EQ(val(game_clock().call_count), 0u);
     EXPECT_EQ(val(random_state().second_seed), RANDOM_LEVEL_SEED);
-    // In a single-player game nothing at level start draws from the world's
-    // stream yet.
-    EXPECT_EQ(val(random_state().main_seed), RANDOM_LEVEL_SEED);
+    // In a single-player game only the rivals' personalities are drawn from
+    // the world's stream at level start, which begins at the level's seed.
+    const uint32_t after = random_state().main_seed;
+    random_state().main_seed = RANDOM_LEVEL_SEED;
+    int draws = 0;
+    while (random_state().main_seed != after && draws < 1000) {
+        game_random();
+        ++draws;
+    }
+    EXPECT_EQ(val(random_state().main_seed), after);
+    EXPECT_GE(draws, 3) << "a personality for each of the three rivals";
     EXPECT_EQ(val(control_block()->day), 1);
     // The level file was loaded, set up and given back.
     EXPECT_EQ(level_map(), nullptr);
@@ -145,7 +153,7 @@ TEST_F(NewGameTest, TheWorldIsClearedAndTheLocalHospitalKeepsItsNameLevelTypeAnd
     EXPECT_EQ(val(hospital(0).loan), 0);
     EXPECT_EQ(val(hospital(2).score), 10000);
     EXPECT_EQ(val(hospital(2).loan), 0);
-    EXPECT_EQ(val(hospital(2).player_type), 0);
+    EXPECT_EQ(val(hospital(2).player_type), 2) << "a rival takes the empty record";
     EXPECT_STREQ(new_game_state().save_base_name, "save/HOLLY.h");
 }
 

@@ -305,6 +305,28 @@ const Damage DAMAGES[] = {
          put16(b, hospital_at(3, offsetof(Rodadezi, rat_holes)), MAP_CELLS);
      },
      false},
+    {"a rival's list position past the action list",
+     [](auto& b) { put16(b, hospital_at(2, offsetof(Rodadezi, cp_action_position)), 18); }, false},
+    {"a rival's personality row 20", [](auto& b) { b[hospital_at(1, offsetof(Rodadezi, cp_personality))] = 20; },
+     false},
+    {"a rival's section 3", [](auto& b) { b[hospital_at(1, offsetof(Rodadezi, cp_section))] = 3; }, false},
+    {"a rival's task of code 5", [](auto& b) { put16(b, hospital_at(3, offsetof(Rodadezi, cp_tasks) + 42), 5); },
+     false},
+    {"a rival's last task of code 4", [](auto& b) { put16(b, hospital_at(3, offsetof(Rodadezi, cp_tasks) + 42), 4); },
+     true},
+    {"research shares of 101",
+     [](auto& b) {
+         put16(b, hospital_at(0, offsetof(Rodadezi, research_allocation)), 51);
+         put16(b, hospital_at(0, offsetof(Rodadezi, research_allocation) + 2), 50);
+     },
+     false},
+    {"research shares of 100 beside an exhausted one",
+     [](auto& b) {
+         for (int c = 0; c < 5; ++c)
+             put16(b, hospital_at(0, offsetof(Rodadezi, research_allocation) + 2 * static_cast<size_t>(c)),
+                   c == 0 ? 0xFFFF : 25);
+     },
+     true},
     {"65 plant jobs", [](auto& b) { put16(b, hospital_at(1, offsetof(Rodadezi, plant_jobs)), 65); }, false},
     {"a repair job for thing 1500",
      [](auto& b) {

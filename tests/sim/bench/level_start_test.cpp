@@ -84,9 +84,13 @@ TEST_F(LevelStart, EveryRecordStartsWithTheLevelsValues)
     ASSERT_NE(drug, 0);
     for (int p = 0; p < MAX_PLAYERS; ++p)
         expect_start_values(*rodadezi_record(p), p, drug);
-    // Only the local player's parcel is taken on a one-hospital map.
+    // Only the local player's parcel is taken on a one-hospital map; the
+    // rivals in the other records count as owning as much land.
     EXPECT_GT(+rodadezi_record(0)->owned_cells, BUILDING_SIZE * BUILDING_SIZE);
-    EXPECT_EQ(+rodadezi_record(1)->owned_cells, 0);
+    for (int p = 1; p < MAX_PLAYERS; ++p) {
+        EXPECT_EQ(rodadezi_record(p)->player_type, 2) << p;
+        EXPECT_EQ(+rodadezi_record(p)->owned_cells, +rodadezi_record(0)->owned_cells) << p;
+    }
     EXPECT_EQ(+disaster_state().rows_used, 0);
     EXPECT_EQ(+emergency_schedule().rows_used, 0u);
     EXPECT_EQ(+control_block()->brought_forward, 50000);

@@ -39,6 +39,7 @@ struct PatientsBench : SimBench {
 TEST_F(PatientsBench, PatientsWalkToTheDeskWaitThereAndLeaveTheWorldWhenTheyGiveUp)
 {
     start(level());
+    without_rivals();
     const uint16_t desk = place_desk();
     ASSERT_NE(desk, 0);
     const uint16_t desk_cell = thing_record(desk)->object.use_cells[USE_PATIENT];
@@ -110,6 +111,7 @@ TEST_F(PatientsBench, TheSameLevelTwiceGivesTheSamePatients)
 TEST_F(PatientsBench, SendHomeMarksTheDiagnosisByteAndOnlyTheOwnerMaySendItsPatient)
 {
     start(level());
+    without_rivals();
     post(0, CMD_RESET_COUNTDOWN);
     run(600);
     uint16_t patient = 0;

@@ -22,9 +22,11 @@ struct SavedGames : SimBench {
         rival.player_type = 2;
         rival.cp_next_action_tick = 4000;
         rival.cp_pending_action = 3;
+        // Every task names an action (codes 1..4, which the load check
+        // asks), the other bytes all different.
         for (int t = 0; t < 8; ++t)
             for (int b = 0; b < 6; ++b)
-                rival.cp_tasks[t][b] = static_cast<uint8_t>(t * 6 + b + 1);
+                rival.cp_tasks[t][b] = static_cast<uint8_t>(b == 0 ? t % 4 + 1 : b == 1 ? 0 : t * 6 + b + 1);
         rival.cp_personality = 4;
         post(0, CMD_TAKE_LOAN);
         run(180);

@@ -343,6 +343,17 @@ struct SimBench : LevelTest {
         count_clocks_from_now();
     }
 
+    // The level's rival hospitals taken out again (their records no
+    // player's, closed), for a test of the local hospital's patients alone.
+    static void without_rivals()
+    {
+        for (int p = 0; p < MAX_PLAYERS; ++p)
+            if (Rodadezi* h = rodadezi_record(p); h && h->player_type == 2) {
+                h->player_type = 0;
+                h->open = 0;
+            }
+    }
+
     // Player p's command record, as the interface fills it.
     static void post(int p, uint8_t code, uint16_t a1 = 0, uint16_t a2 = 0)
     {
