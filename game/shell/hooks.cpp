@@ -25,6 +25,7 @@
 #include "game/shell/game_commands.h"
 #include "game/shell/main_loop.h"
 #include "game/shell/startup.h"
+#include "game/shell/ui_seams.h"
 #include "game/sim/install_hooks.h"
 #include "game/sound/ambient_sound.h"
 #include "game/sound/announcer.h"
@@ -315,6 +316,7 @@ void install_ui_hooks()
     h.pointer_action = pointer_action;
     h.clear_room_edit_selection = edit_selection_reset;
     h.set_scroll_limits = set_scroll_limits;
+    install_panel_screen_hooks();
 }
 
 void install_interface_hooks()

@@ -53,8 +53,10 @@
 #include "game/ui/panel/control_panel.h"
 #include "game/ui/panel/tutorial.h"
 #include "game/ui/panels.h"
+#include "game/ui/screens/bank_statement_screen.h"
 #include "game/ui/screens/fax.h"
 #include "game/ui/screens/parcel_table.h"
+#include "game/ui/screens/policy_screen.h"
 #include "game/ui/screens/town_map.h"
 #include "game/ui/string_lists.h"
 #include "game/ui/tooltips.h"
@@ -116,6 +118,8 @@ constexpr StateTopic TOPICS_ABOVE_SIM[] = {
     state_topic<parcel_table>("parcel table", parcel_table_reset),
     state_topic<typing_state>("typing", typing_state_reset),
     state_topic<panel_screen_state>("panel screen", panel_screen_state_reset, TOPIC_RESOURCE),
+    state_topic<policy_screen_state>("policy screen", policy_screen_state_reset),
+    state_topic<statement_screen_state>("bank statement screen", statement_screen_state_reset),
     state_topic<control_panel_state>("control panel", control_panel_state_reset),
     state_topic<key_command_state>("key commands", key_command_state_reset),
 
