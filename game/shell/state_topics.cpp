@@ -66,6 +66,7 @@
 #include "game/view/anim_check.h"
 #include "game/view/dirty_cells.h"
 #include "game/view/frame_drawing.h"
+#include "game/view/pie_chart.h"
 #include "game/view/pixel_buffer.h"
 #include "game/view/screen_layout.h"
 #include "game/view/tile_contents.h"
@@ -101,6 +102,7 @@ constexpr StateTopic TOPICS_ABOVE_SIM[] = {
     state_topic<hover_state>("pointer tests", hover_state_reset),
     state_topic<view_mouse_state>("pointer over the world", view_mouse_state_reset),
     state_topic<view_tile_table>("view tile table", view_tile_table_reset),
+    state_topic<pie_chart_state>("pie chart", pie_chart_state_reset),
     // Holds the loaded pointer banks; start-up puts the 640 x 480 set in force.
     state_topic<screen_layout_state>("screen layout", screen_layout_reset, TOPIC_RESOURCE),
 
