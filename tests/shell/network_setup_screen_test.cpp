@@ -3,6 +3,8 @@
 // the ways out to the front end.
 #include <gtest/gtest.h>
 
+#include "game/view/zoom_boxes.h"
+
 #include <string>
 
 #include "game/display/game_keyboard.h"
@@ -28,8 +30,9 @@ struct NetworkScreenTest : NetSetupTest {
         main_loop_state().mode = MODE_NETWORK_SETUP;
         network_setup_state_reset();
         provider_factories().ipx = nullptr; // this machine has no IPX network
-        run_network_setup();
-        run_network_setup();
+        // The panels zoom open over a few frames.
+        for (int frame = 0; frame < 100 && network_setup_state().step != NET_SETUP_RUNNING; ++frame)
+            run_network_setup();
         ASSERT_EQ(network_setup_state().step, NET_SETUP_RUNNING);
     }
     void TearDown() override
@@ -39,6 +42,9 @@ struct NetworkScreenTest : NetSetupTest {
     }
     static void click(int region)
     {
+        // As a player would: once the panels have zoomed open.
+        for (int frame = 0; frame < 100 && zoom_boxes_done() != 0; ++frame)
+            run_zoom_boxes();
         const ButtonRect r = setup_region_rect(region);
         GaScreen& s = ga_screen();
         s.release_left = 1;
