@@ -57,6 +57,7 @@
 #include "game/ui/screens/fax.h"
 #include "game/ui/screens/parcel_table.h"
 #include "game/ui/screens/policy_screen.h"
+#include "game/ui/screens/save_slots.h"
 #include "game/ui/screens/town_map.h"
 #include "game/ui/string_lists.h"
 #include "game/ui/tooltips.h"
@@ -122,6 +123,7 @@ constexpr StateTopic TOPICS_ABOVE_SIM[] = {
     state_topic<panel_screen_state>("panel screen", panel_screen_state_reset, TOPIC_RESOURCE),
     state_topic<policy_screen_state>("policy screen", policy_screen_state_reset),
     state_topic<statement_screen_state>("bank statement screen", statement_screen_state_reset),
+    state_topic<save_slot_state>("save slots", save_slot_state_reset),
     state_topic<control_panel_state>("control panel", control_panel_state_reset),
     state_topic<key_command_state>("key commands", key_command_state_reset),
 

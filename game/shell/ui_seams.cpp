@@ -10,6 +10,7 @@
 #include "game/display/startup_state.h"
 #include "game/display/utilities.h"
 #include "game/files/level_file.h"
+#include "game/files/save_game.h"
 #include "game/session/handlers.h"
 #include "game/settings/install_settings.h"
 #include "game/settings/player_details.h"
@@ -110,6 +111,18 @@ void back_to_game_screen()
 
 void enter_game_mode(int mode) { enter_mode(static_cast<uint16_t>(mode)); }
 
+bool save_slot_exists(int slot)
+{
+    char path[SAVE_PATH_SIZE + 64];
+    if (!save_file_path(slot, path, sizeof path))
+        return false;
+    const int file = GaFileOpen(path, GA_FILE_READ_ONLY);
+    if (file < 0)
+        return false;
+    GaFileClose(file);
+    return true;
+}
+
 } // namespace
 
 void install_panel_screen_hooks()
@@ -126,4 +139,5 @@ void install_panel_screen_hooks()
     h.reinstall_pointer = reinstall_pointer;
     h.back_to_game_screen = back_to_game_screen;
     h.enter_game_mode = enter_game_mode;
+    h.save_slot_exists = save_slot_exists;
 }

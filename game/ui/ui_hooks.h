@@ -134,6 +134,9 @@ struct UiHooks {
     void (*back_to_game_screen)() = [] {};
     // The interface mode word set (MODE_...).
     void (*enter_game_mode)(int mode) = [](int) {};
+    // The save slot's file (the save folder, the player's name, ".h" and the
+    // slot) opens for reading (default: no).
+    bool (*save_slot_exists)(int slot) = [](int) { return false; };
 };
 
 UiHooks& ui_hooks();

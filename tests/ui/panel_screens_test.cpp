@@ -5,18 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "game/core/memory_areas.h"
 #include "game/core/players.h"
 #include "game/core/rodadezi.h"
+#include "game/files/save_game.h"
+#include "game/frontend/new_game.h"
 #include "game/shell/startup.h"
 #include "game/sound/block_pool.h"
 #include "game/ui/click_regions.h"
 #include "game/ui/panels.h"
 #include "game/ui/screens/bank_statement_screen.h"
 #include "game/ui/screens/policy_screen.h"
+#include "game/ui/screens/save_slots.h"
 #include "game/ui/window_rects.h"
 #include "game/world/furnishing.h"
 #include "library/files.h"
@@ -139,10 +143,12 @@ TEST_F(PanelScreenTest, AFullPoolAShortFileOrARowOutsideTheTableFailsAndTheScree
     };
     static uint8_t small_area[256];
     for (const Case& c : cases) {
-        if (c.small_pool)
+        if (c.small_pool) {
             ASSERT_EQ(pool_init(shared_pool().pool, small_area, sizeof small_area), 1);
-        if (c.short_picture)
+        }
+        if (c.short_picture) {
             ASSERT_TRUE(startup_files::write("qdata/pol01v.dat", std::vector<uint8_t>(640 * 480 - 1, POLICY_PICTURE)));
+        }
         EXPECT_FALSE(enter_panel_screen(c.panel, 0, 28, 0, PANEL_MODE_HIGH)) << c.name;
         leave_panel_screen(0, 1, 1);
         EXPECT_EQ(shared_pool().pool.used_count, 0u) << c.name;
@@ -448,6 +454,25 @@ TEST_F(PanelScreenTest, TheStatementsButtonsCloseAndOpenTheBankManager)
     EXPECT_EQ(sounds, std::vector<int>{66});
     bank_statement_screen();
     EXPECT_EQ(posted, (std::vector<PostedCommand>{{CMD_LEAVE_PANEL_SCREEN, 0, 0}}));
+}
+
+TEST_F(PanelScreenTest, TheSaveSlotsTickTheSlotsWhoseFilesExist)
+{
+    std::snprintf(new_game_state().save_base_name, sizeof new_game_state().save_base_name, "%s", "save/NURSE.h");
+    char path[256];
+    ASSERT_TRUE(save_file_path(3, path, sizeof path));
+    std::filesystem::create_directories(platform::files().host_path("save"));
+    ASSERT_TRUE(startup_files::write(path, std::vector<uint8_t>(16, 1)));
+    mark_slot_used(5);
+    scan_save_slots();
+    for (int slot = 0; slot < SAVE_SLOT_COUNT; ++slot)
+        EXPECT_EQ(slot_holds_game(slot), slot == 3) << slot;
+    mark_slot_used(7);
+    mark_slot_used(SAVE_SLOT_COUNT);
+    mark_slot_used(-1);
+    EXPECT_TRUE(slot_holds_game(7));
+    EXPECT_FALSE(slot_holds_game(SAVE_SLOT_COUNT));
+    EXPECT_FALSE(slot_holds_game(-1));
 }
 
 } // namespace
