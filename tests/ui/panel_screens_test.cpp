@@ -84,11 +84,11 @@ TEST_F(PanelScreenTest, EnteringTakesOnePoolBlockOfOwner99AndLeavingFreesIt)
     ASSERT_TRUE(enter_panel_screen(5, 0, 28, 0, PANEL_MODE_HIGH));
     PoolBlock* block = shared_pool().screen_block;
     ASSERT_NE(block, nullptr);
-    EXPECT_EQ(block->owner, POOL_OWNER_SCREEN);
+    EXPECT_EQ(int32_t{block->owner}, POOL_OWNER_SCREEN); // packed fields, read by value
     EXPECT_EQ(pool.used_count, 1u);
     const uint32_t files = length("qdata/spointer.dat") + length("qdata/spointer.tab") + length("qdata/pol02v.tab") +
                            length("qdata/pol02v.dat");
-    EXPECT_EQ(block->size, files + PANEL_BLOCK_SLACK + POOL_HEADER_SIZE);
+    EXPECT_EQ(uint32_t{block->size}, files + PANEL_BLOCK_SLACK + POOL_HEADER_SIZE);
     EXPECT_EQ(panel_screen_state().block, pool_block_data(block));
     EXPECT_TRUE(panel_screen_shown());
     EXPECT_NE(panel_sheet_sprite(4), nullptr);
