@@ -26,6 +26,7 @@
 #include "game/view/dirty_cells.h"
 #include "game/view/screen_layout.h"
 #include "game/view/world_view.h"
+#include "game/world/interface_hooks.h"
 #include "library/files.h"
 #include "library/keyboard.h"
 #include "library/mouse.h"
@@ -237,7 +238,7 @@ void run_front_end()
     const uint8_t state = f.state;
     switch (state) {
     case FRONT_END_ENTER:
-        leave_panel_screen(POINTER_WAIT, 0, 1);
+        leave_panel_screen(ACTION_NONE, 0, 1);
         clear_press_latches();
         free_resolution_sprites();
         f.state = FRONT_END_MAIN_MENU;
@@ -387,7 +388,7 @@ void front_end_click()
 bool continue_autosave()
 {
     FrontEndState& f = front_end_state();
-    leave_panel_screen(POINTER_WAIT, 0, 1);
+    leave_panel_screen(ACTION_NONE, 0, 1);
     display_clear_work_buffer();
     if (!show_loading_screen())
         return false;

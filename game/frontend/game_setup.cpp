@@ -25,6 +25,7 @@
 #include "game/view/layout_entries.h"
 #include "game/view/screen_layout.h"
 #include "game/view/zoom_boxes.h"
+#include "game/world/interface_hooks.h"
 #include "library/keyboard.h"
 #include "library/screen.h"
 #include "library/sprite_fill_runs.h"
@@ -335,7 +336,7 @@ void run_game_setup()
         break;
     }
     case SETUP_OPTIONS_ENTER:
-        leave_panel_screen(9, 0, 1);
+        leave_panel_screen(ACTION_NONE, 0, 1);
         clear_mouse_latches();
         enter_panel_screen(SETUP_PANEL, 0, 0, 0, RESOLUTION_HIGH);
         load_page_translucency("qdata/ghost1.dat");

@@ -33,6 +33,7 @@
 #include "game/view/screen_layout.h"
 #include "game/view/world_view.h"
 #include "game/view/zoom_boxes.h"
+#include "game/world/interface_hooks.h"
 #include "library/boxes.h"
 #include "library/keyboard.h"
 #include "library/movie.h"
@@ -113,7 +114,7 @@ void brief()
     install_game_keyboard();
     s.press_left = 0;
     s.release_left = 0;
-    leave_panel_screen(POINTER_WAIT, 0, 1);
+    leave_panel_screen(ACTION_NONE, 0, 1);
     select_cursor_sprite(POINTER_WAIT);
 }
 
@@ -199,7 +200,7 @@ bool run_level_start()
     const uint8_t state = l.state;
     switch (state) {
     case LEVEL_START_ENTER:
-        leave_panel_screen(POINTER_WAIT, 0, 1);
+        leave_panel_screen(ACTION_NONE, 0, 1);
         free_resolution_sprites();
         brief();
         l.state = LEVEL_START_OPENING;

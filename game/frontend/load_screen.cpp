@@ -27,6 +27,7 @@
 #include "game/view/screen_layout.h"
 #include "game/view/world_view.h"
 #include "game/view/zoom_boxes.h"
+#include "game/world/interface_hooks.h"
 #include "library/files.h"
 #include "library/screen.h"
 #include "library/sprite_fill_runs.h"
@@ -93,7 +94,7 @@ void list_translucency() { load_screen_translucency(LIST_TRANSLUCENCY, "qdata/gh
 void enter()
 {
     LoadScreenState& l = load_screen_state();
-    leave_panel_screen(9, 0, 1);
+    leave_panel_screen(ACTION_NONE, 0, 1);
     ga_screen().press_left = 0;
     enter_panel_screen(LOAD_PANEL, 0, 0, 0, RESOLUTION_HIGH);
     list_translucency();
@@ -139,7 +140,7 @@ bool load_chosen_slot()
     if (!load_game(slot, SAVE_FILE))
         return false;
 
-    leave_panel_screen(POINTER_GAME, 0, 1);
+    leave_panel_screen(ACTION_NONE, 0, 1);
     frontend_hooks().prepare_direct_start_screen();
     enter_loaded_game();
     return true;

@@ -26,6 +26,7 @@
 #include "game/ui/panels.h"
 #include "game/view/screen_layout.h"
 #include "game/view/zoom_boxes.h"
+#include "game/world/interface_hooks.h"
 #include "library/keyboard.h"
 #include "library/screen.h"
 #include "library/sprite_fill_runs.h"
@@ -35,7 +36,6 @@
 namespace {
 
 constexpr int SETUP_PANEL = 12;
-constexpr int LEAVING_PANEL = 9;
 constexpr uint8_t TRANSLUCENCY_PERCENT = 30;
 constexpr int LIST_FONT = 33;
 constexpr int CHOSEN_FONT = 34;
@@ -546,7 +546,7 @@ void enter_screen()
     read_modem_ini();
     player_state().player_count = 1;
     player_state().local_player = 0;
-    leave_panel_screen(LEAVING_PANEL, 0, 1);
+    leave_panel_screen(ACTION_NONE, 0, 1);
     clear_mouse_latches();
     enter_panel_screen(SETUP_PANEL, 0, 0, 0, RESOLUTION_HIGH);
     load_screen_translucency(TRANSLUCENCY_PERCENT, "qdata/ghost1.dat");

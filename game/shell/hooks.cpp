@@ -61,6 +61,7 @@
 #include "game/world/sound_hooks.h"
 #include "library/palette.h"
 #include "library/screen.h"
+#include "library/sound.h"
 
 namespace {
 
@@ -117,6 +118,12 @@ void draw_zoom_frame(int group, bool filled, int x, int y, int w, int h)
 }
 
 void play_general_sound(int effect, int x, int y) { play_sound_effect(SOUND_GENERAL, effect, x, y); }
+
+void stop_general_sound(int effect)
+{
+    if (effect >= 0 && effect < SOUND_EFFECT_COUNT)
+        GaSoundStopSample(SOUND_GENERAL, sound_effect(effect).sample);
+}
 
 void play_thing_sound(int thing, int effect, int x, int y) { play_sound_effect(thing_sound_id(thing), effect, x, y); }
 
@@ -259,6 +266,7 @@ void install_view_hooks()
     h.window_slot_thing = window_slot_thing;
     h.draw_zoom_frame = draw_zoom_frame;
     h.play_sound = play_general_sound;
+    h.stop_sound = stop_general_sound;
     h.play_thing_sound = play_thing_sound;
     h.sound_repeats = sound_repeats;
     h.full_redraw_pending = full_redraw_pending;
@@ -340,6 +348,7 @@ void install_ui_hooks()
     h.local_pending_code = local_pending_code;
     h.may_drop = may_drop_here;
     install_window_seams();
+    install_panel_screen_hooks();
 }
 
 void install_interface_hooks()

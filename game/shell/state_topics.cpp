@@ -54,8 +54,11 @@
 #include "game/ui/panel/control_panel.h"
 #include "game/ui/panel/tutorial.h"
 #include "game/ui/panels.h"
+#include "game/ui/screens/bank_statement_screen.h"
 #include "game/ui/screens/fax.h"
 #include "game/ui/screens/parcel_table.h"
+#include "game/ui/screens/policy_screen.h"
+#include "game/ui/screens/save_slots.h"
 #include "game/ui/screens/town_map.h"
 #include "game/ui/staff_face.h"
 #include "game/ui/string_lists.h"
@@ -71,6 +74,7 @@
 #include "game/view/anim_check.h"
 #include "game/view/dirty_cells.h"
 #include "game/view/frame_drawing.h"
+#include "game/view/pie_chart.h"
 #include "game/view/pixel_buffer.h"
 #include "game/view/screen_layout.h"
 #include "game/view/tile_contents.h"
@@ -106,6 +110,7 @@ constexpr StateTopic TOPICS_ABOVE_SIM[] = {
     state_topic<hover_state>("pointer tests", hover_state_reset),
     state_topic<view_mouse_state>("pointer over the world", view_mouse_state_reset),
     state_topic<view_tile_table>("view tile table", view_tile_table_reset),
+    state_topic<pie_chart_state>("pie chart", pie_chart_state_reset),
     // Holds the loaded pointer banks; start-up puts the 640 x 480 set in force.
     state_topic<screen_layout_state>("screen layout", screen_layout_reset, TOPIC_RESOURCE),
 
@@ -128,6 +133,9 @@ constexpr StateTopic TOPICS_ABOVE_SIM[] = {
     state_topic<parcel_table>("parcel table", parcel_table_reset),
     state_topic<typing_state>("typing", typing_state_reset),
     state_topic<panel_screen_state>("panel screen", panel_screen_state_reset, TOPIC_RESOURCE),
+    state_topic<policy_screen_state>("policy screen", policy_screen_state_reset),
+    state_topic<statement_screen_state>("bank statement screen", statement_screen_state_reset),
+    state_topic<save_slot_state>("save slots", save_slot_state_reset),
     state_topic<control_panel_state>("control panel", control_panel_state_reset),
     state_topic<rat_panel_state>("rat panel sheet", rat_panel_state_reset, TOPIC_RESOURCE),
     state_topic<key_command_state>("key commands", key_command_state_reset),

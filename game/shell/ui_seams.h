@@ -20,3 +20,7 @@ bool may_drop_here();
 // Points the staff windows' entries of the interface's table (the face
 // bank of start-up, the screen layout) at the shell's functions.
 void install_window_seams();
+
+// Points the panel screens' entries of the interface's table at the
+// shell's functions (part of install_ui_hooks).
+void install_panel_screen_hooks();

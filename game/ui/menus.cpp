@@ -8,8 +8,8 @@ MenuState& menu_state()
 
 void menu_state_reset() { menu_state() = MenuState{}; }
 
-// LEAST BODY: the menu bar takes no clicks, has nothing to lay out and is not drawn; a
-// menu is open only when one is set.
+// LEAST BODY (#50, the drop-down menus): the menu bar takes no clicks, has
+// nothing to lay out and is not drawn; a menu is open only when one is set.
 void menu_bar_mouse() {}
 void build_menu_bar() {}
 void draw_menu_bar() {}

@@ -1,20 +1,26 @@
 #include "game/ui/panels.h"
 
-#include "game/ui/panel/control_panel.h"
-
 #include <cstdio>
 #include <cstring>
 
 #include "game/core/memory_areas.h"
+#include "game/ui/menus.h"
 #include "game/ui/panel/control_panel.h"
+#include "game/ui/staff_face.h"
 #include "game/ui/ui_hooks.h"
+#include "game/ui/window_system.h"
+#include "game/world/furnishing.h"
+#include "game/world/interface_hooks.h"
+#include "game/world/level_map.h"
+#include "game/world/parcels.h"
 #include "game/world/sound_hooks.h"
 #include "library/boxes.h"
 #include "library/files.h"
 #include "library/keyboard.h"
-#include "library/memory.h"
+#include "library/mouse.h"
 #include "library/palette.h"
 #include "library/screen.h"
+#include "library/sound.h"
 #include "library/spritesheet.h"
 
 PanelScreenState& panel_screen_state()
@@ -28,14 +34,26 @@ void panel_screen_state_reset() { panel_screen_state() = PanelScreenState{}; }
 namespace {
 
 constexpr int FADE_STEPS = 10;
+constexpr int LEAVE_FADE_STEPS = 5;
 constexpr int FADE_WHOLE = 1;
-constexpr int LOADING_PANEL = 21;
 constexpr int LOADING_WIDTH = 640;
 constexpr int LOADING_HEIGHT = 480;
 constexpr uint8_t KEY_ESC = 1;
 constexpr uint8_t KEY_SPACE = 57;
+constexpr uint8_t KEY_RELEASED = 0x80;
 constexpr int SOUND_CLOSE = 66;
+constexpr int DIRTY_FRAMES = 3;
+constexpr int GAME_FONT = 1;
 constexpr const char* POINTER_SHEET = "qdata/spointer";
+
+// The room edit window's stages and the tool each gives back.
+constexpr int ROOM_EDIT_STAGE_PLACING = 6;
+constexpr int ROOM_EDIT_STAGE_PLACING_MORE = 10;
+struct StageTool {
+    uint16_t stage;
+    int tool;
+};
+constexpr StageTool ROOM_EDIT_TOOLS[] = {{0, 1}, {2, 2}, {4, 2}, {8, 11}};
 
 // Each row's background (".dat" and ".pal") and sprite sheet (".tab" and
 // ".dat"); "" for none.
@@ -88,38 +106,40 @@ void show_picture(const uint8_t* pixels)
     GaScreenSwap();
 }
 
-void free_sheet(PanelSheet& sheet)
+// A file's length, 0 for none or an empty one.
+uint32_t file_length(const char* stem, const char* extension)
 {
-    if (!sheet.block)
-        return;
-    GaSpriteSheetReset(sheet.first, sheet.end, sheet.data);
-    GaMemoryFree(sheet.block);
+    char name[64];
+    std::snprintf(name, sizeof name, "%s.%s", stem, extension);
+    const int length = GaFileLengthRnc(name);
+    return length > 0 ? static_cast<uint32_t>(length) : 0;
+}
+
+// The file into the block at `at`, which must take exactly the length
+// measured before; the position after it. Null on a mismatch.
+uint8_t* load_into(const char* stem, const char* extension, uint8_t* at, uint32_t length)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "%s.%s", stem, extension);
+    if (length == 0 || GaFileLengthRnc(name) != static_cast<int>(length) ||
+        GaFileLoadAt(name, at, length) != static_cast<int>(length))
+        return nullptr;
+    return at + length;
+}
+
+void set_sheet_down(PanelSheet& sheet)
+{
+    if (sheet.first)
+        GaSpriteSheetReset(sheet.first, sheet.end, sheet.data);
     sheet = PanelSheet{};
 }
 
-// The sheet's .tab and .dat into one block of the heap, set up.
-bool load_sheet(PanelSheet& sheet, const char* stem)
+bool set_sheet_up(PanelSheet& sheet, uint8_t* tab, uint8_t* tab_end, uint8_t* dat, uint8_t* dat_end)
 {
-    char tab[64];
-    char dat[64];
-    std::snprintf(tab, sizeof tab, "%s.tab", stem);
-    std::snprintf(dat, sizeof dat, "%s.dat", stem);
-    const int tab_length = GaFileLengthRnc(tab);
-    const int dat_length = GaFileLengthRnc(dat);
-    if (tab_length <= 0 || dat_length <= 0)
-        return false;
-    const uint32_t size = static_cast<uint32_t>(tab_length) + static_cast<uint32_t>(dat_length);
-    sheet.block = static_cast<uint8_t*>(GaMemoryAlloc(size));
-    if (!sheet.block)
-        return false;
-    uint8_t* data = sheet.block + tab_length;
-    if (!load_whole(tab, sheet.block, static_cast<uint32_t>(tab_length)) ||
-        !load_whole(dat, data, static_cast<uint32_t>(dat_length)))
-        return false;
-    sheet.first = reinterpret_cast<GaSprite*>(sheet.block);
-    sheet.end = data;
-    sheet.data = data;
-    sheet.data_end = data + dat_length;
+    sheet.first = reinterpret_cast<GaSprite*>(tab);
+    sheet.end = tab_end;
+    sheet.data = dat;
+    sheet.data_end = dat_end;
     return GaSpriteSheetSetup(sheet.first, sheet.end, sheet.data, sheet.data_end) == 1;
 }
 
@@ -132,30 +152,151 @@ const GaSprite* sheet_sprite(const PanelSheet& sheet, int n)
     return reinterpret_cast<const uint8_t*>(sprite + 1) <= sheet.end ? sprite : nullptr;
 }
 
+// The panel's block given back; its sheets and map with it.
+void free_panel_block()
+{
+    PanelScreenState& p = panel_screen_state();
+    set_sheet_down(p.pointers);
+    set_sheet_down(p.sheet);
+    if (p.map && level_map_state().map == p.map)
+        level_map_state().map = nullptr;
+    p.map = nullptr;
+    p.level = 0;
+    if (p.block)
+        ui_hooks().free_panel_block();
+    p.block = nullptr;
+}
+
+void set_video_mode_for(int mode, bool music)
+{
+    if (ui_hooks().video_mode() != mode)
+        ui_hooks().set_panel_video_mode(mode, music);
+}
+
+// The room edit window's tool, or the placement under way, back.
+void restore_room_edit_tool()
+{
+    const uint16_t stage = window_state().stage;
+    if (stage == ROOM_EDIT_STAGE_PLACING || stage == ROOM_EDIT_STAGE_PLACING_MORE) {
+        const PlacementState& place = placement_state();
+        if (const int kind = first_object_to_place())
+            begin_object_placement(kind, place.place_mode, place.place_room, place.place_cell);
+        return;
+    }
+    for (const StageTool& t : ROOM_EDIT_TOOLS)
+        if (t.stage == stage)
+            interface_hooks().set_cursor_for_action(t.tool);
+}
+
 } // namespace
 
-bool enter_panel_screen(int panel, int fade, int, int, int)
+bool load_panel_background(int panel)
+{
+    if (panel < 0 || panel >= PANEL_SCREEN_COUNT || !PANEL_FILES[panel].background[0])
+        return false;
+    PanelScreenState& p = panel_screen_state();
+    uint8_t* background = area_data(AREA_B_SCREEN);
+    if (!background || !load_picture(PANEL_FILES[panel].background, background, p.palette))
+        return false;
+    ui_hooks().request_palette(p.palette);
+    return true;
+}
+
+bool enter_panel_screen(int panel, int fade, int tool_mode, int level, int resolution)
 {
     if (panel < 0 || panel >= PANEL_SCREEN_COUNT)
         return false;
     PanelScreenState& p = panel_screen_state();
-    free_sheet(p.sheet);
-    free_sheet(p.pointers);
+    // At most one panel block: a panel entered over another replaces it.
+    free_panel_block();
+    set_video_mode_for(resolution, true);
     p.panel = static_cast<uint8_t>(panel);
+
+    const PanelFiles& files = PANEL_FILES[panel];
+    const uint32_t pointer_dat = file_length(POINTER_SHEET, "dat");
+    const uint32_t pointer_tab = file_length(POINTER_SHEET, "tab");
+    const uint32_t sheet_tab = files.sheet[0] ? file_length(files.sheet, "tab") : 0;
+    const uint32_t sheet_dat = files.sheet[0] ? file_length(files.sheet, "dat") : 0;
+    const uint32_t map_size = level > 0 ? ui_hooks().level_map_file_size(level) : 0;
+    const uint32_t total = pointer_dat + pointer_tab + sheet_tab + sheet_dat + map_size + PANEL_BLOCK_SLACK;
+    p.block = ui_hooks().take_panel_block(total);
+    if (!p.block)
+        return false;
+
     if (fade)
         fade_out_palette();
-    const PanelFiles& files = PANEL_FILES[panel];
     if (files.background[0]) {
-        uint8_t* background = area_data(AREA_B_SCREEN);
-        if (!background || !load_picture(files.background, background, p.palette))
+        if (!load_panel_background(panel))
             return false;
-        show_picture(background);
-        ui_hooks().request_palette(p.palette);
+        show_picture(area_data(AREA_B_SCREEN));
+        p.shown = 1;
     }
-    p.shown = 1;
-    if (!load_sheet(p.pointers, POINTER_SHEET))
+
+    uint8_t* at = p.block;
+    uint8_t* dat = at;
+    uint8_t* tab = (at = load_into(POINTER_SHEET, "dat", at, pointer_dat)) ? at : nullptr;
+    if (!tab || !(at = load_into(POINTER_SHEET, "tab", tab, pointer_tab)) ||
+        !set_sheet_up(p.pointers, tab, at, dat, tab))
         return false;
-    return !files.sheet[0] || load_sheet(p.sheet, files.sheet);
+    p.shown = 1;
+
+    if (files.sheet[0]) {
+        tab = at;
+        uint8_t* tab_end = load_into(files.sheet, "tab", tab, sheet_tab);
+        uint8_t* dat_end = tab_end ? load_into(files.sheet, "dat", tab_end, sheet_dat) : nullptr;
+        if (!dat_end || !set_sheet_up(p.sheet, tab, tab_end, tab_end, dat_end))
+            return false;
+        at = dat_end;
+    }
+
+    if (level > 0) {
+        LevelMap* map = reinterpret_cast<LevelMap*>(at);
+        if (map_size == 0 || !ui_hooks().load_level_map_copy(level, at, map_size))
+            return false;
+        p.map = map;
+        p.level = static_cast<uint8_t>(level);
+        // The world keeps the cells it took; the copy only forgets the
+        // parcels the players own.
+        level_map_state().map = map;
+        apply_parcels(1);
+    }
+    interface_hooks().set_cursor_for_action(tool_mode);
+    return true;
+}
+
+void leave_panel_screen(int tool_mode, int back_to_game, int reset_sheet)
+{
+    PanelScreenState& p = panel_screen_state();
+    if ((back_to_game && ui_hooks().low_resolution_layout()) || ui_hooks().video_mode() == PANEL_MODE_LOW)
+        set_video_mode_for(PANEL_MODE_LOW, back_to_game != 0);
+    p.shown = 0;
+    if (reset_sheet)
+        set_sheet_down(p.sheet);
+    GaMouseRemoveFromScreen();
+    GaSoundStopAllSamples();
+    free_panel_block();
+
+    GaPaletteFade(nullptr, LEAVE_FADE_STEPS, FADE_WHOLE);
+    const GaScreen& s = ga_screen();
+    ui_hooks().mark_screen_dirty(0, 0, s.screen_width, s.screen_height, DIRTY_FRAMES);
+    ui_hooks().reinstall_pointer();
+    interface_hooks().set_cursor_for_action(tool_mode);
+    ui_hooks().mark_screen_dirty(0, 0, s.screen_width, s.screen_height, DIRTY_FRAMES);
+    if (!back_to_game)
+        return;
+
+    if (ui_hooks().low_resolution_layout())
+        build_menu_bar();
+    forget_face_parts();
+    request_control_panel_redraw();
+    ui_hooks().select_font(GAME_FONT);
+    close_game_windows();
+    ui_hooks().back_to_game_screen();
+    const uint8_t kind = window_state().open_kind;
+    if (kind == WINDOW_ROOM_EDIT)
+        restore_room_edit_tool();
+    if (kind != WINDOW_NONE)
+        ui_hooks().load_window_sprites(kind, 0);
 }
 
 const GaSprite* panel_sheet_sprite(int n) { return sheet_sprite(panel_screen_state().sheet, n); }
@@ -164,11 +305,14 @@ const GaSprite* panel_pointer_sprite(int kind) { return sheet_sprite(panel_scree
 
 const uint8_t* panel_background() { return area_data(AREA_B_SCREEN); }
 
-// LEAST BODY: no interface mode is saved before a panel screen.
-void restore_ui_mode() {}
+void remember_screen_mode() { panel_screen_state().saved_mode = static_cast<uint16_t>(ui_hooks().game_mode()); }
+
+void restore_ui_mode() { ui_hooks().enter_game_mode(panel_screen_state().saved_mode); }
 
 bool show_loading_screen()
 {
+    if (ui_hooks().video_mode() != PANEL_MODE_HIGH && !ui_hooks().try_video_mode(PANEL_MODE_HIGH))
+        return false;
     const GaScreen& s = ga_screen();
     if (s.screen_width != LOADING_WIDTH || s.screen_height != LOADING_HEIGHT)
         return false;
@@ -177,7 +321,7 @@ bool show_loading_screen()
     // background stays for the screen to come back to.
     PanelScreenState& p = panel_screen_state();
     GaScreenSetGraphicsWindow(0, 0, s.screen_width, s.screen_height);
-    if (s.work_buffer && load_picture(PANEL_FILES[LOADING_PANEL].background, s.work_buffer, p.loading_palette)) {
+    if (s.work_buffer && load_picture(PANEL_FILES[PANEL_ROW_LOADING].background, s.work_buffer, p.loading_palette)) {
         GaScreenSwap();
         GaPaletteFade(p.loading_palette, FADE_STEPS, FADE_WHOLE);
     } else {
@@ -189,15 +333,15 @@ bool show_loading_screen()
 
 void fade_out_palette() { GaPaletteFade(nullptr, FADE_STEPS, FADE_WHOLE); }
 
-bool panel_screen_shown() { return panel_screen_state().shown != 0; }
-
-void leave_panel_screen(int, int, int)
+void fade_to_palette(const uint8_t* palette)
 {
-    PanelScreenState& p = panel_screen_state();
-    free_sheet(p.sheet);
-    free_sheet(p.pointers);
-    p.shown = 0;
+    fade_out_palette();
+    GaScreenClear(0);
+    GaScreenSwap();
+    ui_hooks().request_palette(palette);
 }
+
+bool panel_screen_shown() { return panel_screen_state().shown != 0; }
 
 // The panel shows the pause text in its strip while the game is paused:
 // drawn whole at the next frame.
@@ -205,9 +349,12 @@ void show_pause_indicator(int) { request_control_panel_redraw(); }
 
 bool close_screen_on_key()
 {
-    const GaKeyState& k = ga_keyboard_state().key_state;
-    if (k.first_press != KEY_ESC && k.first_press != KEY_SPACE)
+    GaKeyState& k = ga_keyboard_state().key_state;
+    if (k.last_scan_code & KEY_RELEASED)
+        k.last_scan_code = 0;
+    if (k.last_scan_code != KEY_ESC && k.last_scan_code != KEY_SPACE)
         return false;
+    k.last_scan_code = 0;
     sound_hooks().play_world_sound(SOUND_CLOSE);
     return true;
 }

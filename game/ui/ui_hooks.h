@@ -184,6 +184,38 @@ struct UiHooks {
     void (*stop_music)() = [] {};
     void (*end_music_sequence)() = [] {};
     bool (*music_unavailable)() = [] { return true; };
+    // Panel screens (panels.h); game/shell/ui_seams.cpp fills these.
+    // The screen mode set (1 for 320 x 200, 13 for 640 x 480; default 13).
+    int (*video_mode)() = [] { return 13; };
+    // The game's layout is the 320 x 200 one (default no).
+    bool (*low_resolution_layout)() = [] { return false; };
+    // The screen mode changed, with the music paused around it when `music`;
+    // a mode that cannot be set ends the program (exit code 1).
+    void (*set_panel_video_mode)(int mode, bool music) = [](int, bool) {};
+    // The screen mode changed; false when it cannot be set (default).
+    bool (*try_video_mode)(int mode) = [](int) { return false; };
+    // The sample cache flushed and one block of the shared pool taken for a
+    // panel screen (owner 99, kept locked); null when the pool has no room
+    // (the default). Freeing gives it back.
+    uint8_t* (*take_panel_block)(uint32_t size) = [](uint32_t) -> uint8_t* { return nullptr; };
+    void (*free_panel_block)() = [] {};
+    // The length of level n's map file; 0 when it has none (the default).
+    uint32_t (*level_map_file_size)(int level) = [](int) { return uint32_t{0}; };
+    // Level n's map file read into the buffer of that length and checked as
+    // a level map; false when it does not load whole or is no level map.
+    bool (*load_level_map_copy)(int level, uint8_t* into, uint32_t size) = [](int, uint8_t*, uint32_t) {
+        return false;
+    };
+    // The pointer set up again at its place.
+    void (*reinstall_pointer)() = [] {};
+    // Back to the game screen: the game palette pending, MODE_GAME, the
+    // world redrawn whole from view 0, the game screen drawn once.
+    void (*back_to_game_screen)() = [] {};
+    // The interface mode word set (MODE_...).
+    void (*enter_game_mode)(int mode) = [](int) {};
+    // The save slot's file (the save folder, the player's name, ".h" and the
+    // slot) opens for reading (default: no).
+    bool (*save_slot_exists)(int slot) = [](int) { return false; };
 };
 
 UiHooks& ui_hooks();

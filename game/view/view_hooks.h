@@ -49,6 +49,8 @@ struct ViewHooks {
     // The game's sound: effect n under the general owner, or under a
     // thing's own sound id, placed at a screen point.
     void (*play_sound)(int effect, int x, int y) = [](int, int, int) {};
+    // The general owner's sample of effect n stopped.
+    void (*stop_sound)(int effect) = [](int) {};
     void (*play_thing_sound)(int thing, int effect, int x, int y) = [](int, int, int, int) {};
     // The sound table says the effect's sound plays on every frame of an
     // animation that shows it, not only when it changes (default: no).

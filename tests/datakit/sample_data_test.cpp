@@ -225,9 +225,10 @@ TEST_F(SampleData, EveryPackedFileUnpacksWithinItsLoadersBuffer)
 // the full-screen panels' sheets), the plain-run drawers for every other.
 TEST_F(SampleData, EverySheetReadsWithTheDrawerTheProgramUsesForIt)
 {
-    std::set<std::string> fill_runs = {"data/panel02v",  "data/panel04v",  "data/pulldv",   "data/watch01v",
-                                       "datam/panel02m", "datam/panel04m", "datam/pulldm",  "datam/watch01m",
-                                       "qdata/main02m",  "qdata/pref02v",  "datam/mutton01"};
+    std::set<std::string> fill_runs = {"data/panel02v",  "data/panel04v",  "data/pulldv",    "data/watch01v",
+                                       "datam/panel02m", "datam/panel04m", "datam/pulldm",   "datam/watch01m",
+                                       "qdata/main02m",  "qdata/pref02v",  "datam/mutton01", "qdata/stat02v",
+                                       "qdata/pol02v"};
     for (int kind = 0; kind <= 13; ++kind)
         if (kind != 7 && kind != 8)
             fill_runs.insert("qdata/req" + std::string(kind < 10 ? "0" : "") + std::to_string(kind) + "v");
@@ -282,14 +283,14 @@ TEST_F(SampleData, EverySheetReadsWithTheDrawerTheProgramUsesForIt)
         GaSpriteSheetReset(sprites, sprites + count, dat.data());
     }
     EXPECT_GT(sheets, 20);
-    EXPECT_EQ(fill_sheets, 22) << "the panel, menu and watch sheets of both resolutions, the rat level's panel, two "
+    EXPECT_EQ(fill_sheets, 24) << "the panel, menu and watch sheets of both resolutions, the rat level's panel, four "
                                   "panel screens and the windows' thirteen banks";
 }
 
 TEST_F(SampleData, PalettesKeepTheEntriesTheProgramFixes)
 {
     for (const char* name : {"data/mpalette.dat", "qdata/load01v.pal", "qdata/title01v.pal", "qdata/main01m.pal",
-                             "qdata/pref01v.pal", "qdata/cred01v.pal"}) {
+                             "qdata/pref01v.pal", "qdata/cred01v.pal", "qdata/stat01v.pal", "qdata/pol01v.pal"}) {
         const auto pal = load(name);
         ASSERT_EQ(pal.size(), 768u) << name;
         for (const uint8_t c : pal)

@@ -50,8 +50,9 @@ struct GameSetupTest : FrontEndTest {
     static void open_options()
     {
         game_setup_state().page = SETUP_OPTIONS_ENTER;
-        run_game_setup();
-        run_game_setup();
+        // The panels zoom open over a few frames.
+        for (int frame = 0; frame < 100 && game_setup_state().page != SETUP_OPTIONS; ++frame)
+            run_game_setup();
         ASSERT_EQ(game_setup_state().page, SETUP_OPTIONS);
     }
     static void click(int button)
@@ -120,7 +121,9 @@ TEST_F(GameSetupTest, TheNamePageOpensOverTheTitleWithAnEmptyName)
     run_game_setup();
     EXPECT_EQ(name(), "");
     EXPECT_EQ(game_setup_state().page, SETUP_NAME_OPENING);
-    run_game_setup();
+    // The prompt zooms open over a few frames.
+    for (int frame = 0; frame < 100 && game_setup_state().page == SETUP_NAME_OPENING; ++frame)
+        run_game_setup();
     EXPECT_EQ(game_setup_state().page, SETUP_NAME);
     // Typed keys come from the game keyboard's ring.
     game_keyboard_byte(KEY_A);

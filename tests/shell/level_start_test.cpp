@@ -236,12 +236,14 @@ TEST_F(LevelStartTest, ADirectStartShowsTheViewAboveThePanelThePointerAndNoLoadi
     EXPECT_NE(ga_screen().pointer_sprite, nullptr);
 }
 
-TEST_F(LevelStartTest, WithoutTheLoadingPictureTheLoopEnds)
+TEST_F(LevelStartTest, TheLoadingPictureSwitchesA320By200ScreenTo640By480)
 {
-    // The loading picture shows at 640 x 480 only.
     ASSERT_TRUE(set_low_resolution());
-    level_start_state().state = LEVEL_START_BEGIN;
-    EXPECT_FALSE(run_level_start());
+    ASSERT_EQ(ga_screen().screen_width, 320);
+    ASSERT_TRUE(show_loading_screen());
+    EXPECT_EQ(ga_screen().screen_width, 640);
+    EXPECT_EQ(ga_screen().screen_height, 480);
+    EXPECT_EQ(pixel(10, 470), 12) << "the loading picture";
 }
 
 TEST_F(LevelStartTest, TheBriefingIsTypedOverTheMoviesLastPicture)

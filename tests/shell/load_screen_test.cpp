@@ -36,8 +36,9 @@ struct LoadScreenTest : FrontEndTest {
     static void open_list()
     {
         load_screen_state().state = LOAD_SCREEN_ENTER;
-        run_load_screen();
-        run_load_screen();
+        // The panels zoom open over a few frames.
+        for (int frame = 0; frame < 100 && load_screen_state().state != LOAD_SCREEN_LIST; ++frame)
+            run_load_screen();
         ASSERT_EQ(load_screen_state().state, LOAD_SCREEN_LIST);
     }
     static void point_at_button(int i)

@@ -13,6 +13,7 @@
 #include "game/frontend/front_end.h"
 #include "game/frontend/frontend_hooks.h"
 #include "game/frontend/network_setup_screen.h"
+#include "game/view/zoom_boxes.h"
 #include "library/screen.h"
 #include "net/modem_sp.h"
 #include "tests/net/test_provider.h"
@@ -33,8 +34,9 @@ struct NetworkScreenTest : NetSetupTest {
         main_loop_state().mode = MODE_NETWORK_SETUP;
         network_setup_state_reset();
         provider_factories().ipx = nullptr; // this machine has no IPX network
-        run_network_setup();
-        run_network_setup();
+        // The panels zoom open over a few frames.
+        for (int frame = 0; frame < 100 && network_setup_state().step != NET_SETUP_RUNNING; ++frame)
+            run_network_setup();
         ASSERT_EQ(network_setup_state().step, NET_SETUP_RUNNING);
     }
     void TearDown() override
@@ -44,6 +46,9 @@ struct NetworkScreenTest : NetSetupTest {
     }
     static void click(int region)
     {
+        // As a player would: once the panels have zoomed open.
+        for (int frame = 0; frame < 100 && zoom_boxes_done() != 0; ++frame)
+            run_zoom_boxes();
         const ButtonRect r = setup_region_rect(region);
         GaScreen& s = ga_screen();
         s.release_left = 1;

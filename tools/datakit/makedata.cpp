@@ -23,6 +23,7 @@
 #include "tools/datakit/language_set.h"
 #include "tools/datakit/level_set.h"
 #include "tools/datakit/palette_files.h"
+#include "tools/datakit/panel_screen_art.h"
 #include "tools/datakit/pointer_art.h"
 #include "tools/datakit/rnc_pack.h"
 #include "tools/datakit/sample_releases.h"
@@ -94,6 +95,7 @@ const struct {
     {"pointers", [](datakit::DataSet& s) { datakit::write_pointer_sheets(s); }},
     {"face banks", [](datakit::DataSet& s) { datakit::write_face_banks(s); }},
     {"front-end screens", [](datakit::DataSet& s) { datakit::write_front_end_screens(s); }},
+    {"panel screens", [](datakit::DataSet& s) { datakit::write_panel_screens(s); }},
     {"action scripts", [](datakit::DataSet& s) { datakit::write_action_scripts(s); }},
     {"levels", [](datakit::DataSet& s) { datakit::write_level_set(s); }},
     {"block sheets", [](datakit::DataSet& s) { datakit::write_block_sheets(s); }},

@@ -1,13 +1,33 @@
 #include "game/ui/screens/full_screens.h"
 
-// LEAST BODY: the full screens have no pages; these draw and change nothing.
-void bank_statement_screen() {}
+namespace {
+
+constexpr int DIALOG_BANK_STATEMENT = 0;
+constexpr int DIALOG_POLICY = 2;
+
+} // namespace
+
+// LEAST BODY (#54, #55): the other full screens have no pages; these draw and
+// change nothing.
 void draw_casebook() {}
-void policy_screen_step() {}
 void research_screen_step() {}
 void draw_graphs_screen() {}
 void staff_management_screen() {}
 void bank_manager_screen() {}
 void status_report_step() {}
 void awards_screen() {}
-void restart_dialog_screen(int) {}
+
+// The step bytes of the other dialogs start with their screens (#54, #55).
+void restart_dialog_screen(int dialog)
+{
+    switch (dialog) {
+    case DIALOG_BANK_STATEMENT:
+        statement_screen_state().step = STATEMENT_SETUP;
+        break;
+    case DIALOG_POLICY:
+        policy_screen_state() = PolicyScreenState{POLICY_ENTER, POLICY_DRAG_NONE};
+        break;
+    default:
+        break;
+    }
+}

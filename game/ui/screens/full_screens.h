@@ -2,9 +2,10 @@
 // CMD_LEAVE_PANEL_SCREEN or CMD_TOGGLE_PAUSE.
 #pragma once
 
-void bank_statement_screen();
+#include "game/ui/screens/bank_statement_screen.h"
+#include "game/ui/screens/policy_screen.h"
+
 void draw_casebook();
-void policy_screen_step();
 void research_screen_step();
 void draw_graphs_screen();
 void staff_management_screen();

@@ -1,0 +1,124 @@
+#include "game/ui/click_regions.h"
+
+#include "game/ui/panels.h"
+#include "game/ui/screens/bank_statement_screen.h"
+#include "game/ui/screens/policy_screen.h"
+#include "game/ui/ui_drawing.h"
+#include "game/ui/window_rects.h"
+#include "game/ui/window_tables.h"
+#include "library/screen.h"
+
+namespace {
+
+// A row as the layout names it: the rectangle, the callback and the
+// pressed sprite.
+struct RegionSource {
+    int rect; // UI_RECT_..., -1 ends a list
+    void (*callback)(int index);
+    uint16_t pressed_sprite;
+};
+
+// Every list in callback order, one after another.
+constexpr RegionSource SOURCES[] = {
+    {UI_RECT_STAT_CLOSE, bank_statement_buttons, STATEMENT_SPRITE_CLOSE_PRESSED},
+    {UI_RECT_STAT_BANK, bank_statement_buttons, STATEMENT_SPRITE_BANK_PRESSED},
+    {-1, nullptr, 0},
+    {UI_RECT_POL_SWITCH_YES, policy_button, 0},
+    {UI_RECT_POL_SWITCH_NO, policy_button, 0},
+    {UI_RECT_POL_CLOSE, policy_button, POLICY_SPRITE_CLOSE_PRESSED},
+    {-1, nullptr, 0},
+};
+constexpr int ROWS = static_cast<int>(sizeof SOURCES / sizeof SOURCES[0]);
+
+struct ClickTable {
+    ClickRegion rows[ROWS];
+    int first[CLICK_LIST_COUNT];
+};
+
+// The panel screens are drawn at 640 x 480 in either game resolution: the
+// rectangles are the high resolution's.
+ClickTable build_table()
+{
+    ClickTable t{};
+    int list = 0;
+    bool starting = true;
+    for (int i = 0; i < ROWS; ++i) {
+        if (starting && list < CLICK_LIST_COUNT)
+            t.first[list] = i;
+        starting = false;
+        const RegionSource& s = SOURCES[i];
+        if (s.rect < 0) {
+            t.rows[i] = ClickRegion{};
+            ++list;
+            starting = true;
+            continue;
+        }
+        const UiRect& r = WINDOW_LAYOUT_HIGH.rects[s.rect];
+        t.rows[i] = ClickRegion{r.x1,
+                                r.y1,
+                                static_cast<int16_t>(r.x2 - r.x1 + 1),
+                                static_cast<int16_t>(r.y2 - r.y1 + 1),
+                                s.callback,
+                                r.x1,
+                                r.y1,
+                                s.pressed_sprite};
+    }
+    return t;
+}
+
+const ClickTable& table()
+{
+    static const ClickTable t = build_table();
+    return t;
+}
+
+bool ends(const ClickRegion& r) { return r.width == 0 || r.height == 0; }
+
+bool holds(const ClickRegion& r, int x, int y)
+{
+    return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+}
+
+} // namespace
+
+const ClickRegion* click_list(int list)
+{
+    if (list < 0 || list >= CLICK_LIST_COUNT)
+        return nullptr;
+    return &table().rows[table().first[list]];
+}
+
+int click_region_at(const ClickRegion* list, int x, int y)
+{
+    if (!list)
+        return -1;
+    for (int i = 0; !ends(list[i]); ++i)
+        if (holds(list[i], x, y))
+            return i;
+    return -1;
+}
+
+int window_button_hit_test(const ClickRegion* list)
+{
+    GaScreen& s = ga_screen();
+    if (!s.release_left || !list)
+        return -1;
+    int hit = -1;
+    for (int i = 0; !ends(list[i]); ++i)
+        if (holds(list[i], s.last_release_x, s.last_release_y)) {
+            hit = i;
+            if (list[i].callback)
+                list[i].callback(i);
+        }
+    s.release_left = 0;
+    return hit;
+}
+
+void draw_pressed_region(const ClickRegion* list, int index)
+{
+    if (!list || index < 0)
+        return;
+    const ClickRegion& r = list[index];
+    if (r.pressed_sprite)
+        draw_sprite_clipped(panel_sheet_sprite(r.pressed_sprite), r.pressed_x, r.pressed_y, screen_rect());
+}

@@ -1,0 +1,20 @@
+// The panel screens of the game's full-screen dialogs, drawn to the places
+// the window layout names (data-src/layout/windows-640x480.txt): 640 x 480
+// pictures (".dat", raw pixel rows, with their ".pal") and the sprite
+// sheets drawn over them (".tab"/".dat" in the fill-run encoding):
+//   qdata/stat01v  the bank statement: a ruled ledger sheet with its
+//                  column bands, the close and bank-manager buttons;
+//                  qdata/stat02v 1 the close button pressed, 2 the bank
+//                  manager's button pressed
+//   qdata/pol01v   the policy board: four slider grooves with their ticks,
+//                  the switch's socket, the close button; qdata/pol02v 1
+//                  the knob, 2 and 3 the switch at "no" and at "yes", 4 the
+//                  close button pressed
+#pragma once
+#include "tools/datakit/data_set.h"
+
+namespace datakit {
+
+void write_panel_screens(const DataSet& set);
+
+} // namespace datakit
