@@ -17,6 +17,7 @@
 #include "library/boxes.h"
 #include "library/files.h"
 #include "library/keyboard.h"
+#include "library/memory.h"
 #include "library/mouse.h"
 #include "library/palette.h"
 #include "library/screen.h"
@@ -375,13 +376,22 @@ void load_rat_panel_bank()
     constexpr int HIGH_RESOLUTION = 13;
     if (ga_screen().screen_width < 640)
         return;
-    PanelSheet& sheet = rat_panel_state().sheet;
-    if (!sheet.block && !load_sheet(sheet, RAT_PANEL_SHEET)) {
-        // A sheet that did not load whole is not drawn from.
-        if (sheet.block)
-            GaMemoryFree(sheet.block);
-        sheet = PanelSheet{};
-        return;
+    RatPanelState& r = rat_panel_state();
+    if (!r.block) {
+        const uint32_t tab = file_length(RAT_PANEL_SHEET, "tab");
+        const uint32_t dat = file_length(RAT_PANEL_SHEET, "dat");
+        if (tab == 0 || dat == 0)
+            return;
+        r.block = static_cast<uint8_t*>(GaMemoryAlloc(tab + dat));
+        uint8_t* const data = r.block ? load_into(RAT_PANEL_SHEET, "tab", r.block, tab) : nullptr;
+        if (!data || !load_into(RAT_PANEL_SHEET, "dat", data, dat) ||
+            !set_sheet_up(r.sheet, r.block, data, data, data + dat)) {
+            // A sheet that did not load whole is not drawn from.
+            if (r.block)
+                GaMemoryFree(r.block);
+            r = RatPanelState{};
+            return;
+        }
     }
     layout_control_panel(HIGH_RESOLUTION);
 }

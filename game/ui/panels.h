@@ -109,6 +109,7 @@ void load_rat_panel_bank();
 // The rat level's panel sheet, kept loaded once a rat level used it.
 struct RatPanelState {
     PanelSheet sheet;
+    uint8_t* block; // the sheet's own memory block; null none
 };
 RatPanelState& rat_panel_state();
 // Forgets the sheet (without freeing: tests reset the heap).
