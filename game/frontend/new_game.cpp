@@ -56,6 +56,7 @@
 #include "game/world/action_sequences.h"
 #include "game/world/footprint_extents.h"
 #include "game/world/objects.h"
+#include "game/world/player_calls.h"
 #include "game/world/things.h"
 #include "library/clock.h"
 #include "library/text.h"
@@ -121,6 +122,10 @@ void clear_level_state(KeptHospital& kept)
     rat_level_state().return_level = return_level;
     event_state_reset();
     census_stats_reset();
+    // The calls' table is empty: their numbering starts again with it, so
+    // that a level's calls are numbered alike on every machine whatever
+    // each played before.
+    player_call_state_reset();
     for (NetCriteriaRow& row : level_tables().net_criteria)
         row.used = 0;
     if (ControlBlock* c = control_block())

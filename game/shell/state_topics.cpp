@@ -83,6 +83,7 @@
 #include "game/view/wave.h"
 #include "game/view/world_view.h"
 #include "game/view/zoom_boxes.h"
+#include "game/world/player_calls.h"
 #include "game/world/world_topics.h"
 #include "net/network.h"
 
@@ -216,7 +217,12 @@ uint32_t synchronised_state_hash()
     uint32_t hash = HASH_START;
     const SaveRegions& regions = save_regions();
     for (int row = 0; row < SAVE_ROW_COUNT && regions.rows[row].address; ++row)
-        if (is_synchronised_region(row))
+        if (row == ROW_PLAYERCALL) {
+            std::vector<uint8_t> calls(regions.rows[row].address, regions.rows[row].address + regions.rows[row].length);
+            clear_call_panel_bytes(calls.data(), calls.size());
+            hash = hash_bytes(hash, calls.data(), calls.size());
+        } else if (is_synchronised_region(row)) {
             hash = hash_bytes(hash, regions.rows[row].address, regions.rows[row].length);
+        }
     return hash;
 }

@@ -123,6 +123,12 @@ void player_call_state_reset()
     state.next_sequence = 1;
 }
 
+void clear_call_panel_bytes(uint8_t* calls, size_t length)
+{
+    for (size_t at = 0; at + sizeof(PlayerCall) <= length; at += sizeof(PlayerCall))
+        std::memset(calls + at + offsetof(PlayerCall, panel), 0, sizeof(PlayerCall::panel));
+}
+
 PlayerCall* player_call_table() { return reinterpret_cast<PlayerCall*>(area_data(AREA_PLAYERCALL)); }
 
 PlayerCall* player_call(int index)

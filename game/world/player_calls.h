@@ -56,6 +56,11 @@ struct PlayerCallState {
     uint16_t next_sequence;
     PlayerCall archive[MAX_PLAYERS][PLAYER_CALL_KINDS + 1];
 };
+// A copy of the call table as every machine shares it: each machine's
+// control panel writes the panel bytes of its own player's calls only, so
+// they are cleared in each record of `calls` (`length` bytes).
+void clear_call_panel_bytes(uint8_t* calls, size_t length);
+
 PlayerCallState& player_call_state();
 void player_call_state_reset();
 

@@ -79,6 +79,7 @@ int count_patients(const std::function<bool(const Thing&)>& match)
 TEST_F(DutyBench, TheReceptionistServesTheQueueAndTheDoctorExaminesInTheOffice)
 {
     start(level());
+    without_rivals();
     const uint16_t office = build_room(0, ROOM_GP_OFFICE, 0, 0, 3, 3);
     const uint16_t desk = place_desk();
     ASSERT_NE(desk, 0);
@@ -87,23 +88,16 @@ TEST_F(DutyBench, TheReceptionistServesTheQueueAndTheDoctorExaminesInTheOffice)
     EXPECT_EQ(+thing_record(doctor)->room, office);
     post(0, CMD_RESET_COUNTDOWN);
     run(1);
-    std::set<int> charged;
+    // The charge each patient was first quoted (the office's examination
+    // pays it off later).
+    std::map<int, int32_t> charged;
     int examined = 0;
     for (int f = 0; f < 3000; ++f) {
         frame();
-        // What the treatment's room choice does once the desk is passed:
-        // the patient joins the office's queue.
         for (int i = 1; i < MAX_THINGS; ++i) {
-            Thing& t = *thing_record(i);
-            if (t.kind != THING_PATIENT)
-                continue;
-            if (t.patient.charge_due != 0)
-                charged.insert(i);
-            if (t.state == PATIENT_CHOOSE_ROOM && t.patient.step == 1) {
-                reset_person_script(static_cast<uint16_t>(i));
-                join_queue_back(static_cast<uint16_t>(i), office);
-                t.state = PATIENT_WAIT;
-            }
+            const Thing& t = *thing_record(i);
+            if (t.kind == THING_PATIENT && t.patient.charge_due != 0)
+                charged.emplace(i, t.patient.charge_due);
         }
         const Thing& d = *thing_record(doctor);
         if (d.state == STAFF_PROCEDURE && d.step_count == 1)
@@ -117,9 +111,8 @@ TEST_F(DutyBench, TheReceptionistServesTheQueueAndTheDoctorExaminesInTheOffice)
     EXPECT_EQ(+reception.patient_count, charged.size()) << "each served patient was quoted once";
     const int32_t gp_charge = rodadezi_record(0)->diseases[1].charge;
     EXPECT_EQ(gp_charge, +level_tables().expertise[1].StartPrice);
-    for (int i : charged)
-        if (const Thing* t = thing_record(i); t->kind == THING_PATIENT)
-            EXPECT_EQ(+t->patient.charge_due, gp_charge) << "patient " << i;
+    for (const auto& [i, quoted] : charged)
+        EXPECT_EQ(quoted, gp_charge) << "patient " << i;
     EXPECT_GT(examined, 0) << "the doctor examined patients";
     EXPECT_NE(+room_record(office)->reserved, 0) << "the office turns idle after an examination";
 }
@@ -127,6 +120,7 @@ TEST_F(DutyBench, TheReceptionistServesTheQueueAndTheDoctorExaminesInTheOffice)
 TEST_F(DutyBench, WithoutTheOfficeTheReceptionistTakesNobodyAndPatientsGoHome)
 {
     start(level(40));
+    without_rivals();
     const uint16_t desk = place_desk();
     ASSERT_NE(desk, 0);
     const uint16_t receptionist = hire(0, STAFF_RECEPTIONIST, desk_staff_cell(desk));
@@ -149,6 +143,7 @@ TEST_F(DutyBench, TwoRunsOfTheStaffedHospitalGiveOneState)
     std::vector<uint8_t> images[2];
     for (std::vector<uint8_t>& image : images) {
         start(level());
+        without_rivals();
         build_room(0, ROOM_GP_OFFICE, 0, 0, 3, 3);
         const uint16_t desk = place_desk();
         hire(0, STAFF_RECEPTIONIST, desk_staff_cell(desk));
@@ -157,6 +152,9 @@ TEST_F(DutyBench, TwoRunsOfTheStaffedHospitalGiveOneState)
         run(1500);
         image = saved_image();
         std::memset(&image[in_region(ROW_INTERACTION, offsetof(InteractionWords, insurers))], 0, sizeof(LevelInsurers));
+        // The control panel's places of the calls are its own (its slots
+        // live on from the first run, which its frame would tidy up).
+        clear_call_panel_bytes(&image[save_row_offset(ROW_PLAYERCALL)], SAVE_ROW_LENGTH[ROW_PLAYERCALL]);
     }
     EXPECT_TRUE(images[0] == images[1]);
 }
@@ -171,6 +169,7 @@ TEST_F(DutyBench, DesksWithinTenTilesShareOneReceptionRoom)
     };
     for (const Case c : {Case{10, true}, Case{11, false}}) {
         start(level(5000, 0, 2));
+        without_rivals();
         const uint16_t first = place_desk(0, 1, 0, 16);
         ASSERT_NE(first, 0);
         const int column = thing_record(first)->x >> 8;
@@ -204,6 +203,7 @@ TEST_F(DutyBench, DesksWithinTenTilesShareOneReceptionRoom)
 TEST_F(DutyBench, AReceptionistWithNoDeskToTakeGoesIdle)
 {
     start(level(5000, 0, 1));
+    without_rivals();
     const uint16_t receptionist = hire(0, STAFF_RECEPTIONIST, start_cell(0));
     Thing& t = *thing_record(receptionist);
     t.state = STAFF_FIND_DESK;
@@ -217,6 +217,7 @@ TEST_F(DutyBench, AReceptionistWithNoDeskToTakeGoesIdle)
 TEST_F(DutyBench, CallingPatientsIn)
 {
     start(level());
+    without_rivals();
     const uint16_t office = build_room(0, ROOM_GP_OFFICE, 0, 0, 3, 3);
     const uint16_t doctor = hire(0, STAFF_DOCTOR, room_cell(0, 1, 1));
     const int door = room_record(office)->door_cell;
@@ -300,6 +301,7 @@ TEST_F(DutyBench, CallingPatientsIn)
 TEST_F(DutyBench, AfterTheLastCallThePatientGoesBackToReception)
 {
     start(level());
+    without_rivals();
     const uint16_t office = build_room(0, ROOM_GP_OFFICE, 0, 0, 3, 3);
     const uint16_t desk = place_desk();
     const uint16_t doctor = hire(0, STAFF_DOCTOR, room_cell(0, 1, 1));
@@ -327,6 +329,7 @@ TEST_F(DutyBench, AfterTheLastCallThePatientGoesBackToReception)
 TEST_F(DutyBench, ACrackedUpDoctorSendsOnePatientInFourAway)
 {
     start(level());
+    without_rivals();
     build_room(0, ROOM_GP_OFFICE, 0, 0, 3, 3);
     const uint16_t doctor = hire(0, STAFF_DOCTOR, room_cell(0, 1, 1));
     Thing& d = *thing_record(doctor);
@@ -360,6 +363,7 @@ TEST_F(DutyBench, ACrackedUpDoctorSendsOnePatientInFourAway)
 TEST_F(DutyBench, CrackingUpChangesLookAndSkillOnce)
 {
     start(level(5000, 6));
+    without_rivals();
     const GlobalValues& g = level_tables().gbv;
     struct Case {
         uint16_t qualifications;
@@ -402,6 +406,7 @@ TEST_F(DutyBench, CrackingUpChangesLookAndSkillOnce)
 TEST_F(DutyBench, TheDutyStatesKeepTheirDrawAsTheSharedPercentage)
 {
     start(level());
+    without_rivals();
     const uint16_t office = build_room(0, ROOM_GP_OFFICE, 0, 0, 3, 3);
     const uint16_t doctor = hire(0, STAFF_DOCTOR, room_cell(0, 1, 1));
     const uint16_t desk = place_desk();
@@ -442,6 +447,7 @@ TEST_F(DutyBench, TheDutyStatesKeepTheirDrawAsTheSharedPercentage)
 TEST_F(DutyBench, TwoMachinesRunningTheStaffedHospitalStayAlike)
 {
     start(level(5000, 2, 1, 2));
+    without_rivals();
     build_room(0, ROOM_GP_OFFICE, 0, 0, 3, 3);
     const uint16_t desk = place_desk();
     hire(0, STAFF_RECEPTIONIST, desk_staff_cell(desk));
@@ -460,6 +466,7 @@ TEST_F(DutyBench, TwoMachinesRunningTheStaffedHospitalStayAlike)
 TEST_F(DutyBench, TheHeadlessProgramServesPatientsAtTheDesk)
 {
     start(level());
+    without_rivals();
     const uint16_t office = build_room(0, ROOM_GP_OFFICE, 0, 0, 3, 3);
     const uint16_t desk = place_desk();
     const uint16_t receptionist = hire(0, STAFF_RECEPTIONIST, desk_staff_cell(desk));
@@ -504,8 +511,11 @@ TEST_F(DutyBench, TheHeadlessProgramServesPatientsAtTheDesk)
         EXPECT_TRUE(t.patient.queue_room == 0 || t.patient.queue_room == office) << i;
         EXPECT_NE(+t.patient.queue_room, +r.room) << i;
     }
-    EXPECT_GT(charged, 0);
-    EXPECT_EQ(+reception.patient_count, charged);
+    // A served patient still owes the quoted charge or paid it in the
+    // office.
+    const int paid = h.diseases[1].earnings / gp_charge;
+    EXPECT_GT(charged + paid, 0);
+    EXPECT_EQ(+reception.patient_count, charged + paid);
 }
 
 // An idle room's doctor takes a staff call only on the ticks his
@@ -513,6 +523,7 @@ TEST_F(DutyBench, TheHeadlessProgramServesPatientsAtTheDesk)
 TEST_F(DutyBench, ADoctorTakesACallOnlyOnTheTicksHisPeriodAllows)
 {
     start(level(5000, 2));
+    without_rivals();
     build_room(0, ROOM_GP_OFFICE, 0, 0, 3, 3);
     const uint16_t calling = build_room(0, ROOM_GP_OFFICE, 6, 0, 9, 3);
     const uint16_t doctor = hire(0, STAFF_DOCTOR, room_cell(0, 1, 1));

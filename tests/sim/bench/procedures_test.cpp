@@ -55,6 +55,7 @@ struct ProcedureBench : SimBench {
 TEST_F(ProcedureBench, AMachineThatBreaksDownFinishesNothing)
 {
     start(BenchLevel::staffed(0, 2, 0, 0));
+    without_rivals();
     int row = 0;
     for (int i = 1; i < EXPERTISE_ROWS && !row; ++i)
         if (level_tables().expertise[i].room_kind == 17)
@@ -101,6 +102,7 @@ TEST_F(ProcedureBench, AMachineThatBreaksDownFinishesNothing)
 TEST_F(ProcedureBench, TheTheatreWaitsForItsSecondSurgeon)
 {
     start(BenchLevel::staffed(0, 2, 0, 0));
+    without_rivals();
     const uint16_t surgeon = take_on(STAFF_DOCTOR);
     const uint16_t second = take_on(STAFF_DOCTOR);
     const uint16_t p = patient_at(start_cell(0), 1);
@@ -151,6 +153,7 @@ TEST_F(ProcedureBench, TheSequenceTableIsIndexedBySeparators)
 TEST_F(ProcedureBench, PairedSequencesPlayRowByRow)
 {
     start(BenchLevel::staffed(0, 1, 0, 0));
+    without_rivals();
     const uint16_t staff = take_on(STAFF_DOCTOR);
     const uint16_t p = patient_at(start_cell(0), 1);
     Thing& s = *thing_record(staff);
@@ -213,6 +216,7 @@ TEST_F(ProcedureBench, PairedSequencesPlayRowByRow)
 TEST_F(ProcedureBench, TeachingFollowsTheDivisors)
 {
     start(BenchLevel::staffed(0, 12, 0, 0));
+    without_rivals();
     const uint16_t room = build_room(0, ROOM_KIND_TRAINING, 0, 0, 7, 7);
     for (int i = 0; i < 7; ++i)
         place_in_room(room, OBJECT_TRAINING_SEAT, 0);

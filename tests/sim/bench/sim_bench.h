@@ -105,6 +105,7 @@
 #include "game/world/doors.h"
 #include "game/world/furnishing.h"
 #include "game/world/map.h"
+#include "game/world/player_calls.h"
 #include "game/world/objects.h"
 #include "game/world/room_edit.h"
 #include "game/world/rooms.h"
@@ -557,9 +558,15 @@ struct SimBench : LevelTest {
     // but for the fields only the local machine writes.
     void expect_machines_alike()
     {
-        const std::vector<uint8_t> first = machine_image(0);
+        // The calls' control-panel bytes are each machine's own.
+        const auto shared_image = [this](int k) {
+            std::vector<uint8_t> image = machine_image(k);
+            clear_call_panel_bytes(image.data() + save_row_offset(ROW_PLAYERCALL), SAVE_ROW_LENGTH[ROW_PLAYERCALL]);
+            return image;
+        };
+        const std::vector<uint8_t> first = shared_image(0);
         for (size_t k = 1; k < machines.size(); ++k) {
-            const std::vector<uint8_t> other = machine_image(static_cast<int>(k));
+            const std::vector<uint8_t> other = shared_image(static_cast<int>(k));
             for (int row = 0; row < SAVE_ROW_COUNT; ++row) {
                 if (!is_synchronised_region(row))
                     continue;

@@ -5,6 +5,7 @@
 
 #include "game/core/books.h"
 #include "game/files/save_game.h"
+#include "game/sim/rivals.h"
 #include "game/sim/staff.h"
 #include "sim_bench.h"
 
@@ -29,7 +30,8 @@ ControlBlock saved_control(const std::vector<uint8_t>& autosave)
 
 // Level 1 of the sample data: its staff row for month 0 asks for 4 nurses,
 // 5 doctors, 3 handymen and 3 receptionists, who are all still on the list
-// at the first autosave (nobody's time on it runs out within a month).
+// at the first autosave (nobody's time on it runs out within a month) or
+// hired from it by the rival hospitals.
 TEST_F(StaffProgram, TheSampleLevelsDay28AutosaveHoldsTheMonthZeroApplicants)
 {
     const std::filesystem::path folder = sample_data_folder();
@@ -40,7 +42,16 @@ TEST_F(StaffProgram, TheSampleLevelsDay28AutosaveHoldsTheMonthZeroApplicants)
     EXPECT_EQ(+saved_control(autosave).month, 0);
     EXPECT_EQ(+saved_control(autosave).day, 28);
 
+    // A rival's hire leaves the list and is only counted in its hospital.
     int applicants[HIRE_LIST_KINDS] = {};
+    for (int p = 0; p < MAX_PLAYERS; ++p) {
+        Rodadezi h;
+        std::memcpy(&h, autosave.data() + in_region(ROW_RODADEZI, sizeof(Rodadezi) * static_cast<size_t>(p)),
+                    sizeof h);
+        if (h.player_type == PLAYER_TYPE_COMPUTER)
+            for (int kind = 0; kind < HIRE_LIST_KINDS; ++kind)
+                applicants[kind] += h.staff_per_kind[kind];
+    }
     int staff_elsewhere = 0;
     for (int i = 1; i < MAX_THINGS; ++i) {
         const Thing t = saved_thing(autosave, i);
