@@ -101,8 +101,8 @@ TEST_F(NetworkGameTest, ChatKeysBecomeTheLocalPlayersCommands)
         key_command_state().chat_targets = 0x05;
         record(1) = CommandRecord{};
         chat_key(c.modifiers, c.key);
-        EXPECT_EQ(record(1).code, c.code) << c.what;
-        EXPECT_EQ(record(1).arg1, c.arg1) << c.what;
+        EXPECT_EQ(+record(1).code, c.code) << c.what;
+        EXPECT_EQ(+record(1).arg1, c.arg1) << c.what;
         EXPECT_EQ(key_command_state().chat_mode != 0, c.chat_stays) << c.what;
     }
 }
@@ -334,25 +334,25 @@ TEST_F(ExchangeTest, AtTheYearEndEveryMachineHoldsEachPlayersStatisticsAsSent)
     hospital(3).score = 99;
     exchange_start_data();
     EXPECT_EQ(network_seam().exchanges, 1u);
-    EXPECT_EQ(hospital(0).score, 4242) << "the local player's own values";
-    EXPECT_EQ(hospital(0).cures, 3);
-    EXPECT_EQ(net_exchange_state().statistics[0].score, 4242) << "what the local machine sent";
+    EXPECT_EQ(+hospital(0).score, 4242) << "the local player's own values";
+    EXPECT_EQ(+hospital(0).cures, 3);
+    EXPECT_EQ(+net_exchange_state().statistics[0].score, 4242) << "what the local machine sent";
     for (int p = 1; p <= 2; ++p) {
-        EXPECT_EQ(hospital(p).score, 1000 + p);
-        EXPECT_EQ(hospital(p).balance, -5000 * p);
-        EXPECT_EQ(hospital(p).loan, 77 * p);
-        EXPECT_EQ(hospital(p).cures, 10 + p);
-        EXPECT_EQ(hospital(p).deaths, 20 + p);
-        EXPECT_EQ(hospital(p).owned_cells, 300 + p);
-        EXPECT_EQ(hospital(p).reputation, 400 + p);
-        EXPECT_EQ(hospital(p).heating_locked, p);
-        EXPECT_EQ(hospital(p).staff_per_kind[1], p + 5);
-        EXPECT_EQ(hospital(p).hospital_value, 123456 * p);
-        EXPECT_EQ(hospital(p).reputation_count, 9 + p);
+        EXPECT_EQ(+hospital(p).score, 1000 + p);
+        EXPECT_EQ(+hospital(p).balance, -5000 * p);
+        EXPECT_EQ(+hospital(p).loan, 77 * p);
+        EXPECT_EQ(+hospital(p).cures, 10 + p);
+        EXPECT_EQ(+hospital(p).deaths, 20 + p);
+        EXPECT_EQ(+hospital(p).owned_cells, 300 + p);
+        EXPECT_EQ(+hospital(p).reputation, 400 + p);
+        EXPECT_EQ(+hospital(p).heating_locked, p);
+        EXPECT_EQ(+hospital(p).staff_per_kind[1], p + 5);
+        EXPECT_EQ(+hospital(p).hospital_value, 123456 * p);
+        EXPECT_EQ(+hospital(p).reputation_count, 9 + p);
     }
-    EXPECT_EQ(hospital(1).rat_holes_used, 1);
-    EXPECT_EQ(hospital(2).rat_holes_used, RAT_HOLES);
-    EXPECT_EQ(hospital(3).score, 99) << "a player not in the session keeps its record";
+    EXPECT_EQ(+hospital(1).rat_holes_used, 1);
+    EXPECT_EQ(+hospital(2).rat_holes_used, RAT_HOLES);
+    EXPECT_EQ(+hospital(3).score, 99) << "a player not in the session keeps its record";
 
     player_state().player_count = 1;
     exchange_start_data();
@@ -418,7 +418,7 @@ TEST_F(NetworkGameTest, AGameWithOnePlayerLeftEndsForHim)
     EXPECT_EQ(main_loop_state().quit, QUIT_TO_FRONT_END);
     EXPECT_EQ(shell_options().level_number, 12);
     EXPECT_EQ(level_outcome().outcome, 6);
-    EXPECT_EQ(hospital(1).in_game, 0);
+    EXPECT_EQ(+hospital(1).in_game, 0);
     EXPECT_EQ(player_state().player_count, 1);
     EXPECT_EQ(player_state().local_player, 0);
     EXPECT_FALSE(is_network_game());

@@ -119,7 +119,7 @@ TEST_F(ThingWindowTest, APriorityRisesBySixAndTheLargerOfTheOthersGivesWay)
     Thing& nurse = thing(8, THING_STAFF, STAFF_NURSE);
     nurse.staff.last_spot = 1234;
     set_handyman_priority(8, 1);
-    EXPECT_EQ(thing_record(8)->staff.last_spot, 1234);
+    EXPECT_EQ(+thing_record(8)->staff.last_spot, 1234);
 }
 
 TEST_F(ThingWindowTest, HoldingAPriorityRaisesItEveryFrameToAllOfIt)

@@ -97,7 +97,7 @@ TEST_F(DutyBench, TheReceptionistServesTheQueueAndTheDoctorExaminesInTheOffice)
         for (int i = 1; i < MAX_THINGS; ++i) {
             const Thing& t = *thing_record(i);
             if (t.kind == THING_PATIENT && t.patient.charge_due != 0)
-                charged.emplace(i, t.patient.charge_due);
+                charged.emplace(i, +t.patient.charge_due);
         }
         const Thing& d = *thing_record(doctor);
         if (d.state == STAFF_PROCEDURE && d.step_count == 1)
