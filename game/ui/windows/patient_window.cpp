@@ -26,7 +26,6 @@ constexpr int SECTION_INTERFACE = 31;
 constexpr int SECTION_ROOMS = 3;
 constexpr int SECTION_PANEL_TEXTS = 58;
 constexpr int TEXT_CURED = 8;
-constexpr int TEXT_FONT = 1;
 constexpr int LIST_FONT = 3;
 constexpr uint8_t LIST_BOX_COLOUR = 169;
 constexpr int GRAPH_SAMPLES = 9;
