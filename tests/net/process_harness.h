@@ -478,20 +478,7 @@ struct TestSocket {
     // The datagrams that arrive within `ms`.
     std::vector<std::vector<uint8_t>> take(uint32_t ms) const
     {
-        std::vector<std::vector<uint8_t>> out;
-        const uint64_t until = harness::now_ms() + ms;
-        while (harness::now_ms() < until) {
-            pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, 10) <= 0)
-                continue;
-            std::vector<uint8_t> d(1024);
-            const ssize_t got = ::recv(fd, d.data(), d.size(), 0);
-            if (got > 0) {
-                d.resize(static_cast<size_t>(got));
-                out.push_back(d);
-            }
-        }
-        return out;
+        return take_until(ms, [](const std::vector<uint8_t>&) { return false; });
     }
     // The datagrams that arrive until one satisfies `done` (kept last), at
     // most `ms`: a process under load may take seconds to start.

@@ -589,18 +589,7 @@ struct SimBench : LevelTest {
     // The program: a copy of the bench's DOS root (the data set, the level
     // set, the save folder with its games and the player's details), and a
     // headless run of `hospital` in it.
-    std::filesystem::path program_folder()
-    {
-        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(test.begin(), test.end(), '/', '_');
-        const std::filesystem::path to =
-            std::filesystem::temp_directory_path() /
-            ("bench-" + std::to_string(::getpid()) + "-" + std::to_string(folders.size()) + "-" + test);
-        std::filesystem::remove_all(to);
-        std::filesystem::copy(platform::files().root(), to, std::filesystem::copy_options::recursive);
-        folders.push_back(to);
-        return to;
-    }
+    std::filesystem::path program_folder() { return copied_folder(platform::files().root()); }
     static ProgramRun run_program(const std::filesystem::path& folder, const std::vector<std::string>& args, int frames,
                                   const std::string& input = "", const std::string& level_set = LEVEL_SET)
     {
@@ -636,10 +625,20 @@ struct SimBench : LevelTest {
     // its own levels (level set "FULL").
     std::filesystem::path sample_data_folder()
     {
-        const std::filesystem::path to = program_folder();
+        return copied_folder(std::filesystem::path(HOSPITAL_BUILD_DIR) / "data");
+    }
+    // A fresh folder of the test's own holding a copy of `from`, removed
+    // with the bench.
+    std::filesystem::path copied_folder(const std::filesystem::path& from)
+    {
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(test.begin(), test.end(), '/', '_');
+        const std::filesystem::path to =
+            std::filesystem::temp_directory_path() /
+            ("bench-" + std::to_string(::getpid()) + "-" + std::to_string(folders.size()) + "-" + test);
         std::filesystem::remove_all(to);
-        std::filesystem::copy(std::filesystem::path(HOSPITAL_BUILD_DIR) / "data", to,
-                              std::filesystem::copy_options::recursive);
+        std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
+        folders.push_back(to);
         return to;
     }
     static std::vector<uint8_t> program_file(const std::filesystem::path& folder, const std::string& name)
