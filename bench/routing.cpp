@@ -4,8 +4,10 @@
 // step each at a time, as the thing loop does each tick.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "game/core/random.h"
@@ -49,15 +51,86 @@ int trip_cell(uint32_t n)
     return cell_index(x, y);
 }
 
+// The reference: a plain breadth-first search over the same map, by the
+// same wall test, from one cell to another; the steps of the shortest walk
+// or -1.
+int breadth_first(int from, int to)
+{
+    static std::vector<int16_t> distance(MAP_CELLS);
+    static std::vector<int> queue(MAP_CELLS);
+    std::fill(distance.begin(), distance.end(), int16_t{-1});
+    int head = 0, tail = 0;
+    distance[static_cast<size_t>(from)] = 0;
+    queue[static_cast<size_t>(tail++)] = from;
+    while (head < tail) {
+        const int cell = queue[static_cast<size_t>(head++)];
+        if (cell == to)
+            return distance[static_cast<size_t>(cell)];
+        const int x = cell_column(cell), y = cell_row(cell);
+        for (int d = 0; d < 4; ++d) {
+            if (wall_blocked(x, y, d))
+                continue;
+            const int next = cell_index(x + DIRECTION_DX[d], y + DIRECTION_DY[d]);
+            if (distance[static_cast<size_t>(next)] >= 0)
+                continue;
+            distance[static_cast<size_t>(next)] = static_cast<int16_t>(distance[static_cast<size_t>(cell)] + 1);
+            queue[static_cast<size_t>(tail++)] = next;
+        }
+    }
+    return -1;
+}
+
+// The trips the route benchmarks make, one after another.
+struct Trips {
+    uint32_t n = 12345;
+    void next(int& from, int& to)
+    {
+        n = n * 1103515245u + 12345u;
+        from = trip_cell(n >> 8);
+        to = trip_cell((n >> 8) * 7 + 11);
+    }
+};
+
+void BM_BreadthFirst(benchmark::State& state)
+{
+    World world;
+    Trips trips;
+    int found = 0;
+    for (auto _ : state) {
+        int from = 0, to = 0;
+        trips.next(from, to);
+        found += breadth_first(from, to) >= 0;
+    }
+    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_BreadthFirst);
+
+// CPU seconds of one breadth-first search, measured now: the crowd's
+// figures are also given in these units, which a busy machine moves less
+// than absolute times.
+double breadth_first_seconds()
+{
+    Trips trips;
+    constexpr int SEARCHES = 200;
+    const std::clock_t start = std::clock();
+    int found = 0;
+    for (int i = 0; i < SEARCHES; ++i) {
+        int from = 0, to = 0;
+        trips.next(from, to);
+        found += breadth_first(from, to) >= 0;
+    }
+    benchmark::DoNotOptimize(found);
+    return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC / SEARCHES;
+}
+
 void BM_StartRoute(benchmark::State& state)
 {
     World world;
-    uint32_t n = 12345;
+    Trips trips;
     int found = 0;
     for (auto _ : state) {
-        n = n * 1103515245u + 12345u;
-        const int from = trip_cell(n >> 8);
-        const int to = trip_cell((n >> 8) * 7 + 11);
+        int from = 0, to = 0;
+        trips.next(from, to);
         RouteRecord route{};
         start_route(route, cell_column(from), cell_row(from), cell_column(to), cell_row(to));
         found += route.count != 0;
@@ -151,6 +224,7 @@ struct WalkState {
 void BM_WalkCrowd(benchmark::State& state)
 {
     World world;
+    const double reference = breadth_first_seconds();
     const Crowd crowd(static_cast<int>(state.range(0)));
     for (int i = 0; i < WARM_UP_TICKS; ++i)
         crowd.tick();
@@ -166,6 +240,10 @@ void BM_WalkCrowd(benchmark::State& state)
     state.counters["per_tick"] = benchmark::Counter(static_cast<double>(TIMED_TICKS),
                                                     benchmark::Counter::kIsIterationInvariantRate |
                                                         benchmark::Counter::kInvert);
+    // The same, in breadth-first searches over the map measured in this run.
+    state.counters["per_tick_in_bfs"] = benchmark::Counter(static_cast<double>(TIMED_TICKS) * reference,
+                                                           benchmark::Counter::kIsIterationInvariantRate |
+                                                               benchmark::Counter::kInvert);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * TIMED_TICKS *
                             static_cast<int64_t>(crowd.people.size()));
 }

@@ -1,5 +1,7 @@
 // The hospital program.
 #include "game/core/players.h"
+#include "game/display/display.h"
+#include "game/display/main_loop_state.h"
 #include "game/settings/install_settings.h"
 #include "game/settings/options.h"
 #include "game/settings/text.h"
@@ -145,6 +147,8 @@ int main(int argc, char** argv)
         run_game();
     if (run.print_state_hash)
         console_print("state hash: %08x\n", is_network_game() ? synchronised_state_hash() : state_hash());
+    if (run.print_presents)
+        console_print("presents: %u, the last in frame %u\n", display_presents(), main_loop_state().last_present_frame);
     shutdown_game();
     GaMemoryRepack();
     GaMemoryReset();

@@ -226,6 +226,29 @@ std::vector<uint8_t> Display::frame()
     return std::vector<uint8_t>(pixels, pixels + n);
 }
 
+bool Display::take_frame_change()
+{
+    if (!frame_changed_)
+        return false;
+    frame_changed_ = false;
+    size_t n = 0;
+    const uint8_t* pixels = frame_pixels(n);
+    const bool same = !must_show_ && shown_width_ == width_ && shown_height_ == height_ &&
+                      shown_mask_ == pixel_mask_ && shown_pixels_.size() == n &&
+                      std::memcmp(shown_dac_, dac_, sizeof dac_) == 0 &&
+                      (n == 0 || std::memcmp(shown_pixels_.data(), pixels, n) == 0);
+    if (same)
+        return false;
+    must_show_ = false;
+    shown_pixels_.assign(pixels, pixels + n);
+    shown_width_ = width_;
+    shown_height_ = height_;
+    shown_mask_ = pixel_mask_;
+    std::memcpy(shown_dac_, dac_, sizeof dac_);
+    ++presents_;
+    return true;
+}
+
 const uint8_t* Display::frame_pixels(size_t& count)
 {
     count = std::min(static_cast<size_t>(width_) * height_, memory_.size());

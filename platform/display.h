@@ -126,15 +126,18 @@ protected:
     // A back end is told when the mode (and so the frame size) changed.
     virtual void mode_changed() {}
     void request_close() { close_requested_ = true; }
-    // For a back end's pump: true once for each run of changes, which it
-    // then shows (counted in presents()).
-    bool take_frame_change()
+    // For a back end's pump: true once for each run of changes that left
+    // the screen looking different from what the back end showed last (the
+    // pixels of the mode, the palette and the pixel mask), which it then
+    // shows (counted in presents()). A frame copied again unchanged is not
+    // shown again.
+    bool take_frame_change();
+    // The window must show the frame again even if it did not change
+    // (resized or uncovered).
+    void frame_must_show()
     {
-        if (!frame_changed_)
-            return false;
-        frame_changed_ = false;
-        ++presents_;
-        return true;
+        frame_changed_ = true;
+        must_show_ = true;
     }
     // The pixels of the current mode in video memory, without a copy:
     // `count` of the width x height are there (fewer only when video
@@ -174,7 +177,14 @@ private:
     uint64_t retrace_seen_ = UINT64_MAX; // the refresh whose retrace was last read
     bool close_requested_ = false;
     bool frame_changed_ = false;
+    bool must_show_ = true;
     uint32_t presents_ = 0;
+    // What the back end showed last, to compare a changed frame with.
+    std::vector<uint8_t> shown_pixels_;
+    int shown_width_ = 0;
+    int shown_height_ = 0;
+    uint8_t shown_dac_[768] = {};
+    uint8_t shown_mask_ = 0xFF;
 };
 
 // Null back end: the card alone.

@@ -3,7 +3,8 @@
 // the window holds. The window opens at the first graphics mode; in a text
 // mode it shows black. A frame is presented at the pump after it changed
 // (and after the window was resized or uncovered), once however many
-// changes came before; it goes through the palette straight from video
+// changes came before, and only when it looks different from the frame
+// presented last; it goes through the palette straight from video
 // memory into the texture, with nothing allocated.
 #include <SDL.h>
 
@@ -102,7 +103,7 @@ public:
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_WINDOWEVENT) {
-                frame_changed(); // resized or uncovered: show again
+                frame_must_show(); // resized or uncovered: show again
                 continue;
             }
             if (e.type == SDL_QUIT)

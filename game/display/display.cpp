@@ -126,6 +126,7 @@ void display_copy_whole()
 void display_clear_work_buffer() { GaScreenClear(0); }
 
 bool display_close_requested() { return platform::display().close_requested(); }
+uint32_t display_presents() { return platform::display().presents(); }
 
 bool display_is_active()
 {

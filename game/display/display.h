@@ -47,6 +47,8 @@ void display_unlock();
 void display_copy_whole();
 void display_clear_work_buffer();
 bool display_is_active();
+// Times the platform showed a changed frame in its window (tests).
+uint32_t display_presents();
 // The player closed the program's window.
 bool display_close_requested();
 // Writes a palette to the display at once; null is black.

@@ -47,6 +47,8 @@ struct MainLoopState {
     uint32_t frames_run;      // frames counted toward the limit, the screens' own included
     uint32_t tick_limit;      // end the loop after the frame whose tick reaches it; 0 none
     uint32_t drift_tick;      // tests: this machine drifts after the frame whose tick reaches it; 0 none
+    uint32_t presents_seen;       // tests: the display's present count at the last counted frame
+    uint32_t last_present_frame;  // tests: frames_run of the last frame that presented; 0 none
 
     // Requests that any code may set and the loop serves.
     const uint8_t* pending_palette; // fade to it in 10 steps

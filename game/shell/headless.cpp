@@ -34,7 +34,7 @@ HeadlessSettings headless_settings_from(const char* headless, const char* frames
     const uint32_t drift_tick = frame_count(drift);
     const char* bad_drift = drift && *drift && drift_tick == 0 ? drift : nullptr;
     return HeadlessSettings{is_one(headless), limit,     is_one(state_hash), nullptr, false, bad,
-                            tick_limit,       bad_ticks, drift_tick,         bad_drift};
+                            tick_limit,       bad_ticks, drift_tick,         bad_drift, false};
 }
 
 HeadlessSettings read_headless_settings()
@@ -45,5 +45,6 @@ HeadlessSettings read_headless_settings()
     const char* script = std::getenv("HOSPITAL_INPUT");
     s.input_script = script && *script ? script : nullptr;
     s.no_mouse = is_one(std::getenv("HOSPITAL_NO_MOUSE"));
+    s.print_presents = is_one(std::getenv("HOSPITAL_PRESENTS"));
     return s;
 }

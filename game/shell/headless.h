@@ -23,6 +23,9 @@ struct HeadlessSettings {
     // change), so that the next exchange starts a resynchronisation.
     uint32_t drift_tick;   // 0: none
     const char* bad_drift; // as bad_frames
+    // Tests: at the end print how many frames the window was shown and the
+    // last frame that showed one.
+    bool print_presents;
 };
 
 // From the values as getenv gives them (null when unset). A frame or tick

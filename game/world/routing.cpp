@@ -27,7 +27,26 @@ struct Point {
 };
 
 Point step(Point p, int direction) { return {p.x + DIRECTION_DX[direction], p.y + DIRECTION_DY[direction]}; }
-bool blocked(Point p, int direction) { return wall_blocked(p.x, p.y, direction) != 0; }
+// wall_blocked for a direction known to be 0..3, inlined into the search
+// loops that ask it for every step.
+[[gnu::always_inline]] inline bool blocked(Point p, int direction)
+{
+    const MapCell* cells = map_cells();
+    const int nx = p.x + DIRECTION_DX[direction];
+    const int ny = p.y + DIRECTION_DY[direction];
+    if (!cells || !on_map(p.x, p.y) || !on_map(nx, ny))
+        return true;
+    const MapCell& here = cells[cell_index(p.x, p.y)];
+    const MapCell& there = cells[cell_index(nx, ny)];
+    uint8_t edge;
+    switch (direction) {
+    case DIR_NORTH: edge = here.north_edge; break;
+    case DIR_EAST: edge = there.west_edge; break;
+    case DIR_SOUTH: edge = there.north_edge; break;
+    default: edge = here.west_edge; break;
+    }
+    return edge != 0 || cell_impassable(here) || cell_impassable(there);
+}
 Point cell_point(int cell) { return {cell_column(cell), cell_row(cell)}; }
 
 // A 4-connected line from one cell to another: each step is horizontal or
@@ -104,20 +123,41 @@ struct WallFollower {
             trail[count++] = current;
     }
 
+    // The box of the blocking point and the goal, where a follower may
+    // leave the wall: set by start().
+    int box_x1 = 0, box_x2 = 0, box_y1 = 0, box_y2 = 0;
+
+    void start(int first_direction, int side_hand, Point at, Point to)
+    {
+        direction = first_direction;
+        hand = side_hand;
+        current = blocking = at;
+        goal = to;
+        box_x1 = at.x < to.x ? at.x : to.x;
+        box_x2 = at.x < to.x ? to.x : at.x;
+        box_y1 = at.y < to.y ? at.y : to.y;
+        box_y2 = at.y < to.y ? to.y : at.y;
+    }
+
     bool back_on_track() const
     {
-        const int wall = (direction + hand) & 3;
-        const bool goal_on_wall_side = (wall == DIR_NORTH && goal.y < current.y) ||
-                                       (wall == DIR_EAST && goal.x > current.x) ||
-                                       (wall == DIR_SOUTH && goal.y > current.y) ||
-                                       (wall == DIR_WEST && goal.x < current.x);
-        const bool moving_away = (direction == DIR_NORTH && goal.y > current.y) ||
-                                 (direction == DIR_EAST && goal.x < current.x) ||
-                                 (direction == DIR_SOUTH && goal.y < current.y) ||
-                                 (direction == DIR_WEST && goal.x > current.x);
-        const auto between = [](int v, int a, int b) { return v >= (a < b ? a : b) && v <= (a < b ? b : a); };
-        return !goal_on_wall_side && !moving_away && between(current.x, blocking.x, goal.x) &&
-               between(current.y, blocking.y, goal.y) && !(current == blocking);
+        if (current.x < box_x1 || current.x > box_x2 || current.y < box_y1 || current.y > box_y2 ||
+            current == blocking)
+            return false;
+        // The goal does not lie on the wall's side, and the follower does
+        // not move away from it.
+        switch ((direction + hand) & 3) {
+        case DIR_NORTH: if (goal.y < current.y) return false; break;
+        case DIR_EAST: if (goal.x > current.x) return false; break;
+        case DIR_SOUTH: if (goal.y > current.y) return false; break;
+        default: if (goal.x < current.x) return false; break;
+        }
+        switch (direction) {
+        case DIR_NORTH: return goal.y <= current.y;
+        case DIR_EAST: return goal.x >= current.x;
+        case DIR_SOUTH: return goal.y >= current.y;
+        default: return goal.x <= current.x;
+        }
     }
 
     void advance()
@@ -152,26 +192,176 @@ bool head_on(const WallFollower& a, const WallFollower& b)
 
 int straight_walk_clear(int from_cell, int to_cell)
 {
-    if (!cell_on_map(from_cell) || !cell_on_map(to_cell))
+    const MapCell* cells = map_cells();
+    if (!cell_on_map(from_cell) || !cell_on_map(to_cell) || !cells)
         return 0;
+    // wall_blocked for each step, with what the walk already knows: every
+    // cell of the line lies in the box of its two ends, so on the map, and
+    // each cell stepped onto was found passable as the step's far side.
+    if (from_cell == to_cell)
+        return 1;
+    if (cell_impassable(cells[from_cell]))
+        return 0;
+    static constexpr int OFFSET[4] = {-MAP_SIZE, 1, MAP_SIZE, -1};
     Point p = cell_point(from_cell);
     const Point to = cell_point(to_cell);
+    int here = from_cell;
     LineStepper line;
     line.start(p, to);
-    while (!(p == to)) {
+    for (int left = std::abs(to.x - p.x) + std::abs(to.y - p.y); left > 0; --left) {
         const int d = line.next();
-        if (blocked(p, d))
+        const int there = here + OFFSET[d];
+        uint8_t edge;
+        switch (d) {
+        case DIR_NORTH: edge = cells[here].north_edge; break;
+        case DIR_EAST: edge = cells[there].west_edge; break;
+        case DIR_SOUTH: edge = cells[there].north_edge; break;
+        default: edge = cells[here].west_edge; break;
+        }
+        if (edge != 0 || cell_impassable(cells[there]))
             return 0;
-        p = step(p, d);
+        here = there;
     }
     return 1;
 }
 
 namespace {
 
+// While a route is made the map does not change, so a straight walk between
+// two cells is clear or not however often it is asked: smoothing asks the
+// same pairs again on each of its passes, and every detour's smoothing asks
+// many of them once more. The answers are kept for one route (a search
+// scope); outside a scope every test walks the line.
+class LineMemo {
+public:
+    // Opens a scope; nested scopes share the outer one's answers.
+    void enter()
+    {
+        if (depth_++ > 0)
+            return;
+        if (++stamp_ == 0) { // wrapped: forget every old answer
+            std::memset(stamps_, 0, sizeof stamps_);
+            stamp_ = 1;
+        }
+    }
+    void leave() { --depth_; }
+    bool in_scope() const { return depth_ > 0; }
+    // True when entering opened the outermost scope.
+    bool outermost() const { return depth_ == 1; }
+
+    // The walk from `from` to `to`, clear or not, asked once per scope.
+    template <class Walk>
+    bool ask(Point from, Point to, Walk walk)
+    {
+        if (depth_ == 0)
+            return walk();
+        const uint32_t key = static_cast<uint32_t>(from.x) | static_cast<uint32_t>(from.y) << 8 |
+                             static_cast<uint32_t>(to.x) << 16 | static_cast<uint32_t>(to.y) << 24;
+        uint32_t slot = (key * 2654435761u) >> (32 - SLOT_BITS);
+        for (int probe = 0; probe < PROBES; ++probe, slot = (slot + 1) & (SLOTS - 1)) {
+            if (stamps_[slot] != stamp_) {
+                const bool clear = walk();
+                keys_[slot] = key;
+                stamps_[slot] = stamp_;
+                answers_[slot] = clear;
+                return clear;
+            }
+            if (keys_[slot] == key)
+                return answers_[slot] != 0;
+        }
+        return walk(); // the neighbourhood is full: ask without keeping
+    }
+
+private:
+    static constexpr int SLOT_BITS = 11;
+    static constexpr uint32_t SLOTS = 1u << SLOT_BITS;
+    static constexpr int PROBES = 8;
+    uint32_t keys_[SLOTS] = {};
+    uint16_t stamps_[SLOTS] = {};
+    uint8_t answers_[SLOTS] = {};
+    uint16_t stamp_ = 0;
+    int depth_ = 0;
+};
+
+LineMemo& line_memo()
+{
+    static LineMemo memo;
+    return memo;
+}
+
+// The searches made for one route, kept for the rest of it: refining asks
+// for the detour between the same two points again on each of its rounds.
+class SearchMemo {
+public:
+    void clear() { used_ = 0; }
+
+    // The kept result of the search from the list's start to its goal; -2
+    // when there is none.
+    int find(PathList& path) const
+    {
+        const uint32_t key = key_of(path);
+        for (int i = 0; i < used_; ++i) {
+            const Entry& e = entries_[i];
+            if (e.key != key)
+                continue;
+            path.count = e.count;
+            std::memcpy(path.points, e.points, static_cast<size_t>(e.count) * 2);
+            return e.steps;
+        }
+        return -2;
+    }
+
+    void keep(const PathList& path, int steps)
+    {
+        if (used_ == ENTRIES)
+            return;
+        Entry& e = entries_[used_++];
+        e.key = key_of(path);
+        e.steps = steps;
+        e.count = path.count;
+        std::memcpy(e.points, path.points, static_cast<size_t>(path.count) * 2);
+    }
+
+private:
+    static constexpr int ENTRIES = 48;
+    struct Entry {
+        uint32_t key;
+        int steps;
+        uint8_t count;
+        uint8_t points[PATH_ENTRIES][2];
+    };
+    static uint32_t key_of(const PathList& path)
+    {
+        return static_cast<uint32_t>(path.start[0]) | static_cast<uint32_t>(path.start[1]) << 8 |
+               static_cast<uint32_t>(path.goal[0]) << 16 | static_cast<uint32_t>(path.goal[1]) << 24;
+    }
+    Entry entries_[ENTRIES];
+    int used_ = 0;
+};
+
+SearchMemo& search_memo()
+{
+    static SearchMemo memo;
+    return memo;
+}
+
+struct SearchScope {
+    SearchScope()
+    {
+        line_memo().enter();
+        if (line_memo().outermost())
+            search_memo().clear();
+    }
+    ~SearchScope() { line_memo().leave(); }
+    SearchScope(const SearchScope&) = delete;
+    SearchScope& operator=(const SearchScope&) = delete;
+};
+
 bool straight_clear(Point from, Point to)
 {
-    return straight_walk_clear(cell_index(from.x, from.y), cell_index(to.x, to.y)) != 0;
+    return line_memo().ask(from, to, [&] {
+        return straight_walk_clear(cell_index(from.x, from.y), cell_index(to.x, to.y)) != 0;
+    });
 }
 
 } // namespace
@@ -225,7 +415,27 @@ int smooth_path(PathList& path, int first)
     }
 }
 
+namespace {
+
+int search_path_walk(PathList& path);
+
+} // namespace
+
 int search_path(PathList& path)
+{
+    if (!line_memo().in_scope())
+        return search_path_walk(path);
+    const int kept = search_memo().find(path);
+    if (kept != -2)
+        return kept;
+    const int steps = search_path_walk(path);
+    search_memo().keep(path, steps);
+    return steps;
+}
+
+namespace {
+
+int search_path_walk(PathList& path)
 {
     path.count = 0;
     const Point goal = path_goal(path);
@@ -258,12 +468,8 @@ int search_path(PathList& path)
         // course to the goal again.
         append(path, current);
         WallFollower a, b;
-        a.direction = (d + 1) & 3;
-        a.hand = -1;
-        b.direction = (d - 1) & 3;
-        b.hand = 1;
-        a.current = b.current = a.blocking = b.blocking = current;
-        a.goal = b.goal = goal;
+        a.start((d + 1) & 3, -1, current, goal);
+        b.start((d - 1) & 3, 1, current, goal);
         const WallFollower* found = nullptr;
         while (!found) {
             a.advance();
@@ -295,6 +501,8 @@ int search_path(PathList& path)
         line.start(current, goal);
     }
 }
+
+} // namespace
 
 void refine_path(PathList& path)
 {
@@ -335,6 +543,7 @@ void refine_path(PathList& path)
 
 int route_path(PathList& path, int from_x, int from_y, int to_x, int to_y)
 {
+    const SearchScope scope;
     path.count = 0;
     if (!on_map(from_x, from_y) || !on_map(to_x, to_y))
         return 0;
@@ -801,6 +1010,7 @@ int cell_is_reachable(int from_cell, int to_cell)
 {
     if (!cell_on_map(from_cell) || !cell_on_map(to_cell))
         return 0;
+    const SearchScope scope;
     PathList path;
     path.start[0] = static_cast<uint8_t>(cell_column(from_cell));
     path.start[1] = static_cast<uint8_t>(cell_row(from_cell));

@@ -1,5 +1,6 @@
 // The window under SDL's dummy video driver, frame by frame: it presents a
-// frame once for each run of changes, never for a clock read alone, and a
+// frame once for each run of changes that leaves the picture different,
+// never for a clock read or an unchanged copy alone, and a
 // run of frames allocates nothing once it is going.
 #include <gtest/gtest.h>
 
@@ -90,6 +91,8 @@ constexpr uint32_t FRAME_MS = 40;
 
 struct WindowedRun : ::testing::Test {
     std::vector<uint8_t> work = std::vector<uint8_t>(WIDTH * HEIGHT);
+    // A pixel of the work buffer's corner that differs from before.
+    void change_work() { work[0] = static_cast<uint8_t>(work[0] + 1); }
     std::vector<uint8_t> tab;
     std::vector<uint8_t> dat;
     uint8_t palettes[2][768] = {};
@@ -151,7 +154,7 @@ struct WindowedRun : ::testing::Test {
     {
         frame_start = static_cast<uint32_t>(platform::clock().milliseconds());
         for (int row = 0; row < HEIGHT; ++row)
-            work[static_cast<size_t>(row) * WIDTH + (n + row) % WIDTH] = static_cast<uint8_t>(n);
+            work[static_cast<size_t>(row) * WIDTH + (n + row) % WIDTH] = static_cast<uint8_t>(1 + n % 255);
         for (int reads = 0; reads < 20; ++reads)
             platform::clock().milliseconds();
         while (platform::clock().milliseconds() - frame_start < FRAME_MS)
@@ -205,8 +208,9 @@ TEST_F(WindowedRun, PresentsEachFrameOnceAndAllocatesNothingOnceRunning)
     }
 }
 
-// What the window presents at a pump: nothing unless the frame changed
-// since the last present, then once however many changes came.
+// What the window presents at a pump: nothing unless the picture (pixels,
+// palette, pixel mask) looks different from the one presented last, then
+// once however many changes came; and again after the window was resized.
 TEST_F(WindowedRun, PresentsOnlyAfterAChange)
 {
     struct Case {
@@ -223,9 +227,23 @@ TEST_F(WindowedRun, PresentsOnlyAfterAChange)
          },
          0},
         {"a wait for the retrace", [](WindowedRun&) { GaScreenWaitVbi(); }, 0},
-        {"a swap", [](WindowedRun&) { GaScreenSwap(); }, 1},
-        {"three swaps", [](WindowedRun&) { GaScreenSwap(), GaScreenSwap(), GaScreenSwap(); }, 1},
-        {"a copied box", [](WindowedRun& t) { GaScreenCopyBox(t.work.data(), 0, 0, 5, 5, 10, 10); }, 1},
+        {"a swap of a changed picture", [](WindowedRun& t) { t.change_work(), GaScreenSwap(); }, 1},
+        {"three swaps of changes",
+         [](WindowedRun& t) { t.change_work(), GaScreenSwap(), t.change_work(), GaScreenSwap(), GaScreenSwap(); }, 1},
+        {"a copied box of changed pixels",
+         [](WindowedRun& t) { t.change_work(), GaScreenCopyBox(t.work.data(), 0, 0, 0, 0, 10, 10); }, 1},
+        {"a swap of the picture shown", [](WindowedRun&) { GaScreenSwap(); }, 0},
+        {"three swaps of the picture shown", [](WindowedRun&) { GaScreenSwap(), GaScreenSwap(), GaScreenSwap(); }, 0},
+        {"a box copied where it is shown", [](WindowedRun& t) { GaScreenCopyBox(t.work.data(), 0, 0, 0, 0, 10, 10); },
+         0},
+        {"a change undone before the pump",
+         [](WindowedRun& t) {
+             t.work[0] = static_cast<uint8_t>(t.work[0] + 1);
+             GaScreenSwap();
+             t.work[0] = static_cast<uint8_t>(t.work[0] - 1);
+             GaScreenSwap();
+         },
+         0},
         {"the pointer placed", [](WindowedRun&) { GaMouseSetPosition(100, 100); }, 1},
         {"the mouse moved",
          [](WindowedRun&) {
@@ -238,6 +256,7 @@ TEST_F(WindowedRun, PresentsOnlyAfterAChange)
         {"another pixel mask", [](WindowedRun&) { platform::display().port_write(platform::VGA_DAC_PIXEL_MASK, 0x7F); },
          1},
         {"drawing in the work buffer only", [](WindowedRun&) { GaScreenClear(9); }, 0},
+        {"the window resized", [](WindowedRun&) { platform::display().resize_window(800, 600); }, 1},
     };
     platform::Display& d = platform::display();
     for (const Case& c : cases) {
