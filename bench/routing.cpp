@@ -213,6 +213,21 @@ struct WalkState {
     }
 };
 
+// FNV-1a over the things, the map and the main seed.
+uint32_t walk_hash()
+{
+    uint32_t h = 2166136261u;
+    const auto add = [&h](const uint8_t* p, size_t n) {
+        for (size_t i = 0; i < n; ++i)
+            h = (h ^ p[i]) * 16777619u;
+    };
+    add(area_data(AREA_THING), memory_areas().areas[AREA_THING].size);
+    add(area_data(AREA_MAP), memory_areas().areas[AREA_MAP].size);
+    const uint32_t seed = random_state().main_seed;
+    add(reinterpret_cast<const uint8_t*>(&seed), sizeof seed);
+    return h;
+}
+
 // The timed ticks, a function of their own so that a profiler can count
 // them alone (valgrind --tool=callgrind --toggle-collect='*walk_timed_ticks*').
 [[gnu::noinline]] void walk_timed_ticks(const Crowd& crowd)
@@ -230,12 +245,17 @@ void BM_WalkCrowd(benchmark::State& state)
         crowd.tick();
     WalkState start;
     start.keep();
+    uint32_t end_hash = 0;
     for (auto _ : state) {
         walk_timed_ticks(crowd);
         state.PauseTiming();
+        end_hash = walk_hash();
         start.restore();
         state.ResumeTiming();
     }
+    // Where the walk ended (the things, the map's thing lists, the seed): a
+    // change that only makes walking faster leaves it as it was.
+    state.counters["end_hash"] = static_cast<double>(end_hash);
     // Seconds per tick (the time column is per iteration of TIMED_TICKS).
     state.counters["per_tick"] = benchmark::Counter(static_cast<double>(TIMED_TICKS),
                                                     benchmark::Counter::kIsIterationInvariantRate |

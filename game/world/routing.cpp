@@ -192,15 +192,15 @@ bool head_on(const WallFollower& a, const WallFollower& b)
 
 int straight_walk_clear(int from_cell, int to_cell)
 {
-    const MapCell* cells = map_cells();
-    if (!cell_on_map(from_cell) || !cell_on_map(to_cell) || !cells)
+    if (!cell_on_map(from_cell) || !cell_on_map(to_cell))
         return 0;
+    if (from_cell == to_cell)
+        return 1;
     // wall_blocked for each step, with what the walk already knows: every
     // cell of the line lies in the box of its two ends, so on the map, and
     // each cell stepped onto was found passable as the step's far side.
-    if (from_cell == to_cell)
-        return 1;
-    if (cell_impassable(cells[from_cell]))
+    const MapCell* cells = map_cells();
+    if (!cells || cell_impassable(cells[from_cell]))
         return 0;
     static constexpr int OFFSET[4] = {-MAP_SIZE, 1, MAP_SIZE, -1};
     Point p = cell_point(from_cell);
