@@ -1,5 +1,7 @@
 // The hospital program.
 #include "game/core/players.h"
+#include "game/core/ticks.h"
+#include "game/session/resync.h"
 #include "game/settings/install_settings.h"
 #include "game/settings/options.h"
 #include "game/settings/text.h"
@@ -143,8 +145,15 @@ int main(int argc, char** argv)
     }
     if (init_game() == 0)
         run_game();
-    if (run.print_state_hash)
+    if (run.print_state_hash) {
         console_print("state hash: %08x\n", is_network_game() ? synchronised_state_hash() : state_hash());
+        // What the network tests compare beside the hash: how many played,
+        // which one this was, the tick reached and whether a resync ran.
+        if (is_network_game())
+            console_print("network game: %d players, player %d, tick %u, %u regions resent\n",
+                          static_cast<int>(player_state().player_count), local_player(),
+                          static_cast<unsigned>(game_clock().tick), static_cast<unsigned>(resync_state().transfers));
+    }
     shutdown_game();
     GaMemoryRepack();
     GaMemoryReset();
