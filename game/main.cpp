@@ -150,9 +150,10 @@ int main(int argc, char** argv)
         // What the network tests compare beside the hash: how many played,
         // which one this was, the tick reached and whether a resync ran.
         if (is_network_game())
-            console_print("network game: %d players, player %d, tick %u, %u regions resent\n",
+            console_print("network game: %d players, player %d, tick %u, frame %u, %u regions resent\n",
                           static_cast<int>(player_state().player_count), local_player(),
-                          static_cast<unsigned>(game_clock().tick), static_cast<unsigned>(resync_state().transfers));
+                          static_cast<unsigned>(game_clock().tick), static_cast<unsigned>(main_loop_state().frames_run),
+                          static_cast<unsigned>(resync_state().transfers));
     }
     shutdown_game();
     GaMemoryRepack();

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "tests/net/process_harness.h"
+#include "tests/view/frame_dump.h"
 
 namespace netgame {
 
@@ -159,24 +160,33 @@ struct Outcome {
     int players = 0;  // of "network game: ..."; 0 without that line
     int local = -1;
     uint32_t tick = 0;
+    uint32_t frame = 0; // frames the program ran
     uint32_t resent = 0;
     std::string output;
+    Dump frame_dump; // the last frame, when the machine had HOSPITAL_FRAME_DUMP=frame.bmp
 };
 
-inline Outcome outcome_of(harness::Process& p, uint32_t ms)
+// The last frame, which a machine with this setting leaves in its folder.
+constexpr const char* FRAME_DUMP = "HOSPITAL_FRAME_DUMP=frame.bmp";
+
+inline Outcome outcome_of(harness::Process& p, uint32_t ms, const fs::path& folder = {})
 {
     Outcome o;
     o.exit_code = p.finish(ms);
+    if (!folder.empty() && fs::exists(folder / "frame.bmp"))
+        o.frame_dump = read_dump(folder / "frame.bmp");
     o.output = p.output();
     const std::vector<std::string> hash = p.lines("state hash: ");
     if (!hash.empty())
         o.hash = hash.back();
     const std::vector<std::string> game = p.lines("network game: ");
     if (!game.empty()) {
-        unsigned tick = 0, resent = 0;
-        if (std::sscanf(game.back().c_str(), "network game: %d players, player %d, tick %u, %u regions resent",
-                        &o.players, &o.local, &tick, &resent) == 4) {
+        unsigned tick = 0, frame = 0, resent = 0;
+        if (std::sscanf(game.back().c_str(),
+                        "network game: %d players, player %d, tick %u, frame %u, %u regions resent", &o.players,
+                        &o.local, &tick, &frame, &resent) == 5) {
             o.tick = tick;
+            o.frame = frame;
             o.resent = resent;
         }
     }

@@ -56,7 +56,7 @@ std::vector<Outcome> play_ipx(const std::string& name, size_t count, const std::
     EXPECT_TRUE(ports.gather(game, 60000)) << "not every machine reached the IPX panel";
     std::vector<Outcome> out;
     for (size_t i = 0; i < count; ++i)
-        out.push_back(outcome_of(game.process(i), LIMIT_MS));
+        out.push_back(outcome_of(game.process(i), LIMIT_MS, game.folder(i)));
     return out;
 }
 
@@ -85,16 +85,23 @@ TEST(NetworkResync, ADriftedMachineIsBroughtBackToTheHostsState)
 }
 
 // The guest's display goes away for a while in the game and comes back:
-// every machine waits for it, and they go on in step afterwards.
+// every machine waits for it, its tick standing still (the same tick takes
+// about the pause's 500 frames more than in a game without it), and they go
+// on in step afterwards.
 TEST(NetworkPause, AMachineWhoseDisplayGoesAwayPausesTheGameAndResumesItInStep)
 {
+    const std::vector<Outcome> plain = play_ipx("unpaused", 2, {"HOSPITAL_TICKS=800"});
+    expect_lock_step(plain, 2, 800);
     Script guest = join_script(NAMES[1], IPX_SERVICE);
     guest.at(40000, "display off").at(60000, "display on");
-    const std::vector<Outcome> o =
-        play_ipx("pause", 2, {"HOSPITAL_TICKS=800"}, {}, {host_script(NAMES[0], IPX_SERVICE), guest});
-    expect_lock_step(o, 2, 800);
-    for (const Outcome& m : o)
-        EXPECT_EQ(m.resent, 0u) << "a resynchronisation ran";
+    const std::vector<Outcome> paused =
+        play_ipx("paused", 2, {"HOSPITAL_TICKS=800"}, {}, {host_script(NAMES[0], IPX_SERVICE), guest});
+    expect_lock_step(paused, 2, 800);
+    for (size_t i = 0; i < paused.size(); ++i) {
+        EXPECT_EQ(paused[i].resent, 0u) << "a resynchronisation ran";
+        EXPECT_GT(paused[i].frame, plain[i].frame + 350) << "machine " << i;
+    }
+    EXPECT_EQ(paused[0].hash, plain[0].hash) << "the pause changed the game";
 }
 
 // Two machines on a serial line: the host's line is a pseudo-terminal
