@@ -35,6 +35,10 @@ void expect_lock_step(const std::vector<Outcome>& o, int players, uint32_t tick)
 
 constexpr uint32_t LIMIT_MS = 120000;
 
+// The rows of the chat ticker's line of text.
+constexpr int TICKER_TOP = 60;
+constexpr int TICKER_BOTTOM = 100;
+
 // Two to four machines on IPX: machine 0 hosts, the others join. Each
 // gets `extra` settings of its own.
 std::vector<Outcome> play_ipx(const std::string& name, size_t count, const std::vector<std::string>& common,
@@ -102,6 +106,42 @@ TEST(NetworkPause, AMachineWhoseDisplayGoesAwayPausesTheGameAndResumesItInStep)
         EXPECT_GT(paused[i].frame, plain[i].frame + 350) << "machine " << i;
     }
     EXPECT_EQ(paused[0].hash, plain[0].hash) << "the pause changed the game";
+}
+
+// A line typed on one machine (Alt+4 opens the chat to all, F4 keeps every
+// other player as its recipients, Enter sends) runs across the ticker of
+// the other: its last frame differs from that of the same game without the
+// line only in the ticker's rows. The world is the same in both games.
+TEST(NetworkChat, ALineTypedOnOneMachineRunsAcrossTheOthersTicker)
+{
+    const std::vector<Outcome> quiet = play_ipx("quiet", 2, {"HOSPITAL_TICKS=800", FRAME_DUMP});
+    // The lobby's exchanges move each machine's clock on by the time it
+    // waited for the others, so when the game starts by a script's clock
+    // varies: the line goes every 4 s, and one of the last is on the
+    // ticker when the game ends (a line crosses the screen in about 18 s).
+    // Those typed in the lobby go to its chat.
+    Script guest = join_script(NAMES[1], IPX_SERVICE);
+    for (uint32_t t = 30000; t < 120000; t += 4000) {
+        guest.at(t, "press LALT").key(t + 100, "4").at(t + 400, "release LALT");
+        guest.key(t + 600, "F4").key(t + 900, "H").key(t + 1200, "I").key(t + 1500, "ENTER");
+    }
+    const std::vector<Outcome> chat =
+        play_ipx("chat", 2, {"HOSPITAL_TICKS=800", FRAME_DUMP}, {}, {host_script(NAMES[0], IPX_SERVICE), guest});
+    expect_lock_step(quiet, 2, 800);
+    expect_lock_step(chat, 2, 800);
+    EXPECT_EQ(chat[0].hash, quiet[0].hash);
+    const Dump& before = quiet[0].frame_dump;
+    const Dump& after = chat[0].frame_dump;
+    ASSERT_EQ(before.width, 640);
+    ASSERT_EQ(after.width, before.width);
+    ASSERT_EQ(after.height, before.height);
+    int ticker = 0, elsewhere = 0;
+    for (int y = 0; y < after.height; ++y)
+        for (int x = 0; x < after.width; ++x)
+            if (after.at(x, y) != before.at(x, y))
+                ++(y >= TICKER_TOP && y < TICKER_BOTTOM ? ticker : elsewhere);
+    EXPECT_GT(ticker, 20) << "no line on the host's ticker";
+    EXPECT_EQ(elsewhere, 0);
 }
 
 // Two machines on a serial line: the host's line is a pseudo-terminal
