@@ -34,7 +34,6 @@ struct Point {
 };
 constexpr Point IPX_SERVICE{95, 89};
 constexpr Point SERIAL_SERVICE{95, 127};
-constexpr Point MODEM_SERVICE{95, 165};
 // The first and second button of a service's panel: host (answer) and
 // join (dial), which in the lobby become leave and start.
 constexpr Point FIRST_BUTTON{245, 265};
