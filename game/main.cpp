@@ -1,7 +1,9 @@
 // The hospital program.
 #include "game/core/players.h"
+#include "game/core/ticks.h"
 #include "game/display/display.h"
 #include "game/display/main_loop_state.h"
+#include "game/session/resync.h"
 #include "game/settings/install_settings.h"
 #include "game/settings/options.h"
 #include "game/settings/text.h"
@@ -145,8 +147,16 @@ int main(int argc, char** argv)
     }
     if (init_game() == 0)
         run_game();
-    if (run.print_state_hash)
+    if (run.print_state_hash) {
         console_print("state hash: %08x\n", is_network_game() ? synchronised_state_hash() : state_hash());
+        // What the network tests compare beside the hash: how many played,
+        // which one this was, the tick reached and whether a resync ran.
+        if (is_network_game())
+            console_print("network game: %d players, player %d, tick %u, frame %u, %u regions resent\n",
+                          static_cast<int>(player_state().player_count), local_player(),
+                          static_cast<unsigned>(game_clock().tick), static_cast<unsigned>(main_loop_state().frames_run),
+                          static_cast<unsigned>(resync_state().transfers));
+    }
     if (run.print_presents)
         console_print("presents: %u, the last in frame %u\n", display_presents(), main_loop_state().last_present_frame);
     shutdown_game();

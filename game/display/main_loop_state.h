@@ -44,7 +44,7 @@ struct MainLoopState {
     uint8_t sim_flag;         // this frame simulates
     uint32_t world_steps;     // world steps run (diagnostics and tests)
     uint32_t frame_limit;     // end the loop after this many frames; 0 none
-    uint32_t frames_run;      // frames counted toward the limit, the screens' own included
+    uint32_t frames_run;      // frames run, the screens' own included (toward the limit)
     uint32_t tick_limit;      // end the loop after the frame whose tick reaches it; 0 none
     uint32_t drift_tick;      // tests: this machine drifts after the frame whose tick reaches it; 0 none
     uint32_t presents_seen;       // tests: the display's present count at the last counted frame

@@ -158,11 +158,11 @@ bool cmd_chat_type(int p, CommandRecord& r)
     return false;
 }
 
+// Opening the chat posts this: the line starts empty. The chat stays open
+// (closing it here would end every chat one exchange after it opened).
 bool cmd_chat_clear(int p, CommandRecord&)
 {
     chat_clear_line(p);
-    if (is_local_player(p))
-        chat_close();
     return false;
 }
 

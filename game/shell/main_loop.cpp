@@ -332,13 +332,14 @@ void count_frame()
 {
     drift_if_due();
     MainLoopState& m = main_loop_state();
+    ++m.frames_run;
     const uint32_t presents = display_presents();
     if (presents != m.presents_seen) {
         m.presents_seen = presents;
-        m.last_present_frame = m.frames_run + 1;
+        m.last_present_frame = m.frames_run;
     }
     const bool limit_reached =
-        (m.frame_limit && ++m.frames_run >= m.frame_limit) || (m.tick_limit && game_clock().tick >= m.tick_limit);
+        (m.frame_limit && m.frames_run >= m.frame_limit) || (m.tick_limit && game_clock().tick >= m.tick_limit);
     if ((limit_reached || display_close_requested()) && m.quit == QUIT_NONE)
         m.quit = QUIT_PROGRAM;
 }

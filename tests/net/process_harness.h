@@ -67,7 +67,8 @@ inline uint64_t now_ms()
 // One netpeer process.
 class Process {
 public:
-    Process(const std::vector<std::string>& args, const std::vector<std::string>& env)
+    // `dir`, when given, is the process's working folder.
+    Process(const std::vector<std::string>& args, const std::vector<std::string>& env, const std::string& dir = "")
     {
         // Everything the child needs is made before the fork: a relay's
         // thread may hold the allocator's lock at that moment.
@@ -99,6 +100,8 @@ public:
             ::dup2(out[1], STDERR_FILENO);
             ::close(in[1]);
             ::close(out[0]);
+            if (!dir.empty() && ::chdir(dir.c_str()) != 0)
+                _exit(126);
             ::execve(argv[0], argv.data(), envp.data());
             _exit(127);
         }
@@ -158,6 +161,7 @@ public:
     }
     bool killed() const { return killed_; }
     void signal(int s) { ::kill(pid_, s); }
+    pid_t pid() const { return pid_; }
     void say(const std::string& line)
     {
         const std::string l = line + "\n";

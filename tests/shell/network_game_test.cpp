@@ -214,10 +214,13 @@ TEST_F(NetworkGameTest, SentLinesGoOntoTheRecipientsTickersWithTheHospitalName)
     frame(0, CMD_CHAT_SEND, 0x04);
     EXPECT_EQ(ticker(), "HOSP2:a1");
     EXPECT_EQ(line_of(0), "");
-    // The local player's clear closes his chat input.
+    // The clear that opening the chat posts empties the line and leaves
+    // the local player's chat input open.
     key_command_state().chat_mode = 1;
+    frame(1, CMD_CHAT_TYPE, KEY_A);
     frame(1, CMD_CHAT_CLEAR);
-    EXPECT_EQ(key_command_state().chat_mode, 0);
+    EXPECT_EQ(line_of(1), "");
+    EXPECT_EQ(key_command_state().chat_mode, 1);
 }
 
 TEST_F(NetworkGameTest, AWaitingTickerTakesBlanksBeforeTheNextMessageAndAFullOneRefuses)

@@ -1,0 +1,351 @@
+// Whole-program network games: two to four headless `hospital` processes,
+// each in its own copy of the generated data set, played from input
+// scripts through the title, the name page, the main menu and the network
+// set-up screen into one network game, over IPX on loopback UDP or over a
+// serial line. Each process has a time limit; every one still running when
+// a test ends is killed (tests/net/process_harness.h).
+#pragma once
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/net/process_harness.h"
+#include "tests/view/frame_dump.h"
+
+namespace netgame {
+
+namespace fs = std::filesystem;
+
+// Where the screens put their buttons: the network set-up screen is
+// 640 x 480, and so is the pointer there.
+struct Point {
+    int x, y;
+};
+constexpr Point IPX_SERVICE{95, 89};
+constexpr Point SERIAL_SERVICE{95, 127};
+// The first and second button of a service's panel: host (answer) and
+// join (dial), which in the lobby become leave and start.
+constexpr Point FIRST_BUTTON{245, 265};
+constexpr Point SECOND_BUTTON{365, 265};
+// The first line of the serial panel's port list: COM1.
+constexpr Point FIRST_PORT{200, 80};
+// The one network level button for a panel with one level.
+constexpr Point LEVEL_BUTTON{320, 237};
+// The set-up's message box, in the middle of the screen.
+constexpr Point MESSAGE{320, 240};
+
+// An input script (README's format), in milliseconds of the virtual clock.
+class Script {
+public:
+    Script& at(uint32_t ms, const std::string& command)
+    {
+        lines_.push_back(std::to_string(ms) + " " + command);
+        return *this;
+    }
+    // The pointer to `p` (first to the top-left corner, where it stops),
+    // then a click 100 ms later.
+    Script& click(uint32_t ms, Point p)
+    {
+        at(ms, "move -5000 -5000");
+        at(ms, "move " + std::to_string(p.x) + " " + std::to_string(p.y));
+        return at(ms + 100, "click left");
+    }
+    // The left button held over `p` for 200 ms: a list picks the line
+    // under a held button.
+    Script& hold(uint32_t ms, Point p)
+    {
+        at(ms, "move -5000 -5000");
+        at(ms, "move " + std::to_string(p.x) + " " + std::to_string(p.y));
+        at(ms + 100, "down left");
+        return at(ms + 300, "up left");
+    }
+    // Taps the keys of `text` (letters, digits, SPACE), 40 ms apart.
+    Script& type(uint32_t ms, const std::string& text)
+    {
+        for (char c : text) {
+            at(ms, std::string("tap ") + (c == ' ' ? std::string("SPACE") : std::string(1, c)));
+            ms += 40;
+        }
+        return *this;
+    }
+    // A key held for 200 ms: the game's keyboard polls its table.
+    Script& key(uint32_t ms, const std::string& name)
+    {
+        at(ms, "press " + name);
+        return at(ms + 200, "release " + name);
+    }
+    std::string text() const
+    {
+        std::string all;
+        for (const std::string& l : lines_)
+            all += l + "\n";
+        return all;
+    }
+
+private:
+    std::vector<std::string> lines_;
+};
+
+// The title, the player's name typed on the name page, and the main menu's
+// network item: the set-up screen is open from about 7 s. The script's own
+// events follow from 9 s.
+inline Script to_setup_screen(const std::string& name)
+{
+    Script s;
+    s.at(1000, "click left");
+    s.type(3000, name);
+    s.at(4000, "tap ENTER");
+    // The pointer starts in the middle of the 320 x 200 menu; the network
+    // item lies below the middle of its triangle picture.
+    s.at(6000, "move -75 -10");
+    s.at(6200, "click left");
+    return s;
+}
+
+// The times at which the scripts below act.
+constexpr uint32_t SERVICE_MS = 9000;
+constexpr uint32_t CONNECT_MS = 11000;
+constexpr uint32_t START_MS = 20000;
+
+// Host: picks the service, hosts, and from START_MS presses start and the
+// level button a few times (start does nothing until another player is
+// in the session).
+// The service's button, and for a serial line its port, COM1.
+inline Script with_service(const std::string& name, Point service)
+{
+    Script s = to_setup_screen(name);
+    s.click(SERVICE_MS, service);
+    if (service.y == SERIAL_SERVICE.y)
+        s.hold(SERVICE_MS + 1000, FIRST_PORT);
+    return s;
+}
+
+inline Script host_script(const std::string& name, Point service, int start_tries = 5)
+{
+    Script s = with_service(name, service);
+    s.click(CONNECT_MS, FIRST_BUTTON);
+    for (int i = 0; i < start_tries; ++i) {
+        s.click(START_MS + 1000 * i, SECOND_BUTTON);
+        s.click(START_MS + 1000 * i + 400, LEVEL_BUTTON);
+    }
+    return s;
+}
+
+// Joiner: picks the service and presses join a few times, until the
+// host's session is listed (the first one listed is chosen by itself).
+inline Script join_script(const std::string& name, Point service, int tries = 10)
+{
+    Script s = with_service(name, service);
+    for (int i = 0; i < tries; ++i)
+        s.click(CONNECT_MS + 500 * i, SECOND_BUTTON);
+    return s;
+}
+
+// What a process printed at its end (HOSPITAL_STATE_HASH=1).
+struct Outcome {
+    int exit_code = -1;
+    std::string hash; // "state hash: xxxxxxxx"
+    int players = 0;  // of "network game: ..."; 0 without that line
+    int local = -1;
+    uint32_t tick = 0;
+    uint32_t frame = 0; // frames the program ran
+    uint32_t resent = 0;
+    std::string output;
+    Dump frame_dump; // the last frame, when the machine had HOSPITAL_FRAME_DUMP=frame.bmp
+};
+
+// The last frame, which a machine with this setting leaves in its folder.
+constexpr const char* FRAME_DUMP = "HOSPITAL_FRAME_DUMP=frame.bmp";
+
+inline Outcome outcome_of(harness::Process& p, uint32_t ms, const fs::path& folder = {})
+{
+    Outcome o;
+    o.exit_code = p.finish(ms);
+    if (!folder.empty() && fs::exists(folder / "frame.bmp"))
+        o.frame_dump = read_dump(folder / "frame.bmp");
+    o.output = p.output();
+    const std::vector<std::string> hash = p.lines("state hash: ");
+    if (!hash.empty())
+        o.hash = hash.back();
+    const std::vector<std::string> game = p.lines("network game: ");
+    if (!game.empty()) {
+        unsigned tick = 0, frame = 0, resent = 0;
+        if (std::sscanf(game.back().c_str(),
+                        "network game: %d players, player %d, tick %u, frame %u, %u regions resent", &o.players,
+                        &o.local, &tick, &frame, &resent) == 5) {
+            o.tick = tick;
+            o.frame = frame;
+            o.resent = resent;
+        }
+    }
+    return o;
+}
+
+// One machine: its data folder (a copy of the generated set) and process.
+struct Machine {
+    fs::path folder;
+    std::unique_ptr<harness::Process> process;
+};
+
+// The machines of one test, their folders removed at the end.
+class Game {
+public:
+    explicit Game(const std::string& name) : name_(name) {}
+    ~Game()
+    {
+        for (Machine& m : machines)
+            m.process.reset();
+        for (Machine& m : machines)
+            fs::remove_all(m.folder);
+    }
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // Starts a machine with its script and its own settings; the others
+    // are those of every run: headless, the hash printed at the end.
+    harness::Process& start(const Script& script, std::vector<std::string> settings)
+    {
+        Machine m;
+        m.folder = fs::temp_directory_path() /
+                   ("netgame-" + name_ + "-" + std::to_string(::getpid()) + "-" + std::to_string(machines.size()));
+        fs::remove_all(m.folder);
+        fs::copy(fs::path(HOSPITAL_BUILD_DIR) / "data", m.folder, fs::copy_options::recursive);
+        std::ofstream(m.folder / "input.txt") << script.text();
+        settings.insert(settings.end(), {"HOSPITAL_HEADLESS=1", "HOSPITAL_STATE_HASH=1", "HOSPITAL_INPUT=input.txt",
+                                         "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+        m.process = std::make_unique<harness::Process>(
+            std::vector<std::string>{std::string(HOSPITAL_BUILD_DIR) + "/hospital", "-Q"}, settings, m.folder.string());
+        machines.push_back(std::move(m));
+        return *machines.back().process;
+    }
+    fs::path folder(size_t i) const { return machines[i].folder; }
+    harness::Process& process(size_t i) { return *machines[i].process; }
+
+    std::vector<Machine> machines;
+
+private:
+    std::string name_;
+};
+
+// IPX on loopback: each machine its own node, every one (and the test's
+// socket) a peer of every other.
+struct IpxPorts {
+    std::vector<uint16_t> nodes;
+    harness::TestSocket watch;
+
+    explicit IpxPorts(size_t n) : nodes(harness::free_ports(n)) {}
+    std::vector<std::string> settings(size_t i) const
+    {
+        std::string peers;
+        for (uint16_t p : nodes)
+            peers += harness::endpoint(p) + ",";
+        peers += harness::endpoint(watch.port);
+        return {"HOSPITAL_IPX_NODE=" + harness::endpoint(nodes[i]), "HOSPITAL_IPX_PEERS=" + peers};
+    }
+    // Each machine asks its peers for sessions once its IPX service runs:
+    // the set-up screen is open and the service chosen. A machine that
+    // asked is stopped until all have, so that they go on from the same
+    // moment and their scripts meet. False when one never asked.
+    bool gather(Game& game, uint32_t ms)
+    {
+        std::set<uint16_t> asked;
+        const uint64_t until = harness::now_ms() + ms;
+        while (asked.size() < nodes.size() && harness::now_ms() < until) {
+            for (const std::vector<uint8_t>& d : watch.take_until(20, [](const std::vector<uint8_t>&) { return true; }))
+                if (d.size() >= 30) {
+                    const uint16_t port = read_be16(&d[26]);
+                    for (size_t i = 0; i < nodes.size(); ++i)
+                        if (nodes[i] == port && asked.insert(port).second)
+                            game.process(i).signal(SIGSTOP);
+                }
+        }
+        for (size_t i = 0; i < game.machines.size(); ++i)
+            game.process(i).signal(SIGCONT);
+        return asked.size() == nodes.size();
+    }
+};
+
+// Waits until `done()` holds, at most `ms`; its last answer.
+template <typename Done>
+bool wait_until(Done done, uint32_t ms)
+{
+    const uint64_t until = harness::now_ms() + ms;
+    while (!done()) {
+        if (harness::now_ms() >= until)
+            return done();
+        ::usleep(10000);
+    }
+    return true;
+}
+
+// Whether process `pid` has the file at `path` open (a device through a
+// link: the link's target).
+inline bool holds_open(pid_t pid, const fs::path& path)
+{
+    std::error_code e;
+    const fs::path target = fs::canonical(path, e);
+    if (e)
+        return false;
+    for (const fs::directory_entry& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", e))
+        if (fs::read_symlink(fd.path(), e) == target)
+            return true;
+    return false;
+}
+
+// Tells when a machine opens a file of its levels folder: the network
+// level's map is read when the game starts.
+class LevelWatch {
+public:
+    explicit LevelWatch(const fs::path& folder) : fd_(::inotify_init1(IN_NONBLOCK))
+    {
+        if (fd_ >= 0)
+            ::inotify_add_watch(fd_, (folder / "levels").c_str(), IN_OPEN);
+    }
+    ~LevelWatch()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    LevelWatch(const LevelWatch&) = delete;
+    LevelWatch& operator=(const LevelWatch&) = delete;
+    // True once a file named `name` was opened, waiting at most `ms`.
+    bool opened(const std::string& name, uint32_t ms)
+    {
+        return wait_until(
+            [&] {
+                alignas(inotify_event) char buffer[4096];
+                for (;;) {
+                    const ssize_t got = ::read(fd_, buffer, sizeof buffer);
+                    if (got <= 0)
+                        return seen_;
+                    for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= got;) {
+                        const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                        if (e->len && name == e->name)
+                            seen_ = true;
+                        at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+                    }
+                }
+            },
+            ms);
+    }
+
+private:
+    int fd_;
+    bool seen_ = false;
+};
+
+// The network level's map, which every machine reads as the game starts.
+constexpr const char* NETWORK_LEVEL_MAP = "level.l13";
+
+} // namespace netgame

@@ -1,0 +1,241 @@
+// Network games between whole headless programs: the machines meet through
+// the set-up screens and play one network level in lock-step, over IPX on
+// loopback and over a serial line; the state that every machine shares
+// must be the same on each at the same tick.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/netgame/game_processes.h"
+
+namespace {
+
+using namespace netgame;
+
+const char* const NAMES[] = {"ANN", "BOB", "CAT", "DOT"};
+
+// Every process ended by itself at tick `tick` of a game of `players`,
+// each in its own slot, all with the same hash of the shared state.
+void expect_lock_step(const std::vector<Outcome>& o, int players, uint32_t tick)
+{
+    std::set<int> slots;
+    for (size_t i = 0; i < o.size(); ++i) {
+        SCOPED_TRACE("machine " + std::to_string(i) + ":\n" + o[i].output);
+        EXPECT_EQ(o[i].exit_code, 0);
+        EXPECT_EQ(o[i].players, players);
+        EXPECT_EQ(o[i].tick, tick);
+        EXPECT_FALSE(o[i].hash.empty());
+        EXPECT_EQ(o[i].hash, o[0].hash);
+        slots.insert(o[i].local);
+    }
+    EXPECT_EQ(slots.size(), o.size());
+}
+
+constexpr uint32_t LIMIT_MS = 120000;
+
+// The rows of the chat ticker's line of text.
+constexpr int TICKER_TOP = 60;
+constexpr int TICKER_BOTTOM = 100;
+
+// Two to four machines on IPX: machine 0 hosts, the others join. Each
+// gets `extra` settings of its own.
+std::vector<Outcome> play_ipx(const std::string& name, size_t count, const std::vector<std::string>& common,
+                              const std::vector<std::vector<std::string>>& extra = {},
+                              const std::vector<Script>& scripts = {})
+{
+    Game game(name);
+    IpxPorts ports(count);
+    for (size_t i = 0; i < count; ++i) {
+        std::vector<std::string> settings = ports.settings(i);
+        settings.insert(settings.end(), common.begin(), common.end());
+        if (i < extra.size())
+            settings.insert(settings.end(), extra[i].begin(), extra[i].end());
+        const Script script = i < scripts.size() ? scripts[i]
+                              : i == 0           ? host_script(NAMES[i], IPX_SERVICE)
+                                                 : join_script(NAMES[i], IPX_SERVICE);
+        game.start(script, settings);
+    }
+    EXPECT_TRUE(ports.gather(game, 60000)) << "not every machine reached the IPX panel";
+    std::vector<Outcome> out;
+    for (size_t i = 0; i < count; ++i)
+        out.push_back(outcome_of(game.process(i), LIMIT_MS, game.folder(i)));
+    return out;
+}
+
+struct IpxGame : testing::TestWithParam<size_t> {};
+
+TEST_P(IpxGame, TheMachinesMeetAndStayInLockStep)
+{
+    const size_t count = GetParam();
+    const std::vector<Outcome> o = play_ipx("ipx" + std::to_string(count), count, {"HOSPITAL_TICKS=400"});
+    expect_lock_step(o, static_cast<int>(count), 400);
+    for (const Outcome& m : o)
+        EXPECT_EQ(m.resent, 0u) << "a resynchronisation ran";
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, IpxGame, testing::Values(size_t{2}, size_t{4}));
+
+// One machine's shared state changes (HOSPITAL_DRIFT_TICK): the next
+// exchange finds the sync values apart, the host resends what differs, and
+// at the end both hold the same state again.
+TEST(NetworkResync, ADriftedMachineIsBroughtBackToTheHostsState)
+{
+    const std::vector<Outcome> o = play_ipx("resync", 2, {"HOSPITAL_TICKS=400"}, {{}, {"HOSPITAL_DRIFT_TICK=150"}});
+    expect_lock_step(o, 2, 400);
+    for (const Outcome& m : o)
+        EXPECT_GT(m.resent, 0u) << "no resynchronisation ran";
+}
+
+// The guest's display goes away for a while in the game and comes back:
+// every machine waits for it, its tick standing still (the same tick takes
+// about the pause's 500 frames more than in a game without it), and they go
+// on in step afterwards.
+TEST(NetworkPause, AMachineWhoseDisplayGoesAwayPausesTheGameAndResumesItInStep)
+{
+    const std::vector<Outcome> plain = play_ipx("unpaused", 2, {"HOSPITAL_TICKS=800"});
+    expect_lock_step(plain, 2, 800);
+    Script guest = join_script(NAMES[1], IPX_SERVICE);
+    guest.at(40000, "display off").at(60000, "display on");
+    const std::vector<Outcome> paused =
+        play_ipx("paused", 2, {"HOSPITAL_TICKS=800"}, {}, {host_script(NAMES[0], IPX_SERVICE), guest});
+    expect_lock_step(paused, 2, 800);
+    for (size_t i = 0; i < paused.size(); ++i) {
+        EXPECT_EQ(paused[i].resent, 0u) << "a resynchronisation ran";
+        EXPECT_GT(paused[i].frame, plain[i].frame + 350) << "machine " << i;
+    }
+    EXPECT_EQ(paused[0].hash, plain[0].hash) << "the pause changed the game";
+}
+
+// A line typed on one machine (Alt+4 opens the chat to all, F4 keeps every
+// other player as its recipients, Enter sends) runs across the ticker of
+// the other: its last frame differs from that of the same game without the
+// line only in the ticker's rows. The world is the same in both games.
+TEST(NetworkChat, ALineTypedOnOneMachineRunsAcrossTheOthersTicker)
+{
+    const std::vector<Outcome> quiet = play_ipx("quiet", 2, {"HOSPITAL_TICKS=800", FRAME_DUMP});
+    // The lobby's exchanges move each machine's clock on by the time it
+    // waited for the others, so when the game starts by a script's clock
+    // varies: the line goes every 4 s, and one of the last is on the
+    // ticker when the game ends (a line crosses the screen in about 18 s).
+    // Those typed in the lobby go to its chat.
+    Script guest = join_script(NAMES[1], IPX_SERVICE);
+    for (uint32_t t = 30000; t < 120000; t += 4000) {
+        guest.at(t, "press LALT").key(t + 100, "4").at(t + 400, "release LALT");
+        guest.key(t + 600, "F4").key(t + 900, "H").key(t + 1200, "I").key(t + 1500, "ENTER");
+    }
+    const std::vector<Outcome> chat =
+        play_ipx("chat", 2, {"HOSPITAL_TICKS=800", FRAME_DUMP}, {}, {host_script(NAMES[0], IPX_SERVICE), guest});
+    expect_lock_step(quiet, 2, 800);
+    expect_lock_step(chat, 2, 800);
+    EXPECT_EQ(chat[0].hash, quiet[0].hash);
+    const Dump& before = quiet[0].frame_dump;
+    const Dump& after = chat[0].frame_dump;
+    ASSERT_EQ(before.width, 640);
+    ASSERT_EQ(after.width, before.width);
+    ASSERT_EQ(after.height, before.height);
+    int ticker = 0, elsewhere = 0;
+    for (int y = 0; y < after.height; ++y)
+        for (int x = 0; x < after.width; ++x)
+            if (after.at(x, y) != before.at(x, y))
+                ++(y >= TICKER_TOP && y < TICKER_BOTTOM ? ticker : elsewhere);
+    EXPECT_GT(ticker, 20) << "no line on the host's ticker";
+    EXPECT_EQ(elsewhere, 0);
+}
+
+// Two machines on a serial line: the host's line is a pseudo-terminal
+// whose other end the guest opens as its device.
+TEST(SerialGame, TwoMachinesOnAPseudoTerminalStayInLockStep)
+{
+    Game game("serial");
+    const fs::path line = fs::temp_directory_path() / ("netgame-line-" + std::to_string(::getpid()));
+    fs::remove(line);
+    harness::Process& host =
+        game.start(host_script(NAMES[0], SERIAL_SERVICE), {"HOSPITAL_COM1=pty:" + line.string(), "HOSPITAL_TICKS=400"});
+    // The line exists once the host's port is open, at its host button;
+    // the host waits there until the guest has opened its end, so that
+    // the scripts meet.
+    ASSERT_TRUE(wait_until([&] { return fs::exists(line); }, 60000)) << host.output();
+    host.signal(SIGSTOP);
+    harness::Process& guest =
+        game.start(join_script(NAMES[1], SERIAL_SERVICE, 1), {"HOSPITAL_COM1=" + line.string(), "HOSPITAL_TICKS=400"});
+    const bool opened = wait_until([&] { return holds_open(guest.pid(), line); }, 60000);
+    host.signal(SIGCONT);
+    ASSERT_TRUE(opened) << guest.output();
+    const std::vector<Outcome> o = {outcome_of(host, LIMIT_MS), outcome_of(guest, LIMIT_MS)};
+    expect_lock_step(o, 2, 400);
+    for (const Outcome& m : o)
+        EXPECT_EQ(m.resent, 0u) << "a resynchronisation ran";
+}
+
+// A serial join with nobody at the other end of the line: the add-player
+// frame goes unanswered nine times, about 22.5 s, then the set-up shows its
+// message and is back where it was: Esc leaves it, Esc in the main menu
+// ends the program.
+TEST(SerialGame, AJoinWithNobodyAtTheOtherEndTimesOutAndTheSetUpGoesOn)
+{
+    Game game("serial-alone");
+    const fs::path line = fs::temp_directory_path() / ("netgame-alone-" + std::to_string(::getpid()));
+    fs::remove(line);
+    Script s = join_script(NAMES[1], SERIAL_SERVICE, 1);
+    // The waits of the join pass on the virtual clock as the real time
+    // they took: these come after it.
+    s.click(40000, MESSAGE).key(42000, "ESCAPE").key(46000, "ESCAPE");
+    const uint64_t started = harness::now_ms();
+    harness::Process& p = game.start(s, {"HOSPITAL_COM1=pty:" + line.string()});
+    const Outcome o = outcome_of(p, LIMIT_MS);
+    const uint64_t took = harness::now_ms() - started;
+    EXPECT_EQ(o.exit_code, 0) << o.output;
+    EXPECT_FALSE(p.killed());
+    EXPECT_EQ(o.players, 0) << "a network game started";
+    EXPECT_GE(took, 20000u);
+    EXPECT_LT(took, 60000u);
+}
+
+// The other machines go away in the game (killed, without a word): the
+// rest play on; a machine left alone drops to a single-player game, goes
+// back to the front end, and its script ends it there.
+TEST(DesertedGame, TheMachinesLeftPlayOnInStep)
+{
+    Game game("deserted3");
+    IpxPorts ports(3);
+    std::vector<std::unique_ptr<LevelWatch>> watches;
+    for (size_t i = 0; i < 3; ++i) {
+        std::vector<std::string> settings = ports.settings(i);
+        settings.push_back("HOSPITAL_TICKS=1200");
+        game.start(i == 0 ? host_script(NAMES[i], IPX_SERVICE) : join_script(NAMES[i], IPX_SERVICE), settings);
+        watches.push_back(std::make_unique<LevelWatch>(game.folder(i)));
+    }
+    ASSERT_TRUE(ports.gather(game, 60000));
+    ASSERT_TRUE(watches[2]->opened(NETWORK_LEVEL_MAP, 60000)) << game.process(2).output();
+    ::usleep(2000000);
+    game.process(2).signal(SIGKILL);
+    const std::vector<Outcome> o = {outcome_of(game.process(0), LIMIT_MS), outcome_of(game.process(1), LIMIT_MS)};
+    expect_lock_step(o, 3, 1200);
+}
+
+TEST(DesertedGame, AMachineLeftAloneDropsToASinglePlayerGame)
+{
+    Game game("deserted2");
+    IpxPorts ports(2);
+    // The host's Esc in the game only leaves a build mode; in the main
+    // menu it ends the program.
+    Script host = host_script(NAMES[0], IPX_SERVICE);
+    for (uint32_t t = 40000; t < 400000; t += 4000)
+        host.key(t, "ESCAPE");
+    game.start(host, ports.settings(0));
+    game.start(join_script(NAMES[1], IPX_SERVICE), ports.settings(1));
+    LevelWatch watch(game.folder(1));
+    ASSERT_TRUE(ports.gather(game, 60000));
+    ASSERT_TRUE(watch.opened(NETWORK_LEVEL_MAP, 60000)) << game.process(1).output();
+    ::usleep(2000000);
+    game.process(1).signal(SIGKILL);
+    const Outcome o = outcome_of(game.process(0), LIMIT_MS);
+    EXPECT_EQ(o.exit_code, 0) << o.output;
+    EXPECT_FALSE(game.process(0).killed()) << o.output;
+    EXPECT_FALSE(o.hash.empty()) << o.output;
+    EXPECT_EQ(o.players, 0) << "still a network game:\n" << o.output;
+}
+
+} // namespace
