@@ -13,7 +13,14 @@
 #include "game/world/object_types.h"
 #include "game/world/sound_hooks.h"
 
-void rat_level_state_reset() { rat_level_state() = RatLevelState{}; }
+// Outside a rat-shooting level the hit margins are 4 and 16.
+void rat_level_state_reset()
+{
+    RatLevelState& s = rat_level_state();
+    s = RatLevelState{};
+    s.inner_margin = RAT_INNER_MARGIN;
+    s.outer_margin = RAT_OUTER_MARGIN;
+}
 
 int rat_inner_margin() { return rat_level_state().inner_margin; }
 int rat_outer_margin() { return rat_level_state().outer_margin; }
