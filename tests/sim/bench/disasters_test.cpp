@@ -16,6 +16,7 @@
 #include "game/sim/level_tables.h"
 #include "game/sim/patient_tables.h"
 #include "game/sim/patients.h"
+#include "game/sim/rats.h"
 #include "game/sim/reputation.h"
 #include "game/sim/saved_words.h"
 #include "game/sim/sim_state.h"
@@ -512,6 +513,23 @@ TEST_F(DisasterBench, ASaveAndLoadDuringAQuakeAndAnIncidentChangesNothingThatFol
         frame();
     ASSERT_EQ(+disaster_state().phase, DISASTER_LIGHT_SHAKING);
     ASSERT_NE(+sim_state().quake_strength, 0) << "shaking";
+    // Rats run too, between three holes.
+    h.rat_holes_used = 3;
+    h.rat_holes[0] = {cell_at(building_left(0) + 2, BUILDING_TOP + 20), DIR_EAST};
+    h.rat_holes[1] = {cell_at(building_left(0) + 20, BUILDING_TOP + 20), DIR_SOUTH};
+    h.rat_holes[2] = {cell_at(building_left(0) + 14, BUILDING_TOP), DIR_NORTH};
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(spawn_rat(0), 0);
+    run(5);
+
+    // From outside: the program runs the save twice to one state hash.
+    ASSERT_TRUE(save(3));
+    const ProgramRun a = run_program(program_folder(), {"-S", "-G3"}, 300);
+    const ProgramRun b = run_program(program_folder(), {"-S", "-G3"}, 300);
+    ASSERT_EQ(a.exit_code, 0) << a.output;
+    ASSERT_FALSE(a.hash.empty()) << a.output;
+    EXPECT_EQ(a.hash, b.hash);
+
     Machine kept;
     kept.take();
     run(600);
