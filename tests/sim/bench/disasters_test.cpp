@@ -546,4 +546,23 @@ TEST_F(DisasterBench, ASaveAndLoadDuringAQuakeAndAnIncidentChangesNothingThatFol
         memory_areas().areas[i].data = own_areas[i];
 }
 
+TEST_F(DisasterBench, AQuittingPlayersMachinesExplodeAndNoOneElses)
+{
+    start(BenchLevel::hospitals(2));
+    for (int p = 0; p < 2; ++p)
+        rodadezi_record(p)->object_kinds[MACHINE_KIND].available = 1;
+    const uint16_t mine = build_room(0, ROOM_MACHINE, 0, 0, 3, 3);
+    const uint16_t quitting = build_room(1, ROOM_MACHINE, 0, 0, 3, 3);
+    const uint16_t kept = machine_of(mine);
+    ASSERT_NE(kept, 0);
+    ASSERT_NE(machine_of(quitting), 0);
+    clear_out_hospital(1);
+    EXPECT_EQ(+room_record(quitting)->kind, ROOM_WRECK);
+    EXPECT_EQ(machine_of(quitting), 0);
+    EXPECT_EQ(val(rodadezi_record(1)->machines_exploded), 1);
+    EXPECT_EQ(+room_record(mine)->kind, ROOM_MACHINE);
+    EXPECT_EQ(machine_of(mine), kept);
+    EXPECT_EQ(val(rodadezi_record(0)->machines_exploded), 0);
+}
+
 } // namespace
