@@ -290,3 +290,13 @@ void level_start_click()
         break;
     }
 }
+
+void end_bonus_level(int level)
+{
+    local_command().code = CMD_END_BUILD;
+    shell_options().level_number = static_cast<uint8_t>(level);
+    if (Rodadezi* h = rodadezi_record(local_player()))
+        h->level = static_cast<uint8_t>(level);
+    level_start_state().state = LEVEL_START_BRIEF;
+    main_loop_state().mode = MODE_LEVEL_START;
+}

@@ -47,3 +47,7 @@ void level_start_click();
 void play_briefing_movie(int level);
 // The level of the choice area at (x, y), 1 to 21; 0 for none.
 int level_choice_at(int x, int y);
+// A bonus level is over: the local player's command ends any building, the
+// level number (the game's and the local hospital's) becomes `level`, and
+// the level start briefs it.
+void end_bonus_level(int level);

@@ -3,6 +3,7 @@
 #include "game/session/handlers.h"
 
 #include "game/core/rodadezi.h"
+#include "game/sim/awards.h"
 #include "game/sim/events.h"
 #include "game/sound/sound.h"
 #include "game/ui/confirm_box.h"
@@ -115,9 +116,14 @@ bool cmd_shoot(int p, CommandRecord& r)
         local_sound(weapon == 1 ? SOUND_SHOT_1 : weapon == 2 ? SOUND_SHOT_2 : SOUND_SHOT);
     }
     h->shots_fired = static_cast<uint16_t>(h->shots_fired + 1);
+    YearlyStatistics& year = awards_state().statistics;
+    if (is_local_player(p))
+        ++year.shots_fired;
     if (!hit || !rat)
         return false;
     h->rats_shot = static_cast<uint16_t>(h->rats_shot + 1);
+    if (is_local_player(p))
+        ++year.rats_shot;
     if (is_local_player(p))
         local_sound(SOUND_HIT);
     h->score = static_cast<int32_t>(static_cast<uint32_t>(h->score) + 1);

@@ -12,6 +12,7 @@
 #include "game/display/utilities.h"
 #include "game/files/files_hooks.h"
 #include "game/frontend/frontend_hooks.h"
+#include "game/frontend/level_start.h"
 #include "game/frontend/new_game.h"
 #include "game/session/commands.h"
 #include "game/session/game_clock.h"
@@ -382,6 +383,7 @@ void install_interface_hooks()
     h.fax_message_shown = fax_message_shown;
     h.post_advisor_event = post_advisor_event;
     h.change_game_speed = change_game_speed;
+    h.end_bonus_level = end_bonus_level;
     h.mark_date_for_redraw = request_control_panel_redraw;
     h.set_level_end_state = set_level_end_state;
     h.enter_win_wait = enter_win_wait;

@@ -15,6 +15,7 @@
 #include "game/sim/money.h"
 #include "game/sim/outcome.h"
 #include "game/sim/rat_level.h"
+#include "game/sim/rats.h"
 #include "game/sim/reputation.h"
 #include "game/sim/research.h"
 #include "game/sim/rivals.h"

@@ -3,11 +3,13 @@
 #include "game/sim/census.h"
 #include "game/sim/death.h"
 #include "game/sim/diagnosis.h"
+#include "game/sim/explosions.h"
 #include "game/sim/level_tables.h"
 #include "game/sim/money.h"
 #include "game/sim/needs.h"
 #include "game/sim/paired_sequences.h"
 #include "game/sim/patients.h"
+#include "game/sim/rats.h"
 #include "game/sim/research.h"
 #include "game/sim/staff.h"
 #include "game/sim/state_handlers.h"
@@ -62,5 +64,10 @@ void install_simulation_hooks()
     h.perform_autopsy = perform_autopsy;
     h.set_expertise_research_flag = set_expertise_research_flag;
     h.count_drink_sold = count_drink_sold;
+    h.explode_machine = explode_machine;
+    h.spawn_explosion_debris = spawn_explosion_debris;
+    h.update_debris = update_debris;
+    h.clear_rat_holes_in_area = clear_rat_holes_in_area;
+    h.remove_rat_holes_at = remove_rat_holes_at;
     install_state_handlers();
 }

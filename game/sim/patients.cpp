@@ -9,6 +9,7 @@
 #include "game/core/ticks.h"
 #include "game/sim/diagnosis.h"
 #include "game/sim/events.h"
+#include "game/sim/explosions.h"
 #include "game/sim/level_tables.h"
 #include "game/sim/needs.h"
 #include "game/sim/patient_tables.h"
@@ -648,9 +649,18 @@ int count_epidemic_patients(int, int, int) { return 0; }
 void clear_out_hospital(int player)
 {
     for (int index = 1; index < MAX_THINGS; ++index) {
-        const Thing* s = thing_record(static_cast<uint16_t>(index));
+        Thing* s = thing_record(static_cast<uint16_t>(index));
         if (s && s->kind == THING_STAFF && s->owner == player) {
             dismiss_staff(static_cast<uint16_t>(index), 0);
+            continue;
+        }
+        if (s && s->kind == THING_OBJECT && s->owner == player) {
+            // A machine that can blow up does so now.
+            const ObjectType* type = object_type(s->sub_kind);
+            if (type && type->machine_flag) {
+                s->object.uses = 2 * s->object.strength;
+                explode_machine(static_cast<uint16_t>(index));
+            }
             continue;
         }
         const Thing* t = patient_record(static_cast<uint16_t>(index));

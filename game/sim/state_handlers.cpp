@@ -8,6 +8,7 @@
 #include "game/sim/paired_sequences.h"
 #include "game/sim/patients.h"
 #include "game/sim/procedures.h"
+#include "game/sim/rats.h"
 #include "game/sim/staff.h"
 #include "game/sim/staff_duty.h"
 #include "game/sim/training.h"
@@ -60,6 +61,10 @@ constexpr StateHandlerRow ROWS[] = {
     {THING_STAFF, STAFF_TRAINEE, staff_trainee_state},
     {THING_STAFF, STAFF_CONSULTANT, staff_consultant_state},
     {THING_STAFF, STAFF_TAKE_DESK, staff_take_desk_state},
+    // Rats.
+    {THING_RAT, RAT_RUNNING, rat_run_state},
+    {THING_RAT, RAT_LEAVING_HOLE, rat_leave_hole_state},
+    {THING_RAT, RAT_ENTERING_HOLE, rat_vanish_state},
 };
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "game/core/command_codes.h"
 #include "game/core/players.h"
 #include "game/core/ticks.h"
-#include "game/sim/rat_level.h"
+#include "game/sim/rats.h"
 #include "game/sim/sim_state.h"
 #include "game/ui/confirm_box.h"
 #include "game/ui/info_box.h"

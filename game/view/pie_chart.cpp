@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "game/view/sine_table.h"
+#include "game/core/sine_table.h"
 #include "library/lines.h"
 #include "library/screen.h"
 #include "library/triangle.h"

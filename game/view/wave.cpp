@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "game/core/sine_table.h"
 #include "game/view/pixel_buffer.h"
-#include "game/view/sine_table.h"
 #include "library/screen.h"
 
 WaveState& wave_state()

@@ -151,6 +151,9 @@ struct InterfaceHooks {
     // The fax's hidden code for the bonus level was entered: true once, the
     // code's flag then cleared. LEAST BODY (the fax issue, #51): never entered.
     bool (*take_bonus_level_code)() = [] { return false; };
+    // The front end (game/frontend/level_start.h): a bonus level is over;
+    // the game goes on with `level` at the level start's briefing.
+    void (*end_bonus_level)(int level) = [](int) {};
 
     // The network game (game/session/). Once a month, at the month end:
     // does nothing. Network games, at the year end: the players' start data

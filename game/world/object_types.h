@@ -103,7 +103,7 @@ struct ObjectType {
     uint8_t initial_state; // the state a new object thing starts in
     uint8_t machine_flag;  // 1: a breakable machine
     uint8_t covers_user;   // in use, the object shows variant 8 over its user and keeps its own
-    uint8_t unused;
+    uint8_t remains_marker; // the first of two cell markers (one per orientation) left when destroyed; 0 none
 };
 static_assert(sizeof(ObjectType) == 37);
 static_assert(offsetof(ObjectType, kind) == 0);

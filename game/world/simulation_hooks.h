@@ -41,16 +41,16 @@ struct SimulationHooks {
 
     // A machine blows up: debris, damage around it, the people in its room
     // killed, the room a wreck, the owner's explosion count and reputation.
-    // LEAST BODY: nothing happens.
+    // Default: nothing happens.
     void (*explode_machine)(uint16_t object) = [](uint16_t) {};
     // Rings of debris particles with the animation around the cell.
-    // LEAST BODY: no debris.
+    // Default: no debris.
     void (*spawn_explosion_debris)(uint16_t cell, int animation) = [](uint16_t, int) {};
     // The player's rat holes in columns x..x + width - 1, rows y..y + height
     // - 1 are removed, and the litter on those of the cells the player alone
-    // owns. LEAST BODY: nothing is removed.
+    // owns. Default: nothing is removed.
     void (*clear_rat_holes_in_area)(int player, int x, int y, int width, int height) = [](int, int, int, int, int) {};
-    // The player's rat hole at the cell, if any, is removed. LEAST BODY:
+    // The player's rat hole at the cell, if any, is removed. Default:
     // nothing is removed.
     void (*remove_rat_holes_at)(int player, int cell) = [](int, int) {};
     // Takes a staff member off his current work (job lists, calls, his
@@ -118,7 +118,7 @@ struct SimulationHooks {
     // The player's count of idle nurses rises by one. LEAST BODY: not
     // counted.
     void (*count_idle_nurse)(int player) = [](int) {};
-    // Moves a debris particle; deletes it when it has run out. LEAST BODY:
+    // Moves a debris particle; deletes it when it has run out. Default:
     // debris stays where it is.
     void (*update_debris)(uint16_t particle) = [](uint16_t) {};
     // A new arrival joins the hire list: its kind's count and the total

@@ -249,13 +249,33 @@ struct HelicopterFields {
 };
 static_assert(sizeof(HelicopterFields) == 146);
 
-// A debris particle (kind 14), bytes 29..174.
+// A debris particle (kind 14), bytes 29..174. Velocities in 1/256 tile a
+// tick; the height is drawn as a lift.
 struct DebrisFields {
     uint8_t unused_29[27];
     int16_t height;
-    uint8_t unused_58[117];
+    int16_t velocity_x;
+    int16_t velocity_y;
+    int16_t velocity_z;
+    uint16_t room; // the room that holds it; 0 outside rooms
+    uint8_t unused_66[109];
 };
 static_assert(sizeof(DebrisFields) == 146);
+
+// A rat (kind 12), bytes 29..174: its layer bytes (byte 0 is 1 for a marked
+// rat), the route of a walker, and the steps of its run toward the next
+// waypoint in 1/65536 tile. Its destination is the head's dest_x, dest_y,
+// its step length the head's speed and its draw layer the head's
+// draw_variant.
+struct RatFields {
+    uint8_t layers[13];
+    RouteRecord route;
+    int32_t steps_left;
+    int32_t step_x;
+    int32_t step_y;
+    uint8_t unused_67[108];
+};
+static_assert(sizeof(RatFields) == 146);
 
 // Effects (kind 24), bytes 29..174.
 struct EffectFields {
@@ -337,6 +357,7 @@ struct Thing {
         EffectFields effect;
         HelicopterFields helicopter;
         DebrisFields debris;
+        RatFields rat;
         uint8_t kind_bytes[146];
     };
 };
@@ -477,6 +498,14 @@ static_assert(offsetof(Thing, death_figure.next_state) == 113);
 static_assert(offsetof(Thing, helicopter.height) == 55);
 static_assert(offsetof(Thing, helicopter.shadow) == 57);
 static_assert(offsetof(Thing, debris.height) == 56);
+static_assert(offsetof(Thing, debris.velocity_x) == 58);
+static_assert(offsetof(Thing, debris.room) == 64);
+// Rats.
+static_assert(offsetof(Thing, rat.layers) == 29);
+static_assert(offsetof(Thing, rat.route) == offsetof(Thing, route));
+static_assert(offsetof(Thing, rat.steps_left) == 55);
+static_assert(offsetof(Thing, rat.step_x) == 59);
+static_assert(offsetof(Thing, rat.step_y) == 63);
 // Objects.
 static_assert(offsetof(Thing, object.layers) == 29);
 static_assert(offsetof(Thing, object.uses) == 55);

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "game/view/sine_table.h"
+#include "game/core/sine_table.h"
 #include "tests/view/view_fixture.h"
 
 namespace {

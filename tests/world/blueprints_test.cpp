@@ -265,7 +265,7 @@ TEST_F(BlueprintsTest, ConfirmingLaysTheMarkersTheFloorAndTheRoom)
     EXPECT_EQ(r.width, 6);
     EXPECT_EQ(r.height, 6);
     EXPECT_EQ(+r.built_tick, 777);
-    EXPECT_EQ(cell(31, 31).tile_bits, 0x2F);
+    EXPECT_EQ(cell(31, 31).tile_bits, 0x20) << "the derived bits cleared, the litter swept";
 
     // The wall markers: the corner, the north walls of the first row and
     // of the row below, the west walls of the first column and of the

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/core/ticks.h"
+#include "game/world/simulation_hooks.h"
 #include "game/world/furnishing.h"
 #include "game/world/object_states.h"
 #include "game/world/object_wear.h"
@@ -259,6 +260,8 @@ TEST_F(Wear, WarningSmokeAndTheCertainExplosionStartAtTheirUseCounts)
         {8, {}, 0, 0},   {9, {}, 1, 1},  {10, {}, 1, 1},        {10, {1}, 1, 2},       {10, {0, 2}, 0, 2},
         {11, {1}, 0, 3}, {11, {}, 1, 1}, {18, {0, 1, 2}, 0, 3}, {30, {0, 1, 2}, 0, 3},
     };
+    // The explosion's own draws are the disasters' to test.
+    simulation_hooks().explode_machine = [](uint16_t) {};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.uses << " uses, " << c.showing.size() << " puffs");
         Thing& t = thing(machine);

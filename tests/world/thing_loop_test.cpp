@@ -5,6 +5,7 @@
 
 #include "game/core/dev_log.h"
 #include "game/core/players.h"
+#include "game/world/simulation_hooks.h"
 #include "game/world/animation.h"
 #include "game/world/object_states.h"
 #include "tests/world/script_fixture.h"
@@ -111,6 +112,7 @@ TEST_F(ThingLoopTest, ASwingingDoorGoesToItsHandlerInsteadOfSteppingItsFrame)
 
 TEST_F(ThingLoopTest, DebrisIsCountedWithTheLargestCountKept)
 {
+    simulation_hooks().update_debris = [](uint16_t) {}; // the particles stay
     for (int i = 0; i < 3; ++i)
         put_thing(THING_DEBRIS, 2, 2);
     tick();
@@ -143,10 +145,10 @@ TEST_F(ThingLoopTest, HandlersCanBeSetOnlyForKindsTheLoopKnows)
     EXPECT_EQ(thing_handler(3, 2), nullptr);
     EXPECT_EQ(thing_handler(26, 2), nullptr);
     EXPECT_EQ(thing_handler(THING_RAT, 256), nullptr);
-    set_thing_handler(THING_RAT, 2, note_thing);
-    EXPECT_EQ(thing_handler(THING_RAT, 2), note_thing);
+    set_thing_handler(THING_RAT, 8, note_thing); // rats have no state 8
+    EXPECT_EQ(thing_handler(THING_RAT, 8), note_thing);
     thing_handlers_reset();
-    EXPECT_EQ(thing_handler(THING_RAT, 2), nullptr);
+    EXPECT_EQ(thing_handler(THING_RAT, 8), nullptr);
     EXPECT_EQ(thing_handler(THING_STAFF, 14), staff_animate_then_script);
 }
 

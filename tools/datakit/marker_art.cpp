@@ -191,6 +191,25 @@ Scene debris_scene(int frame)
     return s;
 }
 
+// A rat heading `a` (radians), its legs by the frame; `sink` 0..1 takes it
+// down into a hole at the wall behind it.
+Scene rat_scene(double a, int frame, double sink)
+{
+    Scene s;
+    const int fur = s.add_surface({"grey", 0.35, 0.4, false, Outline::SILHOUETTE, {}});
+    const int tail = s.add_surface({"skin_pale", 0.55, 0.3, false, Outline::NONE, {}});
+    const double size = 1.0 - 0.8 * sink;
+    const double c = std::cos(a);
+    const double n = std::sin(a);
+    const double z = 0.05 * size;
+    const double hop = (frame % 2) * 0.01;
+    s.ellipsoid({0, 0, z + hop}, {0.09 * size, 0.09 * size, 0.045 * size}, fur);
+    s.ellipsoid({0.1 * c * size, 0.1 * n * size, z + hop + 0.01}, {0.04 * size, 0.04 * size, 0.035 * size}, fur);
+    s.ellipsoid({-0.15 * c * size, -0.15 * n * size, 0.02},
+                {0.06 * size * std::fabs(c) + 0.01, 0.06 * size * std::fabs(n) + 0.01, 0.008}, tail);
+    return s;
+}
+
 Scene sparkle_scene(int frame)
 {
     Scene s;
@@ -299,6 +318,22 @@ void add_effect_animations(WorldArt& art)
     }
     if (!art.has_start(ANIM_DEBRIS))
         art.set_start(ANIM_DEBRIS, scene_cycle(art, "debris", 8, debris_scene));
+    // Rats: running in eight headings, then into and out of the holes in a
+    // north wall (facing it) and a west wall.
+    for (int heading = 0; heading < RAT_HEADINGS; ++heading)
+        art.set_start(ANIM_RAT_RUN + heading,
+                      scene_cycle(art, "rat/run/" + std::to_string(heading), 4,
+                                  [heading](int k) { return rat_scene(heading * PI / 4 - PI / 2, k, 0); }));
+    const double toward[2] = {-PI / 2, PI};
+    for (int side = 0; side < 2; ++side) {
+        const std::string key = "rat/hole/" + std::to_string(side);
+        const double facing = toward[side];
+        art.set_start(ANIM_RAT_INTO_NORTH + side,
+                      scene_cycle(art, key + "/in", 6, [facing](int k) { return rat_scene(facing, k, k / 5.0); }));
+        art.set_start(ANIM_RAT_OUT_NORTH + side, scene_cycle(art, key + "/out", 6, [facing](int k) {
+                          return rat_scene(facing + PI, k, 1.0 - k / 5.0);
+                      }));
+    }
     // Sparkles over a patient in a machine, three frames apart; the machine
     // hums as each cycle begins.
     const int sparkle = scene_cycle(art, "sparkle", 6, sparkle_scene, MACHINE_SPARKLE_SOUND);

@@ -24,6 +24,12 @@ constexpr int DEATH_FIGURE_BECKON = 835;
 constexpr int DEATH_FIGURE_LEAVE = 839;
 constexpr int DEATH_HOLE_GLOW = 1274;
 constexpr int DEATH_HOLE_CLOSING = 1276;
+// Rats: running 954 + heading (eight headings); into a hole in a north and a
+// west wall (962, 963) and out of one (964, 965).
+constexpr int ANIM_RAT_RUN = 954;
+constexpr int RAT_HEADINGS = 8;
+constexpr int ANIM_RAT_INTO_NORTH = 962;
+constexpr int ANIM_RAT_OUT_NORTH = 964;
 
 void add_marker_animations(WorldArt& art);
 void add_effect_animations(WorldArt& art);

@@ -152,6 +152,9 @@ TEST_F(DutyBench, TwoRunsOfTheStaffedHospitalGiveOneState)
         run(1500);
         image = saved_image();
         std::memset(&image[in_region(ROW_INTERACTION, offsetof(InteractionWords, insurers))], 0, sizeof(LevelInsurers));
+        // So are the months in which each run's insurers pay what they owe.
+        std::memset(&image[in_region(ROW_RODADEZI, offsetof(Rodadezi, insurance_owed))], 0,
+                    sizeof(Rodadezi::insurance_owed));
         // The control panel's places of the calls are its own (its slots
         // live on from the first run, which its frame would tidy up).
         clear_call_panel_bytes(&image[save_row_offset(ROW_PLAYERCALL)], SAVE_ROW_LENGTH[ROW_PLAYERCALL]);

@@ -91,7 +91,10 @@ TEST_F(LevelStart, EveryRecordStartsWithTheLevelsValues)
         EXPECT_EQ(rodadezi_record(p)->player_type, 2) << p;
         EXPECT_EQ(+rodadezi_record(p)->owned_cells, +rodadezi_record(0)->owned_cells) << p;
     }
-    EXPECT_EQ(+disaster_state().rows_used, 0);
+    // The level start's schedule has considered every row (the bench's
+    // level has no quake rows) and scheduled nothing.
+    EXPECT_EQ(+disaster_state().rows_used, 0xFFFF);
+    EXPECT_EQ(+disaster_state().scheduled, 0);
     EXPECT_EQ(+emergency_schedule().rows_used, 0u);
     EXPECT_EQ(+control_block()->brought_forward, 50000);
     EXPECT_EQ(+control_block()->heating_price, 750);

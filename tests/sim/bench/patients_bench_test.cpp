@@ -115,9 +115,14 @@ TEST_F(PatientsBench, SendHomeMarksTheDiagnosisByteAndOnlyTheOwnerMaySendItsPati
     post(0, CMD_RESET_COUNTDOWN);
     run(600);
     uint16_t patient = 0;
-    for (int i = 1; i < MAX_THINGS && !patient; ++i)
-        if (thing_record(i)->kind == THING_PATIENT)
-            patient = static_cast<uint16_t>(i);
+    // The first arrivals come when the stream's draws bring them.
+    for (int f = 0; f < 3000 && !patient; ++f) {
+        for (int i = 1; i < MAX_THINGS && !patient; ++i)
+            if (thing_record(i)->kind == THING_PATIENT)
+                patient = static_cast<uint16_t>(i);
+        if (!patient)
+            frame();
+    }
     ASSERT_NE(patient, 0);
     Thing& t = *thing_record(patient);
     t.patient.care_flags = CARE_CONTAGIOUS;

@@ -17,6 +17,7 @@
 #include "game/world/scripts.h"
 #include "game/world/staff_calls.h"
 #include "game/world/things.h"
+#include "game/world/simulation_hooks.h"
 #include "tests/sim/bench/sim_bench.h"
 
 namespace {
@@ -63,6 +64,9 @@ TEST_F(ProcedureBench, AMachineThatBreaksDownFinishesNothing)
     ASSERT_NE(row, 0) << "a step done in room kind 17";
     const int machine_kind = level_tables().expertise[row].object_kind;
     const uint16_t room = build_room(0, 17, 0, 0, 5, 5);
+    // What the explosion does to the room is the disasters' own test; here
+    // the procedure alone.
+    simulation_hooks().explode_machine = [](uint16_t) {};
     for (const bool breaks : {true, false}) {
         const uint16_t doctor = take_on(STAFF_DOCTOR);
         Thing& d = *thing_record(doctor);

@@ -7,6 +7,7 @@
 
 #include "game/core/interaction.h"
 #include "game/shell/state_topics.h"
+#include "game/sim/rat_level.h"
 #include "game/sim/saved_words.h"
 #include "game/sim/sim_topics.h"
 #include "game/ui/panel/advisor.h"
@@ -203,13 +204,22 @@ TEST_F(RecordsLayout, TheSavedWordsAreViewsOverTheInteractionBlock)
     sim_state().month_index = 77;
     emergency_schedule().offers[1][3].bonus = 900;
     reset_saved_words();
+    // Words whose default is not 0: the quake's direction and the rat
+    // level's two hit margins.
     const auto* direction = reinterpret_cast<const uint8_t*>(&sim_state().quake_direction);
+    const auto* rat = reinterpret_cast<const uint8_t*>(&rat_level_state());
+    const auto not_zero = [&](const uint8_t* at) {
+        return at == direction || (at >= rat + offsetof(RatLevelState, inner_margin) &&
+                                   at < rat + offsetof(RatLevelState, shots_left));
+    };
     for (size_t i = 0; i < sizeof(InteractionBlock); ++i) {
-        if (block + i != direction) {
+        if (!not_zero(block + i)) {
             ASSERT_EQ(block[i], 0) << i;
         }
     }
     EXPECT_EQ(sim_state().quake_direction, QUAKE_GROWING) << "each word to its default";
+    EXPECT_EQ(rat_inner_margin(), 4);
+    EXPECT_EQ(rat_outer_margin(), 16);
 }
 
 } // namespace

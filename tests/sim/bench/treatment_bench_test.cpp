@@ -282,6 +282,9 @@ TEST_F(TreatmentBench, PatientsWhoseHealthRunsOutDieTheSameWayInTwoRuns)
     EXPECT_GT(deaths[0], 2);
     EXPECT_EQ(deaths[0], deaths[1]);
     EXPECT_TRUE(images[0] == images[1]);
+    // A death under way at the end finishes with its figure gone.
+    for (int f = 0; f < 600 && count_things(THING_DEATH_FIGURE) > 0; ++f)
+        frame();
     EXPECT_EQ(count_things(THING_DEATH_FIGURE), 0);
 }
 

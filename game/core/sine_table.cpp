@@ -1,4 +1,4 @@
-#include "game/view/sine_table.h"
+#include "game/core/sine_table.h"
 
 #include <array>
 #include <cstddef>
