@@ -216,6 +216,15 @@ struct UiHooks {
     // The save slot's file (the save folder, the player's name, ".h" and the
     // slot) opens for reading (default: no).
     bool (*save_slot_exists)(int slot) = [](int) { return false; };
+    // The management screens (casebook, research, bank manager, town map);
+    // game/shell/ui_seams.cpp fills these. Frames run (default 0).
+    uint32_t (*frame_count)() = [] { return uint32_t{0}; };
+    // Sound effect n stopped on the owner's channel.
+    void (*stop_channel_sound)(int owner, int effect) = [](int, int) {};
+    // The current view centred on the tile; when its scroll position then
+    // lies outside the map's scroll limits the old one is put back and the
+    // answer is false (the default: nothing moves, false).
+    bool (*centre_current_view_in_map)(int x, int y) = [](int, int) { return false; };
 };
 
 UiHooks& ui_hooks();

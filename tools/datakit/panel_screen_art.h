@@ -10,6 +10,17 @@
 //                  the switch's socket, the close button; qdata/pol02v 1
 //                  the knob, 2 and 3 the switch at "no" and at "yes", 4 the
 //                  close button pressed
+//   qdata/res01v   the research lab: five benches with share dials and
+//                  progress troughs; qdata/res02v 1 and 2 lower and raise
+//                  pressed, 3 a bar piece, 4 close pressed, 5-12 and 13-20
+//                  the two machines' frames
+//   qdata/bank01v  the bank: figures counter, insurers' board, loan
+//                  buttons, ledger and plan; qdata/bank02v 1 the graph
+//                  sheet, 2 back, 3 a company's button, 4 a loan button
+//                  pressed, 5 close pressed, 6-12 the idle figures
+//   qdata/drugn01v the casebook opened on its list and details; qdata/
+//                  drugn02v 1-5 the buttons pressed, 6-12 the treatment
+//                  and treatable plates, 66 and 72 the research rows'
 #pragma once
 #include "tools/datakit/data_set.h"
 
