@@ -288,7 +288,7 @@ uint32_t level_map_file_size(int level)
 
 bool load_level_map_copy(int level, uint8_t* into, uint32_t size)
 {
-    if (size != LEVEL_FILE_SIZE)
+    if (size < LEVEL_FILE_SIZE)
         return false;
     char path[INSTALL_PATH_SIZE + 32];
     level_map_path(level, path, sizeof path);

@@ -6,6 +6,7 @@
 #include "game/ui/screens/casebook_screen.h"
 #include "game/ui/screens/policy_screen.h"
 #include "game/ui/screens/research_screen.h"
+#include "game/ui/screens/town_map.h"
 #include "game/ui/ui_drawing.h"
 #include "game/ui/window_rects.h"
 #include "game/ui/window_tables.h"
@@ -55,6 +56,18 @@ constexpr RegionSource SOURCES[] = {
     {UI_RECT_CB_NEXT, casebook_click, CASEBOOK_SPRITE_NEXT_PRESSED},
     {UI_RECT_CB_CLOSE, casebook_click, CASEBOOK_SPRITE_CLOSE_PRESSED},
     {UI_RECT_CB_FOCUS, casebook_click, 0},
+    {-1, nullptr, 0},
+    {UI_RECT_TM_LAYER_0, town_map_button, 0},
+    {UI_RECT_TM_LAYER_1, town_map_button, 0},
+    {UI_RECT_TM_LAYER_2, town_map_button, 0},
+    {UI_RECT_TM_LAYER_3, town_map_button, 0},
+    {UI_RECT_TM_LAYER_4, town_map_button, 0},
+    {UI_RECT_TM_HEAT_DOWN, town_map_button, TOWN_MAP_SPRITE_DOWN_PRESSED},
+    {UI_RECT_TM_HEAT_UP, town_map_button, TOWN_MAP_SPRITE_UP_PRESSED},
+    {UI_RECT_TM_CLOSE, town_map_button, TOWN_MAP_SPRITE_CLOSE_PRESSED},
+    {-1, nullptr, 0},
+    {UI_RECT_BID_BUTTON_0, bid_button, BID_SPRITE_PRESSED},
+    {UI_RECT_BID_BUTTON_1, bid_button, BID_SPRITE_PRESSED},
     {-1, nullptr, 0},
 };
 constexpr int ROWS = static_cast<int>(sizeof SOURCES / sizeof SOURCES[0]);

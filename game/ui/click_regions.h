@@ -19,7 +19,9 @@ enum ClickList : uint8_t {
     CLICK_LIST_RESEARCH = 2,
     CLICK_LIST_BANK_MANAGER = 3,
     CLICK_LIST_CASEBOOK = 4,
-    CLICK_LIST_COUNT = 5,
+    CLICK_LIST_TOWN_MAP = 5,
+    CLICK_LIST_BID = 6,
+    CLICK_LIST_COUNT = 7,
 };
 
 // The first row of a list; null for a list outside the table.

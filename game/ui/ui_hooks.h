@@ -201,8 +201,9 @@ struct UiHooks {
     void (*free_panel_block)() = [] {};
     // The length of level n's map file; 0 when it has none (the default).
     uint32_t (*level_map_file_size)(int level) = [](int) { return uint32_t{0}; };
-    // Level n's map file read into the buffer of that length and checked as
-    // a level map; false when it does not load whole or is no level map.
+    // Level n's map file read into a buffer of `size` bytes (its unpacked
+    // length and the unpacking's leeway) and checked as a level map; false
+    // when it does not load whole or is no level map.
     bool (*load_level_map_copy)(int level, uint8_t* into, uint32_t size) = [](int, uint8_t*, uint32_t) {
         return false;
     };

@@ -453,6 +453,96 @@ std::vector<SheetSprite> casebook_sprites(const GamePalette& p, const WindowLayo
     return out;
 }
 
+// The town map: a frame round the plan's place (its 384 x 384 pixels are
+// drawn by the program), the layer and heating buttons with their figures'
+// slots on the left, the information strip and the balance under it.
+IndexedImage town_picture(const GamePalette& p, const WindowLayoutSource& layout)
+{
+    IndexedImage img = wall(p);
+    bevel_panel(img, 226, 21, 392, 392, p.shade("plant", 2), p.shade("plant", 4), p.shade("plant", 0), true,
+                p.shade("ink", 0));
+    fill_rect(img, 230, 25, 384, 384, p.shade("plant", 3));
+    bevel_panel(img, 8, 52, 210, 280, p.shade("wood", 6), p.shade("wood", 9), p.shade("wood", 2), false,
+                p.shade("ink", 0));
+    for (int k = 0; k < 5; ++k) {
+        const Box b = box(layout, "tm_layer_" + std::to_string(k));
+        bevel_panel(img, b.x, b.y, b.w, b.h, p.shade("go", 4), p.shade("go", 6), p.shade("go", 1), false,
+                    p.shade("ink", 0));
+        const Box f = box(layout, "tm_figure_" + std::to_string(k));
+        bevel_panel(img, f.x, f.y, f.w, f.h, p.shade("paper", 6), p.shade("paper", 7), p.shade("paper", 2), true);
+    }
+    const Box f5 = box(layout, "tm_figure_5");
+    bevel_panel(img, f5.x, f5.y, f5.w, f5.h, p.shade("paper", 6), p.shade("paper", 7), p.shade("paper", 2), true);
+    const Box down = box(layout, "tm_heat_down"), up = box(layout, "tm_heat_up");
+    paste_at(img, arrow_button(p, down.w, down.h, ARROW_LEFT, false), down);
+    paste_at(img, arrow_button(p, up.w, up.h, ARROW_RIGHT, false), up);
+    const Box info = box(layout, "tm_info_0");
+    bevel_panel(img, info.x, info.y - 2, 384, info.h + 4, p.shade("paper", 6), p.shade("paper", 7), p.shade("paper", 2),
+                true);
+    const Box balance = box(layout, "tm_balance");
+    bevel_panel(img, balance.x, balance.y, balance.w, balance.h, p.shade("ink", 1), p.shade("ink", 0),
+                p.shade("ink", 3), true);
+    paste_at(img, close_button(p, box(layout, "tm_close").w, false), box(layout, "tm_close"));
+    return img;
+}
+
+std::vector<SheetSprite> town_sprites(const GamePalette& p, const WindowLayoutSource& layout)
+{
+    const Box layer = box(layout, "tm_layer_0");
+    const Box down = box(layout, "tm_heat_down");
+    std::vector<SheetSprite> out = {SheetSprite{}};
+    for (int k = 0; k < 5; ++k) { // the layer buttons switched off
+        IndexedImage off(layer.w, layer.h, TRANSPARENT);
+        bevel_panel(off, 0, 0, layer.w, layer.h, p.shade("alert", 1), p.shade("alert", 2), p.shade("alert", 0), true,
+                    p.shade("ink", 0));
+        out.push_back(sprite_of(off));
+    }
+    out.push_back(sprite_of(arrow_button(p, down.w, down.h, ARROW_LEFT, true)));
+    out.push_back(sprite_of(arrow_button(p, down.w, down.h, ARROW_RIGHT, true)));
+    out.push_back(sprite_of(close_button(p, box(layout, "tm_close").w, true)));
+    out.push_back(sprite_of(plain_box(1, box(layout, "tm_heat_bar").h, p.shade("fire", 3), p.shade("fire", 3))));
+    for (int level = 1; level <= 10; ++level) { // the heat glow grows with the level
+        const int r = 2 + level;
+        IndexedImage glow(2 * r + 1, 2 * r + 1, TRANSPARENT);
+        fill_ellipse(glow, r, r, r, r, p.shade("fire", 4));
+        fill_ellipse(glow, r, r, r / 2, r / 2, p.shade("fire", 2));
+        out.push_back(sprite_of(glow));
+    }
+    return out;
+}
+
+// The auction room: the price board, the gavel's stand, the bid buttons.
+IndexedImage bid_picture(const GamePalette& p, const WindowLayoutSource& layout)
+{
+    IndexedImage img = wall(p);
+    const Box price = box(layout, "bid_price");
+    bevel_panel(img, price.x, price.y, price.w, price.h, p.shade("paper", 6), p.shade("paper", 7), p.shade("paper", 2),
+                true);
+    bevel_panel(img, 262, 88, 64, 330, p.shade("wood", 6), p.shade("wood", 9), p.shade("wood", 2), false);
+    for (const char* name : {"bid_button_0", "bid_button_1"}) {
+        const Box b = box(layout, name);
+        bevel_panel(img, b.x, b.y, b.w, b.h, p.shade("go", 3), p.shade("go", 5), p.shade("go", 0), false,
+                    p.shade("ink", 0));
+    }
+    return img;
+}
+
+std::vector<SheetSprite> bid_sprites(const GamePalette& p, const WindowLayoutSource& layout)
+{
+    const Box b = box(layout, "bid_button_0");
+    std::vector<SheetSprite> out = {SheetSprite{}, sprite_of(plain_box(b.w, b.h, p.shade("go", 1), p.shade("ink", 0))),
+                                    sprite_of(IndexedImage(1, 1, TRANSPARENT))};
+    for (int k = 3; k <= 10; ++k) { // the gavel, raised higher the longer the wait
+        IndexedImage g(64, 64, TRANSPARENT);
+        fill_rect(g, 8, 52, 48, 8, p.shade("wood", 3));
+        const int lift = (k - 3) * 5;
+        fill_rect(g, 30, 20 - lift / 2 + 10, 4, 24, p.shade("wood", 8));
+        fill_rect(g, 20, 12 - lift / 2 + 10, 24, 10, p.shade("wood", 5));
+        out.push_back(sprite_of(g));
+    }
+    return out;
+}
+
 } // namespace
 
 void write_panel_screens(const DataSet& set)
@@ -468,6 +558,10 @@ void write_panel_screens(const DataSet& set)
     set.write_sheet("qdata/bank02v", bank_sprites(set.palette, layout));
     set.write("qdata/drugn01v.dat", casebook_picture(set.palette, layout).pixels);
     set.write_sheet("qdata/drugn02v", casebook_sprites(set.palette, layout));
+    set.write("qdata/town01v.dat", town_picture(set.palette, layout).pixels);
+    set.write_sheet("qdata/town02v", town_sprites(set.palette, layout));
+    set.write("qdata/bid01v.dat", bid_picture(set.palette, layout).pixels);
+    set.write_sheet("qdata/bid02v", bid_sprites(set.palette, layout));
 }
 
 } // namespace datakit

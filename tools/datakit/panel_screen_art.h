@@ -21,6 +21,13 @@
 //   qdata/drugn01v the casebook opened on its list and details; qdata/
 //                  drugn02v 1-5 the buttons pressed, 6-12 the treatment
 //                  and treatable plates, 66 and 72 the research rows'
+//   qdata/town01v  the town map's frame round its plan, layer and heating
+//                  buttons, figures, information strip and balance;
+//                  qdata/town02v 1-5 the layers off, 6-8 heating down, up
+//                  and close pressed, 9 the heat bar's column, 10-19 the
+//                  radiators' glow by heating level
+//   qdata/bid01v   the auction room; qdata/bid02v 1 a bid button pressed,
+//                  3-10 the gavel
 #pragma once
 #include "tools/datakit/data_set.h"
 
