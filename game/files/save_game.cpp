@@ -27,6 +27,7 @@
 #include "game/sound/announcer.h"
 #include "game/ui/panel/advisor.h"
 #include "game/ui/panel/control_panel.h"
+#include "game/ui/screens/casebook_screen.h"
 #include "game/ui/window_system.h"
 #include "game/view/dirty_cells.h"
 #include "game/view/projection.h"
@@ -172,6 +173,7 @@ void after_load()
 {
     main_loop_state().new_frame = 1;
     reset_advisor();
+    reset_casebook_cursor();
     // The books weigh the balance against the loaded level's starting cash.
     derive_start_cash();
     // The rivals' buckets are not saved: whatever they held is lost.

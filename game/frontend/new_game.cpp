@@ -46,6 +46,7 @@
 #include "game/ui/menus.h"
 #include "game/ui/panel/advisor.h"
 #include "game/ui/panels.h"
+#include "game/ui/screens/casebook_screen.h"
 #include "game/ui/screens/save_slots.h"
 #include "game/ui/string_lists.h"
 #include "game/ui/tooltips.h"
@@ -241,6 +242,7 @@ bool start_level(int level, bool read_settings)
     pick_next_emergency();
     schedule_disaster();
     reset_advisor();
+    reset_casebook_cursor();
     scan_save_slots();
     reset_menu_state();
     clear_bookmarks();

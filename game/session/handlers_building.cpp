@@ -10,11 +10,13 @@
 #include "game/display/cursor.h"
 #include "game/display/main_loop_state.h"
 #include "game/display/utilities.h"
+#include "game/files/level_file.h"
 #include "game/sim/outcome.h"
 #include "game/sim/staff.h"
 #include "game/sound/sound.h"
 #include "game/ui/confirm_box.h"
 #include "game/ui/info_box.h"
+#include "game/ui/panels.h"
 #include "game/ui/screens/town_map.h"
 #include "game/ui/window_system.h"
 #include "game/ui/windows/furnish.h"
@@ -22,6 +24,7 @@
 #include "game/world/doors.h"
 #include "game/world/furnishing.h"
 #include "game/world/interface_hooks.h"
+#include "game/world/level_map.h"
 #include "game/world/parcels.h"
 #include "game/world/room_edit.h"
 #include "game/world/rooms.h"
@@ -140,7 +143,16 @@ bool cmd_buy_parcel(int p, CommandRecord& r)
 {
     if (is_network_game())
         town_map_state().step = 1;
-    buy_parcel(r.arg1, p);
+    // The purchase copies the parcel from the level map: a machine that
+    // holds none (a playback, or a player not on the town map) loads it
+    // for the purchase, so every world changes alike.
+    if (level_map()) {
+        buy_parcel(r.arg1, p);
+    } else if (const Rodadezi* h = rodadezi_record(p); h && load_level_file(h->level)) {
+        apply_parcels(1);
+        buy_parcel(r.arg1, p);
+        release_level_block();
+    }
     count_net_criterion(NET_CRITERION_PARCEL, p);
     return false;
 }
@@ -197,6 +209,7 @@ bool cmd_bid_for_parcel(int, CommandRecord& r)
 {
     // The auction concerns every player: all machines enter it.
     close_info_box();
+    remember_screen_mode();
     enter_mode(MODE_BID);
     town_map_state().step = 11;
     town_map_state().bid_parcel = static_cast<uint8_t>(r.arg1);

@@ -47,6 +47,7 @@
 #include "game/sound/music.h"
 #include "game/sound/sample_bank.h"
 #include "game/sound/sound.h"
+#include "game/ui/button_repeat.h"
 #include "game/ui/confirm_box.h"
 #include "game/ui/key_commands.h"
 #include "game/ui/menus.h"
@@ -54,10 +55,13 @@
 #include "game/ui/panel/control_panel.h"
 #include "game/ui/panel/tutorial.h"
 #include "game/ui/panels.h"
+#include "game/ui/screens/bank_manager_screen.h"
 #include "game/ui/screens/bank_statement_screen.h"
+#include "game/ui/screens/casebook_screen.h"
 #include "game/ui/screens/fax.h"
 #include "game/ui/screens/parcel_table.h"
 #include "game/ui/screens/policy_screen.h"
+#include "game/ui/screens/research_screen.h"
 #include "game/ui/screens/save_slots.h"
 #include "game/ui/screens/town_map.h"
 #include "game/ui/staff_face.h"
@@ -67,9 +71,9 @@
 #include "game/ui/typing.h"
 #include "game/ui/window_system.h"
 #include "game/ui/window_tables.h"
-#include "game/ui/windows/room_edit_window.h"
 #include "game/ui/windows/hire_window.h"
 #include "game/ui/windows/queue_window.h"
+#include "game/ui/windows/room_edit_window.h"
 #include "game/ui/windows/salary_window.h"
 #include "game/view/anim_check.h"
 #include "game/view/dirty_cells.h"
@@ -136,6 +140,10 @@ constexpr StateTopic TOPICS_ABOVE_SIM[] = {
     state_topic<panel_screen_state>("panel screen", panel_screen_state_reset, TOPIC_RESOURCE),
     state_topic<policy_screen_state>("policy screen", policy_screen_state_reset),
     state_topic<statement_screen_state>("bank statement screen", statement_screen_state_reset),
+    state_topic<casebook_state>("casebook", casebook_state_reset),
+    state_topic<research_screen_state>("research screen", research_screen_state_reset),
+    state_topic<bank_screen_state>("bank manager screen", bank_screen_state_reset),
+    state_topic<button_repeat_state>("button repeat", button_repeat_state_reset),
     state_topic<save_slot_state>("save slots", save_slot_state_reset),
     state_topic<control_panel_state>("control panel", control_panel_state_reset),
     state_topic<rat_panel_state>("rat panel sheet", rat_panel_state_reset, TOPIC_RESOURCE),

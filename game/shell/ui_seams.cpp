@@ -20,6 +20,8 @@
 #include "game/sound/block_pool.h"
 #include "game/sound/music.h"
 #include "game/sound/sample_bank.h"
+#include "game/sound/sound.h"
+#include "game/sound/sound_effects.h"
 #include "game/ui/screens/full_screens.h"
 #include "game/ui/ui_hooks.h"
 #include "game/ui/windows/room_edit_window.h"
@@ -123,10 +125,9 @@ bool cell_in_scroll_limits(int x, int y)
            y < (v.scroll_last_cell >> 7);
 }
 
-void open_casebook(int)
+void open_casebook(int disease)
 {
-    // The casebook screen keeps no condition of its own yet: it opens at its
-    // first page.
+    select_casebook_condition(disease);
     MainLoopState& m = main_loop_state();
     enter_mode(MODE_DIALOG);
     m.dialog_number = DIALOG_CASEBOOK;
@@ -287,7 +288,7 @@ uint32_t level_map_file_size(int level)
 
 bool load_level_map_copy(int level, uint8_t* into, uint32_t size)
 {
-    if (size != LEVEL_FILE_SIZE)
+    if (size < LEVEL_FILE_SIZE)
         return false;
     char path[INSTALL_PATH_SIZE + 32];
     level_map_path(level, path, sizeof path);
@@ -344,4 +345,40 @@ void install_panel_screen_hooks()
     h.back_to_game_screen = back_to_game_screen;
     h.enter_game_mode = enter_game_mode;
     h.save_slot_exists = save_slot_exists;
+}
+
+namespace {
+
+uint32_t frame_count() { return main_loop_state().frame_count; }
+
+void stop_channel_sound(int owner, int effect)
+{
+    if (effect >= 0 && effect < SOUND_EFFECT_COUNT)
+        GaSoundStopSample(owner, sound_effect(effect).sample);
+}
+
+bool centre_current_view_in_map(int x, int y)
+{
+    ViewState& v = view_state();
+    const int view = v.active_view < VIEW_SLOTS ? v.active_view : 0;
+    WorldView& w = v.views[view];
+    const int32_t old_x = w.scroll_x;
+    const int32_t old_y = w.scroll_y;
+    centre_view_on_tile(view, x, y);
+    if (is_scroll_outside_map(w.scroll_x, w.scroll_y, false)) {
+        w.scroll_x = old_x;
+        w.scroll_y = old_y;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void install_management_screen_hooks()
+{
+    UiHooks& h = ui_hooks();
+    h.frame_count = frame_count;
+    h.stop_channel_sound = stop_channel_sound;
+    h.centre_current_view_in_map = centre_current_view_in_map;
 }

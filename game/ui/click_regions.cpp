@@ -1,8 +1,12 @@
 #include "game/ui/click_regions.h"
 
 #include "game/ui/panels.h"
+#include "game/ui/screens/bank_manager_screen.h"
 #include "game/ui/screens/bank_statement_screen.h"
+#include "game/ui/screens/casebook_screen.h"
 #include "game/ui/screens/policy_screen.h"
+#include "game/ui/screens/research_screen.h"
+#include "game/ui/screens/town_map.h"
 #include "game/ui/ui_drawing.h"
 #include "game/ui/window_rects.h"
 #include "game/ui/window_tables.h"
@@ -26,6 +30,44 @@ constexpr RegionSource SOURCES[] = {
     {UI_RECT_POL_SWITCH_YES, policy_button, 0},
     {UI_RECT_POL_SWITCH_NO, policy_button, 0},
     {UI_RECT_POL_CLOSE, policy_button, POLICY_SPRITE_CLOSE_PRESSED},
+    {-1, nullptr, 0},
+    {UI_RECT_RES_CLOSE, research_screen_click, RESEARCH_SPRITE_CLOSE_PRESSED},
+    {UI_RECT_RES_LOWER_0, research_screen_click, RESEARCH_SPRITE_LOWER_PRESSED},
+    {UI_RECT_RES_LOWER_1, research_screen_click, RESEARCH_SPRITE_LOWER_PRESSED},
+    {UI_RECT_RES_LOWER_2, research_screen_click, RESEARCH_SPRITE_LOWER_PRESSED},
+    {UI_RECT_RES_LOWER_3, research_screen_click, RESEARCH_SPRITE_LOWER_PRESSED},
+    {UI_RECT_RES_LOWER_4, research_screen_click, RESEARCH_SPRITE_LOWER_PRESSED},
+    {UI_RECT_RES_RAISE_0, research_screen_click, RESEARCH_SPRITE_RAISE_PRESSED},
+    {UI_RECT_RES_RAISE_1, research_screen_click, RESEARCH_SPRITE_RAISE_PRESSED},
+    {UI_RECT_RES_RAISE_2, research_screen_click, RESEARCH_SPRITE_RAISE_PRESSED},
+    {UI_RECT_RES_RAISE_3, research_screen_click, RESEARCH_SPRITE_RAISE_PRESSED},
+    {UI_RECT_RES_RAISE_4, research_screen_click, RESEARCH_SPRITE_RAISE_PRESSED},
+    {-1, nullptr, 0},
+    {UI_RECT_BM_REPAY, bank_loan_button, BANK_SPRITE_BUTTON_PRESSED},
+    {UI_RECT_BM_BORROW, bank_loan_button, BANK_SPRITE_BUTTON_PRESSED},
+    {UI_RECT_BM_COMPANY_0, bank_loan_button, 0},
+    {UI_RECT_BM_COMPANY_1, bank_loan_button, 0},
+    {UI_RECT_BM_COMPANY_2, bank_loan_button, 0},
+    {UI_RECT_BM_CLOSE, bank_loan_button, BANK_SPRITE_CLOSE_PRESSED},
+    {-1, nullptr, 0},
+    {UI_RECT_CB_RAISE, casebook_click, CASEBOOK_SPRITE_RAISE_PRESSED},
+    {UI_RECT_CB_LOWER, casebook_click, CASEBOOK_SPRITE_LOWER_PRESSED},
+    {UI_RECT_CB_PREV, casebook_click, CASEBOOK_SPRITE_PREV_PRESSED},
+    {UI_RECT_CB_NEXT, casebook_click, CASEBOOK_SPRITE_NEXT_PRESSED},
+    {UI_RECT_CB_CLOSE, casebook_click, CASEBOOK_SPRITE_CLOSE_PRESSED},
+    {UI_RECT_CB_FOCUS, casebook_click, 0},
+    {-1, nullptr, 0},
+    {UI_RECT_TM_LAYER_0, town_map_button, 0},
+    {UI_RECT_TM_LAYER_1, town_map_button, 0},
+    {UI_RECT_TM_LAYER_2, town_map_button, 0},
+    {UI_RECT_TM_LAYER_3, town_map_button, 0},
+    {UI_RECT_TM_LAYER_4, town_map_button, 0},
+    {UI_RECT_TM_HEAT_DOWN, town_map_button, TOWN_MAP_SPRITE_DOWN_PRESSED},
+    {UI_RECT_TM_HEAT_UP, town_map_button, TOWN_MAP_SPRITE_UP_PRESSED},
+    {UI_RECT_TM_CLOSE, town_map_button, TOWN_MAP_SPRITE_CLOSE_PRESSED},
+    {-1, nullptr, 0},
+    {UI_RECT_BID_BUTTON_0, bid_button, BID_SPRITE_PRESSED},
+    {UI_RECT_BID_BUTTON_1, bid_button, BID_SPRITE_PRESSED},
     {-1, nullptr, 0},
 };
 constexpr int ROWS = static_cast<int>(sizeof SOURCES / sizeof SOURCES[0]);

@@ -16,7 +16,12 @@ struct ClickRegion {
 enum ClickList : uint8_t {
     CLICK_LIST_BANK_STATEMENT = 0,
     CLICK_LIST_POLICY = 1,
-    CLICK_LIST_COUNT = 2,
+    CLICK_LIST_RESEARCH = 2,
+    CLICK_LIST_BANK_MANAGER = 3,
+    CLICK_LIST_CASEBOOK = 4,
+    CLICK_LIST_TOWN_MAP = 5,
+    CLICK_LIST_BID = 6,
+    CLICK_LIST_COUNT = 7,
 };
 
 // The first row of a list; null for a list outside the table.

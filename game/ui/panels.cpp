@@ -218,8 +218,10 @@ bool enter_panel_screen(int panel, int fade, int tool_mode, int level, int resol
     const uint32_t pointer_tab = file_length(POINTER_SHEET, "tab");
     const uint32_t sheet_tab = files.sheet[0] ? file_length(files.sheet, "tab") : 0;
     const uint32_t sheet_dat = files.sheet[0] ? file_length(files.sheet, "dat") : 0;
+    // A packed map unpacks in place: it needs its leeway beyond its size.
     const uint32_t map_size = level > 0 ? ui_hooks().level_map_file_size(level) : 0;
-    const uint32_t total = pointer_dat + pointer_tab + sheet_tab + sheet_dat + map_size + PANEL_BLOCK_SLACK;
+    const uint32_t map_room = map_size ? map_size + PANEL_MAP_LEEWAY : 0;
+    const uint32_t total = pointer_dat + pointer_tab + sheet_tab + sheet_dat + map_room + PANEL_BLOCK_SLACK;
     p.block = ui_hooks().take_panel_block(total);
     if (!p.block)
         return false;
@@ -252,7 +254,7 @@ bool enter_panel_screen(int panel, int fade, int tool_mode, int level, int resol
 
     if (level > 0) {
         LevelMap* map = reinterpret_cast<LevelMap*>(at);
-        if (map_size == 0 || !ui_hooks().load_level_map_copy(level, at, map_size))
+        if (map_size == 0 || !ui_hooks().load_level_map_copy(level, at, map_room))
             return false;
         p.map = map;
         p.level = static_cast<uint8_t>(level);

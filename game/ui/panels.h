@@ -15,6 +15,8 @@ constexpr int PANEL_SCREEN_COUNT = 25;
 constexpr int PANEL_PALETTE_SIZE = 768;
 // Room kept in the panel's pool block beyond the files it holds.
 constexpr uint32_t PANEL_BLOCK_SLACK = 64;
+// Room after a level map copy for unpacking a packed map in place.
+constexpr uint32_t PANEL_MAP_LEEWAY = 256;
 // The panel rows that hold the level map (the town map and the bid).
 constexpr int PANEL_ROW_TOWN_MAP = 1;
 constexpr int PANEL_ROW_BID = 10;

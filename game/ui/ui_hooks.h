@@ -201,8 +201,9 @@ struct UiHooks {
     void (*free_panel_block)() = [] {};
     // The length of level n's map file; 0 when it has none (the default).
     uint32_t (*level_map_file_size)(int level) = [](int) { return uint32_t{0}; };
-    // Level n's map file read into the buffer of that length and checked as
-    // a level map; false when it does not load whole or is no level map.
+    // Level n's map file read into a buffer of `size` bytes (its unpacked
+    // length and the unpacking's leeway) and checked as a level map; false
+    // when it does not load whole or is no level map.
     bool (*load_level_map_copy)(int level, uint8_t* into, uint32_t size) = [](int, uint8_t*, uint32_t) {
         return false;
     };
@@ -216,6 +217,15 @@ struct UiHooks {
     // The save slot's file (the save folder, the player's name, ".h" and the
     // slot) opens for reading (default: no).
     bool (*save_slot_exists)(int slot) = [](int) { return false; };
+    // The management screens (casebook, research, bank manager, town map);
+    // game/shell/ui_seams.cpp fills these. Frames run (default 0).
+    uint32_t (*frame_count)() = [] { return uint32_t{0}; };
+    // Sound effect n stopped on the owner's channel.
+    void (*stop_channel_sound)(int owner, int effect) = [](int, int) {};
+    // The current view centred on the tile; when its scroll position then
+    // lies outside the map's scroll limits the old one is put back and the
+    // answer is false (the default: nothing moves, false).
+    bool (*centre_current_view_in_map)(int x, int y) = [](int, int) { return false; };
 };
 
 UiHooks& ui_hooks();

@@ -131,6 +131,7 @@ TEST_F(SampleTexts, FormatStringsCarryTheConversionsTheirCallsSupply)
         {26, 5, "d", "a trophy text with the year's count"},
         {26, 6, "d", "a trophy text with the year's count"},
         {28, 15, "d", "a serial port: its number"},
+        {31, 148, "d", "the casebook: a drug's cure percentage"},
         {31, 157, "s", "the casebook: the missing room"},
         {34, 2, "sd", "replacing a machine: its name and price"},
         {58, 6, "s", "a patient queuing: the room"},

@@ -1,5 +1,6 @@
 #include "tools/datakit/panel_screen_art.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string>
@@ -176,6 +177,372 @@ std::vector<SheetSprite> policy_sprites(const GamePalette& p, const WindowLayout
             fill_run_sprite(close_button(p, box(layout, "pol_close").w, true), TRANSPARENT)};
 }
 
+// A small square button with an arrow: up, down, left (minus) or right
+// (plus), raised or pressed.
+enum Arrow { ARROW_UP, ARROW_DOWN, ARROW_LEFT, ARROW_RIGHT };
+IndexedImage arrow_button(const GamePalette& p, int w, int h, Arrow arrow, bool pressed)
+{
+    IndexedImage img(w, h, TRANSPARENT);
+    bevel_panel(img, 0, 0, w, h, p.shade("metal", pressed ? 3 : 5), p.shade("metal", 7), p.shade("metal", 1), pressed,
+                p.shade("ink", 0));
+    const int o = pressed ? 1 : 0;
+    const int cx = w / 2 + o, cy = h / 2 + o, r = std::min(w, h) / 4;
+    std::vector<Point> tri;
+    switch (arrow) {
+    case ARROW_UP:
+        tri = {{cx - r, cy + r / 2}, {cx, cy - r}, {cx + r, cy + r / 2}};
+        break;
+    case ARROW_DOWN:
+        tri = {{cx - r, cy - r / 2}, {cx, cy + r}, {cx + r, cy - r / 2}};
+        break;
+    case ARROW_LEFT:
+        tri = {{cx + r / 2, cy - r}, {cx - r, cy}, {cx + r / 2, cy + r}};
+        break;
+    default:
+        tri = {{cx - r / 2, cy - r}, {cx + r, cy}, {cx - r / 2, cy + r}};
+        break;
+    }
+    fill_polygon(img, tri, p.shade("ink", 0));
+    return img;
+}
+
+IndexedImage plain_box(int w, int h, uint8_t fill, uint8_t edge)
+{
+    IndexedImage img(w, h, fill);
+    frame_rect(img, 0, 0, w, h, edge);
+    return img;
+}
+
+SheetSprite sprite_of(const IndexedImage& img) { return fill_run_sprite(img, TRANSPARENT); }
+
+// The research lab: five benches with their share dials and progress
+// troughs, two machines in the top corners.
+IndexedImage research_picture(const GamePalette& p, const WindowLayoutSource& layout)
+{
+    IndexedImage img = wall(p);
+    bevel_panel(img, 24, 88, 612, 300, p.shade("metal", 4), p.shade("metal", 6), p.shade("metal", 1), false,
+                p.shade("ink", 0));
+    for (int q = 0; q < 5; ++q) {
+        const std::string n = std::to_string(q);
+        const Box figure = box(layout, "res_figure_" + n);
+        bevel_panel(img, figure.x, figure.y, figure.w, figure.h, p.shade("paper", 6), p.shade("paper", 7),
+                    p.shade("paper", 2), true);
+        const Box bar = box(layout, "res_bar_" + n);
+        bevel_panel(img, bar.x - 2, bar.y - 2, 294, bar.h + 4, p.shade("ink", 1), p.shade("ink", 0),
+                    p.shade("metal", 7), true);
+        paste_at(img,
+                 arrow_button(p, box(layout, "res_lower_" + n).w, box(layout, "res_lower_" + n).h, ARROW_LEFT, false),
+                 box(layout, "res_lower_" + n));
+        paste_at(img,
+                 arrow_button(p, box(layout, "res_raise_" + n).w, box(layout, "res_raise_" + n).h, ARROW_RIGHT, false),
+                 box(layout, "res_raise_" + n));
+    }
+    const Box total = box(layout, "res_total");
+    bevel_panel(img, total.x, total.y, total.w, total.h, p.shade("paper", 6), p.shade("paper", 7), p.shade("paper", 2),
+                true);
+    paste_at(img, close_button(p, box(layout, "res_close").w, false), box(layout, "res_close"));
+    return img;
+}
+
+// A machine's frame: a cabinet whose lamp row lights one lamp after
+// another, and a dial whose needle turns.
+IndexedImage machine_frame(const GamePalette& p, int f, bool dial)
+{
+    IndexedImage img(64, 64, TRANSPARENT);
+    bevel_panel(img, 0, 0, 64, 64, p.shade("metal", 3), p.shade("metal", 6), p.shade("metal", 1), false,
+                p.shade("ink", 0));
+    if (dial) {
+        fill_ellipse(img, 32, 32, 22, 22, p.shade("paper", 7));
+        static const int DX[8] = {0, 14, 20, 14, 0, -14, -20, -14};
+        static const int DY[8] = {-20, -14, 0, 14, 20, 14, 0, -14};
+        draw_line(img, 32, 32, 32 + DX[f % 8], 32 + DY[f % 8], p.shade("alert", 3));
+    } else {
+        for (int i = 0; i < 8; ++i)
+            fill_rect(img, 6 + i * 7, 28, 5, 8, i == f ? p.shade("go", 6) : p.shade("go", 1));
+    }
+    return img;
+}
+
+std::vector<SheetSprite> research_sprites(const GamePalette& p, const WindowLayoutSource& layout)
+{
+    const Box lower = box(layout, "res_lower_0");
+    std::vector<SheetSprite> out = {
+        SheetSprite{}, sprite_of(arrow_button(p, lower.w, lower.h, ARROW_LEFT, true)),
+        sprite_of(arrow_button(p, lower.w, lower.h, ARROW_RIGHT, true)),
+        sprite_of(plain_box(4, box(layout, "res_bar_0").h, p.shade("go", 5), p.shade("go", 2))),
+        sprite_of(close_button(p, box(layout, "res_close").w, true))};
+    for (int f = 0; f < 8; ++f)
+        out.push_back(sprite_of(machine_frame(p, f, true)));
+    for (int f = 0; f < 8; ++f)
+        out.push_back(sprite_of(machine_frame(p, f, false)));
+    return out;
+}
+
+// The bank: a counter with the figures' slots on the left, the insurers'
+// board on the right, the loan buttons under it, the statement ledger and
+// the town map's plan in the bottom corners.
+IndexedImage bank_picture(const GamePalette& p, const WindowLayoutSource& layout)
+{
+    IndexedImage img = wall(p);
+    bevel_panel(img, 20, 30, 320, 290, p.shade("wood", 6), p.shade("wood", 9), p.shade("wood", 2), false,
+                p.shade("ink", 0));
+    for (int k = 0; k < 4; ++k) {
+        const Box v = box(layout, "bm_value_" + std::to_string(k));
+        bevel_panel(img, v.x + 40, v.y, v.w - 80, v.h, p.shade("paper", 6), p.shade("paper", 7), p.shade("paper", 2),
+                    true);
+    }
+    for (int k = 0; k < 2; ++k) {
+        const Box v = box(layout, "bm_rate_" + std::to_string(k));
+        bevel_panel(img, v.x + 40, v.y, v.w - 80, v.h, p.shade("paper", 6), p.shade("paper", 7), p.shade("paper", 2),
+                    true);
+    }
+    bevel_panel(img, 352, 36, 260, 300, p.shade("panel", 8), p.shade("panel", 12), p.shade("panel", 3), false,
+                p.shade("ink", 0));
+    for (const char* name : {"bm_repay", "bm_borrow"}) {
+        const Box b = box(layout, name);
+        bevel_panel(img, b.x, b.y, b.w, b.h, p.shade("go", 3), p.shade("go", 5), p.shade("go", 0), false,
+                    p.shade("ink", 0));
+    }
+    const Box repay = box(layout, "bm_repay"), borrow = box(layout, "bm_borrow");
+    fill_rect(img, repay.x + repay.w / 2 - 10, repay.y + repay.h / 2 - 1, 21, 3, p.shade("grey", 13));
+    fill_rect(img, borrow.x + borrow.w / 2 - 10, borrow.y + borrow.h / 2 - 1, 21, 3, p.shade("grey", 13));
+    fill_rect(img, borrow.x + borrow.w / 2 - 1, borrow.y + borrow.h / 2 - 10, 3, 21, p.shade("grey", 13));
+    const Box ledger = box(layout, "bm_statement");
+    bevel_panel(img, ledger.x, ledger.y, ledger.w, ledger.h, p.shade("paper", 6), p.shade("paper", 7),
+                p.shade("paper", 2), false, p.shade("ink", 0));
+    for (int y = ledger.y + 8; y < ledger.y + ledger.h - 4; y += 8)
+        fill_rect(img, ledger.x + 8, y, ledger.w - 16, 1, p.shade("paper", 3));
+    const Box plan = box(layout, "bm_town_map");
+    bevel_panel(img, plan.x, plan.y, plan.w, plan.h, p.shade("plant", 4), p.shade("plant", 6), p.shade("plant", 1),
+                false, p.shade("ink", 0));
+    for (int x = plan.x + 16; x < plan.x + plan.w; x += 24)
+        fill_rect(img, x, plan.y + 2, 2, plan.h - 4, p.shade("grey", 10));
+    paste_at(img, close_button(p, box(layout, "bm_close").w, false), box(layout, "bm_close"));
+    return img;
+}
+
+std::vector<SheetSprite> bank_sprites(const GamePalette& p, const WindowLayoutSource& layout)
+{
+    const Box sheet = box(layout, "bm_sheet");
+    IndexedImage graph(sheet.w, sheet.h, TRANSPARENT);
+    bevel_panel(graph, 0, 0, sheet.w, sheet.h, p.shade("paper", 7), p.shade("paper", 7), p.shade("paper", 3), false,
+                p.shade("ink", 0));
+    const Box g = box(layout, "bm_graph");
+    for (int y = g.y; y <= g.y + g.h; y += 20)
+        fill_rect(graph, g.x - sheet.x, y - sheet.y, g.w, 1, p.shade("paper", 4));
+    const Box back = box(layout, "bm_back");
+    const Box company = box(layout, "bm_company_0");
+    IndexedImage button(company.w, company.h, TRANSPARENT);
+    bevel_panel(button, 0, 0, company.w, company.h, p.shade("paper", 6), p.shade("paper", 7), p.shade("paper", 2),
+                false, p.shade("ink", 0));
+    std::vector<SheetSprite> out = {
+        SheetSprite{},
+        sprite_of(graph),
+        sprite_of(arrow_button(p, back.w, back.h, ARROW_LEFT, false)),
+        sprite_of(button),
+        sprite_of(plain_box(box(layout, "bm_repay").w, box(layout, "bm_repay").h, p.shade("go", 2), p.shade("ink", 0))),
+        sprite_of(close_button(p, box(layout, "bm_close").w, true))};
+    // The idle figures: a clerk's head turning, a lamp blinking, a clock's
+    // pendulum.
+    for (int k = 0; k < 7; ++k) {
+        IndexedImage f(64, 64, TRANSPARENT);
+        fill_ellipse(f, 32, 32, 12 + k % 3 * 4, 20, p.shade(k < 3 ? "skin_pale" : k < 5 ? "fire" : "metal", 4 + k % 3));
+        out.push_back(sprite_of(f));
+    }
+    return out;
+}
+
+// The casebook: a book opened on its list page (left) and its details
+// page (right) with the buttons at its foot.
+IndexedImage casebook_picture(const GamePalette& p, const WindowLayoutSource& layout)
+{
+    IndexedImage img = wall(p);
+    bevel_panel(img, 12, 4, 616, 424, p.shade("clothes_red", 2), p.shade("clothes_red", 4), p.shade("clothes_red", 0),
+                false, p.shade("ink", 0));
+    bevel_panel(img, 16, 36, 240, 384, p.shade("paper", 6), p.shade("paper", 7), p.shade("paper", 3), false);
+    bevel_panel(img, 256, 36, 368, 384, p.shade("paper", 6), p.shade("paper", 7), p.shade("paper", 3), false);
+    const Box selected = box(layout, "cb_rows");
+    fill_rect(img, selected.x, selected.y + 8 * selected.h, selected.w, selected.h, p.shade("paper", 4));
+    for (int k = 0; k < 6; ++k) {
+        const Box v = box(layout, "cb_value_" + std::to_string(k));
+        bevel_panel(img, v.x + 2, v.y, v.w - 4, v.h, p.shade("paper", 7), p.shade("paper", 7), p.shade("paper", 3),
+                    true);
+    }
+    const Box cure = box(layout, "cb_cure");
+    frame_rect(img, cure.x, cure.y, cure.w, cure.h, p.shade("paper", 3));
+    const struct {
+        const char* name;
+        Arrow arrow;
+    } buttons[] = {{"cb_prev", ARROW_UP}, {"cb_next", ARROW_DOWN}, {"cb_lower", ARROW_LEFT}, {"cb_raise", ARROW_RIGHT}};
+    for (const auto& b : buttons) {
+        const Box at = box(layout, b.name);
+        paste_at(img, arrow_button(p, at.w, at.h, b.arrow, false), at);
+    }
+    paste_at(img, close_button(p, box(layout, "cb_close").w, false), box(layout, "cb_close"));
+    return img;
+}
+
+// The casebook's icons: 64 x 64 plates with a sign on each.
+IndexedImage icon_plate(const GamePalette& p, const char* ramp, int sign)
+{
+    IndexedImage img(64, 64, TRANSPARENT);
+    bevel_panel(img, 0, 0, 64, 64, p.shade(ramp, 4), p.shade(ramp, 6), p.shade(ramp, 1), false, p.shade("ink", 0));
+    const uint8_t mark = p.shade("grey", 13);
+    switch (sign) {
+    case 0: // a cross of treatment
+        fill_rect(img, 26, 12, 12, 40, mark);
+        fill_rect(img, 12, 26, 40, 12, mark);
+        break;
+    case 1: // a pill
+        fill_ellipse(img, 32, 32, 20, 10, mark);
+        fill_rect(img, 31, 22, 2, 21, p.shade(ramp, 1));
+        break;
+    case 2: // a scalpel
+        draw_line(img, 14, 50, 50, 14, mark);
+        draw_line(img, 15, 50, 51, 14, mark);
+        fill_rect(img, 12, 46, 8, 6, mark);
+        break;
+    case 3: // a padlock
+        fill_rect(img, 20, 30, 24, 20, mark);
+        frame_rect(img, 24, 16, 16, 16, mark);
+        break;
+    case 4: // a couch
+        fill_rect(img, 12, 34, 40, 10, mark);
+        fill_rect(img, 12, 24, 10, 12, mark);
+        break;
+    case 5: // a tick
+        for (int d = 0; d < 4; ++d) {
+            draw_line(img, 14, 32 + d, 26, 44 + d, mark);
+            draw_line(img, 26, 44 + d, 50, 18 + d, mark);
+        }
+        break;
+    default: // a cross of refusal
+        for (int d = 0; d < 4; ++d) {
+            draw_line(img, 16 + d, 16, 46 + d, 48, mark);
+            draw_line(img, 46 + d, 16, 16 + d, 48, mark);
+        }
+        break;
+    }
+    return img;
+}
+
+std::vector<SheetSprite> casebook_sprites(const GamePalette& p, const WindowLayoutSource& layout)
+{
+    const Box raise = box(layout, "cb_raise"), prev = box(layout, "cb_prev");
+    std::vector<SheetSprite> out = {SheetSprite{},
+                                    sprite_of(arrow_button(p, raise.w, raise.h, ARROW_RIGHT, true)),
+                                    sprite_of(arrow_button(p, raise.w, raise.h, ARROW_LEFT, true)),
+                                    sprite_of(arrow_button(p, prev.w, prev.h, ARROW_UP, true)),
+                                    sprite_of(arrow_button(p, prev.w, prev.h, ARROW_DOWN, true)),
+                                    sprite_of(close_button(p, box(layout, "cb_close").w, true)),
+                                    sprite_of(icon_plate(p, "panel", 0)),
+                                    sprite_of(icon_plate(p, "metal", 1)),
+                                    sprite_of(icon_plate(p, "clothes_red", 2)),
+                                    sprite_of(icon_plate(p, "grey", 3)),
+                                    sprite_of(icon_plate(p, "carpet", 4)),
+                                    sprite_of(icon_plate(p, "go", 5)),
+                                    sprite_of(icon_plate(p, "alert", 6))};
+    // The sheet's numbers up to 72: the research rows' two plates at 66
+    // and 72, small blanks between.
+    while (out.size() < 66)
+        out.push_back(sprite_of(IndexedImage(1, 1, TRANSPARENT)));
+    out.push_back(sprite_of(icon_plate(p, "go", 5)));
+    while (out.size() < 72)
+        out.push_back(sprite_of(IndexedImage(1, 1, TRANSPARENT)));
+    out.push_back(sprite_of(icon_plate(p, "grey", 3)));
+    return out;
+}
+
+// The town map: a frame round the plan's place (its 384 x 384 pixels are
+// drawn by the program), the layer and heating buttons with their figures'
+// slots on the left, the information strip and the balance under it.
+IndexedImage town_picture(const GamePalette& p, const WindowLayoutSource& layout)
+{
+    IndexedImage img = wall(p);
+    bevel_panel(img, 226, 21, 392, 392, p.shade("plant", 2), p.shade("plant", 4), p.shade("plant", 0), true,
+                p.shade("ink", 0));
+    fill_rect(img, 230, 25, 384, 384, p.shade("plant", 3));
+    bevel_panel(img, 8, 52, 210, 280, p.shade("wood", 6), p.shade("wood", 9), p.shade("wood", 2), false,
+                p.shade("ink", 0));
+    for (int k = 0; k < 5; ++k) {
+        const Box b = box(layout, "tm_layer_" + std::to_string(k));
+        bevel_panel(img, b.x, b.y, b.w, b.h, p.shade("go", 4), p.shade("go", 6), p.shade("go", 1), false,
+                    p.shade("ink", 0));
+        const Box f = box(layout, "tm_figure_" + std::to_string(k));
+        bevel_panel(img, f.x, f.y, f.w, f.h, p.shade("paper", 6), p.shade("paper", 7), p.shade("paper", 2), true);
+    }
+    const Box f5 = box(layout, "tm_figure_5");
+    bevel_panel(img, f5.x, f5.y, f5.w, f5.h, p.shade("paper", 6), p.shade("paper", 7), p.shade("paper", 2), true);
+    const Box down = box(layout, "tm_heat_down"), up = box(layout, "tm_heat_up");
+    paste_at(img, arrow_button(p, down.w, down.h, ARROW_LEFT, false), down);
+    paste_at(img, arrow_button(p, up.w, up.h, ARROW_RIGHT, false), up);
+    const Box info = box(layout, "tm_info_0");
+    bevel_panel(img, info.x, info.y - 2, 384, info.h + 4, p.shade("paper", 6), p.shade("paper", 7), p.shade("paper", 2),
+                true);
+    const Box balance = box(layout, "tm_balance");
+    bevel_panel(img, balance.x, balance.y, balance.w, balance.h, p.shade("ink", 1), p.shade("ink", 0),
+                p.shade("ink", 3), true);
+    paste_at(img, close_button(p, box(layout, "tm_close").w, false), box(layout, "tm_close"));
+    return img;
+}
+
+std::vector<SheetSprite> town_sprites(const GamePalette& p, const WindowLayoutSource& layout)
+{
+    const Box layer = box(layout, "tm_layer_0");
+    const Box down = box(layout, "tm_heat_down");
+    std::vector<SheetSprite> out = {SheetSprite{}};
+    for (int k = 0; k < 5; ++k) { // the layer buttons switched off
+        IndexedImage off(layer.w, layer.h, TRANSPARENT);
+        bevel_panel(off, 0, 0, layer.w, layer.h, p.shade("alert", 1), p.shade("alert", 2), p.shade("alert", 0), true,
+                    p.shade("ink", 0));
+        out.push_back(sprite_of(off));
+    }
+    out.push_back(sprite_of(arrow_button(p, down.w, down.h, ARROW_LEFT, true)));
+    out.push_back(sprite_of(arrow_button(p, down.w, down.h, ARROW_RIGHT, true)));
+    out.push_back(sprite_of(close_button(p, box(layout, "tm_close").w, true)));
+    out.push_back(sprite_of(plain_box(1, box(layout, "tm_heat_bar").h, p.shade("fire", 3), p.shade("fire", 3))));
+    for (int level = 1; level <= 10; ++level) { // the heat glow grows with the level
+        const int r = 2 + level;
+        IndexedImage glow(2 * r + 1, 2 * r + 1, TRANSPARENT);
+        fill_ellipse(glow, r, r, r, r, p.shade("fire", 4));
+        fill_ellipse(glow, r, r, r / 2, r / 2, p.shade("fire", 2));
+        out.push_back(sprite_of(glow));
+    }
+    return out;
+}
+
+// The auction room: the price board, the gavel's stand, the bid buttons.
+IndexedImage bid_picture(const GamePalette& p, const WindowLayoutSource& layout)
+{
+    IndexedImage img = wall(p);
+    const Box price = box(layout, "bid_price");
+    bevel_panel(img, price.x, price.y, price.w, price.h, p.shade("paper", 6), p.shade("paper", 7), p.shade("paper", 2),
+                true);
+    bevel_panel(img, 262, 88, 64, 330, p.shade("wood", 6), p.shade("wood", 9), p.shade("wood", 2), false);
+    for (const char* name : {"bid_button_0", "bid_button_1"}) {
+        const Box b = box(layout, name);
+        bevel_panel(img, b.x, b.y, b.w, b.h, p.shade("go", 3), p.shade("go", 5), p.shade("go", 0), false,
+                    p.shade("ink", 0));
+    }
+    return img;
+}
+
+std::vector<SheetSprite> bid_sprites(const GamePalette& p, const WindowLayoutSource& layout)
+{
+    const Box b = box(layout, "bid_button_0");
+    std::vector<SheetSprite> out = {SheetSprite{}, sprite_of(plain_box(b.w, b.h, p.shade("go", 1), p.shade("ink", 0))),
+                                    sprite_of(IndexedImage(1, 1, TRANSPARENT))};
+    for (int k = 3; k <= 10; ++k) { // the gavel, raised higher the longer the wait
+        IndexedImage g(64, 64, TRANSPARENT);
+        fill_rect(g, 8, 52, 48, 8, p.shade("wood", 3));
+        const int lift = (k - 3) * 5;
+        fill_rect(g, 30, 20 - lift / 2 + 10, 4, 24, p.shade("wood", 8));
+        fill_rect(g, 20, 12 - lift / 2 + 10, 24, 10, p.shade("wood", 5));
+        out.push_back(sprite_of(g));
+    }
+    return out;
+}
+
 } // namespace
 
 void write_panel_screens(const DataSet& set)
@@ -185,6 +552,16 @@ void write_panel_screens(const DataSet& set)
     set.write_sheet("qdata/stat02v", statement_sprites(set.palette, layout));
     set.write("qdata/pol01v.dat", policy_picture(set.palette, layout).pixels);
     set.write_sheet("qdata/pol02v", policy_sprites(set.palette, layout));
+    set.write("qdata/res01v.dat", research_picture(set.palette, layout).pixels);
+    set.write_sheet("qdata/res02v", research_sprites(set.palette, layout));
+    set.write("qdata/bank01v.dat", bank_picture(set.palette, layout).pixels);
+    set.write_sheet("qdata/bank02v", bank_sprites(set.palette, layout));
+    set.write("qdata/drugn01v.dat", casebook_picture(set.palette, layout).pixels);
+    set.write_sheet("qdata/drugn02v", casebook_sprites(set.palette, layout));
+    set.write("qdata/town01v.dat", town_picture(set.palette, layout).pixels);
+    set.write_sheet("qdata/town02v", town_sprites(set.palette, layout));
+    set.write("qdata/bid01v.dat", bid_picture(set.palette, layout).pixels);
+    set.write_sheet("qdata/bid02v", bid_sprites(set.palette, layout));
 }
 
 } // namespace datakit

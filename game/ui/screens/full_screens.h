@@ -2,14 +2,14 @@
 // CMD_LEAVE_PANEL_SCREEN or CMD_TOGGLE_PAUSE.
 #pragma once
 
+#include "game/ui/screens/bank_manager_screen.h"
 #include "game/ui/screens/bank_statement_screen.h"
+#include "game/ui/screens/casebook_screen.h"
 #include "game/ui/screens/policy_screen.h"
+#include "game/ui/screens/research_screen.h"
 
-void draw_casebook();
-void research_screen_step();
 void draw_graphs_screen();
 void staff_management_screen();
-void bank_manager_screen();
 void status_report_step();
 void awards_screen();
 // The dialog's screen starts again from its first step.

@@ -1,0 +1,154 @@
+// The town map's rules in process: the tile under the pointer (floor
+// division beside the plan), the parcels a player may buy by the level's
+// prerequisite rows, the price, the auction's bids and its gavel table, the
+// heating buttons' limits and the layers kept between visits.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/core/command_codes.h"
+#include "game/core/players.h"
+#include "game/core/rodadezi.h"
+#include "game/sim/level_tables.h"
+#include "game/ui/screens/parcel_table.h"
+#include "game/ui/screens/town_map.h"
+#include "game/world/level_map.h"
+#include "game/world/parcels.h"
+#include "tests/ui/ui_fixture.h"
+
+namespace {
+
+struct TownMapTest : UiTest {};
+
+TEST_F(TownMapTest, TheTileUnderThePointerDividesWithFloorSoThePixelsBesideThePlanAreOff)
+{
+    struct Case {
+        int x, y;
+        bool on;
+        int tx, ty;
+    };
+    const Case cases[] = {
+        {230, 25, true, 0, 0},      {232, 27, true, 0, 0},     {233, 28, true, 1, 1},    {613, 408, true, 127, 127},
+        {614, 100, false, 128, 25}, {229, 100, false, -1, 25}, {227, 24, false, -1, -1}, {228, 22, false, -1, -1},
+    };
+    for (const Case& c : cases) {
+        int tx = 0, ty = 0;
+        EXPECT_EQ(town_map_tile_at(c.x, c.y, &tx, &ty), c.on) << c.x << "," << c.y;
+        EXPECT_EQ(tx, c.tx) << c.x;
+        EXPECT_EQ(ty, c.ty) << c.y;
+    }
+}
+
+TEST_F(TownMapTest, PrerequisiteRowsOfferAParcelOnlyToAnOwnerOfOneOfItsNeighbours)
+{
+    parcel_table_reset();
+    ParcelState& owners = parcel_state();
+    for (uint8_t& o : owners.parcel_owner)
+        o = 0;
+    // Level 1 has no rows: every numbered parcel is offered.
+    EXPECT_TRUE(parcel_offered(0, 1, 5));
+    EXPECT_TRUE(parcel_offered(0, 1, 199));
+    EXPECT_FALSE(parcel_offered(0, 1, 0)) << "parcel 0 is no parcel for sale";
+    EXPECT_FALSE(parcel_offered(0, 1, PARCEL_COUNT));
+    // Level 9: parcel 6 needs parcel 7 or 8 owned by the player alone.
+    EXPECT_FALSE(parcel_offered(0, 9, 6));
+    owners.parcel_owner[7] = 0x02; // player 1's
+    EXPECT_FALSE(parcel_offered(0, 9, 6));
+    EXPECT_TRUE(parcel_offered(1, 9, 6));
+    owners.parcel_owner[8] = 0x01;
+    EXPECT_TRUE(parcel_offered(0, 9, 6));
+    EXPECT_TRUE(parcel_offered(2, 9, 3)) << "no row for parcel 3";
+}
+
+TEST_F(TownMapTest, APriceIsTheParcelsTilesTimesTheLandCostAndAnAuctionRaisesItByTheIncrement)
+{
+    static LevelMap map{};
+    for (int cell = 0; cell < 30; ++cell)
+        map.parcels[cell] = 5;
+    map.parcels[40] = 250; // outside the table: not counted
+    count_parcel_tiles(map);
+    level_tables().gbv.LandCostPerTile = 40;
+    EXPECT_EQ(town_map_state().parcel_tiles[5], 30);
+    EXPECT_EQ(parcel_price(5), 1200);
+    EXPECT_EQ(parcel_price(6), 0);
+    EXPECT_EQ(parcel_price(250), 0);
+
+    TownMapState& s = town_map_state();
+    s.price = 1200;
+    s.increment = 120;
+    s.top_bidder = NO_BIDDER;
+    start_plot_purchase(1);
+    EXPECT_EQ(s.winning_bid[1], 1200);
+    EXPECT_EQ(parcel_bid(1), 1200);
+    EXPECT_EQ(s.top_bidder, 1);
+    EXPECT_EQ(s.price, 1320);
+    EXPECT_EQ(s.countdown, AUCTION_COUNTDOWN);
+    start_plot_purchase(0);
+    EXPECT_EQ(s.winning_bid[0], 1320);
+    EXPECT_EQ(s.top_bidder, 0);
+    start_plot_purchase(7); // no such player: nothing
+    EXPECT_EQ(s.top_bidder, 0);
+}
+
+TEST_F(TownMapTest, TheGavelTableHas101Entries)
+{
+    const int expected[] = {4, 4, 4, 3, 6, 9};
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(gavel_sprite(c), expected[c]) << c;
+    struct Range {
+        int from, to, sprite;
+    };
+    const Range ranges[] = {{6, 19, 10}, {20, 29, 9}, {30, 39, 8}, {40, 49, 7}, {50, 59, 6}, {60, 69, 5}, {70, 100, 4}};
+    for (const Range& r : ranges)
+        for (int c = r.from; c <= r.to; ++c)
+            EXPECT_EQ(gavel_sprite(c), r.sprite) << c;
+    EXPECT_EQ(gavel_sprite(250), 4) << "past the table: its last entry";
+}
+
+TEST_F(TownMapTest, TheHeatingButtonsStopAt1And10)
+{
+    Rodadezi* h = rodadezi_record(local_player());
+    ASSERT_NE(h, nullptr);
+    struct Case {
+        int level, button;
+        std::vector<PostedCommand> expected;
+    };
+    const Case cases[] = {
+        {1, 5, {}}, {2, 5, {{CMD_SET_TOWN_MAP_BITS, 1, 0}}}, {10, 6, {}}, {9, 6, {{CMD_SET_TOWN_MAP_BITS, 10, 0}}}};
+    for (const Case& c : cases) {
+        posted.clear();
+        h->heating_level = static_cast<uint8_t>(c.level);
+        town_map_state().heat_glow = 0;
+        town_map_button(c.button);
+        EXPECT_EQ(posted, c.expected) << c.level << " " << c.button;
+        EXPECT_EQ(town_map_state().heat_glow, 30) << "the glow restarts even at the limits";
+    }
+}
+
+TEST_F(TownMapTest, TheLayerButtonsToggleTheirBitsAndABidNeedsTheBalance)
+{
+    TownMapState& s = town_map_state();
+    s.layers = LAYERS_ALL;
+    town_map_button(1);
+    EXPECT_EQ(s.layers, LAYERS_ALL & ~LAYER_PLANTS);
+    town_map_button(1);
+    EXPECT_EQ(s.layers, LAYERS_ALL);
+    s.layers = 0;
+    town_map_button(4);
+    EXPECT_EQ(s.layers, LAYER_RADIATORS);
+
+    Rodadezi* h = rodadezi_record(local_player());
+    ASSERT_NE(h, nullptr);
+    s.price = 5000;
+    h->balance = 4999;
+    posted.clear();
+    sounds.clear();
+    bid_button(0);
+    EXPECT_TRUE(posted.empty());
+    EXPECT_EQ(sounds, std::vector<int>{66});
+    h->balance = 5000;
+    bid_button(1);
+    EXPECT_EQ(posted, (std::vector<PostedCommand>{{CMD_START_PARCEL_PURCHASE, 0, 0}}));
+}
+
+} // namespace
