@@ -392,6 +392,7 @@ void install_interface_hooks()
     h.pointer_x_plus_y = pointer_x_plus_y;
     h.rivals_suspended = rivals_suspended;
     h.high_resolution = high_resolution;
+    h.face_part_count = face_part_count;
 }
 
 void install_sound_hooks()

@@ -23,6 +23,7 @@
 #include "game/sound/sound.h"
 #include "game/sound/sound_effects.h"
 #include "game/ui/screens/full_screens.h"
+#include "game/ui/staff_face.h"
 #include "game/ui/ui_hooks.h"
 #include "game/ui/windows/room_edit_window.h"
 #include "game/view/frame_drawing.h"
@@ -89,6 +90,7 @@ bool may_drop_here() { return view_mouse_state().may_drop != 0; }
 namespace {
 
 constexpr int SEEK_FROM_START = 0;
+constexpr int SEEK_FROM_END = 2;
 constexpr uint16_t DIALOG_CASEBOOK = 1;
 constexpr int POINTER_CASEBOOK = 9;
 constexpr int FACING_VIEWER = 2;
@@ -381,4 +383,30 @@ void install_management_screen_hooks()
     h.frame_count = frame_count;
     h.stop_channel_sound = stop_channel_sound;
     h.centre_current_view_in_map = centre_current_view_in_map;
+}
+
+// The face bank's part counts, which the simulation draws applicants' face
+// parts modulo: the pictures of the part that the open bank holds whole,
+// at most FACE_VARIANTS. Every machine's bank holds the same pictures (at
+// its own size), so every machine counts alike.
+int face_part_count(int part)
+{
+    if (part < 0 || part >= FACE_PARTS)
+        return 0;
+    StartupState& s = startup_state();
+    if (s.face_bank < 0)
+        open_face_bank();
+    if (s.face_bank < 0)
+        return 0;
+    int v[5] = {};
+    face_layout(v);
+    const int64_t width = v[0];
+    int64_t start = 0;
+    for (int p = 0; p < part; ++p)
+        start += width * v[1 + p] * FACE_VARIANTS;
+    const int64_t picture = width * v[1 + part];
+    const int length = GaFileSeek(s.face_bank, 0, SEEK_FROM_END);
+    if (picture <= 0 || length < 0 || length <= start)
+        return 0;
+    return static_cast<int>(std::min<int64_t>((length - start) / picture, FACE_VARIANTS));
 }

@@ -348,7 +348,7 @@ void decide_patient_next_step(uint16_t patient, int go_to_door)
     if (const Room* r = room_of(t.room)) {
         t.return_state = next;
         if (go_to_door)
-            queue_and_run(patient, ENTRY_PATIENT_LEAVE_ROOM, r->door_cell);
+            queue_and_run(patient, ENTRY_PATIENT_LEAVE_ROOM, room_way_out(*r));
         else
             queue_and_run(patient, ENTRY_ABANDON, 0);
     } else {

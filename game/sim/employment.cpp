@@ -93,7 +93,7 @@ void walk_out_to(uint16_t staff, Thing& t, int cell, uint8_t state_after)
     t.return_state = state_after;
     bool started = false;
     if (r)
-        started = queue_script_entry(staff, ENTRY_OUT_OF_ROOM, r->door_cell) != 0;
+        started = queue_script_entry(staff, ENTRY_OUT_OF_ROOM, room_way_out(*r)) != 0;
     if (cell != 0 && queue_script_entry(staff, ENTRY_WALK, cell) != 0)
         started = true;
     if (started)

@@ -397,5 +397,5 @@ void patient_leave_toilet_state(uint16_t patient)
         t.state = PATIENT_CHOOSE_ROOM;
         return;
     }
-    queue_and_run(patient, ENTRY_PATIENT_LEAVE_ROOM, r->door_cell);
+    queue_and_run(patient, ENTRY_PATIENT_LEAVE_ROOM, room_way_out(*r));
 }

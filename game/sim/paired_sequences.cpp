@@ -11,8 +11,8 @@
 #include "game/world/scripts.h"
 #include "game/world/things.h"
 
-// Sequences 1 and 3 play columns the sample set leaves to later data; the
-// others play the staff's stand (5), sit (10), work (11) and patient-side
+// Sequences 1 and 3 play the paired columns (16 reach, 17 nod, 18 shake);
+// the others play the staff's stand (5), sit (10), work (11) and patient-side
 // (19, 20) and colleague (21, 22) columns against the patient's machine
 // (1), sit (2), rise (3), stand (9) and waiting (45, 75, 98 to 100) ones,
 // with pauses (0, 0).

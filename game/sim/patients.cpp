@@ -352,7 +352,7 @@ void leave_current_room(uint16_t person)
         queue_and_run(person, ENTRY_PATIENT_THEATRE_STEP_73, 0);
     }
     t->return_state = next;
-    queue_and_run(person, ENTRY_PATIENT_LEAVE_ROOM, r->door_cell);
+    queue_and_run(person, ENTRY_PATIENT_LEAVE_ROOM, room_way_out(*r));
 }
 
 uint16_t nearest_reception_desk(uint16_t patient)
@@ -382,7 +382,7 @@ void send_patient_to_reception(uint16_t patient)
     if (!t)
         return;
     if (const Room* r = room_index_ok(static_cast<int>(t->room)) ? room_record(static_cast<int>(t->room)) : nullptr)
-        queue_and_run(patient, ENTRY_PATIENT_LEAVE_ROOM, r->door_cell);
+        queue_and_run(patient, ENTRY_PATIENT_LEAVE_ROOM, room_way_out(*r));
     uint16_t desk = choose_reception_desk(patient, 0, 0);
     if (desk == 0)
         desk = nearest_reception_desk(patient);

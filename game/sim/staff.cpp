@@ -172,7 +172,7 @@ void promote(uint16_t staff, Thing& t)
     if (t.room != 0 && r && r->kind == ROOM_TRAINING) {
         t.state = 0; // the script drives him
         t.return_state = STAFF_STATE_IDLE;
-        if (queue_script_entry(staff, ENTRY_OUT_OF_ROOM, r->door_cell))
+        if (queue_script_entry(staff, ENTRY_OUT_OF_ROOM, room_way_out(*r)))
             run_staff_script(staff);
     }
 }

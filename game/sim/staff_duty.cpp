@@ -35,7 +35,6 @@ constexpr int OBJECT_DESK = 1;
 constexpr int OBJECT_CABINET = 2;
 constexpr int OBJECT_CHAIR = 8;
 constexpr int OBJECT_SURGEON_SCREEN = 35;
-constexpr uint8_t STAFF_STATE_WARD = 50;
 constexpr int ENTRY_SEARCH = 40; // patients are called to the room's door
 
 // The machine duties of researchers: {chance divisor, object kind, entry}.
@@ -57,28 +56,6 @@ uint16_t room_index_of(const Thing& t)
 }
 
 bool room_closed_or_special(const Room& r) { return r.awaiting_clear != 0 || r.state == ROOM_FURNISHING; }
-
-// A random cell of the room (a column draw, then a row draw); -1 for a room
-// without cells.
-int random_room_cell(const Room& r)
-{
-    if (r.width == 0 || r.height == 0)
-        return -1;
-    const int dx = static_cast<int>(game_random() % r.width);
-    const int dy = static_cast<int>(game_random() % r.height);
-    const int x = cell_column(r.top_left_cell) + dx, y = cell_row(r.top_left_cell) + dy;
-    return on_map(x, y) ? cell_index(x, y) : -1;
-}
-
-// He walks to the cell (entry 190) when it is another than his and can be
-// reached.
-bool walk_to_cell(uint16_t staff, Thing& t, int cell, uint8_t next)
-{
-    if (cell < 0 || cell == thing_cell(t) || !can_walk_to(staff, cell))
-        return false;
-    run_duty_entry(staff, ENTRY_WALK, cell, next, next);
-    return true;
-}
 
 // The patient is called to the cell: after the entry it takes state 70.
 void call_to(uint16_t patient, Thing& p, int entry, int cell)
@@ -111,6 +88,30 @@ int call_cell(const Thing& t, int entry)
 }
 
 } // namespace
+
+int random_room_cell(const Room& r)
+{
+    if (r.width == 0 || r.height == 0)
+        return -1;
+    const int dx = static_cast<int>(game_random() % r.width);
+    const int dy = static_cast<int>(game_random() % r.height);
+    const int x = cell_column(r.top_left_cell) + dx, y = cell_row(r.top_left_cell) + dy;
+    return on_map(x, y) ? cell_index(x, y) : -1;
+}
+
+int room_centre_cell(const Room& r)
+{
+    const int x = cell_column(r.top_left_cell) + r.width / 2, y = cell_row(r.top_left_cell) + r.height / 2;
+    return on_map(x, y) ? cell_index(x, y) : -1;
+}
+
+bool duty_walk_to(uint16_t staff, Thing& t, int entry, int cell, uint8_t next)
+{
+    if (cell < 0 || cell == thing_cell(t) || !can_walk_to(staff, cell))
+        return false;
+    run_duty_entry(staff, entry, cell, next, next);
+    return true;
+}
 
 Thing* duty_staff(uint16_t staff)
 {
@@ -351,7 +352,7 @@ bool send_doctor_to_gp_office(uint16_t nurse)
         return false;
     t->step_count = 0;
     t->room_on_way = ward;
-    run_duty_entry(nurse, ENTRY_STAFF_TO_CALLING_ROOM, r->door_cell, STAFF_STATE_WARD, STAFF_STATE_IDLE);
+    run_duty_entry(nurse, ENTRY_STAFF_TO_CALLING_ROOM, r->door_cell, STAFF_WARD, STAFF_STATE_IDLE);
     return true;
 }
 
@@ -583,14 +584,8 @@ void staff_room_duty_state(uint16_t staff)
             leave_for_rest_or_call(staff, mask);
         return;
     }
-    int cell;
-    if (duty_percent_draw() == 25) {
-        const int x = cell_column(r->top_left_cell) + r->width / 2, y = cell_row(r->top_left_cell) + r->height / 2;
-        cell = on_map(x, y) ? cell_index(x, y) : -1;
-    } else {
-        cell = random_room_cell(*r);
-    }
-    walk_to_cell(staff, *t, cell, STAFF_ROOM_DUTY);
+    const int cell = duty_percent_draw() == 25 ? room_centre_cell(*r) : random_room_cell(*r);
+    duty_walk_to(staff, *t, ENTRY_WALK, cell, STAFF_ROOM_DUTY);
 }
 
 void staff_machine_duty_state(uint16_t staff)
@@ -663,5 +658,5 @@ void staff_surgeon_state(uint16_t staff)
                        STAFF_SURGEON);
         return;
     }
-    walk_to_cell(staff, *t, random_room_cell(*r), STAFF_SURGEON);
+    duty_walk_to(staff, *t, ENTRY_WALK, random_room_cell(*r), STAFF_SURGEON);
 }

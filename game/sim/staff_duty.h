@@ -27,6 +27,7 @@ enum StaffState : uint8_t {
     STAFF_FINISH_PATIENT = 34,
     STAFF_ROOM_DUTY = 36,
     STAFF_RESTING = 48,
+    STAFF_WARD = 50,
     STAFF_MACHINE_DUTY = 62,
     STAFF_SURGEON = 66,
     STAFF_TRAINEE = 70,
@@ -80,6 +81,13 @@ int duty_percent_draw();
 // The entry (cell 0: its own destination) runs; `next` is the state when it
 // ends, `resume` the state an instruction that fails leaves him in.
 void run_duty_entry(uint16_t person, int entry, int cell, uint8_t next, uint8_t resume);
+// A random cell of the room (a column draw, then a row draw), or its centre;
+// -1 for a room without cells or a cell off the map.
+int random_room_cell(const Room& r);
+int room_centre_cell(const Room& r);
+// He walks to the cell by the entry when it is another than his and can be
+// reached; `next` is his state after it.
+bool duty_walk_to(uint16_t staff, Thing& t, int entry, int cell, uint8_t next);
 // An object of the kind in his room (or near him outside rooms): `near` is
 // NEAR_FREE for a free one, NEAR_ANY for any.
 uint16_t object_near_person(uint16_t person, int kind, int near);
@@ -139,6 +147,8 @@ void staff_examine_state(uint16_t staff);      // 20
 void staff_room_duty_state(uint16_t staff);    // 36
 void staff_machine_duty_state(uint16_t staff); // 62
 void staff_surgeon_state(uint16_t staff);      // 66
+// The ward's nurse (game/sim/ward.cpp).
+void staff_ward_state(uint16_t staff); // 50
 // The receptionist (game/sim/reception.cpp).
 void staff_at_desk_state(uint16_t staff);        // 10
 void staff_find_desk_state(uint16_t staff);      // 12

@@ -40,7 +40,7 @@ void set_off(uint16_t staff, Thing& t, int entry, int cell, uint8_t state_after)
     t.return_state = state_after;
     bool started = false;
     if (const Room* r = room_of(t))
-        started = queue_script_entry(staff, ENTRY_OUT_OF_ROOM, r->door_cell) != 0;
+        started = queue_script_entry(staff, ENTRY_OUT_OF_ROOM, room_way_out(*r)) != 0;
     if (queue_script_entry(staff, entry, cell) != 0)
         started = true;
     if (started)
@@ -95,7 +95,7 @@ void staff_leave_room(uint16_t staff)
     release_staff_work(staff);
     t->state = 0;
     t->return_state = STAFF_STATE_IDLE;
-    if (queue_script_entry(staff, ENTRY_OUT_OF_ROOM, r->door_cell))
+    if (queue_script_entry(staff, ENTRY_OUT_OF_ROOM, room_way_out(*r)))
         run_staff_script(staff);
 }
 

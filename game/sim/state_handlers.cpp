@@ -58,6 +58,7 @@ constexpr StateHandlerRow ROWS[] = {
     {THING_STAFF, STAFF_ROOM_DUTY, staff_room_duty_state},
     {THING_STAFF, STAFF_MACHINE_DUTY, staff_machine_duty_state},
     {THING_STAFF, STAFF_SURGEON, staff_surgeon_state},
+    {THING_STAFF, STAFF_WARD, staff_ward_state},
     {THING_STAFF, STAFF_TRAINEE, staff_trainee_state},
     {THING_STAFF, STAFF_CONSULTANT, staff_consultant_state},
     {THING_STAFF, STAFF_TAKE_DESK, staff_take_desk_state},

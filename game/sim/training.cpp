@@ -126,7 +126,7 @@ bool seek_work(uint16_t staff)
     t->room_on_way = room;
     bool started = false;
     if (const Room* here = person_room(*t))
-        started = queue_script_entry(staff, ENTRY_OUT_OF_ROOM, here->door_cell) != 0;
+        started = queue_script_entry(staff, ENTRY_OUT_OF_ROOM, room_way_out(*here)) != 0;
     if (queue_script_entry(staff, ENTRY_INTO_ROOM, r->door_cell) != 0)
         started = true;
     if (started) {

@@ -284,7 +284,10 @@ void cure_patient(uint16_t staff, uint16_t patient)
     if (!p)
         return;
     PatientFields& f = p->patient;
-    set_disease_appearance(patient, f.disease, APPEARANCE_UNDO);
+    // A cure already counted (its condition cleared to row 0, as the
+    // machine that undoes a look counts it) is not counted twice.
+    if (f.disease != 0)
+        set_disease_appearance(patient, f.disease, APPEARANCE_UNDO);
     content_staff(staff);
     clear_flags(f.care_flags, CARE_WAITS_FOR_PLAYER);
     clear_status_icon(patient, ICON_WAITING_FOR_PLAYER);
@@ -336,7 +339,7 @@ void attempt_cure(uint16_t staff, uint16_t patient)
     const uint32_t room_index = s && s->kind == THING_STAFF ? s->room : t.room;
     const Room* r = room_index_ok(static_cast<int>(room_index)) ? room_record(static_cast<int>(room_index)) : nullptr;
     t.return_state = PATIENT_CHOOSE_ROOM;
-    queue_and_run(patient, ENTRY_PATIENT_LEAVE_ROOM, r ? r->door_cell : 0);
+    queue_and_run(patient, ENTRY_PATIENT_LEAVE_ROOM, r ? room_way_out(*r) : 0);
     const int player = s && s->kind == THING_STAFF ? s->owner : t.owner;
     if (const Rodadezi* payer = rodadezi_record(player))
         book_transaction(MONEY_TREATMENT, -static_cast<int32_t>(payer->diseases[disease].drug_cost),

@@ -171,8 +171,8 @@ struct InterfaceHooks {
     // it was put down in. LEAST BODY (advisor issue): nothing is said.
     void (*advise_staff_misplaced)(int staff_kind, int room_kind) = [](int, int) {};
     // The face bank's count of pictures of part 0..2 (the shell's face
-    // bank), which applicants' faces are drawn modulo. LEAST BODY (the
-    // shell's face bank): no counts, so every applicant takes part 0.
+    // bank), which applicants' faces are drawn modulo; without a bank none,
+    // and every applicant takes part 0.
     int (*face_part_count)(int part) = [](int) { return 0; };
 };
 

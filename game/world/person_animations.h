@@ -33,6 +33,11 @@ constexpr int PATIENT_COLUMN_FIDGET_3 = 100;
 constexpr int PATIENT_COLUMN_WET = 102;
 // A patient lying down dead.
 constexpr int PATIENT_COLUMN_DIE = 15;
+// The columns two people play together in the paired sequences: one reaches
+// to the other, who answers with a nod or a shake of the head.
+constexpr int COLUMN_PAIRED_REACH = 16;
+constexpr int COLUMN_PAIRED_NOD = 17;
+constexpr int COLUMN_PAIRED_SHAKE = 18;
 
 // Visitors and the death figure walk and stand with animations of their
 // own.

@@ -139,6 +139,10 @@ inline bool room_index_ok(int index) { return index > 0 && index < MAX_ROOMS; }
 Room* room_at_tile(int cell);
 // Its index, 0 when none.
 int room_number_at_tile(int cell);
+// The cell a person walks to on the way out of the room: the one just inside
+// the door (routes never cross a door's edge; the door beside it is passed
+// from there); the outside cell for a room that records no inside one.
+inline uint16_t room_way_out(const Room& r) { return r.door_cell_2 != 0 ? r.door_cell_2 : r.door_cell; }
 // The first record whose door_cell or door_cell_2 is the cell, or null.
 Room* room_by_door_cell(int cell);
 // A fresh record of the kind for the player's blueprint; its index, or 0

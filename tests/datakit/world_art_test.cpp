@@ -243,4 +243,42 @@ TEST_F(WorldArtTest, ScriptDrivenAnimationsHoldTheirLastPose)
     }
 }
 
+// The paired sequences' columns: every patient model and every staff kind
+// who works with patients reaches, nods and shakes the head in them.
+TEST_F(WorldArtTest, EveryoneWhoPlaysPairedSequencesHasThePairedColumns)
+{
+    const struct {
+        int column;
+        datakit::Motion patient, staff;
+    } columns[] = {{COLUMN_PAIRED_REACH, datakit::Motion::USE, datakit::Motion::WORK},
+                   {COLUMN_PAIRED_NOD, datakit::Motion::NOD, datakit::Motion::NOD},
+                   {COLUMN_PAIRED_SHAKE, datakit::Motion::SHAKE, datakit::Motion::SHAKE}};
+    constexpr int HANDYMAN_ROW = PERSON_ANIMATION_STAFF_ROW + 2;
+    for (int row = 0; row < PERSON_ANIMATION_ROWS; ++row) {
+        if (row == HANDYMAN_ROW)
+            continue;
+        for (const auto& c : columns) {
+            int found = 0;
+            for (const auto& e : people)
+                found += e.row == row && e.column == c.column;
+            EXPECT_EQ(found, 1) << "row " << row << " column " << c.column;
+            EXPECT_EQ(datakit::column_motion(row, c.column), row < PERSON_ANIMATION_STAFF_ROW ? c.patient : c.staff)
+                << "row " << row << " column " << c.column;
+        }
+    }
+}
+
+// No person's animation row is given by any other art (it would draw over
+// the person's frames).
+TEST_F(WorldArtTest, NoPersonRowIsNamedByOtherArt)
+{
+    std::set<int> person_rows;
+    for (const auto& e : people)
+        for (int facing = 0; facing < 4; ++facing)
+            person_rows.insert(e.animation + facing);
+    for (const auto& [row, from] : named_rows())
+        if (from.rfind("person", 0) != 0)
+            EXPECT_EQ(person_rows.count(row), 0u) << "row " << row << ": a person's and " << from;
+}
+
 } // namespace

@@ -114,7 +114,12 @@ Motion column_motion(int row, int column)
             return Motion::USE;
         case PATIENT_COLUMN_FIDGET_1:
         case PATIENT_COLUMN_FIDGET_2:
+        case COLUMN_PAIRED_NOD:
             return Motion::NOD;
+        case COLUMN_PAIRED_REACH:
+            return Motion::USE;
+        case COLUMN_PAIRED_SHAKE:
+            return Motion::SHAKE;
         case PATIENT_COLUMN_WET:
         case PATIENT_COLUMN_DIE:
             return Motion::SIT_DOWN;
@@ -134,6 +139,7 @@ Motion column_motion(int row, int column)
     case 10:
         return Motion::REST;
     case 11:
+    case COLUMN_PAIRED_REACH:
         return Motion::WORK;
     case 12:
         return Motion::WATER;
@@ -141,9 +147,11 @@ Motion column_motion(int row, int column)
         return Motion::SWEEP;
     case COLUMN_ALONE_YES:
     case COLUMN_PAIR_YES:
+    case COLUMN_PAIRED_NOD:
         return Motion::NOD;
     case COLUMN_ALONE_NO:
     case COLUMN_PAIR_NO:
+    case COLUMN_PAIRED_SHAKE:
         return Motion::SHAKE;
     default:
         return Motion::STAND;

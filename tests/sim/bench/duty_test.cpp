@@ -89,15 +89,25 @@ TEST_F(DutyBench, TheReceptionistServesTheQueueAndTheDoctorExaminesInTheOffice)
     post(0, CMD_RESET_COUNTDOWN);
     run(1);
     // The charge each patient was first quoted (the office's examination
-    // pays it off later).
-    std::map<int, int32_t> charged;
+    // pays it off later); a patient who has gone home frees its record for
+    // the next one, who is counted anew.
+    std::map<int, int32_t> quoted;
+    std::vector<int32_t> charged;
+    std::set<int> refusing; // served, but would not pay the charge
+    int refused = 0;
     int examined = 0;
     for (int f = 0; f < 3000; ++f) {
         frame();
         for (int i = 1; i < MAX_THINGS; ++i) {
             const Thing& t = *thing_record(i);
-            if (t.kind == THING_PATIENT && t.patient.charge_due != 0)
-                charged.emplace(i, +t.patient.charge_due);
+            if (t.kind != THING_PATIENT) {
+                quoted.erase(i);
+                refusing.erase(i);
+            } else if ((t.patient.outcome_flags & OUTCOME_REFUSED_CHARGE) && !quoted.count(i) &&
+                       refusing.insert(i).second) {
+                ++refused;
+            } else if (t.patient.charge_due != 0 && quoted.emplace(i, +t.patient.charge_due).second)
+                charged.push_back(+t.patient.charge_due);
         }
         const Thing& d = *thing_record(doctor);
         if (d.state == STAFF_PROCEDURE && d.step_count == 1)
@@ -108,11 +118,15 @@ TEST_F(DutyBench, TheReceptionistServesTheQueueAndTheDoctorExaminesInTheOffice)
     const Room& reception = *room_record(static_cast<int>(r.room));
     EXPECT_EQ(+reception.kind, ROOM_RECEPTION);
     EXPECT_GT(+reception.patient_count, 2) << "patients were served";
-    EXPECT_EQ(+reception.patient_count, charged.size()) << "each served patient was quoted once";
+    // A patient the office called in vain goes back to reception and is
+    // served there again: each patient is quoted once, each serving counts.
+    EXPECT_GT(charged.size(), 2u);
+    EXPECT_LE(charged.size() + refused, +reception.patient_count)
+        << "each served patient was quoted once, or refused the charge";
     const int32_t gp_charge = rodadezi_record(0)->diseases[1].charge;
     EXPECT_EQ(gp_charge, +level_tables().expertise[1].StartPrice);
-    for (const auto& [i, quoted] : charged)
-        EXPECT_EQ(quoted, gp_charge) << "patient " << i;
+    for (const int32_t charge : charged)
+        EXPECT_EQ(charge, gp_charge);
     EXPECT_GT(examined, 0) << "the doctor examined patients";
     EXPECT_NE(+room_record(office)->reserved, 0) << "the office turns idle after an examination";
 }

@@ -10,6 +10,7 @@
 #include "game/sim/paired_sequences.h"
 #include "game/sim/patients.h"
 #include "game/sim/procedures.h"
+#include "game/sim/script_entries.h"
 #include "game/sim/staff.h"
 #include "game/sim/staff_duty.h"
 #include "game/sim/training.h"
@@ -124,7 +125,8 @@ TEST_F(ProcedureBench, TheTheatreWaitsForItsSecondSurgeon)
         a.state = STAFF_ASSIST;
         staff_procedure_state(surgeon);
         EXPECT_EQ(+s.step_count, step + 1);
-        EXPECT_NE(+a.state, STAFF_ASSIST) << "the second one plays his part";
+        EXPECT_EQ(+a.last_entry, step == 71 ? ENTRY_SURGEON_ASSIST_STEP_71 : ENTRY_SURGEON_ASSIST_STEP_72)
+            << "the second one plays his part";
         reset_person_script(surgeon);
         s.staff.last_spot = second;
     }

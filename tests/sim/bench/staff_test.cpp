@@ -60,6 +60,29 @@ TEST_F(StaffBench, TheLevelStartPutsTheMonthZeroApplicantsOnTheList)
     EXPECT_EQ(+hire_list().applicants_of_kind[STAFF_NURSE], 2);
 }
 
+// The face bank's part counts come from the shell's bank: eighteen pictures
+// of each of its three parts in the sample data; none outside 0..2. The
+// applicants' three bank parts are drawn below them, and not all alike.
+TEST_F(StaffBench, ApplicantsDrawTheirFaceBankPartsBelowTheBanksCounts)
+{
+    for (int part = 0; part < 3; ++part)
+        EXPECT_EQ(interface_hooks().face_part_count(part), 18) << part;
+    EXPECT_EQ(interface_hooks().face_part_count(-1), 0);
+    EXPECT_EQ(interface_hooks().face_part_count(3), 0);
+    start(BenchLevel::staffed(3, 4, 2, 1));
+    int above_zero = 0;
+    for (int i = 1; i < MAX_THINGS; ++i) {
+        const Thing& t = *thing_record(i);
+        if (t.kind != THING_STAFF || t.owner != HIRE_LIST_OWNER)
+            continue;
+        for (int part = 0; part < 3; ++part) {
+            EXPECT_LT(+t.staff.face_parts[3 + part], 18) << i;
+            above_zero += t.staff.face_parts[3 + part] != 0;
+        }
+    }
+    EXPECT_GT(above_zero, 0) << "the parts are drawn, not all part 0";
+}
+
 TEST_F(StaffBench, AStaffMemberPutDownInTheCorridorGoesIdle)
 {
     start(BenchLevel::staffed(0, 1, 0, 0));

@@ -1,0 +1,144 @@
+// Every examination and treatment room on the bench: a patient whose step
+// is done in the room walks there, is called in by the room's staff, goes
+// through the room's procedure with the sample scripts and goes on: from a
+// diagnosis room back to the GP's office with more diagnosis, from a
+// treatment room cured and on its way home.
+#include <ostream>
+
+#include "game/core/command_codes.h"
+#include "game/sim/arrivals.h"
+#include "game/sim/diagnosis.h"
+#include "game/sim/diagnosis_tables.h"
+#include "game/sim/level_tables.h"
+#include "game/sim/patients.h"
+#include "game/sim/staff.h"
+#include "game/sim/staff_duty.h"
+#include "game/world/rooms.h"
+#include "game/world/scripts.h"
+#include "game/world/staff_calls.h"
+#include "game/world/things.h"
+#include "tests/sim/bench/sim_bench.h"
+
+namespace {
+
+struct RoomCase {
+    int room_kind;
+    int step;       // the expertise row done in the room
+    int staff_kind; // StaffKind of those put in the room
+    uint16_t qualifications;
+    int staff_count;
+    int size; // the room's side
+};
+
+std::ostream& operator<<(std::ostream& o, const RoomCase& c) { return o << "room kind " << c.room_kind; }
+
+constexpr int STEP_GP_OFFICE = 1;
+constexpr uint16_t DOCTOR = QUALIFIED_DOCTOR;
+constexpr uint16_t PSYCHIATRIST = QUALIFIED_DOCTOR | QUALIFIED_PSYCHIATRIST;
+
+const RoomCase ROOM_CASES[] = {
+    // Diagnosis rooms.
+    {8, 43, STAFF_DOCTOR, PSYCHIATRIST, 1, 6},
+    {12, 38, STAFF_DOCTOR, DOCTOR, 1, 6},
+    {13, 36, STAFF_DOCTOR, DOCTOR, 1, 6},
+    {14, 40, STAFF_DOCTOR, DOCTOR, 1, 6},
+    {15, 37, STAFF_DOCTOR, DOCTOR, 1, 6},
+    {16, 39, STAFF_DOCTOR, DOCTOR, 1, 6},
+    {27, 41, STAFF_DOCTOR, DOCTOR, 1, 6},
+    // Treatment rooms.
+    {17, 2, STAFF_DOCTOR, DOCTOR, 1, 6},
+    {18, 8, STAFF_DOCTOR, DOCTOR, 1, 6},
+    {19, 10, STAFF_DOCTOR, DOCTOR, 1, 6},
+    {20, 7, STAFF_DOCTOR, DOCTOR, 1, 6},
+    {21, 9, STAFF_NURSE, QUALIFIED_NURSE, 1, 6},
+    {23, 3, STAFF_DOCTOR, DOCTOR, 1, 6},
+    {24, 12, STAFF_DOCTOR, DOCTOR, 1, 6},
+    {30, 6, STAFF_DOCTOR, DOCTOR, 1, 6},
+};
+
+struct RoomProcedureBench : SimBench, testing::WithParamInterface<RoomCase> {
+    // The first applicant of the kind, given the qualifications, hired and
+    // put down inside the room.
+    uint16_t hire_into(uint16_t room, int kind, uint16_t qualifications, int k)
+    {
+        const uint16_t s = applicant(kind);
+        EXPECT_NE(s, 0);
+        if (s == 0)
+            return 0;
+        thing_record(s)->staff.qualifications = qualifications;
+        const Room& r = *room_record(room);
+        const uint16_t cell =
+            static_cast<uint16_t>(cell_index(cell_column(r.top_left_cell) + 1 + k, cell_row(r.top_left_cell) + 1));
+        hire(0, kind, cell);
+        return s;
+    }
+};
+
+TEST_P(RoomProcedureBench, APatientIsSeenInTheRoomAndGoesOn)
+{
+    const RoomCase& c = GetParam();
+    start(BenchLevel::staffed(2, 4, 0, 0));
+    without_rivals();
+    post(0, CMD_RESET_COUNTDOWN);
+    run(1);
+    ASSERT_EQ(+level_tables().expertise[c.step].room_kind, c.room_kind);
+    const uint16_t room = build_room(0, c.room_kind, 0, 0, c.size - 1, c.size - 1);
+    ASSERT_NE(room, 0);
+    // Where a diagnosis room sends its patients back to.
+    build_room(0, ROOM_GP_OFFICE, 10, 0, 13, 3);
+    std::vector<uint16_t> staff;
+    for (int k = 0; k < c.staff_count; ++k)
+        staff.push_back(hire_into(room, c.staff_kind, c.qualifications, k));
+    run(50);
+    for (uint16_t s : staff)
+        ASSERT_EQ(+thing_record(s)->room, room) << "the staff member works in the room";
+
+    Rodadezi& h = *rodadezi_record(0);
+    const bool diagnosis = c.step >= FIRST_DIAGNOSIS_STEP;
+    const int disease = diagnosis ? 16 : c.step;
+    h.diseases[disease].treatable = 1;
+    h.diseases[c.step].treatable = 1;
+    const uint16_t p = create_patient(start_cell(0), disease, 0);
+    ASSERT_NE(p, 0);
+    Thing& t = *thing_record(p);
+    t.patient.step = static_cast<uint8_t>(c.step);
+    t.patient.money = 100000;
+    t.patient.diagnosis_progress = diagnosis ? 100 : 1000;
+    t.patient.known_disease = static_cast<uint8_t>(disease);
+    t.state = PATIENT_CHOOSE_ROOM;
+    const int cures = h.cures;
+
+    bool inside = false, examined = false, left = false;
+    for (int f = 0; f < 6000 && !left; ++f) {
+        frame();
+        const Thing& q = *thing_record(p);
+        if (q.kind != THING_PATIENT)
+            break;
+        inside = inside || q.room == room;
+        for (uint16_t s : staff) {
+            const Thing& st = *thing_record(s);
+            examined = examined || (st.state == STAFF_PROCEDURE && st.partner == p);
+        }
+        left = inside && examined && q.room != room && q.patient.step != c.step;
+    }
+    EXPECT_TRUE(inside) << "the patient came into the room";
+    EXPECT_TRUE(examined) << "the staff ran the room's procedure with it";
+    ASSERT_TRUE(left) << "the patient went on";
+    const Thing& q = *thing_record(p);
+    if (diagnosis) {
+        EXPECT_EQ(+q.patient.step, STEP_GP_OFFICE) << "back to the GP's office";
+        EXPECT_GT(+q.patient.diagnosis_progress, 100) << "with more of its diagnosis";
+    } else {
+        EXPECT_EQ(+q.patient.step, 0) << "home";
+        EXPECT_EQ(+h.cures, cures + 1) << "cured";
+    }
+    for (uint16_t s : staff)
+        EXPECT_NE(+thing_record(s)->partner, p) << "the staff let go of the patient";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoom, RoomProcedureBench, testing::ValuesIn(ROOM_CASES),
+                         [](const testing::TestParamInfo<RoomCase>& i) {
+                             return "RoomKind" + std::to_string(i.param.room_kind);
+                         });
+
+} // namespace
