@@ -8,6 +8,7 @@
 #include "game/core/ticks.h"
 #include "game/display/main_loop_state.h"
 #include "game/display/utilities.h"
+#include "game/sim/emergencies.h"
 #include "game/sim/events.h"
 #include "game/sim/level_tables.h"
 #include "game/sim/money.h"
@@ -27,7 +28,6 @@ namespace {
 
 constexpr int FAX_CLOSE_DELAY = 400;
 constexpr int32_t VIP_DELAY_TICKS = 1500;
-constexpr uint16_t EMERGENCY_HALF_DAYS = 100;
 constexpr uint16_t COVER_UP_HALF_DAYS = 100;
 
 // A command names a thing: only a patient of the executing player is acted
@@ -222,11 +222,9 @@ bool cmd_player_call(int p, CommandRecord& r)
 
 bool cmd_accept_emergency(int p, CommandRecord&)
 {
-    if (Rodadezi* h = rodadezi_record(p)) {
-        h->emergency_state = EMERGENCY_ACCEPTED;
-        h->emergency_time_left = EMERGENCY_HALF_DAYS;
-        h->emergency_saved = 0;
-    }
+    // A code 74 of its own (a replay's or a peer's) starts nothing.
+    if (!start_accepted_emergency(p))
+        return false;
     if (is_local_player(p))
         leave_panel_screen(0, 1, 1);
     return false;

@@ -1,15 +1,12 @@
 #include "game/sim/events.h"
 
-// LEAST BODY: emergencies and rat blasts are not built; these change
-// nothing.
-void accept_emergency(uint16_t, int) {}
+// LEAST BODY: rat blasts are not built; these change nothing.
 void rat_blast(uint16_t, int) {}
 void leave_shot_rat_litter(int, int) {}
 
-// LEAST BODY: a level starts without rats, emergencies or disasters;
-// these change nothing.
+// LEAST BODY: a level starts without rats or disasters; these change
+// nothing.
 void start_rat_mode(int) {}
-void pick_next_emergency() {}
 void schedule_disaster() {}
 
 // LEAST BODY (the events issue, #45): no visitor, epidemic or inspector;

@@ -4,6 +4,7 @@
 
 #include "game/sim/death.h"
 #include "game/sim/diagnosis.h"
+#include "game/sim/emergencies.h"
 #include "game/sim/needs.h"
 #include "game/sim/paired_sequences.h"
 #include "game/sim/patients.h"
@@ -60,6 +61,9 @@ constexpr StateHandlerRow ROWS[] = {
     {THING_STAFF, STAFF_TRAINEE, staff_trainee_state},
     {THING_STAFF, STAFF_CONSULTANT, staff_consultant_state},
     {THING_STAFF, STAFF_TAKE_DESK, staff_take_desk_state},
+    // Events.
+    {THING_HELICOPTER, HELICOPTER_DESCENDING, helicopter_arrive_state},
+    {THING_HELICOPTER, HELICOPTER_CLIMBING, helicopter_leave_state},
 };
 
 } // namespace
