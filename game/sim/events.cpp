@@ -9,21 +9,7 @@ void leave_shot_rat_litter(int, int) {}
 void start_rat_mode(int) {}
 void schedule_disaster() {}
 
-// LEAST BODY (the events issue, #45): no visitor, epidemic or inspector;
-// these change nothing.
+// LEAST BODY (the events issue, #45): no visitor or inspector; these
+// change nothing.
 void update_vip_visits() {}
-bool update_epidemic_coverup(int) { return false; }
 void launch_health_inspector(int) {}
-
-// LEAST BODY (the events issue, #45): nobody is infected.
-void spread_contagion(uint16_t, int) {}
-// LEAST BODY (the events issue): no patient is a vaccination target.
-bool hover_vaccination_target(uint16_t) { return false; }
-
-// LEAST BODY (the events issue, #45): no patient awaits a nurse's
-// vaccination.
-bool vaccination_needs_nurse(int) { return false; }
-// LEAST BODY (the events issue, #45): no epidemic starts and contagion
-// stays as it is.
-void start_epidemic(int, int) {}
-void cure_contagion(uint16_t) {}

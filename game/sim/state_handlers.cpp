@@ -5,6 +5,7 @@
 #include "game/sim/death.h"
 #include "game/sim/diagnosis.h"
 #include "game/sim/emergencies.h"
+#include "game/sim/epidemics.h"
 #include "game/sim/needs.h"
 #include "game/sim/paired_sequences.h"
 #include "game/sim/patients.h"
@@ -64,6 +65,7 @@ constexpr StateHandlerRow ROWS[] = {
     // Events.
     {THING_HELICOPTER, HELICOPTER_DESCENDING, helicopter_arrive_state},
     {THING_HELICOPTER, HELICOPTER_CLIMBING, helicopter_leave_state},
+    {THING_STAFF, STAFF_VACCINATE, vaccinate_patient_state},
 };
 
 } // namespace

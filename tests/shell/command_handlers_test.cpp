@@ -175,9 +175,15 @@ TEST_F(HandlersTest, CalendarSkips)
 TEST_F(HandlersTest, EmergencyAndVisitFaxAnswers)
 {
     game_clock().tick = 400;
+    // Without an invitation the answers change nothing.
+    run(1, CMD_FAX_REPLY, 20, 9);
+    EXPECT_EQ(hospital(1).visitor_state, 0);
+    EXPECT_EQ(+hospital(1).visitor_due_tick, 0);
+    hospital(1).visitor_state = VIP_INVITED;
     run(1, CMD_FAX_REPLY, 20, 9);
     EXPECT_EQ(+hospital(1).visitor_due_tick, 1900);
     EXPECT_EQ(hospital(1).visitor_state, 2);
+    hospital(1).visitor_state = VIP_INVITED;
     run(1, CMD_FAX_REPLY, 21);
     EXPECT_EQ(hospital(1).visitor_state, 0);
 
