@@ -384,6 +384,7 @@ bool cmd_fax_reply(int p, CommandRecord& r)
             h->visitor_state = 0;
             break;
         case FAX_DECLINE_EMERGENCY:
+            decline_emergency(r.arg2, p);
             if (is_network_game())
                 restore_player_call(CALL_EMERGENCY_OFFER);
             break;

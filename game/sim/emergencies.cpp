@@ -33,6 +33,34 @@ constexpr uint8_t HELICOPTER_FACING = 1;
 
 bool offer_held_back(const Rodadezi& h) { return h.coverup_running != 0 || h.emergency_state != 0; }
 
+void free_offer(EmergencyOffer& slot, int player)
+{
+    slot = EmergencyOffer{};
+    uint8_t& outstanding = emergency_schedule().offers_outstanding[player];
+    if (outstanding > 0)
+        --outstanding;
+}
+
+// The offer's call is still posted, or kept while its fax is open.
+bool offer_call_live(uint16_t sequence, int player)
+{
+    for (int i = 1; i < PLAYER_CALLS; ++i)
+        if (const PlayerCall* c = player_call(i);
+            c && c->kind == CALL_EMERGENCY_OFFER && c->player == player && c->sequence == sequence)
+            return true;
+    const PlayerCall& kept = player_call_state().archive[player][CALL_EMERGENCY_OFFER];
+    return kept.kind == CALL_EMERGENCY_OFFER && kept.sequence == sequence;
+}
+
+// Offers whose call ran out unanswered, or was taken back, are forgotten,
+// so that they do not hold back the offers to come.
+void forget_lapsed_offers(int player)
+{
+    for (EmergencyOffer& slot : emergency_schedule().offers[player])
+        if (slot.in_use && !offer_call_live(slot.call, player))
+            free_offer(slot, player);
+}
+
 } // namespace
 
 void emergency_schedule_reset() { emergency_schedule() = EmergencySchedule{}; }
@@ -125,10 +153,7 @@ void accept_emergency(uint16_t offer, int player)
     h->emergency_to_bring = slot.patients;
     h->emergency_bonus = slot.bonus;
     h->emergency_win_percent = slot.percentage;
-    slot = EmergencyOffer{};
-    EmergencySchedule& s = emergency_schedule();
-    if (s.offers_outstanding[player] > 0)
-        s.offers_outstanding[player] = static_cast<uint8_t>(s.offers_outstanding[player] - 1);
+    free_offer(slot, player);
     // Copied, not yet started: CMD_ACCEPT_EMERGENCY starts it.
     h->emergency_state = EMERGENCY_ACCEPTED;
     h->emergency_time_left = 0;
@@ -144,8 +169,20 @@ bool start_accepted_emergency(int player)
     return true;
 }
 
+void decline_emergency(uint16_t sequence, int player)
+{
+    // A network game posts the declined offer again; alone, it is gone.
+    if (is_network_game())
+        return;
+    if (EmergencyOffer* slot = find_emergency_offer(sequence, player))
+        free_offer(*slot, player);
+}
+
 void update_emergencies()
 {
+    for (int p = 0; p < MAX_PLAYERS; ++p)
+        if (rodadezi_record(p) && player_works(p))
+            forget_lapsed_offers(p);
     for (int p = 0; p < MAX_PLAYERS; ++p) {
         Rodadezi* h = rodadezi_record(p);
         if (!h || !player_works(p) || h->emergency_state != EMERGENCY_LAUNCH)

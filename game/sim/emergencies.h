@@ -62,12 +62,16 @@ constexpr uint16_t EMERGENCY_OFFER_DAYS = 20;
 
 // The pending emergency may be offered now.
 bool emergency_due();
-// Once a day: the emergencies' launch, offer and countdown.
+// Once a day: offers whose call is gone are forgotten; then the
+// emergencies' launch, offer and countdown.
 void update_emergencies();
 // Player `player` was sent the pending emergency under the call of that
 // sequence number: its first free slot keeps a copy. Every machine keeps
 // every player's slots, so the acceptance copies the same on each.
 void record_emergency_offer(uint16_t sequence, int player);
+// Answer 30: in a game of one player the declined offer is forgotten (a
+// network game posts it again).
+void decline_emergency(uint16_t sequence, int player);
 // The player's offer under that call (0 when it has none).
 EmergencyOffer* find_emergency_offer(uint16_t sequence, int player);
 // CMD_ACCEPT_EMERGENCY: the offer accept_emergency copied starts (its

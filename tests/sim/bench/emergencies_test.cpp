@@ -177,6 +177,32 @@ TEST_F(Emergencies, NothingIsOfferedWhileSomethingHoldsTheOfferBack)
     }
 }
 
+TEST_F(Emergencies, AnOfferWhoseCallIsGoneOrDeclinedNoLongerCounts)
+{
+    start(one_row());
+    without_rivals();
+    due_now();
+    run_to_next_day();
+    const uint16_t call = newest_call(CALL_EMERGENCY_OFFER, 0);
+    ASSERT_EQ(emergency_schedule().offers_outstanding[0], 1);
+    // Its call taken back (as an epidemic's start takes it): the next day
+    // forgets the offer.
+    remove_player_call(CALL_EMERGENCY_OFFER, call, 0);
+    update_emergencies();
+    EXPECT_EQ(emergency_schedule().offers_outstanding[0], 0);
+    EXPECT_EQ(emergency_schedule().offers[0][0].in_use, 0);
+
+    // Declined alone: gone at once.
+    event_state().pending.armed = 1;
+    due_now();
+    update_emergencies();
+    const uint16_t second = newest_call(CALL_EMERGENCY_OFFER, 0);
+    ASSERT_EQ(emergency_schedule().offers_outstanding[0], 1);
+    post(0, CMD_FAX_REPLY, FAX_DECLINE_EMERGENCY, second);
+    frame();
+    EXPECT_EQ(emergency_schedule().offers_outstanding[0], 0);
+}
+
 TEST_F(Emergencies, AnAcceptedOfferFliesItsPatientsInOnTheSixthDay)
 {
     start(one_row());
