@@ -92,7 +92,10 @@ TEST_F(LevelStart, EveryRecordStartsWithTheLevelsValues)
         EXPECT_EQ(+rodadezi_record(p)->owned_cells, +rodadezi_record(0)->owned_cells) << p;
     }
     EXPECT_EQ(+disaster_state().rows_used, 0);
-    EXPECT_EQ(+emergency_schedule().rows_used, 0u);
+    // The level start cleared the rows, then looked for the first emergency:
+    // the bench level has none open, so every row is used up, none armed.
+    EXPECT_EQ(+emergency_schedule().rows_used, (1u << EMERGENCY_CONTROL_ROWS) - 1);
+    EXPECT_EQ(event_state().pending.armed, 0);
     EXPECT_EQ(+control_block()->brought_forward, 50000);
     EXPECT_EQ(+control_block()->heating_price, 750);
     EXPECT_EQ(control_block()->day, 1);
