@@ -17,6 +17,8 @@ constexpr uint8_t IN_GAME = 2;
 constexpr int8_t EMERGENCY_ACCEPTED = 10;
 // Rodadezi.visitor_state once the player has accepted a VIP's visit.
 constexpr uint8_t VIP_ACCEPTED = 2;
+// Rodadezi.visitor_state while the invitation waits for its answer.
+constexpr uint8_t VIP_INVITED = 1;
 
 #pragma pack(push, 1)
 struct RodadeziDisease {

@@ -8,6 +8,8 @@
 #include "game/core/ticks.h"
 #include "game/display/main_loop_state.h"
 #include "game/display/utilities.h"
+#include "game/sim/emergencies.h"
+#include "game/sim/epidemics.h"
 #include "game/sim/events.h"
 #include "game/sim/level_tables.h"
 #include "game/sim/money.h"
@@ -27,8 +29,6 @@ namespace {
 
 constexpr int FAX_CLOSE_DELAY = 400;
 constexpr int32_t VIP_DELAY_TICKS = 1500;
-constexpr uint16_t EMERGENCY_HALF_DAYS = 100;
-constexpr uint16_t COVER_UP_HALF_DAYS = 100;
 
 // A command names a thing: only a patient of the executing player is acted
 // on, the same on every machine.
@@ -45,6 +45,28 @@ bool player_in_game(int player)
     if (player < 0 || player >= MAX_PLAYERS || !rodadezi_record(player))
         return false;
     return !is_network_game() || slot_active(player);
+}
+
+// The fax answers of the events are taken only while the player has the
+// event they answer: an epidemic, an invitation, an offer.
+bool answer_matches_event(int player, int choice)
+{
+    const Rodadezi* h = rodadezi_record(player);
+    if (!h)
+        return false;
+    switch (choice) {
+    case FAX_DECLARE_EPIDEMIC:
+    case FAX_COVER_UP:
+        return h->epidemic_condition != 0;
+    case FAX_ACCEPT_VIP:
+    case FAX_DECLINE_VIP:
+        return h->visitor_state == VIP_INVITED;
+    case FAX_DECLINE_EMERGENCY:
+    case FAX_ACCEPT_EMERGENCY:
+        return emergency_schedule().offers_outstanding[player] > 0;
+    default:
+        return true;
+    }
 }
 
 // A patient's first flag byte; 0 for anything else.
@@ -222,11 +244,9 @@ bool cmd_player_call(int p, CommandRecord& r)
 
 bool cmd_accept_emergency(int p, CommandRecord&)
 {
-    if (Rodadezi* h = rodadezi_record(p)) {
-        h->emergency_state = EMERGENCY_ACCEPTED;
-        h->emergency_time_left = EMERGENCY_HALF_DAYS;
-        h->emergency_saved = 0;
-    }
+    // A code 74 of its own (a replay's or a peer's) starts nothing.
+    if (!start_accepted_emergency(p))
+        return false;
     if (is_local_player(p))
         leave_panel_screen(0, 1, 1);
     return false;
@@ -334,6 +354,10 @@ bool cmd_fax_reply(int p, CommandRecord& r)
         if (own_patient(p, r.arg2))
             fax_patient_choice(choice, r.arg2);
     } else {
+        // An answer that matches no open event of the player (a replay's or
+        // a peer's) changes nothing.
+        if (!answer_matches_event(p, choice))
+            return false;
         switch (choice) {
         case FAX_DECLARE_EPIDEMIC:
             count_epidemic_patients(h->epidemic_condition, 2, p);
@@ -360,6 +384,7 @@ bool cmd_fax_reply(int p, CommandRecord& r)
             h->visitor_state = 0;
             break;
         case FAX_DECLINE_EMERGENCY:
+            decline_emergency(r.arg2, p);
             if (is_network_game())
                 restore_player_call(CALL_EMERGENCY_OFFER);
             break;
@@ -389,6 +414,8 @@ bool cmd_toggle_person_flag(int p, CommandRecord& r)
 {
     const uint16_t patient = r.arg1;
     const bool local = is_local_player(p);
+    if (!own_patient(p, patient) || (!is_marked_for_vaccination(patient) && !vaccination_target(patient, p)))
+        return false;
     if (is_marked_for_vaccination(patient)) {
         if (local)
             local_sound(SOUND_UNVACCINATE);

@@ -44,5 +44,42 @@ static_assert(sizeof(EmergencySchedule) == 136);
 EmergencySchedule& emergency_schedule();
 void emergency_schedule_reset();
 
-// Once a day: the emergencies' launch, offer and countdown.
+// The helicopter's states and what it flies.
+constexpr uint8_t HELICOPTER_DESCENDING = 2;
+constexpr uint8_t HELICOPTER_LANDED = 4;
+constexpr uint8_t HELICOPTER_CLIMBING = 6;
+constexpr int16_t HELICOPTER_HEIGHT = 400;
+constexpr uint8_t HELICOPTER_SPEED = 8;
+constexpr int ANIMATION_HELICOPTER = 1228;
+constexpr int ANIMATION_HELICOPTER_SHADOW = 1959;
+// An emergency's state once its helicopter is due to set off.
+constexpr int8_t EMERGENCY_LAUNCH = 5;
+constexpr int8_t EMERGENCY_UNDER_WAY = 3;
+// Half-days an accepted emergency runs.
+constexpr uint16_t EMERGENCY_HALF_DAYS = 100;
+// Days an offer's call waits for its answer.
+constexpr uint16_t EMERGENCY_OFFER_DAYS = 20;
+
+// The pending emergency may be offered now.
+bool emergency_due();
+// Once a day: offers whose call is gone are forgotten; then the
+// emergencies' launch, offer and countdown.
 void update_emergencies();
+// Player `player` was sent the pending emergency under the call of that
+// sequence number: its first free slot keeps a copy. Every machine keeps
+// every player's slots, so the acceptance copies the same on each.
+void record_emergency_offer(uint16_t sequence, int player);
+// Answer 30: in a game of one player the declined offer is forgotten (a
+// network game posts it again).
+void decline_emergency(uint16_t sequence, int player);
+// The player's offer under that call (0 when it has none).
+EmergencyOffer* find_emergency_offer(uint16_t sequence, int player);
+// CMD_ACCEPT_EMERGENCY: the offer accept_emergency copied starts (its
+// time, nobody saved yet); false, and nothing changes, when none was copied.
+bool start_accepted_emergency(int player);
+// A helicopter of the player over the cell, its shadow below it; 0 when no
+// record is free.
+uint16_t create_helicopter(int player, int sub_kind, uint16_t cell, int animation, int shadow_animation);
+// The helicopter's states: coming down, and climbing away.
+void helicopter_arrive_state(uint16_t helicopter);
+void helicopter_leave_state(uint16_t helicopter);

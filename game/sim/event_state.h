@@ -1,6 +1,6 @@
 // The game-wide event state: a region of its own in a saved game (17
-// bytes). It holds the emergency schedule's pending emergency; the rest is
-// spare. Where each word lies: game/sim/saved_words.h.
+// bytes). It holds the emergency schedule's pending emergency and the
+// contagion's game-wide words; the rest is spare. Where each word lies: game/sim/saved_words.h.
 #pragma once
 #include <cstdint>
 
@@ -9,7 +9,9 @@
 #pragma pack(push, 1)
 struct EventState {
     PendingEmergency pending;
-    uint8_t spare[7];
+    uint16_t contagious;         // patients the spread made contagious, less those cured
+    uint8_t last_illness_passed; // the illness the spread passed on last
+    uint8_t spare[4];
 };
 #pragma pack(pop)
 static_assert(sizeof(EventState) == 17);

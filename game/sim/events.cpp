@@ -1,26 +1,7 @@
 #include "game/sim/events.h"
 
-// LEAST BODY: emergencies are not built; these change nothing.
-void accept_emergency(uint16_t, int) {}
 
-// LEAST BODY: a level starts without emergencies; this changes nothing.
-void pick_next_emergency() {}
-
-// LEAST BODY (the events issue, #45): no visitor, epidemic or inspector;
-// these change nothing.
+// LEAST BODY (the events issue, #45): no visitor or inspector; these
+// change nothing.
 void update_vip_visits() {}
-bool update_epidemic_coverup(int) { return false; }
 void launch_health_inspector(int) {}
-
-// LEAST BODY (the events issue, #45): nobody is infected.
-void spread_contagion(uint16_t, int) {}
-// LEAST BODY (the events issue): no patient is a vaccination target.
-bool hover_vaccination_target(uint16_t) { return false; }
-
-// LEAST BODY (the events issue, #45): no patient awaits a nurse's
-// vaccination.
-bool vaccination_needs_nurse(int) { return false; }
-// LEAST BODY (the events issue, #45): no epidemic starts and contagion
-// stays as it is.
-void start_epidemic(int, int) {}
-void cure_contagion(uint16_t) {}

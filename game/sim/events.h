@@ -2,7 +2,9 @@
 #pragma once
 #include <cstdint>
 
-// Copies the offered emergency into the player's record and frees the offer.
+// Copies the player's offer under that call's sequence number into its
+// record and frees the slot; with no such offer, or while the player's
+// emergency runs, nothing changes.
 void accept_emergency(uint16_t offer, int player);
 // A diagnosed contagious patient's disease may start an epidemic in the
 // player's hospital.
@@ -19,7 +21,9 @@ void leave_shot_rat_litter(int cell, int player);
 
 // Level start: the rat hunt of a rat-shooting level from its special row,
 // the first emergency and the first disaster, and the index of the paired
-// action sequences.
+// action sequences. pick_next_emergency also runs after each offer: the
+// schedule's next row whose window is still open becomes the pending
+// emergency; rows whose window has passed are used up.
 void start_rat_mode(int row);
 void pick_next_emergency();
 void schedule_disaster();

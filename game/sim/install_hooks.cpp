@@ -3,6 +3,7 @@
 #include "game/sim/census.h"
 #include "game/sim/death.h"
 #include "game/sim/diagnosis.h"
+#include "game/sim/epidemics.h"
 #include "game/sim/explosions.h"
 #include "game/sim/level_tables.h"
 #include "game/sim/money.h"
@@ -19,6 +20,8 @@ void install_simulation_hooks()
 {
     SimulationHooks& h = simulation_hooks();
     h.book_transaction = book_transaction;
+    h.assign_vaccination_job = assign_vaccination_job;
+    h.count_idle_nurse = count_idle_nurse;
     h.detach_staff_from_work = detach_staff_from_work;
     h.level_queue_points = level_queue_points;
     h.level_distance_points = level_distance_points;

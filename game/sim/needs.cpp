@@ -46,9 +46,6 @@ int16_t clamp16(int v, int low, int high) { return static_cast<int16_t>(v < low 
 
 void add_nausea(Thing& t, int amount) { t.patient.nausea = clamp16(t.patient.nausea + amount, 0, 32767); }
 
-// A cell of a room or of a blueprint.
-bool room_or_blueprint_cell(int cell) { return room_number_at_tile(cell) != 0 || on_blueprint_floor(cell); }
-
 // The tick has reached next_needs_tick on 16 bits.
 bool needs_due(const Thing& t)
 {
@@ -84,6 +81,8 @@ bool idle_row_allowed(const Thing& t, const IdleActionRow& row)
 }
 
 } // namespace
+
+bool room_or_blueprint_cell(int cell) { return room_number_at_tile(cell) != 0 || on_blueprint_floor(cell); }
 
 int local_heat(uint16_t person)
 {

@@ -10,6 +10,8 @@ constexpr int LITTER_PUDDLE = 6;
 
 // The needs step of a walking or waiting patient.
 void update_patient_needs(uint16_t patient);
+// A cell of a room or of a blueprint.
+bool room_or_blueprint_cell(int cell);
 // The person's warmth moves one point towards the heat where it stands;
 // patients and staff.
 void warmth_need(uint16_t person);

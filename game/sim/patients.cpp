@@ -8,6 +8,7 @@
 #include "game/core/rodadezi.h"
 #include "game/core/ticks.h"
 #include "game/sim/diagnosis.h"
+#include "game/sim/epidemics.h"
 #include "game/sim/events.h"
 #include "game/sim/explosions.h"
 #include "game/sim/level_tables.h"
@@ -76,30 +77,6 @@ uint16_t desk_room(const Thing& desk)
         return 0;
     const Room* r = room_record(static_cast<int>(receptionist->room));
     return r && r->kind == ROOM_RECEPTION ? static_cast<uint16_t>(receptionist->room) : 0;
-}
-
-// Takes the patient off its hospital's vaccination list.
-void leave_vaccination_list(uint16_t patient, Thing& t)
-{
-    Rodadezi* h = rodadezi_record(t.owner);
-    if (!h)
-        return;
-    if (h->first_vaccination == patient) {
-        h->first_vaccination = t.patient.vaccination_next;
-    } else {
-        uint16_t index = h->first_vaccination;
-        for (int guard = 0; guard < MAX_THINGS && index != 0; ++guard) {
-            Thing* o = patient_record(index);
-            if (!o)
-                break;
-            if (o->patient.vaccination_next == patient) {
-                o->patient.vaccination_next = t.patient.vaccination_next;
-                break;
-            }
-            index = o->patient.vaccination_next;
-        }
-    }
-    t.patient.vaccination_next = 0;
 }
 
 // The room at the end of the queue list the patient stands in.
@@ -264,7 +241,7 @@ void leave_world(uint16_t patient)
     leave_room_queue(patient);
     abandon_complex(patient);
     leave_room(patient);
-    leave_vaccination_list(patient, *t);
+    unmark_for_vaccination(patient);
     interface_hooks().thing_leaves_world(patient);
     delete_thing(patient);
 }
@@ -406,7 +383,7 @@ void transfer_patient(uint16_t patient, int player)
     if (t->patient.care_flags & CARE_CONTAGIOUS) {
         reset_status_icon(patient);
         t->patient.care_flags = static_cast<uint8_t>(t->patient.care_flags & ~CARE_CONTAGIOUS);
-        leave_vaccination_list(patient, *t);
+        unmark_for_vaccination(patient);
         t->patient.contagion = 100;
     }
     t->owner = static_cast<uint8_t>(player);
@@ -636,13 +613,6 @@ void person_turn_state(uint16_t person)
         restart_route(person);
     }
 }
-
-// LEAST BODY (the epidemics issue): vaccination and epidemics are not
-// built; these change nothing (and return 0 or false).
-bool is_marked_for_vaccination(uint16_t) { return false; }
-void mark_for_vaccination(uint16_t) {}
-void unmark_for_vaccination(uint16_t) {}
-int count_epidemic_patients(int, int, int) { return 0; }
 
 // The quitting player's things in index order: his staff are dismissed,
 // his patients sent home.

@@ -28,7 +28,9 @@
 //
 // Region 19, EventState (17 bytes, game/sim/event_state.h):
 //        0   10  PendingEmergency    game/sim/emergencies.h
-//       10    7  spare
+//       10    2  contagious count    game/sim/epidemics.h
+//       12    1  last illness passed game/sim/epidemics.h
+//       13    4  spare
 //
 // Region 20, the shared flag word (4 bytes): the advisor's saved flags
 // (game/ui/panel/advisor.h), which the books set through the world's
@@ -93,7 +95,9 @@ static_assert(offsetof(AwardsState, statistics) == 312);
 
 static_assert(sizeof(EventState) == 17);
 static_assert(offsetof(EventState, pending) == 0);
-static_assert(offsetof(EventState, spare) == 10);
+static_assert(offsetof(EventState, contagious) == 10);
+static_assert(offsetof(EventState, last_illness_passed) == 12);
+static_assert(offsetof(EventState, spare) == 13);
 
 // The interaction block seen through the table.
 InteractionWords& interaction_words();

@@ -9,6 +9,7 @@
 #include "game/core/rodadezi.h"
 #include "game/core/ticks.h"
 #include "game/sim/census.h"
+#include "game/sim/epidemics.h"
 #include "game/sim/events.h"
 #include "game/sim/level_tables.h"
 #include "game/sim/patients.h"
@@ -539,7 +540,7 @@ void staff_room_duty_state(uint16_t staff)
     t->staff.staff_flags = static_cast<uint8_t>(t->staff.staff_flags & ~(STAFF_FLAG_AT_MACHINE | STAFF_FLAG_TRAINING));
     if (duty_checks(staff) || !r)
         return;
-    if (t->sub_kind == STAFF_NURSE && vaccination_needs_nurse(t->owner)) {
+    if (t->sub_kind == STAFF_NURSE && vaccination_needs_nurse(t->owner) && find_vaccination_target(staff)) {
         staff_leave_room(staff);
         return;
     }

@@ -4,6 +4,8 @@
 
 #include "game/sim/death.h"
 #include "game/sim/diagnosis.h"
+#include "game/sim/emergencies.h"
+#include "game/sim/epidemics.h"
 #include "game/sim/needs.h"
 #include "game/sim/paired_sequences.h"
 #include "game/sim/patients.h"
@@ -66,6 +68,10 @@ constexpr StateHandlerRow ROWS[] = {
     {THING_RAT, RAT_RUNNING, rat_run_state},
     {THING_RAT, RAT_LEAVING_HOLE, rat_leave_hole_state},
     {THING_RAT, RAT_ENTERING_HOLE, rat_vanish_state},
+    // Events.
+    {THING_HELICOPTER, HELICOPTER_DESCENDING, helicopter_arrive_state},
+    {THING_HELICOPTER, HELICOPTER_CLIMBING, helicopter_leave_state},
+    {THING_STAFF, STAFF_VACCINATE, vaccinate_patient_state},
 };
 
 } // namespace

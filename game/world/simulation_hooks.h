@@ -112,10 +112,10 @@ struct SimulationHooks {
     // 1 when the staff member took a staff call and set off for its room.
     // Default: no call is answered (0).
     int (*staff_answer_call)(uint16_t staff) = [](uint16_t) { return 0; };
-    // 1 when the nurse took a vaccination job and set off. LEAST BODY: no
+    // 1 when the nurse took a vaccination job and set off. Default: no
     // vaccination (0).
     int (*assign_vaccination_job)(uint16_t nurse) = [](uint16_t) { return 0; };
-    // The player's count of idle nurses rises by one. LEAST BODY: not
+    // The player's count of idle nurses rises by one. Default: not
     // counted.
     void (*count_idle_nurse)(int player) = [](int) {};
     // Moves a debris particle; deletes it when it has run out. Default:

@@ -5,6 +5,8 @@
 
 #include "commands_fixture.h"
 #include "game/core/random.h"
+#include "game/sim/emergencies.h"
+#include "game/sim/event_state.h"
 #include "game/sim/level_tables.h"
 #include "game/ui/screens/fax.h"
 #include "game/world/level_map.h"
@@ -173,17 +175,32 @@ TEST_F(HandlersTest, CalendarSkips)
 TEST_F(HandlersTest, EmergencyAndVisitFaxAnswers)
 {
     game_clock().tick = 400;
+    // Without an invitation the answers change nothing.
+    run(1, CMD_FAX_REPLY, 20, 9);
+    EXPECT_EQ(hospital(1).visitor_state, 0);
+    EXPECT_EQ(+hospital(1).visitor_due_tick, 0);
+    hospital(1).visitor_state = VIP_INVITED;
     run(1, CMD_FAX_REPLY, 20, 9);
     EXPECT_EQ(+hospital(1).visitor_due_tick, 1900);
     EXPECT_EQ(hospital(1).visitor_state, 2);
+    hospital(1).visitor_state = VIP_INVITED;
     run(1, CMD_FAX_REPLY, 21);
     EXPECT_EQ(hospital(1).visitor_state, 0);
 
+    // CMD_ACCEPT_EMERGENCY alone (no offer copied) starts nothing; the
+    // fax's acceptance of an offer the player holds copies it and starts it.
     hospital(2).emergency_saved = 3;
     run(2, CMD_ACCEPT_EMERGENCY);
+    EXPECT_EQ(hospital(2).emergency_state, 0);
+    EXPECT_EQ(hospital(2).emergency_saved, 3);
+    event_state().pending = PendingEmergency{0, 250, 1, 16, 4, 60};
+    record_emergency_offer(7, 2);
+    run(2, CMD_FAX_REPLY, 31, 7);
     EXPECT_EQ(hospital(2).emergency_state, 10);
     EXPECT_EQ(+hospital(2).emergency_time_left, 100);
     EXPECT_EQ(hospital(2).emergency_saved, 0);
+    EXPECT_EQ(hospital(2).emergency_total, 4);
+    EXPECT_EQ(+hospital(2).emergency_bonus, 250);
 }
 
 TEST_F(HandlersTest, EpidemicDeclaredOrCoveredUp)

@@ -8,6 +8,7 @@
 #include "game/session/net_pause.h"
 #include "game/settings/player_details.h"
 #include "game/shell/main_loop.h"
+#include "game/sim/emergencies.h"
 #include "game/view/world_view.h"
 
 namespace {
@@ -106,6 +107,7 @@ TEST_F(ProcessCommandsTest, RewrittenRecordsRunAgainAsEndBuild)
 
     // Accepting the offered emergency by fax becomes CMD_ACCEPT_EMERGENCY
     // and runs at once.
+    record_emergency_offer(4, 1);
     post(1, CMD_FAX_REPLY, 31, 4);
     process_commands();
     EXPECT_EQ(+last(1).code, CMD_ACCEPT_EMERGENCY);

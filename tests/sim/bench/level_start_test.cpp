@@ -95,7 +95,10 @@ TEST_F(LevelStart, EveryRecordStartsWithTheLevelsValues)
     // level has no quake rows) and scheduled nothing.
     EXPECT_EQ(+disaster_state().rows_used, 0xFFFF);
     EXPECT_EQ(+disaster_state().scheduled, 0);
-    EXPECT_EQ(+emergency_schedule().rows_used, 0u);
+    // The level start cleared the rows, then looked for the first emergency:
+    // the bench level has none open, so every row is used up, none armed.
+    EXPECT_EQ(+emergency_schedule().rows_used, (1u << EMERGENCY_CONTROL_ROWS) - 1);
+    EXPECT_EQ(event_state().pending.armed, 0);
     EXPECT_EQ(+control_block()->brought_forward, 50000);
     EXPECT_EQ(+control_block()->heating_price, 750);
     EXPECT_EQ(control_block()->day, 1);
