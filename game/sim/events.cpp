@@ -1,6 +1,5 @@
 #include "game/sim/events.h"
 
-
 // LEAST BODY (the events issue, #45): no visitor or inspector; these
 // change nothing.
 void update_vip_visits() {}
