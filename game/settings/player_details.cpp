@@ -122,8 +122,8 @@ bool load_player_details()
     return true;
 }
 
-// LEAST BODY: the game's options do not switch the money digits off.
-bool money_numbers_shown() { return true; }
+// The Display menu's view option (interface_option) switches them.
+bool money_numbers_shown() { return player_details().interface_option != 0; }
 
 bool take_room_intro(int room_kind)
 {

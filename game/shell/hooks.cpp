@@ -349,6 +349,7 @@ void install_ui_hooks()
     h.may_drop = may_drop_here;
     install_window_seams();
     install_panel_screen_hooks();
+    install_menu_seams();
 }
 
 void install_interface_hooks()

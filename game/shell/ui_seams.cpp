@@ -14,18 +14,21 @@
 #include "game/session/commands.h"
 #include "game/session/handlers.h"
 #include "game/settings/install_settings.h"
+#include "game/settings/options.h"
 #include "game/settings/player_details.h"
 #include "game/shell/main_loop.h"
 #include "game/shell/startup.h"
 #include "game/sound/block_pool.h"
 #include "game/sound/music.h"
 #include "game/sound/sample_bank.h"
+#include "game/sound/sound.h"
 #include "game/ui/screens/full_screens.h"
 #include "game/ui/ui_hooks.h"
 #include "game/ui/windows/room_edit_window.h"
 #include "game/view/frame_drawing.h"
 #include "game/view/layout_entries.h"
 #include "game/view/projection.h"
+#include "game/view/resolution_switch.h"
 #include "game/view/screen_layout.h"
 #include "game/view/view_mouse.h"
 #include "game/view/world_view.h"
@@ -35,6 +38,7 @@
 #include "game/world/things.h"
 #include "library/files.h"
 #include "library/screen.h"
+#include "library/sound.h"
 
 void draw_preview_frame(uint32_t frame, bool mirrored, int x, int y, int32_t scale)
 {
@@ -344,4 +348,54 @@ void install_panel_screen_hooks()
     h.back_to_game_screen = back_to_game_screen;
     h.enter_game_mode = enter_game_mode;
     h.save_slot_exists = save_slot_exists;
+}
+
+// ---- the drop-down menus
+
+namespace {
+
+constexpr int OUTPUT_MUSIC = 2;
+
+uint8_t* preference_byte(int offset)
+{
+    if (offset < 0 || offset >= static_cast<int>(sizeof(PlayerDetails)))
+        return nullptr;
+    return reinterpret_cast<uint8_t*>(&player_details()) + offset;
+}
+
+bool output_available(int kind)
+{
+    return kind == OUTPUT_MUSIC ? sound_state().music_available != 0 : sample_bank().ready != 0;
+}
+
+void set_music_volume(int ms, int volume)
+{
+    GaSoundSetMusicVolume(static_cast<uint16_t>(ms), static_cast<uint8_t>(std::clamp(volume, 0, 127)));
+}
+
+void menu_switch_resolution(int mode)
+{
+    pause_music();
+    switch_resolution(mode);
+    if (player_details().music_on)
+        resume_music();
+}
+
+int level_number() { return shell_options().level_number; }
+
+int menu_spacing() { return layout_constant(CONSTANT_MENU_SPACING); }
+
+} // namespace
+
+void install_menu_seams()
+{
+    UiHooks& h = ui_hooks();
+    h.preference_byte = preference_byte;
+    h.output_available = output_available;
+    h.stop_all_samples = stop_all_samples;
+    h.set_music_volume = set_music_volume;
+    h.switch_resolution = menu_switch_resolution;
+    h.confirm_restart_level = confirm_restart_level;
+    h.level_number = level_number;
+    h.menu_spacing = menu_spacing;
 }

@@ -24,3 +24,7 @@ void install_window_seams();
 // Points the panel screens' entries of the interface's table at the
 // shell's functions (part of install_ui_hooks).
 void install_panel_screen_hooks();
+
+// Points the drop-down menus' entries of the interface's table at the
+// shell's functions (part of install_ui_hooks).
+void install_menu_seams();

@@ -216,6 +216,27 @@ struct UiHooks {
     // The save slot's file (the save folder, the player's name, ".h" and the
     // slot) opens for reading (default: no).
     bool (*save_slot_exists)(int slot) = [](int) { return false; };
+
+    // The drop-down menus (menus.h); game/shell/ui_seams.cpp fills these.
+    // The byte at `offset` of the player's details record (the preferences
+    // the menus switch and tick); null outside the record (the default).
+    uint8_t* (*preference_byte)(int offset) = [](int) -> uint8_t* { return nullptr; };
+    // Output of a kind (0 sound effects, 1 announcements, 2 music) can be
+    // heard on this machine (default: none can).
+    bool (*output_available)(int kind) = [](int) { return false; };
+    // Every sample that plays stopped (the sound front end).
+    void (*stop_all_samples)() = [] {};
+    // The music's volume (0..127) ramped to over `ms` milliseconds.
+    void (*set_music_volume)(int ms, int volume) = [](int, int) {};
+    // The view's switch to mode 13 (640 x 480) or 1 (320 x 200), the music
+    // paused around it (resolution_switch.h).
+    void (*switch_resolution)(int mode) = [](int) {};
+    // The restart question in a game of one player (resolution_switch.h).
+    void (*confirm_restart_level)() = [] {};
+    // The level being played (default 1).
+    int (*level_number)() = [] { return 1; };
+    // The layout's spacing between menu items in pixels (default 0).
+    int (*menu_spacing)() = [] { return 0; };
 };
 
 UiHooks& ui_hooks();
