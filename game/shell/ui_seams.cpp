@@ -27,6 +27,7 @@
 #include "game/ui/windows/room_edit_window.h"
 #include "game/view/frame_drawing.h"
 #include "game/view/layout_entries.h"
+#include "game/view/pixel_buffer.h"
 #include "game/view/projection.h"
 #include "game/view/resolution_switch.h"
 #include "game/view/screen_layout.h"
@@ -385,6 +386,24 @@ int level_number() { return shell_options().level_number; }
 
 int menu_spacing() { return layout_constant(CONSTANT_MENU_SPACING); }
 
+// The queue window's picture of a dragged person: drawn into the pixel
+// buffer and copied over the screen, its transparent pixels left out.
+constexpr int DRAG_PICTURE_SIDE = 64;
+constexpr int DRAG_ANCHOR_X = 32, DRAG_ANCHOR_Y = 58;
+
+void draw_dragged_person(uint16_t person, int x, int y)
+{
+    if (!pixel_buffer_data())
+        return;
+    const GaScreen& g = ga_screen();
+    setup_pixel_buffer(x - DRAG_ANCHOR_X - g.window_x, y - DRAG_ANCHOR_Y - g.window_y, DRAG_PICTURE_SIDE,
+                       DRAG_PICTURE_SIDE, PIXEL_TRANSPARENT, true);
+    draw_into_pixel_buffer();
+    draw_standing_person(person, DRAG_ANCHOR_X, DRAG_ANCHOR_Y, false);
+    end_pixel_buffer_drawing();
+    blit_pixel_buffer(0, 0, 0, DRAG_PICTURE_SIDE, DRAG_PICTURE_SIDE);
+}
+
 } // namespace
 
 void install_menu_seams()
@@ -398,4 +417,5 @@ void install_menu_seams()
     h.confirm_restart_level = confirm_restart_level;
     h.level_number = level_number;
     h.menu_spacing = menu_spacing;
+    h.draw_dragged_person = draw_dragged_person;
 }

@@ -167,6 +167,11 @@ struct UiHooks {
     int (*cursor_cell)() = [] { return 0; };
     void (*select_pointer)(int kind) = [](int) {};
     void (*draw_standing_person)(uint16_t person, int x, int y, bool lit) = [](uint16_t, int, int, bool) {};
+    // The queue window's dragged person: drawn standing at facing 2 into a
+    // 64 x 64 picture with his frame's origin 32 pixels right of and 58
+    // down from its corner, the picture copied with that point at (x, y)
+    // (the renderer's pixel buffer; default: nothing drawn).
+    void (*draw_dragged_person)(uint16_t person, int x, int y) = [](uint16_t, int, int) {};
 
     // The jukebox and the music (the sound front end, music.h). The state
     // read (default: no tracks); music_playing and music_repeat set (-1

@@ -67,4 +67,14 @@ TEST(MenusProgram, ASpeedChosenFromTheMenuIsRecordedAndPlaysBackToTheSameHash)
     fs::remove_all(outside.data);
 }
 
+TEST(MenusProgram, The320By200ItemSwitchesTheScreen)
+{
+    // The third title (240, 10); its second row (y 51) is 320 x 200.
+    const ProgramRun r = record("menus-low", "1200 move -80 -230\n1300 down left\n1400 move 0 41\n1500 up left\n", 60);
+    EXPECT_EQ(r.dump.width, 320);
+    EXPECT_EQ(r.dump.height, 200);
+    EXPECT_TRUE(commands(r).empty()) << "a machine's own screen, no command";
+    fs::remove_all(r.data);
+}
+
 } // namespace
