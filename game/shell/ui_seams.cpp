@@ -31,6 +31,7 @@
 #include "game/view/projection.h"
 #include "game/view/resolution_switch.h"
 #include "game/view/screen_layout.h"
+#include "game/view/thing_drawers.h"
 #include "game/view/view_mouse.h"
 #include "game/view/world_view.h"
 #include "game/world/anim_tables.h"
@@ -162,14 +163,30 @@ void make_main_view_current() { view_state().active_view = 0; }
 
 int cursor_cell() { return view_state().cursor_cell; }
 
+// The condition whose patients the views draw in cycling colours; the
+// queue row draws them so too.
+constexpr int DISEASE_COLOUR_CYCLING = 6;
+
 void draw_standing_person(uint16_t person, int x, int y, bool lit)
 {
-    const Thing* t = thing_record(person);
+    Thing* t = thing_record(person);
     const int animation = t ? stand_animation(person) : NO_ANIMATION;
     const AnimStart* start =
         animation != NO_ANIMATION ? anim_start(static_cast<uint32_t>(animation + FACING_VIEWER)) : nullptr;
     if (!start)
         return;
+    if (t->kind == THING_PATIENT && t->patient.disease == DISEASE_COLOUR_CYCLING) {
+        // The cycling drawer draws a thing's own frame: the patient shows
+        // the standing frame for this drawing and has his own back at once.
+        const auto frame = t->frame;
+        const auto mirrored = t->mirrored;
+        t->frame = static_cast<decltype(t->frame)>(start->frame);
+        t->mirrored = start->mirror != 0;
+        draw_flashing_thing(person, x, y);
+        t->frame = frame;
+        t->mirrored = mirrored;
+        return;
+    }
     draw_frame_elements(*t, start->frame, x, y, lit ? DRAW_LIT : 0, false, start->mirror != 0);
 }
 

@@ -15,7 +15,10 @@ namespace {
 
 using namespace program_run;
 
+constexpr uint8_t CMD_SAVE_GAME = 12;
 constexpr uint8_t CMD_SET_SPEED = 14;
+constexpr uint8_t CMD_OPEN_CONFIRM_BOX = 119;
+constexpr uint8_t CMD_SAVE_CANCELLED = 140;
 
 // The colours of row y of the dump between x1 and x2.
 std::set<uint8_t> row_colours(const Dump& d, int y, int x1, int x2)
@@ -74,6 +77,21 @@ TEST(MenusProgram, The320By200ItemSwitchesTheScreen)
     EXPECT_EQ(r.dump.width, 320);
     EXPECT_EQ(r.dump.height, 200);
     EXPECT_TRUE(commands(r).empty()) << "a machine's own screen, no command";
+    fs::remove_all(r.data);
+}
+
+// The first title (20, 10); its second row (y 51) opens the save slots
+// beside the list (x from 99), slot 2 on their second row (y 69).
+const std::string SAVE_SCRIPT = "1200 move -300 -230\n1300 down left\n1400 move 0 41\n1500 move 100 0\n1600 move 0 18\n"
+                                "1700 up left\n";
+
+TEST(MenusProgram, SavingToAnEmptySlotSavesAndToTheSameSlotAsksFirst)
+{
+    const std::string again = "2200 move -100 -59\n2300 down left\n2400 move 0 41\n2500 move 100 18\n2600 up left\n"
+                              "3000 press ESC\n3080 release ESC\n";
+    const ProgramRun r = record("menus-save", SAVE_SCRIPT + again, 110);
+    const std::vector<Posted> expected = {{CMD_SAVE_GAME, 2}, {CMD_OPEN_CONFIRM_BOX, 0}, {CMD_SAVE_CANCELLED, 0}};
+    EXPECT_EQ(commands(r), expected);
     fs::remove_all(r.data);
 }
 
