@@ -75,4 +75,32 @@ TEST_F(QueueFiguresTest, APatientOfTheCyclingConditionStandsInTheQueueAndKeepsHi
     EXPECT_EQ(t.mirrored, 1);
 }
 
+TEST_F(QueueFiguresTest, ADraggedPersonIsTheStandingFigureCutToA64By64PictureAtThePointer)
+{
+    start();
+    install_ui_hooks();
+    const uint16_t p = create_patient(room_cell(0, 4, 4), 1, 0);
+    ASSERT_NE(p, 0);
+    // The pointer at (200, 200): the picture covers 168..231 x 142..205,
+    // its point (32, 58) on the pointer.
+    const std::vector<uint8_t> standing = figure(p, 200, 200);
+    const std::vector<uint8_t> dragged = drawn(200, 200, [&] { ui_hooks().draw_dragged_person(p, 200, 200); });
+    ASSERT_EQ(standing.size(), dragged.size());
+    int inside = 0;
+    for (int row = 0; row < 100; ++row) {
+        for (int col = 0; col < 80; ++col) {
+            const int x = 160 + col, y = 120 + row;
+            const size_t i = static_cast<size_t>(row * 80 + col);
+            const bool in_picture = x >= 168 && x < 232 && y >= 142 && y < 206;
+            if (in_picture) {
+                EXPECT_EQ(dragged[i], standing[i]) << x << "," << y;
+                inside += standing[i] != 0;
+            } else {
+                EXPECT_EQ(dragged[i], 0) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(inside, 0) << "the figure shows in the picture";
+}
+
 } // namespace
