@@ -91,6 +91,14 @@ struct Menus : UiTest {
         build_menu_bar();
     }
 
+    void TearDown() override
+    {
+        // The buttons as the mouse driver leaves them between tests: up.
+        GaScreen& s = ga_screen();
+        s.held_left = s.press_left = s.release_left = 0;
+        UiTest::TearDown();
+    }
+
     const Menu& menu(int m) { return menu_state().menus[m]; }
 
     // The left button goes down on a title, as the frame's mouse sees it.

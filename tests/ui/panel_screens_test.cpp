@@ -134,8 +134,8 @@ TEST_F(PanelScreenTest, TheTownMapHoldsTheLevelsMapWithOwnedParcelsForgottenUnti
     ASSERT_TRUE(enter_panel_screen(1, 0, 0, 1, PANEL_MODE_HIGH));
     ASSERT_NE(level_map(), nullptr);
     EXPECT_EQ(level_map(), panel_screen_state().map);
-    EXPECT_EQ(level_map()->parcels[300], 0) << "an owned parcel is forgotten";
-    EXPECT_EQ(level_map()->parcels[200], 5);
+    EXPECT_EQ(uint16_t{level_map()->parcels[300]}, 0) << "an owned parcel is forgotten";
+    EXPECT_EQ(uint16_t{level_map()->parcels[200]}, 5);
     // A parcel bought meanwhile comes in from the held map.
     buy_parcel(5, 0);
     EXPECT_EQ(owners.parcel_owner[5], 1);
@@ -143,7 +143,7 @@ TEST_F(PanelScreenTest, TheTownMapHoldsTheLevelsMapWithOwnedParcelsForgottenUnti
         EXPECT_EQ(map_cells()[cell].floor, 7) << cell;
         EXPECT_EQ(map_cells()[cell].north_edge, 3) << cell;
         EXPECT_EQ(map_cells()[cell].owner_bits & 1, 1) << cell;
-        EXPECT_EQ(level_map()->parcels[cell], 0) << cell;
+        EXPECT_EQ(uint16_t{level_map()->parcels[cell]}, 0) << cell;
     }
 
     leave_panel_screen(0, 1, 1);

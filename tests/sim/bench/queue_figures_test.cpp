@@ -71,7 +71,7 @@ TEST_F(QueueFiguresTest, APatientOfTheCyclingConditionStandsInTheQueueAndKeepsHi
     t.mirrored = 1;
     t.patient.disease = 6;
     EXPECT_EQ(figure(p, 200, 200), plain);
-    EXPECT_EQ(t.frame, other);
+    EXPECT_EQ(uint16_t{t.frame}, other);
     EXPECT_EQ(t.mirrored, 1);
 }
 
