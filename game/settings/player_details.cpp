@@ -11,6 +11,7 @@
 #include "game/settings/settings_hooks.h"
 #include "game/settings/text.h"
 #include "game/ui/menus.h"
+#include "game/ui/screens/save_slots.h"
 #include "library/files.h"
 #include "library/sound.h"
 
@@ -119,11 +120,13 @@ bool load_player_details()
     if (o.record_flag || o.playback_flag)
         player_details().game_speed = SPEED_DEFAULT;
     apply_player_details();
+    // The menus tick the slots of this player's saved games.
+    scan_save_slots();
     return true;
 }
 
-// LEAST BODY: the game's options do not switch the money digits off.
-bool money_numbers_shown() { return true; }
+// The Display menu's view option (interface_option) switches them.
+bool money_numbers_shown() { return player_details().interface_option != 0; }
 
 bool take_room_intro(int room_kind)
 {

@@ -79,7 +79,8 @@ bool save_player_details();
 // were taken (no file) or the file could not be read.
 bool load_player_details();
 
-// The game option that shows the digits of a charge over the patient.
+// The game option that shows the digits of a charge over the patient: the
+// view option of the Display menu (interface_option, on by default).
 bool money_numbers_shown();
 // True the first time it is asked for a room kind (1 to 30, mark kind - 1
 // of room_intro_shown), which is then marked: the kind's introduction shows

@@ -351,6 +351,7 @@ void install_ui_hooks()
     install_window_seams();
     install_panel_screen_hooks();
     install_management_screen_hooks();
+    install_menu_seams();
 }
 
 void install_interface_hooks()

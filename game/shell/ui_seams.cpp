@@ -14,6 +14,7 @@
 #include "game/session/commands.h"
 #include "game/session/handlers.h"
 #include "game/settings/install_settings.h"
+#include "game/settings/options.h"
 #include "game/settings/player_details.h"
 #include "game/shell/main_loop.h"
 #include "game/shell/startup.h"
@@ -28,8 +29,11 @@
 #include "game/ui/windows/room_edit_window.h"
 #include "game/view/frame_drawing.h"
 #include "game/view/layout_entries.h"
+#include "game/view/pixel_buffer.h"
 #include "game/view/projection.h"
+#include "game/view/resolution_switch.h"
 #include "game/view/screen_layout.h"
+#include "game/view/thing_drawers.h"
 #include "game/view/view_mouse.h"
 #include "game/view/world_view.h"
 #include "game/world/anim_tables.h"
@@ -38,6 +42,7 @@
 #include "game/world/things.h"
 #include "library/files.h"
 #include "library/screen.h"
+#include "library/sound.h"
 
 void draw_preview_frame(uint32_t frame, bool mirrored, int x, int y, int32_t scale)
 {
@@ -160,14 +165,30 @@ void make_main_view_current() { view_state().active_view = 0; }
 
 int cursor_cell() { return view_state().cursor_cell; }
 
+// The condition whose patients the views draw in cycling colours; the
+// queue row draws them so too.
+constexpr int DISEASE_COLOUR_CYCLING = 6;
+
 void draw_standing_person(uint16_t person, int x, int y, bool lit)
 {
-    const Thing* t = thing_record(person);
+    Thing* t = thing_record(person);
     const int animation = t ? stand_animation(person) : NO_ANIMATION;
     const AnimStart* start =
         animation != NO_ANIMATION ? anim_start(static_cast<uint32_t>(animation + FACING_VIEWER)) : nullptr;
     if (!start)
         return;
+    if (t->kind == THING_PATIENT && t->patient.disease == DISEASE_COLOUR_CYCLING) {
+        // The cycling drawer draws a thing's own frame: the patient shows
+        // the standing frame for this drawing and has his own back at once.
+        const auto frame = t->frame;
+        const auto mirrored = t->mirrored;
+        t->frame = static_cast<decltype(t->frame)>(start->frame);
+        t->mirrored = start->mirror != 0;
+        draw_flashing_thing(person, x, y);
+        t->frame = frame;
+        t->mirrored = mirrored;
+        return;
+    }
     draw_frame_elements(*t, start->frame, x, y, lit ? DRAW_LIT : 0, false, start->mirror != 0);
 }
 
@@ -377,6 +398,61 @@ bool centre_current_view_in_map(int x, int y)
 
 } // namespace
 
+// ---- the drop-down menus
+
+namespace {
+
+constexpr int OUTPUT_MUSIC = 2;
+
+uint8_t* preference_byte(int offset)
+{
+    if (offset < 0 || offset >= static_cast<int>(sizeof(PlayerDetails)))
+        return nullptr;
+    return reinterpret_cast<uint8_t*>(&player_details()) + offset;
+}
+
+bool output_available(int kind)
+{
+    return kind == OUTPUT_MUSIC ? sound_state().music_available != 0 : sample_bank().ready != 0;
+}
+
+void set_music_volume(int ms, int volume)
+{
+    GaSoundSetMusicVolume(static_cast<uint16_t>(ms), static_cast<uint8_t>(std::clamp(volume, 0, 127)));
+}
+
+void menu_switch_resolution(int mode)
+{
+    pause_music();
+    switch_resolution(mode);
+    if (player_details().music_on)
+        resume_music();
+}
+
+int level_number() { return shell_options().level_number; }
+
+int menu_spacing() { return layout_constant(CONSTANT_MENU_SPACING); }
+
+// The queue window's picture of a dragged person: drawn into the pixel
+// buffer and copied over the screen, its transparent pixels left out.
+constexpr int DRAG_PICTURE_SIDE = 64;
+constexpr int DRAG_ANCHOR_X = 32, DRAG_ANCHOR_Y = 58;
+
+void draw_dragged_person(uint16_t person, int x, int y)
+{
+    if (!pixel_buffer_data())
+        return;
+    const GaScreen& g = ga_screen();
+    setup_pixel_buffer(x - DRAG_ANCHOR_X - g.window_x, y - DRAG_ANCHOR_Y - g.window_y, DRAG_PICTURE_SIDE,
+                       DRAG_PICTURE_SIDE, PIXEL_TRANSPARENT, true);
+    draw_into_pixel_buffer();
+    draw_standing_person(person, DRAG_ANCHOR_X, DRAG_ANCHOR_Y, false);
+    end_pixel_buffer_drawing();
+    blit_pixel_buffer(0, 0, 0, DRAG_PICTURE_SIDE, DRAG_PICTURE_SIDE);
+}
+
+} // namespace
+
 void install_management_screen_hooks()
 {
     UiHooks& h = ui_hooks();
@@ -409,4 +485,18 @@ int face_part_count(int part)
     if (picture <= 0 || length < 0 || length <= start)
         return 0;
     return static_cast<int>(std::min<int64_t>((length - start) / picture, FACE_VARIANTS));
+}
+
+void install_menu_seams()
+{
+    UiHooks& h = ui_hooks();
+    h.preference_byte = preference_byte;
+    h.output_available = output_available;
+    h.stop_all_samples = stop_all_samples;
+    h.set_music_volume = set_music_volume;
+    h.switch_resolution = menu_switch_resolution;
+    h.confirm_restart_level = confirm_restart_level;
+    h.level_number = level_number;
+    h.menu_spacing = menu_spacing;
+    h.draw_dragged_person = draw_dragged_person;
 }

@@ -32,3 +32,7 @@ void install_management_screen_hooks();
 // The face bank's count of pictures of part 0..2, for the simulation's
 // applicants (an entry of the world's interface table).
 int face_part_count(int part);
+
+// Points the drop-down menus' entries of the interface's table at the
+// shell's functions (part of install_ui_hooks).
+void install_menu_seams();

@@ -167,6 +167,11 @@ struct UiHooks {
     int (*cursor_cell)() = [] { return 0; };
     void (*select_pointer)(int kind) = [](int) {};
     void (*draw_standing_person)(uint16_t person, int x, int y, bool lit) = [](uint16_t, int, int, bool) {};
+    // The queue window's dragged person: drawn standing at facing 2 into a
+    // 64 x 64 picture with his frame's origin 32 pixels right of and 58
+    // down from its corner, the picture copied with that point at (x, y)
+    // (the renderer's pixel buffer; default: nothing drawn).
+    void (*draw_dragged_person)(uint16_t person, int x, int y) = [](uint16_t, int, int) {};
 
     // The jukebox and the music (the sound front end, music.h). The state
     // read (default: no tracks); music_playing and music_repeat set (-1
@@ -226,6 +231,27 @@ struct UiHooks {
     // lies outside the map's scroll limits the old one is put back and the
     // answer is false (the default: nothing moves, false).
     bool (*centre_current_view_in_map)(int x, int y) = [](int, int) { return false; };
+
+    // The drop-down menus (menus.h); game/shell/ui_seams.cpp fills these.
+    // The byte at `offset` of the player's details record (the preferences
+    // the menus switch and tick); null outside the record (the default).
+    uint8_t* (*preference_byte)(int offset) = [](int) -> uint8_t* { return nullptr; };
+    // Output of a kind (0 sound effects, 1 announcements, 2 music) can be
+    // heard on this machine (default: none can).
+    bool (*output_available)(int kind) = [](int) { return false; };
+    // Every sample that plays stopped (the sound front end).
+    void (*stop_all_samples)() = [] {};
+    // The music's volume (0..127) ramped to over `ms` milliseconds.
+    void (*set_music_volume)(int ms, int volume) = [](int, int) {};
+    // The view's switch to mode 13 (640 x 480) or 1 (320 x 200), the music
+    // paused around it (resolution_switch.h).
+    void (*switch_resolution)(int mode) = [](int) {};
+    // The restart question in a game of one player (resolution_switch.h).
+    void (*confirm_restart_level)() = [] {};
+    // The level being played (default 1).
+    int (*level_number)() = [] { return 1; };
+    // The layout's spacing between menu items in pixels (default 0).
+    int (*menu_spacing)() = [] { return 0; };
 };
 
 UiHooks& ui_hooks();

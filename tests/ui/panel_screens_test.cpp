@@ -23,9 +23,13 @@
 #include "game/ui/screens/save_slots.h"
 #include "game/ui/window_rects.h"
 #include "game/world/furnishing.h"
+#include "game/world/level_map.h"
+#include "game/world/map.h"
+#include "game/world/parcels.h"
 #include "library/files.h"
 #include "tests/shell/front_end_fixture.h"
 #include "tests/ui/ui_fixture.h"
+#include "tools/datakit/level_file_writer.h"
 
 namespace {
 
@@ -104,6 +108,52 @@ TEST_F(PanelScreenTest, EnteringTakesOnePoolBlockOfOwner99AndLeavingFreesIt)
     EXPECT_EQ(panel_screen_state().block, nullptr);
     EXPECT_EQ(cursor_state().tool_mode, 0);
     EXPECT_EQ(main_loop_state().mode, MODE_GAME);
+}
+
+TEST_F(PanelScreenTest, TheTownMapHoldsTheLevelsMapWithOwnedParcelsForgottenUntilItIsLeft)
+{
+    using front_end_files::write_fill_sheet;
+    using front_end_files::write_picture;
+    ASSERT_TRUE(write_picture("qdata/town01v", 640, 480, POLICY_PICTURE) && write_fill_sheet("qdata/town02v", 3, 8));
+    // Parcel 5 for sale at four cells, parcel 6 owned by player 1 at two.
+    std::unique_ptr<LevelMap> level = datakit::make_one_player_level_map();
+    for (int cell = 200; cell < 204; ++cell) {
+        level->parcels[cell] = 5;
+        level->cells[cell].floor = 7;
+        level->cells[cell].north_edge = 3;
+    }
+    level->parcels[300] = level->parcels[301] = 6;
+    std::filesystem::create_directories(std::filesystem::path(platform::files().root()) / "levels");
+    ASSERT_TRUE(datakit::write_level_file(platform::files().host_path("levels/level.l1"), *level, true));
+    ParcelState& owners = parcel_state();
+    owners.parcel_owner[1] = 1;
+    owners.parcel_owner[6] = 2;
+    for (int cell = 200; cell < 204; ++cell)
+        map_cells()[cell] = MapCell{};
+
+    ASSERT_TRUE(enter_panel_screen(1, 0, 0, 1, PANEL_MODE_HIGH));
+    ASSERT_NE(level_map(), nullptr);
+    EXPECT_EQ(level_map(), panel_screen_state().map);
+    EXPECT_EQ(uint16_t{level_map()->parcels[300]}, 0) << "an owned parcel is forgotten";
+    EXPECT_EQ(uint16_t{level_map()->parcels[200]}, 5);
+    // A parcel bought meanwhile comes in from the held map.
+    buy_parcel(5, 0);
+    EXPECT_EQ(owners.parcel_owner[5], 1);
+    for (int cell = 200; cell < 204; ++cell) {
+        EXPECT_EQ(map_cells()[cell].floor, 7) << cell;
+        EXPECT_EQ(map_cells()[cell].north_edge, 3) << cell;
+        EXPECT_EQ(map_cells()[cell].owner_bits & 1, 1) << cell;
+        EXPECT_EQ(uint16_t{level_map()->parcels[cell]}, 0) << cell;
+    }
+
+    leave_panel_screen(0, 1, 1);
+    EXPECT_EQ(level_map(), nullptr);
+    buy_parcel(7, 0);
+    EXPECT_EQ(owners.parcel_owner[7], 0) << "no map held, no parcel bought";
+    // A level without its map file: the entry fails and holds no map.
+    EXPECT_FALSE(enter_panel_screen(1, 0, 0, 9, PANEL_MODE_HIGH));
+    EXPECT_EQ(level_map(), nullptr);
+    leave_panel_screen(0, 1, 1);
 }
 
 TEST_F(PanelScreenTest, A640By480PanelSwitchesA320By200GameAndLeavingSwitchesBack)

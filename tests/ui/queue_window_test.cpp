@@ -26,6 +26,8 @@ struct Drawn {
     std::vector<uint16_t> people;
     uint16_t under_pointer = 0;
     int cursor_cell = 0;
+    std::vector<std::vector<int>> centred; // view, x, y
+    std::vector<std::vector<int>> dragged; // person, x, y
 };
 
 Drawn& drawn()
@@ -46,6 +48,10 @@ struct QueueWindowTest : UiTest {
             return drawn().under_pointer ? 1 : 0;
         };
         ui_hooks().cursor_cell = [] { return drawn().cursor_cell; };
+        ui_hooks().centre_view_on_tile = [](int view, int x, int y) { drawn().centred.push_back({view, x, y}); };
+        ui_hooks().draw_dragged_person = [](uint16_t person, int x, int y) {
+            drawn().dragged.push_back({person, x, y});
+        };
         room(ROOM, 10, 10);
         room(OTHER_ROOM, 40, 40);
     }
@@ -136,6 +142,47 @@ TEST_F(QueueWindowTest, AFigureDraggedOntoAMarkerMovesToThatEnd)
     const UiRect back = window_area(w, UI_RECT_QUEUE_BACK);
     drag(w, 2, (back.x1 + back.x2) / 2, (back.y1 + back.y2) / 2);
     EXPECT_EQ(posted, (std::vector<PostedCommand>{{CMD_QUEUE_TO_BACK, ROOM, 2}}));
+}
+
+TEST_F(QueueWindowTest, AFreshPressOnAMarkerCentresTheViewOnTheDoorOfATreatmentRoom)
+{
+    queue(3);
+    room_record(ROOM)->door_cell = 20 * 128 + 11;
+    Window* w = open_on(ROOM);
+    struct Case {
+        int kind;
+        bool back;
+        bool centred;
+    };
+    const Case cases[] = {{12, false, true}, {12, true, true}, {7, false, true}, {6, false, false}, {3, true, false}};
+    for (const Case& c : cases) {
+        room_record(ROOM)->kind = static_cast<uint8_t>(c.kind);
+        drawn().centred.clear();
+        at(window_area(w, c.back ? UI_RECT_QUEUE_BACK : UI_RECT_QUEUE_FRONT));
+        hold_left();
+        frame();
+        frame(); // held on: not a fresh press
+        release_left();
+        frame();
+        if (c.centred)
+            EXPECT_EQ(drawn().centred, (std::vector<std::vector<int>>{{0, 11, 20}})) << c.kind;
+        else
+            EXPECT_TRUE(drawn().centred.empty()) << c.kind;
+    }
+    // A press on the row picks a figure and centres nothing.
+    room_record(ROOM)->kind = 12;
+    drawn().centred.clear();
+    at_figure(w, 2);
+    hold_left();
+    frame();
+    EXPECT_TRUE(drawn().centred.empty());
+    // Dragged, the figure goes with the pointer as its own picture.
+    point(300, 300);
+    frame();
+    ASSERT_FALSE(drawn().dragged.empty());
+    EXPECT_EQ(drawn().dragged.back(), (std::vector<int>{21, 300, 300}));
+    release_left();
+    frame();
 }
 
 TEST_F(QueueWindowTest, DraggedOutOntoARoomOfTheKindItIsLitThenSentThere)

@@ -4,7 +4,7 @@
 // interface draws and reads:
 //
 //   - a language file of the sections the test passes to set_texts (the
-//     string lists indexed again), and the fonts 0, 1 and 45: every glyph
+//     string lists indexed again), and the fonts 0, 1, 2 and 45: every glyph
 //     from ' ' to '~' a box GLYPH_WIDTH wide and GLYPH_HEIGHT high in
 //     FONT_COLOUR (the space is empty), so text can be measured and found;
 //   - window banks in which sprite n is a box of colour bank_colour(n),
@@ -12,8 +12,9 @@
 //     ("qdata/req<nn>v" at 640 x 480, loaded as the game loads them; the
 //     shared 320 x 200 bank, every window's part, in the resolution's cells);
 //   - the pull-down menu sheet: sprite n a box of colour menu_colour(n)
-//     (the information box's frame pieces, 8 pixels thick and 16 long, the
-//     close button 19 and its lit look 20, 14 x 14);
+//     (the menu pieces 1 to 9, 8 x 8, the tick 10, 6 x 6, the information
+//     box's frame pieces, 8 pixels thick and 16 long, the close button 19
+//     and its lit look 20, 14 x 14);
 //   - records of what the interface asks of the rooms above: the commands
 //     posted for the local player (`posted`) and the sounds (`sounds`).
 //
@@ -250,7 +251,7 @@ private:
         return datakit::fill_run_sprite(datakit::IndexedImage(w, h, colour), 254);
     }
 
-    // Fonts 0, 1 and 45 of both resolutions.
+    // Fonts 0, 1, 2 and 45 of both resolutions.
     void write_fonts()
     {
         std::vector<datakit::IndexedImage> glyphs;
@@ -259,7 +260,7 @@ private:
             glyphs.emplace_back(GLYPH_WIDTH, GLYPH_HEIGHT, FONT_COLOUR);
         const std::vector<datakit::SheetSprite> sprites = datakit::make_font_sprites(glyphs, 0);
         for (int resolution : {RESOLUTION_HIGH, RESOLUTION_LOW})
-            for (int font : {0, 1, 45}) {
+            for (int font : {0, 1, 2, 45}) {
                 const std::string stem = font_name_list(resolution)[font];
                 ASSERT_TRUE(datakit::write_sprite_sheet(platform::files().host_path(stem + ".tab"),
                                                         platform::files().host_path(stem + ".dat"), sprites));
@@ -326,6 +327,7 @@ private:
                     low_bank[n] = part[n];
         }
         std::vector<datakit::SheetSprite> menu(21);
+        menu[10] = box(6, 6, menu_colour(10));
         for (int n = 11; n <= 18; ++n) {
             const bool across = n == 12 || n == 16;
             const bool down = n == 14 || n == 18;

@@ -406,6 +406,31 @@ void menu_sheet(const DataSet& set, const std::string& stem, double s)
         }
         sprites[static_cast<size_t>(n)] = encode(g.image, Runs::fill);
     };
+    // The menu bar and the drop-down lists (1 to 9: corners 1, 3, 7, 9,
+    // edges 2, 8, 4, 6, the centre 5): thin bevelled edges round a flat
+    // fill, so that a row of 1 2 3, 4 5 6 and 7 8 9 tiles into the bar.
+    const int e = 4;  // the edges' thickness
+    const int m = 12; // the middle row's height
+    frame_piece(1, e, e, true, true, false, false);
+    frame_piece(2, 16, e, true, false, false, false);
+    frame_piece(3, e, e, true, false, false, true);
+    frame_piece(4, e, m, false, true, false, false);
+    frame_piece(5, 16, m, false, false, false, false);
+    frame_piece(6, e, m, false, false, false, true);
+    frame_piece(7, e, e, false, true, true, false);
+    frame_piece(8, 16, e, false, false, true, false);
+    frame_piece(9, e, e, false, false, true, true);
+    // The tick of a chosen item (10): a green check with a dark edge.
+    {
+        Piece g = piece(p, 12, 12, s);
+        g.line(1, 6, 4, 10, g.ink());
+        g.line(4, 10, 11, 1, g.ink());
+        g.line(2, 6, 4, 9, p.shade("plant", 5));
+        g.line(4, 9, 10, 1, p.shade("plant", 5));
+        g.line(2, 5, 4, 8, p.shade("plant", 6));
+        g.line(4, 8, 10, 0, p.shade("plant", 6));
+        sprites[10] = encode(g.image, Runs::fill);
+    }
     frame_piece(11, t, t, true, true, false, false);
     frame_piece(12, 16, t, true, false, false, false);
     frame_piece(13, t, t, true, false, false, true);

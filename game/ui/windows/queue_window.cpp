@@ -15,6 +15,7 @@
 #include "game/ui/window_system.h"
 #include "game/ui/window_tables.h"
 #include "game/world/interface_hooks.h"
+#include "game/world/map.h"
 #include "game/world/object_types.h"
 #include "game/world/queues.h"
 #include "game/world/room_edit.h"
@@ -32,6 +33,9 @@ constexpr int SOUND_SENT_HOME = 170;
 constexpr int SECTION_LABELS = 48;
 constexpr int MENU_FIRST_TEXT = 4;
 constexpr int TEXT_FONT = 1;
+// Room kinds up to this one (corridors, reception, the staff's own rooms)
+// have no door worth showing from their queue.
+constexpr int LAST_PLAIN_ROOM_KIND = 6;
 constexpr int GAP_DIVISOR = 40; // the selection's gap: a fortieth of the screen's width
 constexpr uint8_t MENU_COLOUR = 104;
 constexpr uint8_t MENU_LIT_COLOUR = 112;
@@ -364,6 +368,12 @@ void draw_queue_window(Window* window)
     // A fresh press over the row picks the figure under the pointer, which
     // the drag then carries.
     const bool fresh = (g.held_left && !s.held_left) || (g.held_right && !s.held_right);
+    // A fresh left press on either marker of a treatment room's queue shows
+    // the room: the main view centres on its door.
+    const bool fresh_left = g.held_left && !s.held_left;
+    if (fresh_left && s.drag == QUEUE_DRAG_NONE && room->kind > LAST_PLAIN_ROOM_KIND && room->door_cell != 0 &&
+        (over(window_area(window, UI_RECT_QUEUE_FRONT)) || over(window_area(window, UI_RECT_QUEUE_BACK))))
+        ui_hooks().centre_view_on_tile(0, room->door_cell % MAP_SIZE, room->door_cell / MAP_SIZE);
     if (fresh && s.drag == QUEUE_DRAG_NONE && over(window_area(window, UI_RECT_QUEUE_ROW))) {
         s.selection = static_cast<uint8_t>(queue_position_at_pointer(window));
         s.selected_person = queue_person_at(s.room, s.selection);
@@ -371,7 +381,7 @@ void draw_queue_window(Window* window)
     if (g.held_left) {
         draw_queue(window);
         if (s.selection != 0)
-            ui_hooks().draw_standing_person(s.selected_person, g.pointer_x, g.pointer_y + figure_height() / 2, false);
+            ui_hooks().draw_dragged_person(s.selected_person, g.pointer_x, g.pointer_y);
         s.drag = QUEUE_DRAG_LEFT;
     } else if (g.held_right) {
         draw_queue(window);

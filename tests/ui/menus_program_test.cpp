@@ -1,0 +1,98 @@
+// The drop-down menus in the whole program (recorded level 1,
+// tests/ui/program_run.h): the bar shows while the pointer touches the top
+// edge; holding the left button on a title, down its list into the speed
+// submenu and letting go over an item changes the game speed, and the
+// playback of the recording prints the same state hash.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/ui/program_run.h"
+
+namespace {
+
+using namespace program_run;
+
+constexpr uint8_t CMD_SAVE_GAME = 12;
+constexpr uint8_t CMD_SET_SPEED = 14;
+constexpr uint8_t CMD_OPEN_CONFIRM_BOX = 119;
+constexpr uint8_t CMD_SAVE_CANCELLED = 140;
+
+// The colours of row y of the dump between x1 and x2.
+std::set<uint8_t> row_colours(const Dump& d, int y, int x1, int x2)
+{
+    std::set<uint8_t> out;
+    for (int x = x1; x < x2; ++x)
+        out.insert(d.at(x, y));
+    return out;
+}
+
+// From (320, 240) to the second title (120, 10); the list of that menu
+// starts at the bar's foot (24) with rows 18 pixels high: its eighth row
+// (y 158) opens the speed submenu beside it (x from 233), whose second row
+// (y 176) is the slow speed.
+const std::string SPEED_SCRIPT = "1200 move -200 -230\n1300 down left\n1400 move 0 148\n1500 move 140 0\n"
+                                 "1600 move 0 18\n1700 up left\n";
+
+TEST(MenusProgram, TheBarShowsOnlyWhileThePointerTouchesTheTopEdge)
+{
+    const ProgramRun top = record("menus-top", "1200 move -200 -238\n", 45);
+    const ProgramRun below = record("menus-below", "1200 move -200 -40\n", 45);
+    ASSERT_EQ(top.dump.width, 640);
+    ASSERT_EQ(below.dump.width, 640);
+    // The bar's top edge is one flat band across the screen; the view
+    // beneath it is not.
+    EXPECT_EQ(row_colours(top.dump, 2, 8, 632).size(), 1u);
+    EXPECT_GT(row_colours(below.dump, 2, 8, 632).size(), 1u);
+    EXPECT_TRUE(commands(top).empty());
+    fs::remove_all(top.data);
+    fs::remove_all(below.data);
+}
+
+TEST(MenusProgram, ASpeedChosenFromTheMenuIsRecordedAndPlaysBackToTheSameHash)
+{
+    const ProgramRun r = record("menus-speed", SPEED_SCRIPT, 120);
+    ASSERT_GT(r.frames.size(), 100u);
+    EXPECT_EQ(commands(r), (std::vector<Posted>{{CMD_SET_SPEED, 20}}));
+    const std::string playback = run_program(r.data, "HOSPITAL_FRAMES=120", "-P1");
+    EXPECT_EQ(playback.find("PLAYBACK OUT OF SYNC"), std::string::npos) << playback;
+    EXPECT_FALSE(hash_line(r.output).empty()) << r.output;
+    EXPECT_EQ(hash_line(playback), hash_line(r.output));
+    // Let go below every item instead: nothing is posted and the game runs
+    // on at its own speed to another state.
+    const ProgramRun outside = record(
+        "menus-outside", "1200 move -200 -230\n1300 down left\n1400 move 0 148\n1600 move 0 200\n1700 up left\n", 120);
+    EXPECT_TRUE(commands(outside).empty());
+    EXPECT_NE(hash_line(outside.output), hash_line(r.output));
+    fs::remove_all(r.data);
+    fs::remove_all(outside.data);
+}
+
+TEST(MenusProgram, The320By200ItemSwitchesTheScreen)
+{
+    // The third title (240, 10); its second row (y 51) is 320 x 200.
+    const ProgramRun r = record("menus-low", "1200 move -80 -230\n1300 down left\n1400 move 0 41\n1500 up left\n", 60);
+    EXPECT_EQ(r.dump.width, 320);
+    EXPECT_EQ(r.dump.height, 200);
+    EXPECT_TRUE(commands(r).empty()) << "a machine's own screen, no command";
+    fs::remove_all(r.data);
+}
+
+// The first title (20, 10); its second row (y 51) opens the save slots
+// beside the list (x from 99), slot 2 on their second row (y 69).
+const std::string SAVE_SCRIPT = "1200 move -300 -230\n1300 down left\n1400 move 0 41\n1500 move 100 0\n1600 move 0 18\n"
+                                "1700 up left\n";
+
+TEST(MenusProgram, SavingToAnEmptySlotSavesAndToTheSameSlotAsksFirst)
+{
+    const std::string again = "2200 move -100 -59\n2300 down left\n2400 move 0 41\n2500 move 100 18\n2600 up left\n"
+                              "3000 press ESC\n3080 release ESC\n";
+    const ProgramRun r = record("menus-save", SAVE_SCRIPT + again, 110);
+    const std::vector<Posted> expected = {{CMD_SAVE_GAME, 2}, {CMD_OPEN_CONFIRM_BOX, 0}, {CMD_SAVE_CANCELLED, 0}};
+    EXPECT_EQ(commands(r), expected);
+    fs::remove_all(r.data);
+}
+
+} // namespace
