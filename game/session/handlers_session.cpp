@@ -82,7 +82,9 @@ bool cmd_toggle_pause(int p, CommandRecord&)
     if (m.mode == MODE_LEVEL_END) {
         if (++s.level_end_pause_votes < m.level_end_players)
             return false;
+        // Nobody watches the year end's screens any more: they go on.
         s.level_end_pause_votes = 0;
+        m.level_end_players = 0;
     }
     GameClock& g = game_clock();
     g.paused = g.paused ? 0 : 1;

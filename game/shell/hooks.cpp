@@ -42,6 +42,7 @@
 #include "game/ui/panel/control_panel.h"
 #include "game/ui/panel/tutorial.h"
 #include "game/ui/screens/fax.h"
+#include "game/ui/screens/level_end.h"
 #include "game/ui/screens/town_map.h"
 #include "game/ui/staff_face.h"
 #include "game/ui/thing_windows.h"
@@ -349,6 +350,7 @@ void install_ui_hooks()
     h.may_drop = may_drop_here;
     install_window_seams();
     install_panel_screen_hooks();
+    install_level_end_seams();
 }
 
 void install_interface_hooks()
@@ -385,6 +387,7 @@ void install_interface_hooks()
     h.mark_date_for_redraw = request_control_panel_redraw;
     h.set_level_end_state = set_level_end_state;
     h.enter_win_wait = enter_win_wait;
+    h.enter_awards_screen = enter_awards_screen;
     h.computer_player_name = computer_player_name;
     h.pointer_x_plus_y = pointer_x_plus_y;
     h.rivals_suspended = rivals_suspended;

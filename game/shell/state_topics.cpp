@@ -48,14 +48,18 @@
 #include "game/sound/sample_bank.h"
 #include "game/sound/sound.h"
 #include "game/ui/confirm_box.h"
+#include "game/ui/high_scores.h"
 #include "game/ui/key_commands.h"
 #include "game/ui/menus.h"
 #include "game/ui/panel/advisor.h"
 #include "game/ui/panel/control_panel.h"
 #include "game/ui/panel/tutorial.h"
 #include "game/ui/panels.h"
+#include "game/ui/screens/awards_screen.h"
 #include "game/ui/screens/bank_statement_screen.h"
 #include "game/ui/screens/fax.h"
+#include "game/ui/screens/hall_of_fame.h"
+#include "game/ui/screens/level_end.h"
 #include "game/ui/screens/parcel_table.h"
 #include "game/ui/screens/policy_screen.h"
 #include "game/ui/screens/save_slots.h"
@@ -67,9 +71,9 @@
 #include "game/ui/typing.h"
 #include "game/ui/window_system.h"
 #include "game/ui/window_tables.h"
-#include "game/ui/windows/room_edit_window.h"
 #include "game/ui/windows/hire_window.h"
 #include "game/ui/windows/queue_window.h"
+#include "game/ui/windows/room_edit_window.h"
 #include "game/ui/windows/salary_window.h"
 #include "game/view/anim_check.h"
 #include "game/view/dirty_cells.h"
@@ -136,6 +140,10 @@ constexpr StateTopic TOPICS_ABOVE_SIM[] = {
     state_topic<panel_screen_state>("panel screen", panel_screen_state_reset, TOPIC_RESOURCE),
     state_topic<policy_screen_state>("policy screen", policy_screen_state_reset),
     state_topic<statement_screen_state>("bank statement screen", statement_screen_state_reset),
+    state_topic<high_score_state>("high scores", high_score_state_reset),
+    state_topic<hall_of_fame_state>("hall of fame", hall_of_fame_state_reset),
+    state_topic<awards_screen_state>("awards screen", awards_screen_state_reset),
+    state_topic<letter_state>("end-of-level letter", letter_state_reset),
     state_topic<save_slot_state>("save slots", save_slot_state_reset),
     state_topic<control_panel_state>("control panel", control_panel_state_reset),
     state_topic<rat_panel_state>("rat panel sheet", rat_panel_state_reset, TOPIC_RESOURCE),

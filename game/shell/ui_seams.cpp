@@ -15,6 +15,7 @@
 #include "game/session/handlers.h"
 #include "game/settings/install_settings.h"
 #include "game/settings/player_details.h"
+#include "game/settings/save_folder.h"
 #include "game/shell/main_loop.h"
 #include "game/shell/startup.h"
 #include "game/sound/block_pool.h"
@@ -344,4 +345,37 @@ void install_panel_screen_hooks()
     h.back_to_game_screen = back_to_game_screen;
     h.enter_game_mode = enter_game_mode;
     h.save_slot_exists = save_slot_exists;
+}
+
+// The year end's and the level end's screens.
+namespace {
+
+const char* save_folder() { return install_settings().save_path; }
+
+bool make_folder(const char* path) { return make_folder_for_file(path); }
+
+int players_watching()
+{
+    const MainLoopState& m = main_loop_state();
+    if (m.mode != MODE_LEVEL_END)
+        return -1;
+    const int votes = command_state().level_end_pause_votes;
+    return m.level_end_players > votes ? m.level_end_players - votes : 0;
+}
+
+void continue_level_end(int state)
+{
+    enter_mode(MODE_LEVEL_END);
+    main_loop_state().level_end_state = static_cast<uint16_t>(state);
+}
+
+} // namespace
+
+void install_level_end_seams()
+{
+    UiHooks& h = ui_hooks();
+    h.save_folder = save_folder;
+    h.make_folder_for_file = make_folder;
+    h.players_watching = players_watching;
+    h.continue_level_end = continue_level_end;
 }

@@ -24,3 +24,8 @@ void install_window_seams();
 // Points the panel screens' entries of the interface's table at the
 // shell's functions (part of install_ui_hooks).
 void install_panel_screen_hooks();
+
+// Points the year end's and level end's entries of the interface's table
+// (save folder, the players watching, the level-end mode) at the shell's
+// functions (part of install_ui_hooks).
+void install_level_end_seams();

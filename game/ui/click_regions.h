@@ -16,7 +16,9 @@ struct ClickRegion {
 enum ClickList : uint8_t {
     CLICK_LIST_BANK_STATEMENT = 0,
     CLICK_LIST_POLICY = 1,
-    CLICK_LIST_COUNT = 2,
+    CLICK_LIST_HALL_OF_FAME = 2,
+    CLICK_LIST_AWARDS = 3,
+    CLICK_LIST_COUNT = 4,
 };
 
 // The first row of a list; null for a list outside the table.

@@ -216,6 +216,18 @@ struct UiHooks {
     // The save slot's file (the save folder, the player's name, ".h" and the
     // slot) opens for reading (default: no).
     bool (*save_slot_exists)(int slot) = [](int) { return false; };
+
+    // The year end's and the level end's screens. The install settings'
+    // save folder, the prefix of every save path (default ""); the folders
+    // of a file's path made (default: none made, false).
+    const char* (*save_folder)() = [] { return ""; };
+    bool (*make_folder_for_file)(const char* path) = [](const char*) { return false; };
+    // The players still watching the year end's screens (the level end's
+    // players less those who asked to go on); -1 outside the level end (the
+    // default).
+    int (*players_watching)() = [] { return -1; };
+    // The game in the level-end mode at that sub-state.
+    void (*continue_level_end)(int state) = [](int) {};
 };
 
 UiHooks& ui_hooks();

@@ -1,9 +1,12 @@
 #include "game/ui/screens/full_screens.h"
 
+#include "game/ui/screens/awards_screen.h"
+
 namespace {
 
 constexpr int DIALOG_BANK_STATEMENT = 0;
 constexpr int DIALOG_POLICY = 2;
+constexpr int DIALOG_AWARDS = 13;
 
 } // namespace
 
@@ -15,7 +18,6 @@ void draw_graphs_screen() {}
 void staff_management_screen() {}
 void bank_manager_screen() {}
 void status_report_step() {}
-void awards_screen() {}
 
 // The step bytes of the other dialogs start with their screens (#54, #55).
 void restart_dialog_screen(int dialog)
@@ -26,6 +28,9 @@ void restart_dialog_screen(int dialog)
         break;
     case DIALOG_POLICY:
         policy_screen_state() = PolicyScreenState{POLICY_ENTER, POLICY_DRAG_NONE};
+        break;
+    case DIALOG_AWARDS:
+        awards_screen_state_reset();
         break;
     default:
         break;
