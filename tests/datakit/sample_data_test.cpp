@@ -228,7 +228,7 @@ TEST_F(SampleData, EverySheetReadsWithTheDrawerTheProgramUsesForIt)
     std::set<std::string> fill_runs = {"data/panel02v",  "data/panel04v",  "data/pulldv",    "data/watch01v",
                                        "datam/panel02m", "datam/panel04m", "datam/pulldm",   "datam/watch01m",
                                        "qdata/main02m",  "qdata/pref02v",  "datam/mutton01", "qdata/stat02v",
-                                       "qdata/pol02v"};
+                                       "qdata/pol02v",   "qdata/fame02v",  "qdata/award03v"};
     for (int kind = 0; kind <= 13; ++kind)
         if (kind != 7 && kind != 8)
             fill_runs.insert("qdata/req" + std::string(kind < 10 ? "0" : "") + std::to_string(kind) + "v");
@@ -283,7 +283,7 @@ TEST_F(SampleData, EverySheetReadsWithTheDrawerTheProgramUsesForIt)
         GaSpriteSheetReset(sprites, sprites + count, dat.data());
     }
     EXPECT_GT(sheets, 20);
-    EXPECT_EQ(fill_sheets, 24) << "the panel, menu and watch sheets of both resolutions, the rat level's panel, four "
+    EXPECT_EQ(fill_sheets, 26) << "the panel, menu and watch sheets of both resolutions, the rat level's panel, six "
                                   "panel screens and the windows' thirteen banks";
 }
 

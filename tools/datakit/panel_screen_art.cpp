@@ -1,5 +1,6 @@
 #include "tools/datakit/panel_screen_art.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string>
@@ -318,10 +319,13 @@ std::vector<SheetSprite> awards_sprites(const GamePalette& p, const WindowLayout
     s[14] = fill_run_sprite(cup(p, t.w, t.h, "wood"), TRANSPARENT);
     const Box d = box(layout, "awd_hide_award");
     s[15] = fill_run_sprite(plate(p, 40, 16, "alert", 4), TRANSPARENT);
-    s[16] = fill_run_sprite(plate(p, d.w, d.h, "paper", 6), TRANSPARENT);
+    // A sprite is at most 255 pixels high: the detail's sheet covers the
+    // top of its region.
+    const int sheet_h = std::min(d.h, 240);
+    s[16] = fill_run_sprite(plate(p, d.w, sheet_h, "paper", 6), TRANSPARENT);
     s[17] = fill_run_sprite(plate(p, d.w - 24, 24, "clothes_gold", 4), TRANSPARENT);
     s[18] = fill_run_sprite(plate(p, 24, 24, "clothes_red", 4), TRANSPARENT);
-    s[19] = fill_run_sprite(plate(p, d.w, d.h, "paper", 6), TRANSPARENT);
+    s[19] = fill_run_sprite(plate(p, d.w, sheet_h, "paper", 6), TRANSPARENT);
     s[20] = fill_run_sprite(plate(p, d.w - 24, 24, "metal", 5), TRANSPARENT);
     s[21] = fill_run_sprite(plate(p, 24, 24, "clothes_gold", 4), TRANSPARENT);
     s[22] = fill_run_sprite(plate(p, 24, 24, "clothes_gold", 4), TRANSPARENT);

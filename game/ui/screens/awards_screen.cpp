@@ -185,14 +185,8 @@ void draw_regions(const AwardsScreenState& s)
 
 void count_idle(AwardsScreenState& s)
 {
-    const GaScreen& screen = ga_screen();
-    if (screen.pointer_x != s.pointer_x || screen.pointer_y != s.pointer_y) {
-        s.pointer_x = screen.pointer_x;
-        s.pointer_y = screen.pointer_y;
-        s.idle = AWARDS_IDLE_FRAMES;
-    } else if (s.idle > 0 && --s.idle == 0) {
+    if (count_screen_idle(&s.pointer_x, &s.pointer_y, &s.idle, AWARDS_IDLE_FRAMES))
         leave_awards_screen(true);
-    }
 }
 
 bool enter(int panel)

@@ -10,7 +10,7 @@
 constexpr int AWARDS_PANEL = 15;
 constexpr int LEAGUE_PANEL = 16;
 constexpr int AWARDS_TOOL_MODE = 22;
-constexpr int AWARDS_IDLE_FRAMES = 1200;
+constexpr uint16_t AWARDS_IDLE_FRAMES = 1200;
 constexpr int AWARD_SLOTS = 6;
 constexpr int TROPHY_SLOTS = 3;
 constexpr int LEAGUE_SHOWN = 6;

@@ -108,14 +108,8 @@ void draw_screen(const HallOfFameState& s)
 // Any pointer movement starts the idle count again.
 void count_idle(HallOfFameState& s)
 {
-    const GaScreen& screen = ga_screen();
-    if (screen.pointer_x != s.pointer_x || screen.pointer_y != s.pointer_y) {
-        s.pointer_x = screen.pointer_x;
-        s.pointer_y = screen.pointer_y;
-        s.idle = HALL_IDLE_FRAMES;
-    } else if (s.idle > 0 && --s.idle == 0) {
+    if (count_screen_idle(&s.pointer_x, &s.pointer_y, &s.idle, HALL_IDLE_FRAMES))
         s.step = HALL_LEAVING;
-    }
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 
 constexpr int HALL_PANEL = 14;
 constexpr int HALL_TOOL_MODE = 22;
-constexpr int HALL_IDLE_FRAMES = 1200;
+constexpr uint16_t HALL_IDLE_FRAMES = 1200;
 constexpr int HALL_TITLE_LETTERS = 20;
 // Positions are 16.16 fixed point; a glide ends within 1/32 of a pixel.
 constexpr int32_t HALL_SNAP = 2048;
