@@ -80,9 +80,14 @@ bool cmd_toggle_pause(int p, CommandRecord&)
     CommandState& s = command_state();
     // At the level's end every network player has to ask for it.
     if (m.mode == MODE_LEVEL_END) {
+        // Everyone has gone on already: a late vote changes nothing.
+        if (m.level_end_players == 0)
+            return false;
         if (++s.level_end_pause_votes < m.level_end_players)
             return false;
+        // Nobody watches the year end's screens any more: they go on.
         s.level_end_pause_votes = 0;
+        m.level_end_players = 0;
     }
     GameClock& g = game_clock();
     g.paused = g.paused ? 0 : 1;

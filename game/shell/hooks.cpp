@@ -43,6 +43,7 @@
 #include "game/ui/panel/control_panel.h"
 #include "game/ui/panel/tutorial.h"
 #include "game/ui/screens/fax.h"
+#include "game/ui/screens/level_end.h"
 #include "game/ui/screens/town_map.h"
 #include "game/ui/staff_face.h"
 #include "game/ui/thing_windows.h"
@@ -352,6 +353,7 @@ void install_ui_hooks()
     install_panel_screen_hooks();
     install_management_screen_hooks();
     install_menu_seams();
+    install_level_end_seams();
 }
 
 void install_interface_hooks()
@@ -389,6 +391,7 @@ void install_interface_hooks()
     h.mark_date_for_redraw = request_control_panel_redraw;
     h.set_level_end_state = set_level_end_state;
     h.enter_win_wait = enter_win_wait;
+    h.enter_awards_screen = enter_awards_screen;
     h.computer_player_name = computer_player_name;
     h.pointer_x_plus_y = pointer_x_plus_y;
     h.rivals_suspended = rivals_suspended;

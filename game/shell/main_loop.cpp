@@ -27,24 +27,27 @@
 #include "game/sound/sound.h"
 #include "game/sound/thing_sounds.h"
 #include "game/ui/confirm_box.h"
+#include "game/ui/high_scores.h"
 #include "game/ui/info_box.h"
 #include "game/ui/key_commands.h"
 #include "game/ui/menus.h"
 #include "game/ui/panel/advisor.h"
 #include "game/ui/panel/tutorial.h"
 #include "game/ui/panels.h"
+#include "game/ui/screens/awards_screen.h"
 #include "game/ui/screens/fax.h"
 #include "game/ui/screens/full_screens.h"
+#include "game/ui/screens/hall_of_fame.h"
 #include "game/ui/screens/level_end.h"
 #include "game/ui/screens/town_map.h"
 #include "game/ui/tooltips.h"
 #include "game/ui/window_system.h"
 #include "game/view/dirty_cells.h"
-#include "game/world/map.h"
 #include "game/view/screen_layout.h"
 #include "game/view/view_mouse.h"
 #include "game/view/world_view.h"
 #include "game/world/blueprints.h"
+#include "game/world/map.h"
 #include "game/world/placement_area.h"
 #include "game/world/thing_loop.h"
 #include "game/world/things.h"
@@ -472,6 +475,7 @@ void run_level_end()
         } else {
             update_high_scores();
             m.level_end_state = 1;
+            m.level_end_players = 1;
         }
         game_clock().paused = 1;
         stop_all_samples();

@@ -49,16 +49,20 @@
 #include "game/sound/sound.h"
 #include "game/ui/button_repeat.h"
 #include "game/ui/confirm_box.h"
+#include "game/ui/high_scores.h"
 #include "game/ui/key_commands.h"
 #include "game/ui/menus.h"
 #include "game/ui/panel/advisor.h"
 #include "game/ui/panel/control_panel.h"
 #include "game/ui/panel/tutorial.h"
 #include "game/ui/panels.h"
+#include "game/ui/screens/awards_screen.h"
 #include "game/ui/screens/bank_manager_screen.h"
 #include "game/ui/screens/bank_statement_screen.h"
 #include "game/ui/screens/casebook_screen.h"
 #include "game/ui/screens/fax.h"
+#include "game/ui/screens/hall_of_fame.h"
+#include "game/ui/screens/level_end.h"
 #include "game/ui/screens/parcel_table.h"
 #include "game/ui/screens/policy_screen.h"
 #include "game/ui/screens/research_screen.h"
@@ -144,6 +148,10 @@ constexpr StateTopic TOPICS_ABOVE_SIM[] = {
     state_topic<research_screen_state>("research screen", research_screen_state_reset),
     state_topic<bank_screen_state>("bank manager screen", bank_screen_state_reset),
     state_topic<button_repeat_state>("button repeat", button_repeat_state_reset),
+    state_topic<high_score_state>("high scores", high_score_state_reset),
+    state_topic<hall_of_fame_state>("hall of fame", hall_of_fame_state_reset),
+    state_topic<awards_screen_state>("awards screen", awards_screen_state_reset),
+    state_topic<letter_state>("end-of-level letter", letter_state_reset),
     state_topic<save_slot_state>("save slots", save_slot_state_reset),
     state_topic<control_panel_state>("control panel", control_panel_state_reset),
     state_topic<rat_panel_state>("rat panel sheet", rat_panel_state_reset, TOPIC_RESOURCE),

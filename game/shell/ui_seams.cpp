@@ -16,6 +16,7 @@
 #include "game/settings/install_settings.h"
 #include "game/settings/options.h"
 #include "game/settings/player_details.h"
+#include "game/settings/save_folder.h"
 #include "game/shell/main_loop.h"
 #include "game/shell/startup.h"
 #include "game/sound/block_pool.h"
@@ -499,4 +500,37 @@ void install_menu_seams()
     h.level_number = level_number;
     h.menu_spacing = menu_spacing;
     h.draw_dragged_person = draw_dragged_person;
+}
+
+// The year end's and the level end's screens.
+namespace {
+
+const char* save_folder() { return install_settings().save_path; }
+
+bool make_folder(const char* path) { return make_folder_for_file(path); }
+
+int players_watching()
+{
+    const MainLoopState& m = main_loop_state();
+    if (m.mode != MODE_LEVEL_END)
+        return -1;
+    const int votes = command_state().level_end_pause_votes;
+    return m.level_end_players > votes ? m.level_end_players - votes : 0;
+}
+
+void continue_level_end(int state)
+{
+    enter_mode(MODE_LEVEL_END);
+    main_loop_state().level_end_state = static_cast<uint16_t>(state);
+}
+
+} // namespace
+
+void install_level_end_seams()
+{
+    UiHooks& h = ui_hooks();
+    h.save_folder = save_folder;
+    h.make_folder_for_file = make_folder;
+    h.players_watching = players_watching;
+    h.continue_level_end = continue_level_end;
 }

@@ -36,3 +36,8 @@ int face_part_count(int part);
 // Points the drop-down menus' entries of the interface's table at the
 // shell's functions (part of install_ui_hooks).
 void install_menu_seams();
+
+// Points the year end's and level end's entries of the interface's table
+// (save folder, the players watching, the level-end mode) at the shell's
+// functions (part of install_ui_hooks).
+void install_level_end_seams();

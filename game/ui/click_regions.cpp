@@ -1,9 +1,11 @@
 #include "game/ui/click_regions.h"
 
 #include "game/ui/panels.h"
+#include "game/ui/screens/awards_screen.h"
 #include "game/ui/screens/bank_manager_screen.h"
 #include "game/ui/screens/bank_statement_screen.h"
 #include "game/ui/screens/casebook_screen.h"
+#include "game/ui/screens/hall_of_fame.h"
 #include "game/ui/screens/policy_screen.h"
 #include "game/ui/screens/research_screen.h"
 #include "game/ui/screens/town_map.h"
@@ -68,6 +70,24 @@ constexpr RegionSource SOURCES[] = {
     {-1, nullptr, 0},
     {UI_RECT_BID_BUTTON_0, bid_button, BID_SPRITE_PRESSED},
     {UI_RECT_BID_BUTTON_1, bid_button, BID_SPRITE_PRESSED},
+    {-1, nullptr, 0},
+    {UI_RECT_FAME_FIRST, hall_of_fame_buttons, HALL_SPRITE_FIRST_PRESSED},
+    {UI_RECT_FAME_SECOND, hall_of_fame_buttons, HALL_SPRITE_SECOND_PRESSED},
+    {UI_RECT_FAME_CLOSE, hall_of_fame_buttons, HALL_SPRITE_CLOSE_PRESSED},
+    {-1, nullptr, 0},
+    {UI_RECT_AWD_LEAVE, awards_buttons, AWARDS_SPRITE_LEAVE_PRESSED},
+    {UI_RECT_AWD_SWITCH, awards_buttons, AWARDS_SPRITE_SWITCH_PRESSED},
+    {UI_RECT_AWD_HIDE_AWARD, awards_buttons, 0},
+    {UI_RECT_AWD_HIDE_TROPHY, awards_buttons, 0},
+    {UI_RECT_AWD_AWARD_0, awards_buttons, 0},
+    {UI_RECT_AWD_AWARD_1, awards_buttons, 0},
+    {UI_RECT_AWD_AWARD_2, awards_buttons, 0},
+    {UI_RECT_AWD_AWARD_3, awards_buttons, 0},
+    {UI_RECT_AWD_AWARD_4, awards_buttons, 0},
+    {UI_RECT_AWD_AWARD_5, awards_buttons, 0},
+    {UI_RECT_AWD_TROPHY_0, awards_buttons, 0},
+    {UI_RECT_AWD_TROPHY_1, awards_buttons, 0},
+    {UI_RECT_AWD_TROPHY_2, awards_buttons, 0},
     {-1, nullptr, 0},
 };
 constexpr int ROWS = static_cast<int>(sizeof SOURCES / sizeof SOURCES[0]);

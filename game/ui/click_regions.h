@@ -21,7 +21,9 @@ enum ClickList : uint8_t {
     CLICK_LIST_CASEBOOK = 4,
     CLICK_LIST_TOWN_MAP = 5,
     CLICK_LIST_BID = 6,
-    CLICK_LIST_COUNT = 7,
+    CLICK_LIST_HALL_OF_FAME = 7,
+    CLICK_LIST_AWARDS = 8,
+    CLICK_LIST_COUNT = 9,
 };
 
 // The first row of a list; null for a list outside the table.

@@ -362,6 +362,18 @@ bool close_screen_on_key()
     return true;
 }
 
+bool count_screen_idle(int32_t* x, int32_t* y, uint16_t* idle, uint16_t frames)
+{
+    const GaScreen& screen = ga_screen();
+    if (screen.pointer_x != *x || screen.pointer_y != *y) {
+        *x = screen.pointer_x;
+        *y = screen.pointer_y;
+        *idle = frames;
+        return false;
+    }
+    return *idle > 0 && --*idle == 0;
+}
+
 RatPanelState& rat_panel_state()
 {
     static RatPanelState state;

@@ -103,6 +103,10 @@ void show_pause_indicator(int frames);
 // release) is cleared; Esc or Space is taken, plays sound effect 66 and
 // gives true; any other key false.
 bool close_screen_on_key();
+// A full screen's idle countdown, once a frame: a pointer that moved since
+// the last frame (kept in *x, *y) starts it again at `frames`; otherwise it
+// counts down, and true comes once, in the frame it runs out.
+bool count_screen_idle(int32_t* x, int32_t* y, uint16_t* idle, uint16_t frames);
 // The rat-shooting level's panel sprite bank: at 640 x 480 its sheet
 // ("data/panel04v") is loaded and the control panel laid out again over
 // it; at 320 x 200 the panel sheet serves.

@@ -252,6 +252,18 @@ struct UiHooks {
     int (*level_number)() = [] { return 1; };
     // The layout's spacing between menu items in pixels (default 0).
     int (*menu_spacing)() = [] { return 0; };
+
+    // The year end's and the level end's screens. The install settings'
+    // save folder, the prefix of every save path (default ""); the folders
+    // of a file's path made (default: none made, false).
+    const char* (*save_folder)() = [] { return ""; };
+    bool (*make_folder_for_file)(const char* path) = [](const char*) { return false; };
+    // The players still watching the year end's screens (the level end's
+    // players less those who asked to go on); -1 outside the level end (the
+    // default).
+    int (*players_watching)() = [] { return -1; };
+    // The game in the level-end mode at that sub-state.
+    void (*continue_level_end)(int state) = [](int) {};
 };
 
 UiHooks& ui_hooks();

@@ -131,9 +131,9 @@ struct InterfaceHooks {
     void (*set_level_end_state)(int state) = [](int) {};
     // The year end's awards: the information box closed, the mode in play
     // kept for the return, the game in MODE_LEVEL_END with level-end state
-    // 0, whose screens end in the awards and return to the game. LEAST BODY
-    // (the awards screen's issue, #54/#55): while the level-end screens
-    // cannot return, no screen opens and the game goes on.
+    // 0, whose screens end in the awards and return to the game
+    // (game/ui/screens/level_end.h). Default: no screen opens and the game
+    // goes on.
     void (*enter_awards_screen)() = [] {};
     // The computer players: the name of personality row 0-19 (a text of
     // the language file; default ""), the pointer's x + y that the draw of

@@ -1,5 +1,7 @@
 #include "game/ui/screens/full_screens.h"
 
+#include "game/ui/screens/awards_screen.h"
+
 namespace {
 
 constexpr int DIALOG_BANK_STATEMENT = 0;
@@ -7,6 +9,7 @@ constexpr int DIALOG_CASEBOOK = 1;
 constexpr int DIALOG_POLICY = 2;
 constexpr int DIALOG_RESEARCH = 3;
 constexpr int DIALOG_BANK_MANAGER = 6;
+constexpr int DIALOG_AWARDS = 13;
 
 } // namespace
 
@@ -15,7 +18,6 @@ constexpr int DIALOG_BANK_MANAGER = 6;
 void draw_graphs_screen() {}
 void staff_management_screen() {}
 void status_report_step() {}
-void awards_screen() {}
 
 // The step bytes of the other dialogs start with their screens (#54, #55).
 void restart_dialog_screen(int dialog)
@@ -35,6 +37,9 @@ void restart_dialog_screen(int dialog)
         break;
     case DIALOG_BANK_MANAGER:
         bank_screen_state().step = BANK_SETUP;
+        break;
+    case DIALOG_AWARDS:
+        awards_screen_state_reset();
         break;
     default:
         break;

@@ -11,6 +11,5 @@
 void draw_graphs_screen();
 void staff_management_screen();
 void status_report_step();
-void awards_screen();
 // The dialog's screen starts again from its first step.
 void restart_dialog_screen(int dialog);

@@ -104,9 +104,10 @@
 #include "game/world/blueprints.h"
 #include "game/world/doors.h"
 #include "game/world/furnishing.h"
+#include "game/world/interface_hooks.h"
 #include "game/world/map.h"
-#include "game/world/player_calls.h"
 #include "game/world/objects.h"
+#include "game/world/player_calls.h"
 #include "game/world/room_edit.h"
 #include "game/world/rooms.h"
 #include "game/world/things.h"
@@ -225,6 +226,10 @@ struct SimBench : LevelTest {
         std::snprintf(player_details().name, sizeof player_details().name, "%s", PLAYER_NAME);
         ASSERT_EQ(init_game(), 0);
         ASSERT_TRUE(view_state().anim_tables_loaded) << "start-up loads the animation tables";
+        // The bench steps the simulation without the main loop's screens:
+        // the year end's screens, which hold the game paused until the
+        // player leaves them, stay shut.
+        interface_hooks().enter_awards_screen = [] {};
         for (int i = 0; i < AREA_COUNT; ++i)
             own_areas[i] = memory_areas().areas[i].data;
     }
