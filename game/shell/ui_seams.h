@@ -24,3 +24,7 @@ void install_window_seams();
 // Points the panel screens' entries of the interface's table at the
 // shell's functions (part of install_ui_hooks).
 void install_panel_screen_hooks();
+
+// Points the advisor's entries of the interface's table (the bubble's
+// steps, the one-shot bytes) at the shell's functions.
+void install_advisor_seams();

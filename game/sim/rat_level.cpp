@@ -23,3 +23,7 @@ const SpecialLevelRow* special_level_row(int row)
 }
 // LEAST BODY (the disasters issue): no rat runs; the world is left as it is.
 void spawn_rat(int) {}
+
+// LEAST BODY (the disasters issue, #46): the rat checks keep no such mark;
+// nothing is armed.
+void arm_immediate_rat() {}

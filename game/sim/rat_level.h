@@ -51,3 +51,7 @@ constexpr int SPECIAL_LEVEL_ROWS = 4;
 const SpecialLevelRow* special_level_row(int row);
 // A rat runs at once between two of the player's rat holes.
 void spawn_rat(int player);
+
+// The fax keypad's code: the next rat check of the local hospital places a
+// rat at once.
+void arm_immediate_rat();

@@ -216,6 +216,18 @@ struct UiHooks {
     // The save slot's file (the save folder, the player's name, ".h" and the
     // slot) opens for reading (default: no).
     bool (*save_slot_exists)(int slot) = [](int) { return false; };
+
+    // The advisor: the bubble's smallest and largest number of middle
+    // tiles in the layout in force (default 3 and 32), and the twenty
+    // one-shot bytes of the player's details (default: bytes of its own).
+    void (*advisor_bubble_tiles)(int out[2]) = [](int out[2]) {
+        out[0] = 3;
+        out[1] = 32;
+    };
+    uint8_t* (*advisor_one_shots)() = [] {
+        static uint8_t bytes[20];
+        return bytes;
+    };
 };
 
 UiHooks& ui_hooks();
