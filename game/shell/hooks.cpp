@@ -254,6 +254,8 @@ void set_scroll_limits(uint16_t first, uint16_t last)
 void install_view_hooks()
 {
     ViewHooks& h = view_hooks();
+    h.advisor_hit = advisor_hit;
+    h.request_advisor_click = request_advisor_click;
     h.change_resolution = change_resolution;
     h.resolution_change_failed = resolution_change_failed;
     h.load_resolution_sprites = load_resolution_sprites;

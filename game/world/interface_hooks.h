@@ -167,7 +167,8 @@ struct InterfaceHooks {
     // The screen is 640 x 480. Default false.
     bool (*high_resolution)() = [] { return false; };
     // The fax's hidden code for the bonus level was entered: true once, the
-    // code's flag then cleared. LEAST BODY (the fax issue, #51): never entered.
+    // code's flag then cleared. No row of the fax keypad's code table leads
+    // to it: default false.
     bool (*take_bonus_level_code)() = [] { return false; };
 
     // The network game (game/session/). Once a month, at the month end:

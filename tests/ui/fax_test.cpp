@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/core/players.h"
+#include "game/ui/key_commands.h"
 #include "game/ui/panels.h"
 #include "game/ui/screens/fax.h"
 #include "game/ui/window_rects.h"
@@ -198,7 +199,7 @@ TEST_F(Fax, KeypadCodes)
         fax_keypad_button(184);
         EXPECT_EQ(sounds, k.sounds);
         EXPECT_EQ(fax_state().digit_count, 0);
-        EXPECT_EQ(fax_state().hidden_code, 0);
+        EXPECT_EQ(key_command_state().hidden_code, 0);
         restore_ui_mode();
     }
     open(FAX_EMERGENCY_RESULT, 0, FAX_RESULT_CLOSE_DELAY);

@@ -92,6 +92,8 @@ struct AdvisorState {
     char text[ADVISOR_TEXT_SIZE];
     AdvisorFigure figure;
     AdvisorBubble bubble;
+    int16_t figure_box[4]; // where the figure and the bubble were drawn last (x1, y1, x2, y2)
+    int16_t bubble_box[4];
 };
 
 AdvisorState& advisor_state();
@@ -147,6 +149,10 @@ void advisor_anim_step_at(uint32_t now);
 void draw_advisor_bubble();
 // The figure goes on to its state's next state at that state's first frame.
 void advisor_figure_move_on();
+// A right press at the point lies on the figure or its bubble while the
+// bubble shows; the click then dismisses the current hint.
+bool advisor_hit(int x, int y);
+void request_advisor_click();
 // Whether a figure state shows the bubble.
 bool advisor_state_shows_bubble(int state);
 // Lays out the text for the bubble at the middle-tile steps first..last,

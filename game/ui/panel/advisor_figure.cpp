@@ -82,6 +82,16 @@ void enter_state(int state)
     f.frame = first_frame(state);
 }
 
+void set_box(int16_t* box, int x1, int y1, int x2, int y2)
+{
+    box[0] = static_cast<int16_t>(x1);
+    box[1] = static_cast<int16_t>(y1);
+    box[2] = static_cast<int16_t>(x2);
+    box[3] = static_cast<int16_t>(y2);
+}
+
+bool in_box(const int16_t* box, int x, int y) { return x >= box[0] && x < box[2] && y >= box[1] && y < box[3]; }
+
 int panel_top()
 {
     const int top = control_panel_state().top;
@@ -98,6 +108,7 @@ void draw_figure()
     const int y = panel_top() - place().figure_y;
     ui_hooks().draw_preview_frame(f.frame, false, x, y, SCALE_ONE);
     ui_hooks().mark_screen_dirty(x, y, x + frame->width, y + frame->height, DIRTY_COUNT);
+    set_box(advisor_state().figure_box, x, y, x + frame->width, y + frame->height);
 }
 
 bool is_break(char c) { return c == ' ' || c == ',' || c == '.' || c == ';' || c == ':'; }
@@ -261,8 +272,24 @@ void draw_advisor_bubble()
     draw_sprite_clipped(left, lx, ay, clip);
     const int height = middle ? sprite_height(middle) : 0;
     ui_hooks().mark_screen_dirty(lx, ay, ax + (right ? sprite_width(right) : 0), ay + height, DIRTY_COUNT);
+    set_box(a.bubble_box, lx, ay, ax + (right ? sprite_width(right) : 0), ay + height);
     const UiRect window{0, 0, static_cast<int16_t>(ga_screen().screen_width - 1),
                         static_cast<int16_t>(panel_top() - 1)};
     const int y = ay + place().text_y[BUBBLE_LINES - a.bubble.lines];
     draw_text_in(a.bubble.text, BUBBLE_FONT, TEXT_OWN_COLOURS, x1, y, window, GA_DRAW_TEXT_LEFT);
+}
+
+bool advisor_hit(int x, int y)
+{
+    const AdvisorState& a = advisor_state();
+    if (!advisor_state_shows_bubble(a.figure.state))
+        return false;
+    return in_box(a.figure_box, x, y) || in_box(a.bubble_box, x, y);
+}
+
+void request_advisor_click()
+{
+    AdvisorState& a = advisor_state();
+    if (a.current != 0)
+        a.dismissed = 1;
 }

@@ -11,6 +11,7 @@
 #include "game/sim/disease_needs.h"
 #include "game/sim/level_tables.h"
 #include "game/sim/rat_level.h"
+#include "game/ui/key_commands.h"
 #include "game/ui/panels.h"
 #include "game/ui/screens/fax_event_texts.h"
 #include "game/ui/text_format.h"
@@ -488,9 +489,10 @@ void fax_keypad_button(int button)
         if (!same)
             continue;
         matched = true;
-        if (row.action == 0)
-            f.hidden_code = f.hidden_code ? 0 : 1;
-        else if (row.action == 2)
+        if (row.action == 0) {
+            uint8_t& flag = key_command_state().hidden_code;
+            flag = flag ? 0 : 1;
+        } else if (row.action == 2)
             arm_immediate_rat();
         sound_hooks().play_world_sound(SOUND_MATCH);
     }
