@@ -63,7 +63,7 @@ void step_players()
             if (p == local)
                 play_sound_effect(SOUND_GENERAL, SOUND_HOSPITAL_OPENS, -1, -1);
             else
-                post_advisor_event(ADVISOR_COUNTDOWN_ENDED, p);
+                post_advisor_event(ADVISOR_HOSPITAL_OPENS, p);
             r->open = 1;
         }
     }

@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr int FAX_CLOSE_DELAY = 400;
 constexpr int32_t VIP_DELAY_TICKS = 1500;
 
 // A command names a thing: only a patient of the executing player is acted
@@ -200,41 +199,41 @@ bool cmd_player_call(int p, CommandRecord& r)
     case CALL_EMERGENCY_OFFER:
         if (count_player_calls(CALL_EMERGENCY_OFFER, 0, p) > 0) {
             archive_player_call(CALL_EMERGENCY_OFFER);
-            open_fax(p, 2, 0, 0);
+            open_fax(p, FAX_EMERGENCY_OFFER, 0, 0);
         }
         break;
     case CALL_EPIDEMIC:
         if (h->contagious_patients != 0) {
             const int64_t fine = static_cast<int64_t>(h->contagious_patients) * level_tables().gbv.EpidemicFine;
             h->epidemic_fine = static_cast<uint16_t>(fine);
-            open_fax(p, 5, 0, 0);
+            open_fax(p, FAX_EPIDEMIC, 0, 0);
         }
         break;
     case CALL_UNTREATABLE_PATIENT:
         if (value != 0)
-            open_fax(p, 7, value, 0);
+            open_fax(p, FAX_PATIENT_CALL, value, 0);
         break;
     case CALL_VERDICT:
         if (value == 1) {
             h->emergency_state = 0;
-            open_fax(p, 3, 0, FAX_CLOSE_DELAY);
+            open_fax(p, FAX_EMERGENCY_RESULT, 0, FAX_RESULT_CLOSE_DELAY);
         } else if (value == 2) {
             h->visitor_state = 0;
-            open_fax(p, 9, 0, FAX_CLOSE_DELAY);
+            open_fax(p, FAX_VIP_VERDICT, 0, FAX_RESULT_CLOSE_DELAY);
         } else if (value == 3) {
             h->inspection_due = 0;
-            open_fax(p, 6, h->last_epidemic_condition, FAX_CLOSE_DELAY);
+            open_fax(p, FAX_INSPECTOR_VERDICT, h->last_epidemic_condition, FAX_RESULT_CLOSE_DELAY);
         }
         break;
     case CALL_VIP_INVITATION:
-        open_fax(p, 8, value, 0);
+        open_fax(p, FAX_VIP_INVITATION, value, 0);
         break;
     case CALL_NEW_DISEASE:
-        open_fax(p, 4, value, 0);
+        open_fax(p, FAX_DISEASE_CALL, value, 0);
         break;
     case CALL_PATIENT_DECISION:
         if (value != 0)
-            open_fax(p, 10, value, 0);
+            open_fax(p, FAX_PATIENT, value, 0);
         break;
     default:
         break;
@@ -401,7 +400,7 @@ bool cmd_fax_reply(int p, CommandRecord& r)
     if (choice == FAX_COVER_UP && (r.arg2 & 0xFF) != 0)
         return false;
     if (local) {
-        return_from_fax();
+        restore_ui_mode();
         MainLoopState& m = main_loop_state();
         m.pending_palette = interface_colours().current_palette;
         m.new_frame = 1;

@@ -199,7 +199,7 @@ bool cmd_reset_countdown(int p, CommandRecord&)
         }
     }
     if (!is_local_player(p))
-        post_advisor_event(ADVISOR_COUNTDOWN_ENDED, p);
+        post_advisor_event(ADVISOR_HOSPITAL_OPENS, p);
     return false;
 }
 

@@ -140,6 +140,8 @@ void full_redraw_done() { main_loop_state().new_frame = 0; }
 
 int tool_mode() { return cursor_state().tool_mode; }
 
+static_assert(FAX_MODE_GAME == MODE_GAME && FAX_MODE_FAX == MODE_FAX && FAX_MODE_GAME_MODAL == MODE_GAME_MODAL);
+
 int fax_message_shown() { return main_loop_state().mode == MODE_FAX ? fax_state().type : 0; }
 
 void play_owned_sound(int owner, int effect, int x, int y) { play_sound_effect(owner, effect, x, y); }
@@ -254,6 +256,8 @@ void set_scroll_limits(uint16_t first, uint16_t last)
 void install_view_hooks()
 {
     ViewHooks& h = view_hooks();
+    h.advisor_hit = advisor_hit;
+    h.request_advisor_click = request_advisor_click;
     h.change_resolution = change_resolution;
     h.resolution_change_failed = resolution_change_failed;
     h.load_resolution_sprites = load_resolution_sprites;
@@ -311,6 +315,7 @@ void install_view_hooks()
 void install_ui_hooks()
 {
     UiHooks& h = ui_hooks();
+    install_advisor_seams();
     h.request_palette = request_palette;
     h.select_font = select_font;
     h.tool_mode = tool_mode;
@@ -386,6 +391,12 @@ void install_interface_hooks()
     h.set_fax_message_value = set_fax_message_value;
     h.fax_message_shown = fax_message_shown;
     h.post_advisor_event = post_advisor_event;
+    h.change_bench_shortage = change_bench_shortage;
+    h.count_patient_left = count_patient_left;
+    h.note_patients_present = note_patients_present;
+    h.rearm_monthly_hints = rearm_monthly_hints;
+    h.set_advisor_claim_flag = set_advisor_claim_flag;
+    h.advise_staff_misplaced = advise_staff_misplaced;
     h.change_game_speed = change_game_speed;
     h.end_bonus_level = end_bonus_level;
     h.mark_date_for_redraw = request_control_panel_redraw;

@@ -534,3 +534,25 @@ void install_level_end_seams()
     h.players_watching = players_watching;
     h.continue_level_end = continue_level_end;
 }
+
+// The advisor's seams: the bubble's width steps from the layout in force,
+// and the one-shot bytes kept with the player's details.
+namespace {
+
+void advisor_bubble_tiles(int out[2])
+{
+    const ScreenLayout& l = screen_layout();
+    out[0] = l.bubble_min_tiles;
+    out[1] = l.bubble_max_tiles;
+}
+
+uint8_t* advisor_one_shots() { return player_details().advisor_hints; }
+
+} // namespace
+
+void install_advisor_seams()
+{
+    UiHooks& h = ui_hooks();
+    h.advisor_bubble_tiles = advisor_bubble_tiles;
+    h.advisor_one_shots = advisor_one_shots;
+}

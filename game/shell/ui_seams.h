@@ -41,3 +41,7 @@ void install_menu_seams();
 // (save folder, the players watching, the level-end mode) at the shell's
 // functions (part of install_ui_hooks).
 void install_level_end_seams();
+
+// Points the advisor's entries of the interface's table (the bubble's
+// steps, the one-shot bytes) at the shell's functions.
+void install_advisor_seams();

@@ -29,7 +29,6 @@ constexpr uint8_t ROOM_TRAINING = 22;
 constexpr uint8_t ROOM_RESEARCH_LAB = 28;
 constexpr int OBJECT_KIND_SURGEONS_BENCH = 35; // kind 4 staff change at it
 constexpr int CARRY_POINTER = 3;
-constexpr int ADVISOR_STAFF_POACHED = 11;
 
 Thing* staff_record(uint16_t staff)
 {
@@ -378,7 +377,7 @@ void transfer_staff(uint16_t staff, int player)
     release_staff_work(staff);
     release_room_staff_slot(staff);
     if (is_local_player(old_owner))
-        interface_hooks().post_advisor_event(ADVISOR_STAFF_POACHED, old_owner);
+        interface_hooks().post_advisor_event(ADVISOR_STAFF_POACHED, 1);
     walk_out_to(staff, *t, entrance_door(player), STAFF_STATE_IDLE);
     t->staff.rest_factor = static_cast<uint8_t>(t->staff.rest_factor + t->staff.rest_factor / 4);
     t->happiness = 100;

@@ -443,7 +443,7 @@ void check_person_in_new_room(uint16_t person)
     t->saved_dest_y = t->dest_y;
     t->state = PATIENT_PARKED;
     if (is_local_player(t->owner))
-        interface_hooks().post_advisor_event(1, 1);
+        interface_hooks().post_advisor_event(ADVISOR_WAY_BLOCKED, 1);
 }
 
 void count_patient_gave_up(int player)

@@ -141,3 +141,7 @@ void update_rat_level()
 void rat_blast(uint16_t cell, int) { spawn_explosion_debris(cell, RAT_BLAST_ANIMATION); }
 
 void leave_shot_rat_litter(int cell, int player) { put_litter(cell, player, SHOT_RAT_LITTER); }
+
+// The fax keypad's code: a rat runs at once between two of the local
+// hospital's holes, as the hidden rat key does.
+void arm_immediate_rat() { spawn_rat(local_player()); }

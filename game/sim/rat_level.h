@@ -67,3 +67,6 @@ static_assert(sizeof(SpecialLevelRow) == 16);
 constexpr int SPECIAL_LEVEL_ROWS = 4;
 // Row 0..3, or null past the table.
 const SpecialLevelRow* special_level_row(int row);
+
+// The fax keypad's code: a rat runs at once from the local hospital's holes.
+void arm_immediate_rat();

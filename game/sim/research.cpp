@@ -18,13 +18,6 @@
 namespace {
 
 // The advisor's events of research.
-constexpr int ADVISOR_AUTOPSY_FOUND_OUT = 2;
-constexpr int ADVISOR_RESEARCH_DONE = 3;
-constexpr int ADVISOR_MACHINE_RESEARCHED = 5;
-constexpr int ADVISOR_DRUG_FOUND = 6;
-constexpr int ADVISOR_DRUG_IMPROVED = 7;
-constexpr int ADVISOR_MACHINE_IMPROVED = 8;
-constexpr int ADVISOR_OBJECT_AVAILABLE = 9;
 // The general sound effects' owner, and the sound of a category done.
 constexpr int SOUND_OWNER_GENERAL = 10;
 constexpr int SOUND_RESEARCH_DONE = 219;
@@ -93,7 +86,7 @@ void machine_researched(int player, int row, int kind)
     }
     h->object_kinds[kind].available = 1;
     if (is_local_player(player))
-        interface_hooks().post_advisor_event(ADVISOR_MACHINE_RESEARCHED, kind);
+        interface_hooks().post_advisor_event(ADVISOR_OBJECT_RESEARCHED, kind);
 }
 
 void drug_improved(int player, int condition)
@@ -450,7 +443,7 @@ void perform_autopsy(uint16_t patient)
         return;
     apply_reputation_event(0, REPUTATION_AUTOPSY_FOUND_OUT, 0, player, 0);
     if (is_local_player(player))
-        interface_hooks().post_advisor_event(ADVISOR_AUTOPSY_FOUND_OUT, condition);
+        interface_hooks().post_advisor_event(ADVISOR_AUTOPSY_FOUND_OUT, 1);
 }
 
 void count_drink_sold()

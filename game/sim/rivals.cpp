@@ -89,7 +89,6 @@ constexpr int EVENT_EXAMINED = 10;
 // The staff kind of a diagnosis row's lowest qualification bit.
 constexpr int KIND_OF_BIT[9] = {STAFF_RECEPTIONIST, STAFF_HANDYMAN, STAFF_NURSE,  STAFF_DOCTOR, STAFF_DOCTOR,
                                 STAFF_DOCTOR,       STAFF_DOCTOR,   STAFF_DOCTOR, STAFF_DOCTOR};
-constexpr int ADVISOR_RIVAL_OPENS = 12;
 
 Rodadezi* rival(int player)
 {
@@ -511,7 +510,7 @@ void step_computer_player(int player)
         break;
     case OP_OPEN:
         h->open = 1;
-        interface_hooks().post_advisor_event(ADVISOR_RIVAL_OPENS, player);
+        interface_hooks().post_advisor_event(ADVISOR_HOSPITAL_OPENS, player);
         break;
     case OP_STAFF_CHECK:
         staff_check(player, *h);

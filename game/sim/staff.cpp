@@ -29,8 +29,6 @@ constexpr int DOCTOR_VARIANTS = 2;     // the doctors' two models
 constexpr int FIRST_WAGE_BIT = 3;      // SalaryAdd rows: junior (3) to researcher (8)
 constexpr int LAST_WAGE_BIT = 8;
 constexpr int FEMALE_DOCTORS_IN_100 = 53;
-constexpr int ADVISOR_PROMOTED_DOCTOR = 10;
-constexpr int ADVISOR_PROMOTED_CONSULTANT = 13;
 constexpr uint8_t ROOM_TRAINING = 22;
 constexpr int NAME_INITIALS = 26;
 constexpr int FIRST_NAMES = 33;
@@ -157,7 +155,7 @@ void promote(uint16_t staff, Thing& t)
         if (worked >= gbv.PromoDoc * TICKS_PER_MONTH) {
             t.staff.qualifications = static_cast<uint16_t>(q & ~QUALIFIED_JUNIOR);
             if (local)
-                interface_hooks().post_advisor_event(ADVISOR_PROMOTED_DOCTOR, t.owner);
+                interface_hooks().post_advisor_event(ADVISOR_PROMOTED_DOCTOR, 1);
         }
         return;
     }
@@ -166,7 +164,7 @@ void promote(uint16_t staff, Thing& t)
         return;
     t.staff.qualifications = static_cast<uint16_t>(q | QUALIFIED_CONSULTANT);
     if (local)
-        interface_hooks().post_advisor_event(ADVISOR_PROMOTED_CONSULTANT, t.owner);
+        interface_hooks().post_advisor_event(ADVISOR_PROMOTED_CONSULTANT, 1);
     // A new consultant has nothing more to learn in a training room.
     const Room* r = room_record(static_cast<int>(t.room));
     if (t.room != 0 && r && r->kind == ROOM_TRAINING) {

@@ -22,7 +22,6 @@ namespace {
 constexpr uint8_t ROOM_STAFF_ROOM = 25;
 constexpr int ENTRY_TO_CALLING_ROOM = 330;
 constexpr uint32_t NEW_ROOM_TICKS = 500;
-constexpr int ADVISOR_WAY_BLOCKED = 1;
 
 Thing* staff_record(uint16_t staff)
 {
@@ -114,7 +113,7 @@ void check_staff_in_new_room(uint16_t staff)
     t->saved_dest_y = t->dest_y;
     t->state = STAFF_STATE_PARKED;
     if (is_local_player(t->owner))
-        interface_hooks().post_advisor_event(ADVISOR_WAY_BLOCKED, t->owner);
+        interface_hooks().post_advisor_event(ADVISOR_WAY_BLOCKED, 1);
 }
 
 void staff_idle_state(uint16_t staff)

@@ -101,7 +101,7 @@ void learn(uint16_t student, Thing& s, int q, int value, uint16_t lacking)
         if (Rodadezi* h = rodadezi_record(s.owner); h && sp.bit == QUALIFIED_SURGEON)
             ++h->surgeons;
         if (is_local_player(s.owner))
-            interface_hooks().post_advisor_event(sp.advisor_event, s.owner);
+            interface_hooks().post_advisor_event(ADVISOR_QUALIFIED, sp.advisor_event);
         update_treatable_diseases(student);
         count_staff_kinds(sp.bit, s.owner);
     }

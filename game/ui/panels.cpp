@@ -6,6 +6,7 @@
 #include "game/core/memory_areas.h"
 #include "game/ui/menus.h"
 #include "game/ui/panel/control_panel.h"
+#include "game/ui/screens/fax.h"
 #include "game/ui/staff_face.h"
 #include "game/ui/ui_hooks.h"
 #include "game/ui/window_system.h"
@@ -310,7 +311,37 @@ const uint8_t* panel_background() { return area_data(AREA_B_SCREEN); }
 
 void remember_screen_mode() { panel_screen_state().saved_mode = static_cast<uint16_t>(ui_hooks().game_mode()); }
 
-void restore_ui_mode() { ui_hooks().enter_game_mode(panel_screen_state().saved_mode); }
+void restore_ui_mode()
+{
+    FaxState& f = fax_state();
+    if (!f.saved_held) {
+        ui_hooks().enter_game_mode(panel_screen_state().saved_mode);
+        return;
+    }
+    // The fax, or the mode, that the closing fax covered comes back.
+    const FaxSaved saved = f.saved;
+    f.saved = FaxSaved{};
+    f.saved_held = 0;
+    f.type = saved.type;
+    f.step = saved.step;
+    f.value = saved.value;
+    f.close_delay = saved.close_delay;
+    switch (saved.mode) {
+    case FAX_MODE_FAX:
+        // The earlier fax sets itself up again.
+        f.step = FAX_SET_UP;
+        ui_hooks().enter_game_mode(FAX_MODE_FAX);
+        break;
+    case FAX_MODE_GAME:
+    case FAX_MODE_GAME_MODAL:
+        leave_panel_screen(0, 1, 1);
+        ui_hooks().enter_game_mode(saved.mode);
+        break;
+    default:
+        ui_hooks().enter_game_mode(saved.mode);
+        break;
+    }
+}
 
 bool show_loading_screen()
 {

@@ -264,6 +264,18 @@ struct UiHooks {
     int (*players_watching)() = [] { return -1; };
     // The game in the level-end mode at that sub-state.
     void (*continue_level_end)(int state) = [](int) {};
+
+    // The advisor: the bubble's smallest and largest number of middle
+    // tiles in the layout in force (default 3 and 32), and the twenty
+    // one-shot bytes of the player's details (default: bytes of its own).
+    void (*advisor_bubble_tiles)(int out[2]) = [](int out[2]) {
+        out[0] = 3;
+        out[1] = 32;
+    };
+    uint8_t* (*advisor_one_shots)() = [] {
+        static uint8_t bytes[20];
+        return bytes;
+    };
 };
 
 UiHooks& ui_hooks();

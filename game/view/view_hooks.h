@@ -112,7 +112,7 @@ struct ViewHooks {
     // The game mode word (default 0, MODE_GAME).
     int (*game_mode)() = [] { return 0; };
     // The advisor's rectangles hold the point while its stage takes a click,
-    // and its click request. LEAST BODY (the advisor issue): never hit.
+    // and its click request (game/ui/panel/advisor.h). Default: never hit.
     bool (*advisor_hit)(int x, int y) = [](int, int) { return false; };
     void (*request_advisor_click)() = [] {};
     // The object being placed checked at the pointer (its preview drawn);

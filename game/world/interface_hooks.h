@@ -23,6 +23,26 @@ constexpr int ADVISOR_BLUEPRINT_CUTS_OFF = 5;       // a blueprint would cut off
 constexpr int ADVISOR_DOOR_CUTS_OFF = 6;            // a door would cut off part of the hospital
 constexpr int ADVISOR_CORRIDOR_OBJECT_CUTS_OFF = 7; // a corridor object would cut off a door
 
+// The advisor's event queues (post_advisor_event(queue, value)), each
+// posted for the local player only, with what each holds.
+constexpr int ADVISOR_QUEUES = 14;
+constexpr int ADVISOR_QUEUE_SLOTS = 4;
+enum AdvisorQueue : uint8_t {
+    ADVISOR_WAY_BLOCKED = 1,          // 1: a person parked before a room built moments ago
+    ADVISOR_AUTOPSY_FOUND_OUT = 2,    // 1
+    ADVISOR_RESEARCH_DONE = 3,        // the research category with nothing left
+    ADVISOR_QUALIFIED = 4,            // 5 surgeon, 6 psychiatrist, 8 researcher
+    ADVISOR_OBJECT_RESEARCHED = 5,    // the object kind research made available
+    ADVISOR_DRUG_FOUND = 6,           // the condition
+    ADVISOR_DRUG_IMPROVED = 7,        // the condition
+    ADVISOR_MACHINE_IMPROVED = 8,     // the object kind
+    ADVISOR_OBJECT_AVAILABLE = 9,     // the object kind available by date
+    ADVISOR_PROMOTED_DOCTOR = 10,     // 1
+    ADVISOR_STAFF_POACHED = 11,       // 1
+    ADVISOR_HOSPITAL_OPENS = 12,      // the index of the player whose hospital opened
+    ADVISOR_PROMOTED_CONSULTANT = 13, // 1
+};
+
 // The pointer's tool actions (set_cursor_for_action); the tool mode word
 // takes the action's number.
 constexpr int ACTION_NONE = 0;           // the plain pointer
@@ -102,14 +122,14 @@ struct InterfaceHooks {
     // fax's), 0 while no fax shows. Default 0.
     int (*fax_message_shown)() = [] { return 0; };
 
-    // What the simulation tells the interface: an event for the advisor's
-    // queue about a player (game/ui/panel/advisor.h), and the game speed set to one of its
-    // presets 10, 20, 30, 40, 50 (game/session/game_clock.h).
-    void (*post_advisor_event)(int event, int player) = [](int, int) {};
+    // What the simulation tells the interface: a value for one of the
+    // advisor's queues (AdvisorQueue above; game/ui/panel/advisor.h), and the
+    // game speed set to one of its presets 10, 20, 30, 40, 50
+    // (game/session/game_clock.h).
+    void (*post_advisor_event)(int queue, int value) = [](int, int) {};
     // The advisor's hint counters of the local player: the shortage of
     // benches (a waiting patient found one: -5, none: +1) and the patients
-    // who left because they waited too long. LEAST BODY (the advisor's
-    // issue): no hint counts them.
+    // who left because they waited too long.
     void (*change_bench_shortage)(int delta) = [](int) {};
     void (*count_patient_left)() = [] {};
     // A thing leaves the world: the thing window that shows it closes.
@@ -118,11 +138,9 @@ struct InterfaceHooks {
 
     // The calendar and the level's outcome. The control panel's date is to
     // be drawn again (game/ui/panel/control_panel.h). The advisor's two
-    // hints that may be given once a month are armed again. LEAST BODY
-    // (the advisor issue, #51): the advisor keeps no such hints.
+    // hints that may be given once a month are armed again.
     void (*mark_date_for_redraw)() = [] {};
     // A census pass saw a patient: the advisor's patients-present flag.
-    // LEAST BODY (the advisor issue, #51): the advisor keeps no such flag.
     void (*note_patients_present)() = [] {};
     void (*rearm_monthly_hints)() = [] {};
     // The end-of-level sequence's sub-state (5 won, 7 lost; the main loop's
@@ -149,7 +167,8 @@ struct InterfaceHooks {
     // The screen is 640 x 480. Default false.
     bool (*high_resolution)() = [] { return false; };
     // The fax's hidden code for the bonus level was entered: true once, the
-    // code's flag then cleared. LEAST BODY (the fax issue, #51): never entered.
+    // code's flag then cleared. No row of the fax keypad's code table leads
+    // to it: default false.
     bool (*take_bonus_level_code)() = [] { return false; };
     // The front end (game/frontend/level_start.h): a bonus level is over;
     // the game goes on with `level` at the level start's briefing.
@@ -164,11 +183,10 @@ struct InterfaceHooks {
     void (*exchange_start_data)() = [] {};
     void (*exchange_player_value)(int value, int decide) = [](int, int) {};
     // The advisor's pay-claim request bit for the local player: set while a
-    // claim of his staff is open, cleared when a claim is answered. LEAST
-    // BODY (advisor issue): the advisor keeps no claim request.
+    // claim of his staff is open, cleared when a claim is answered.
     void (*set_advisor_claim_flag)(bool on) = [](bool) {};
     // The local advisor says that a staff kind has no work in a room kind
-    // it was put down in. LEAST BODY (advisor issue): nothing is said.
+    // it was put down in.
     void (*advise_staff_misplaced)(int staff_kind, int room_kind) = [](int, int) {};
     // The face bank's count of pictures of part 0..2 (the shell's face
     // bank), which applicants' faces are drawn modulo; without a bank none,

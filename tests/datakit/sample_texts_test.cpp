@@ -4,6 +4,8 @@
 // supplies.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -154,9 +156,25 @@ TEST_F(SampleTexts, FormatStringsCarryTheConversionsTheirCallsSupply)
             << language_text(u.section, u.index) << "\"";
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(conversions(language_text(63, i)), "dd") << "goal tooltip " << i;
-    // The advisor's own messages go through the formatter with no values.
-    for (int i = 0; i < language_section_count(10); ++i)
-        EXPECT_EQ(conversions(language_text(10, i)), "") << "advisor message " << i;
+    // The advisor's messages: the values each hint supplies, none for the
+    // others (27/31 serves the machines' wear without a value and the
+    // balance's last band, whose value it leaves out).
+    std::map<std::pair<int, int>, std::string> advisor = {
+        {{10, 20}, "d"},  {{10, 23}, "s"},  {{10, 24}, "s"},  {{10, 25}, "s"},  {{10, 26}, "s"},  {{10, 27}, "s"},
+        {{10, 65}, "d"},  {{10, 66}, "d"},  {{10, 67}, "d"},  {{10, 68}, "s"},  {{10, 76}, "d"},  {{10, 77}, "d"},
+        {{10, 81}, "d"},  {{10, 117}, "s"}, {{10, 120}, "s"}, {{10, 121}, "s"}, {{10, 126}, "s"}, {{10, 127}, "s"},
+        {{10, 128}, "s"}, {{10, 129}, "s"}, {{10, 134}, "s"}, {{10, 136}, "d"}, {{27, 28}, "d"},  {{27, 29}, "d"},
+        {{27, 30}, "d"},  {{27, 36}, "d"},  {{27, 37}, "d"},  {{27, 55}, "d"},  {{27, 57}, "d"},  {{27, 59}, "d"},
+        {{27, 60}, "d"},  {{27, 61}, "d"},  {{27, 62}, "d"},  {{61, 8}, "s"},
+    };
+    for (int section : {10, 27, 61}) {
+        EXPECT_GE(language_section_count(section), section == 10 ? 142 : section == 27 ? 63 : 17) << section;
+        for (int i = 0; i < language_section_count(section); ++i) {
+            const auto found = advisor.find({section, i});
+            EXPECT_EQ(conversions(language_text(section, i)), found == advisor.end() ? "" : found->second)
+                << "advisor message " << section << "/" << i;
+        }
+    }
     // Network objectives: the first string of entry n is a format.
     for (int criterion = 1; criterion <= 10; ++criterion) {
         const char* expected = criterion >= 4 && criterion <= 7 ? "dd" : criterion == 10 ? "" : "d";

@@ -118,9 +118,12 @@ bool picture_at(const Dump& d, const Picture& p, int x, int y)
 // bevelled buttons share the frame pieces' look).
 std::vector<std::pair<int, int>> find(const Dump& d, const Picture& p)
 {
+    // Above the panel and the advisor's strip over it, where the figure
+    // and its bubble (plain plates in the sample art) may show.
     constexpr int PANEL_TOP = 432;
+    constexpr int ADVISOR_STRIP = 72;
     std::vector<std::pair<int, int>> found;
-    for (int y = 0; y + p.height <= std::min(d.height, PANEL_TOP); ++y)
+    for (int y = 0; y + p.height <= std::min(d.height, PANEL_TOP - ADVISOR_STRIP); ++y)
         for (int x = 0; x + p.width <= d.width; ++x)
             if (picture_at(d, p, x, y))
                 found.emplace_back(x, y);
