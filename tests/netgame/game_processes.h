@@ -346,6 +346,6 @@ private:
 };
 
 // The network level's map, which every machine reads as the game starts.
-constexpr const char* NETWORK_LEVEL_MAP = "level.l13";
+constexpr const char* NETWORK_LEVEL_MAP = "level.l15";
 
 } // namespace netgame

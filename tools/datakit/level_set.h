@@ -16,7 +16,9 @@ constexpr int SAMPLE_LEVELS = 1;
 // (each with its map and its "NET<nn>.sam"), and the level lists
 // "levels/net<players>.dat" for two, three and four players.
 constexpr const char* NETWORK_LEVEL_SET = "NET";
-constexpr int NETWORK_LEVELS[] = {13};
+// Level 5 is a staff level and levels 13 and 14 are rat-shooting levels
+// whatever their settings say, so the network level is 15.
+constexpr int NETWORK_LEVELS[] = {15};
 
 // Throws std::runtime_error naming the source and the reason when a map or
 // a settings source does not parse.
