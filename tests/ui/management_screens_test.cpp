@@ -87,7 +87,7 @@ TEST_F(ManagementScreenTest, TheCasebookListsKnownConditionsTreatableResearchRow
         h->object_kinds[OBJECT_RESEARCH].available = c.available;
         object_types()[OBJECT_RESEARCH].AvailableForLevel = c.for_level;
         set_list_head(local_player(), LIST_FIRST_ROOM + ROOM_RESEARCH, c.room ? 7 : 0);
-        EXPECT_EQ(casebook_lists(local_player(), 44), c.listed) << c.available << c.for_level << c.room;
+        EXPECT_EQ(casebook_lists(local_player(), 44), +c.listed) << c.available << c.for_level << c.room;
     }
 }
 
@@ -105,7 +105,7 @@ TEST_F(ManagementScreenTest, NextCasebookEntryFindsTheNeighboursAndGives250ForNo
                           {0, 9, 3},   {0, 3, CASEBOOK_NONE},
                           {0, 46, 45}, {0, 1, CASEBOOK_NONE}};
     for (const Case& c : cases)
-        EXPECT_EQ(next_casebook_entry(c.direction, c.current), c.expected) << c.direction << " " << c.current;
+        EXPECT_EQ(+next_casebook_entry(c.direction, c.current), +c.expected) << c.direction << " " << c.current;
 
     int rows[CASEBOOK_ROWS];
     casebook_rows(9, rows);
@@ -125,13 +125,13 @@ TEST_F(ManagementScreenTest, NextWithNothingAfterTheSelectionRefusesAndKeepsIt)
     h->diseases[7].known = 1;
     casebook_state().selected = 7;
     casebook_click(3); // next
-    EXPECT_EQ(casebook_state().selected, 7);
+    EXPECT_EQ(+casebook_state().selected, 7);
     EXPECT_EQ(sounds, std::vector<int>{SOUND_REFUSED});
     sounds.clear();
     casebook_click(2); // previous
-    EXPECT_EQ(casebook_state().selected, 4);
+    EXPECT_EQ(+casebook_state().selected, 4);
     EXPECT_EQ(sounds, std::vector<int>{SOUND_ROW});
-    EXPECT_EQ(casebook_state().percent_countdown, CASEBOOK_PERCENT_FRAMES);
+    EXPECT_EQ(+casebook_state().percent_countdown, CASEBOOK_PERCENT_FRAMES);
 }
 
 TEST_F(ManagementScreenTest, TheCursorGoesToTheFirstListedConditionAndTheWindowOpensAtItsCondition)
@@ -140,11 +140,11 @@ TEST_F(ManagementScreenTest, TheCursorGoesToTheFirstListedConditionAndTheWindowO
     h->diseases[12].known = 1;
     casebook_state().selected = 30;
     reset_casebook_cursor();
-    EXPECT_EQ(casebook_state().selected, 6);
+    EXPECT_EQ(+casebook_state().selected, 6);
     select_casebook_condition(12);
-    EXPECT_EQ(casebook_state().selected, 12);
+    EXPECT_EQ(+casebook_state().selected, 12);
     select_casebook_condition(13); // not listed: the selection stays
-    EXPECT_EQ(casebook_state().selected, 12);
+    EXPECT_EQ(+casebook_state().selected, 12);
 }
 
 TEST_F(ManagementScreenTest, HoldingRaiseRepeatsEvery250MsWithAGrowingStepAndRefusesOnceAtTheLimit)
@@ -162,11 +162,11 @@ TEST_F(ManagementScreenTest, HoldingRaiseRepeatsEvery250MsWithAGrowingStepAndRef
     EXPECT_LE(posted.size(), 9u);
     EXPECT_EQ(posted[0], (PostedCommand{CMD_RAISE_CHARGE, 1, 5}));
     for (size_t k = 1; k < posted.size(); ++k) {
-        EXPECT_EQ(posted[k].code, CMD_RAISE_CHARGE);
-        EXPECT_GE(posted[k].arg1, posted[k - 1].arg1);
-        EXPECT_LE(posted[k].arg1, 10);
+        EXPECT_EQ(+posted[k].code, CMD_RAISE_CHARGE);
+        EXPECT_GE(+posted[k].arg1, +posted[k - 1].arg1);
+        EXPECT_LE(+posted[k].arg1, 10);
     }
-    EXPECT_GE(posted.back().arg1, 2);
+    EXPECT_GE(+posted.back().arg1, 2);
 
     // At a factor of 20000 a raise is refused, with the sound once a press.
     posted.clear();
@@ -200,7 +200,7 @@ TEST_F(ManagementScreenTest, ChargesFollowTheirValueOnlyByAHundredthOrMore)
         h->diseases[5].price_factor = 10000;
         h->diseases[5].charge = c.charge;
         recompute_all_charges();
-        EXPECT_EQ(h->diseases[5].charge, c.shown) << c.charge << " " << c.value;
+        EXPECT_EQ(+h->diseases[5].charge, +c.shown) << c.charge << " " << c.value;
     }
 }
 
@@ -209,13 +209,13 @@ TEST_F(ManagementScreenTest, TheCasebookEntersItsPanelAndLeavesByEscWithItsComma
     h->diseases[5].known = 1;
     casebook_state() = CasebookState{CASEBOOK_SETUP, 5, 0};
     draw_casebook();
-    ASSERT_EQ(casebook_state().step, CASEBOOK_RUNNING);
+    ASSERT_EQ(+casebook_state().step, CASEBOOK_RUNNING);
     draw_casebook();
     EXPECT_EQ(pixel(2, 2), CASEBOOK_PICTURE);
     EXPECT_TRUE(posted.empty());
     key(KEY_ESC, true);
     draw_casebook();
-    EXPECT_EQ(casebook_state().step, CASEBOOK_LEAVING);
+    EXPECT_EQ(+casebook_state().step, CASEBOOK_LEAVING);
     draw_casebook();
     EXPECT_EQ(posted, (std::vector<PostedCommand>{{CMD_LEAVE_PANEL_SCREEN, 0, 0}}));
 }
@@ -261,7 +261,7 @@ TEST_F(ManagementScreenTest, ResearchSharesRiseAndFallWithinTheirLimits)
             h->research_allocation[q] = c.shares[q];
         const int got = c.raise ? research_raised_share(*h, c.category, c.amount)
                                 : research_lowered_share(*h, c.category, c.amount);
-        EXPECT_EQ(got, c.expected) << c.name;
+        EXPECT_EQ(got, +c.expected) << c.name;
     }
 }
 
@@ -297,14 +297,14 @@ TEST_F(ManagementScreenTest, TheProgressBarIsCutTo290AndAbsentForAnItemOfNoPoint
     const Case cases[] = {{0, 0, -1},     {50, 0, -1},     {50, -4, -1},    {0, 100, 0},
                           {50, 100, 145}, {100, 100, 290}, {500, 100, 290}, {-20, 100, 0}};
     for (const Case& c : cases)
-        EXPECT_EQ(research_bar_length(c.gathered, c.needed), c.length) << c.gathered << "/" << c.needed;
+        EXPECT_EQ(+research_bar_length(c.gathered, c.needed), +c.length) << c.gathered << "/" << c.needed;
 }
 
 TEST_F(ManagementScreenTest, TheResearchScreenHumsClearsTheFlagAndLeavesByItsCloseButton)
 {
     research_screen_state().step = RESEARCH_SETUP;
     research_screen_step();
-    ASSERT_EQ(research_screen_state().step, RESEARCH_RUNNING);
+    ASSERT_EQ(+research_screen_state().step, RESEARCH_RUNNING);
     research_screen_step();
     EXPECT_EQ(pixel(2, 2), RESEARCH_PICTURE);
     const UiRect& close = WINDOW_LAYOUT_HIGH.rects[UI_RECT_RES_CLOSE];
@@ -313,7 +313,7 @@ TEST_F(ManagementScreenTest, TheResearchScreenHumsClearsTheFlagAndLeavesByItsClo
     s.last_release_x = close.x1 + 2;
     s.last_release_y = close.y1 + 2;
     research_screen_step();
-    EXPECT_EQ(research_screen_state().step, RESEARCH_LEAVING);
+    EXPECT_EQ(+research_screen_state().step, RESEARCH_LEAVING);
     research_screen_step();
     EXPECT_EQ(posted, (std::vector<PostedCommand>{{CMD_LEAVE_PANEL_SCREEN, 0, 0}}));
 }
@@ -353,35 +353,35 @@ TEST_F(ManagementScreenTest, TheCompanyButtonsSelectAndTheBackButtonReturnsToThe
 {
     bank_screen_state().company = 0;
     bank_loan_button(3);
-    EXPECT_EQ(bank_screen_state().company, 2);
+    EXPECT_EQ(+bank_screen_state().company, 2);
     bank_loan_button(2); // a company is shown: the list's buttons do nothing
-    EXPECT_EQ(bank_screen_state().company, 2);
+    EXPECT_EQ(+bank_screen_state().company, 2);
     bank_loan_button(4);
-    EXPECT_EQ(bank_screen_state().company, 0);
+    EXPECT_EQ(+bank_screen_state().company, 0);
     bank_loan_button(4);
-    EXPECT_EQ(bank_screen_state().company, 3);
+    EXPECT_EQ(+bank_screen_state().company, 3);
     bank_loan_button(5);
-    EXPECT_EQ(bank_screen_state().step, BANK_LEAVING);
+    EXPECT_EQ(+bank_screen_state().step, BANK_LEAVING);
 }
 
 TEST_F(ManagementScreenTest, TheClaimsGraphStartsAtTheCurrentMonthAndLiesFlatWithoutClaims)
 {
     const int32_t none[12] = {};
     const ClaimsGraph flat = bank_claims_graph(none, 5, 200);
-    EXPECT_EQ(flat.scale, 1) << "no scale figure";
+    EXPECT_EQ(+flat.scale, 1) << "no scale figure";
     for (int k = 0; k <= 12; ++k)
-        EXPECT_EQ(flat.rise[k], 0);
+        EXPECT_EQ(+flat.rise[k], 0);
 
     int32_t months[12];
     for (int m = 0; m < 12; ++m)
         months[m] = (m + 1) * 10; // 10 in January .. 120 in December
     const ClaimsGraph g = bank_claims_graph(months, 3, 120);
-    EXPECT_EQ(g.scale, 120);
-    EXPECT_EQ(g.rise[0], 40) << "April's";
-    EXPECT_EQ(g.rise[1], 40);
-    EXPECT_EQ(g.rise[9], 120) << "December's";
-    EXPECT_EQ(g.rise[10], 10) << "then January's";
-    EXPECT_EQ(g.rise[12], 30) << "up to March's";
+    EXPECT_EQ(+g.scale, 120);
+    EXPECT_EQ(+g.rise[0], 40) << "April's";
+    EXPECT_EQ(+g.rise[1], 40);
+    EXPECT_EQ(+g.rise[9], 120) << "December's";
+    EXPECT_EQ(+g.rise[10], 10) << "then January's";
+    EXPECT_EQ(+g.rise[12], 30) << "up to March's";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "game/core/command_codes.h"
 #include "game/core/players.h"
@@ -94,7 +95,9 @@ void draw_league()
         const UiRect& r = rect(CATEGORY_RECTS[j]);
         draw_text_in(ui_text(LEAGUE_SECTION, j), FONT, TEXT_OWN_COLOURS, r.x1, r.y1, r, GA_DRAW_TEXT_CENTRE);
         int y = r.y1 + line + 4;
-        for (const uint32_t entry : league.entries[j]) {
+        // By index and by value: the tables are packed.
+        for (size_t k = 0; k < std::size(league.entries[j]); ++k) {
+            const uint32_t entry = league.entries[j][k];
             const int p = league_player(entry);
             if (!in_league(p))
                 continue;

@@ -145,16 +145,16 @@ TEST_F(DisasterBench, QuakeRowsAreConsideredOnceInOrderAndOnlyOpenWindowsFire)
         const uint32_t seed = random_state().main_seed;
         schedule_disaster();
         const DisasterState& d = disaster_state();
-        EXPECT_EQ(val(d.rows_used), c.used) << c.name;
-        EXPECT_EQ(+d.scheduled, c.scheduled_row >= 0 ? 1 : 0) << c.name;
+        EXPECT_EQ(+val(d.rows_used), +c.used) << c.name;
+        EXPECT_EQ(+d.scheduled, +c.scheduled_row >= 0 ? 1 : 0) << c.name;
         if (c.scheduled_row < 0)
             continue;
         const QuakeRow& r = c.rows[c.scheduled_row];
         const uint32_t window = (uint32_t{r.EndMonth} - r.StartMonth + 1) * 1500;
-        EXPECT_EQ(val(d.start_tick), draw_with_seed(seed) % window + r.StartMonth * 1500u) << c.name;
-        EXPECT_GE(val(d.start_tick), r.StartMonth * 1500u) << c.name;
-        EXPECT_LT(val(d.start_tick), (r.EndMonth + 1u) * 1500u) << c.name;
-        EXPECT_EQ(+d.severity, r.Severity) << c.name;
+        EXPECT_EQ(+val(d.start_tick), +draw_with_seed(seed) % window + r.StartMonth * 1500u) << c.name;
+        EXPECT_GE(+val(d.start_tick), +r.StartMonth * 1500u) << c.name;
+        EXPECT_LT(+val(d.start_tick), +(r.EndMonth + 1u) * 1500u) << c.name;
+        EXPECT_EQ(+d.severity, +r.Severity) << c.name;
     }
     // The next call goes on after the rows already considered.
     for (QuakeRow& r : level_tables().quake_control)
@@ -166,7 +166,7 @@ TEST_F(DisasterBench, QuakeRowsAreConsideredOnceInOrderAndOnlyOpenWindowsFire)
     schedule_disaster();
     schedule_disaster();
     EXPECT_EQ(+disaster_state().severity, 6);
-    EXPECT_EQ(val(disaster_state().rows_used), 0x0003);
+    EXPECT_EQ(+val(disaster_state().rows_used), 0x0003);
 }
 
 TEST_F(DisasterBench, AQuakeBeginsOnItsDayRunsItsPhasesAndWearsEachMachineOnce)
@@ -207,8 +207,8 @@ TEST_F(DisasterBench, AQuakeBeginsOnItsDayRunsItsPhasesAndWearsEachMachineOnce)
     EXPECT_GT(began[DISASTER_WAITING], began[DISASTER_DYING_DOWN]);
     EXPECT_EQ(+disaster_state().phase, DISASTER_WAITING);
     EXPECT_EQ(shake_seen, std::set<int>{DIAGNOSIS_SHAKE});
-    EXPECT_EQ(thing_record(shaken)->patient.diagnosis_flags & DIAGNOSIS_SHAKE, 0) << "cleared at the end";
-    EXPECT_EQ(val(thing_record(machine)->object.uses), uses + 5);
+    EXPECT_EQ(+thing_record(shaken)->patient.diagnosis_flags & DIAGNOSIS_SHAKE, 0) << "cleared at the end";
+    EXPECT_EQ(+val(thing_record(machine)->object.uses), uses + 5);
     ASSERT_EQ(announcements().size(), 2u);
     for (int n : announcements()) {
         EXPECT_GE(n, QUAKE_ANNOUNCEMENT);
@@ -228,7 +228,7 @@ TEST_F(DisasterBench, TheQuakeSparesTheRoomItsOwnerIsRebuilding)
         thing_record(machine)->object.uses = 0;
         disaster_state().severity = 7;
         damage_all_objects();
-        EXPECT_EQ(val(thing_record(machine)->object.uses), editing ? 0 : 7) << editing;
+        EXPECT_EQ(+val(thing_record(machine)->object.uses), editing ? 0 : 7) << editing;
     }
     set_blueprint_room(0, 0);
 }
@@ -255,7 +255,7 @@ TEST_F(DisasterBench, AMachineExplodesKillingItsRoomAndSendingItsQueueBack)
     thing_record(keeps)->patient.step = 1;
     join_queue_back(keeps, room);
     join_queue_back(back, room);
-    ASSERT_EQ(room_record(room)->queue_head, keeps);
+    ASSERT_EQ(+room_record(room)->queue_head, keeps);
 
     const int32_t balance = h.balance;
     const int exploded = h.machines_exploded;
@@ -266,15 +266,15 @@ TEST_F(DisasterBench, AMachineExplodesKillingItsRoomAndSendingItsQueueBack)
     EXPECT_EQ(+r.kind, ROOM_WRECK);
     EXPECT_EQ(+r.state, ROOM_WRECK_STATE);
     EXPECT_EQ(+thing_record(doctor)->kind, THING_FREE) << "removed at once";
-    EXPECT_EQ(val(h.balance), balance) << "no wage booked";
+    EXPECT_EQ(+val(h.balance), balance) << "no wage booked";
     for (uint16_t p : inside)
         EXPECT_TRUE(thing_record(p)->patient.outcome_flags & OUTCOME_DIED);
-    EXPECT_EQ(val(h.machines_exploded), exploded + 1);
+    EXPECT_EQ(+val(h.machines_exploded), exploded + 1);
     EXPECT_EQ(+awards_state().statistics.machine_exploded, 1);
-    EXPECT_EQ(val(r.queue_head), 0);
+    EXPECT_EQ(+val(r.queue_head), 0);
     EXPECT_EQ(+thing_record(back)->patient.step, STEP_GP_OFFICE);
     EXPECT_EQ(+thing_record(keeps)->patient.step, 1);
-    EXPECT_EQ(val(thing_record(keeps)->patient.queue_room), 0);
+    EXPECT_EQ(+val(thing_record(keeps)->patient.queue_room), 0);
     EXPECT_EQ(+thing_record(machine)->kind, THING_FREE) << "the blast took the machine";
     const int particles = count_things(THING_DEBRIS);
     EXPECT_GT(particles, 0);
@@ -289,11 +289,11 @@ TEST_F(DisasterBench, AMachineExplodesKillingItsRoomAndSendingItsQueueBack)
             const Thing& t = *thing_record(i);
             if (t.kind != THING_DEBRIS)
                 continue;
-            EXPECT_GE(val(t.debris.height), 0);
-            EXPECT_GE(t.x >> 8, left);
-            EXPECT_LT(t.x >> 8, left + r.width - 1);
-            EXPECT_GE(t.y >> 8, top);
-            EXPECT_LT(t.y >> 8, top + r.height - 1);
+            EXPECT_GE(+val(t.debris.height), 0);
+            EXPECT_GE(+t.x >> 8, left);
+            EXPECT_LT(+t.x >> 8, +left + r.width - 1);
+            EXPECT_GE(+t.y >> 8, top);
+            EXPECT_LT(+t.y >> 8, +top + r.height - 1);
         }
     }
     EXPECT_EQ(count_things(THING_DEBRIS), 0);
@@ -304,8 +304,8 @@ TEST_F(DisasterBench, AMachineExplodesKillingItsRoomAndSendingItsQueueBack)
     const int32_t sum = h.reputation_sum;
     const int32_t count = h.reputation_count;
     explode_machine(machine_of(second));
-    EXPECT_EQ(val(h.reputation_sum), sum - count * 10 / 100);
-    EXPECT_EQ(val(h.machines_exploded), exploded + 2);
+    EXPECT_EQ(+val(h.reputation_sum), sum - count * 10 / 100);
+    EXPECT_EQ(+val(h.machines_exploded), exploded + 2);
 }
 
 TEST_F(DisasterBench, DebrisTakesOnlyTheRecordsBeyondTheFiftyKept)
@@ -415,10 +415,10 @@ TEST_F(DisasterBench, AHeatingIncidentNeedsMoreRadiatorsThanHandymenCanKeep)
             random_state().main_seed = seed;
             start_player_incidents(0);
             kinds.insert(h.incident);
-            EXPECT_EQ(val(h.days_since_incident_roll), 0) << c.name;
+            EXPECT_EQ(+val(h.days_since_incident_roll), 0) << c.name;
         }
         const bool heating = kinds.count(INCIDENT_TOO_COLD) || kinds.count(INCIDENT_TOO_HOT);
-        EXPECT_EQ(heating, c.heating_possible) << c.name;
+        EXPECT_EQ(heating, +c.heating_possible) << c.name;
     }
 }
 
@@ -441,7 +441,7 @@ TEST_F(DisasterBench, AHeatingIncidentLocksTheHeatingAndCountsDownFasterWithMore
         h.staff_per_kind[STAFF_HANDYMAN] = static_cast<uint16_t>(c.handymen);
         h.radiators_bought = static_cast<uint16_t>(c.radiators);
         start_player_incidents(0);
-        EXPECT_EQ(+h.incident_days_left, 12 - c.days_a_day) << c.handymen;
+        EXPECT_EQ(+h.incident_days_left, +12 - c.days_a_day) << c.handymen;
     }
     // Locked: the heating command changes nothing; at the end the level
     // comes back and the lock goes.
@@ -476,8 +476,8 @@ TEST_F(DisasterBench, AVomitWaveNeedsLitterAndEndsTwiceAsFastOnceTidy)
         h.litter_level = static_cast<uint16_t>(c.litter);
         thing_record(p)->patient.nausea = 0;
         start_player_incidents(0);
-        EXPECT_EQ(+h.incident_days_left, 8 - c.days_a_day) << c.litter;
-        EXPECT_EQ(val(thing_record(p)->patient.nausea), c.nausea ? sick : 0) << c.litter;
+        EXPECT_EQ(+h.incident_days_left, +8 - c.days_a_day) << c.litter;
+        EXPECT_EQ(+val(thing_record(p)->patient.nausea), +c.nausea ? sick : 0) << c.litter;
     }
     // A roll of a wave without litter starts nothing; the next roll comes
     // DisasterLaunch + 1 days later.
@@ -489,13 +489,13 @@ TEST_F(DisasterBench, AVomitWaveNeedsLitterAndEndsTwiceAsFastOnceTidy)
     for (int day = 1; day <= launch; ++day) {
         const uint32_t seed = random_state().main_seed;
         start_player_incidents(0);
-        EXPECT_EQ(random_state().main_seed, seed) << "no roll on day " << day;
+        EXPECT_EQ(+random_state().main_seed, seed) << "no roll on day " << day;
     }
     const uint32_t seed = random_state().main_seed;
     start_player_incidents(0);
-    EXPECT_NE(random_state().main_seed, seed) << "a roll";
+    EXPECT_NE(+random_state().main_seed, seed) << "a roll";
     EXPECT_EQ(+h.incident, INCIDENT_NONE);
-    EXPECT_EQ(val(h.days_since_incident_roll), 0);
+    EXPECT_EQ(+val(h.days_since_incident_roll), 0);
 }
 
 TEST_F(DisasterBench, ASaveAndLoadDuringAQuakeAndAnIncidentChangesNothingThatFollows)
@@ -526,7 +526,7 @@ TEST_F(DisasterBench, ASaveAndLoadDuringAQuakeAndAnIncidentChangesNothingThatFol
     ASSERT_TRUE(save(3));
     const ProgramRun a = run_program(program_folder(), {"-S", "-G3"}, 300);
     const ProgramRun b = run_program(program_folder(), {"-S", "-G3"}, 300);
-    ASSERT_EQ(a.exit_code, 0) << a.output;
+    ASSERT_EQ(+a.exit_code, 0) << a.output;
     ASSERT_FALSE(a.hash.empty()) << a.output;
     EXPECT_EQ(a.hash, b.hash);
 
@@ -559,10 +559,10 @@ TEST_F(DisasterBench, AQuittingPlayersMachinesExplodeAndNoOneElses)
     clear_out_hospital(1);
     EXPECT_EQ(+room_record(quitting)->kind, ROOM_WRECK);
     EXPECT_EQ(machine_of(quitting), 0);
-    EXPECT_EQ(val(rodadezi_record(1)->machines_exploded), 1);
+    EXPECT_EQ(+val(rodadezi_record(1)->machines_exploded), 1);
     EXPECT_EQ(+room_record(mine)->kind, ROOM_MACHINE);
     EXPECT_EQ(machine_of(mine), kept);
-    EXPECT_EQ(val(rodadezi_record(0)->machines_exploded), 0);
+    EXPECT_EQ(+val(rodadezi_record(0)->machines_exploded), 0);
 }
 
 } // namespace

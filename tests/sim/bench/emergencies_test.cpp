@@ -94,19 +94,19 @@ TEST_F(Emergencies, TheScheduleArmsTheFirstOpenRowAndUsesUpTheRest)
             sim_state().month_index = c.month;
             pick_next_emergency();
             const PendingEmergency& e = event_state().pending;
-            EXPECT_EQ(e.armed != 0, c.armed);
+            EXPECT_EQ(+e.armed != 0, +c.armed);
             if (!c.armed) {
-                EXPECT_EQ(emergency_schedule().rows_used, (1u << EMERGENCY_CONTROL_ROWS) - 1) << "every row used up";
+                EXPECT_EQ(+emergency_schedule().rows_used, (1u << EMERGENCY_CONTROL_ROWS) - 1) << "every row used up";
                 continue;
             }
-            EXPECT_EQ(emergency_schedule().rows_used, 1u) << "the search ends at the armed row";
-            EXPECT_GE(e.due_tick, uint32_t{c.row.StartMonth} * 1500);
-            EXPECT_LT(e.due_tick, (uint32_t{c.row.EndMonth} + 1) * 1500);
-            EXPECT_GE(e.patients, c.min);
-            EXPECT_LE(e.patients, c.max);
-            EXPECT_EQ(e.illness, ILLNESS);
-            EXPECT_EQ(e.bonus, 400);
-            EXPECT_EQ(e.percentage, 50);
+            EXPECT_EQ(+emergency_schedule().rows_used, 1u) << "the search ends at the armed row";
+            EXPECT_GE(+e.due_tick, +uint32_t{c.row.StartMonth} * 1500);
+            EXPECT_LT(+e.due_tick, +(uint32_t{c.row.EndMonth} + 1) * 1500);
+            EXPECT_GE(+e.patients, +c.min);
+            EXPECT_LE(+e.patients, +c.max);
+            EXPECT_EQ(+e.illness, ILLNESS);
+            EXPECT_EQ(+e.bonus, 400);
+            EXPECT_EQ(+e.percentage, 50);
         }
     }
 }
@@ -120,8 +120,8 @@ TEST_F(Emergencies, AnOfferIsPostedAndRecordedOnlyForAKnownIllness)
     hospital().diseases[ILLNESS].known = 0;
     run_to_next_day();
     EXPECT_EQ(count_player_calls(CALL_EMERGENCY_OFFER, 0, 0), 0) << "nobody knows the illness";
-    EXPECT_EQ(event_state().pending.armed, 0) << "its row is used up all the same";
-    EXPECT_EQ(emergency_schedule().offers_outstanding[0], 0);
+    EXPECT_EQ(+event_state().pending.armed, 0) << "its row is used up all the same";
+    EXPECT_EQ(+emergency_schedule().offers_outstanding[0], 0);
 
     // The same row again, now known.
     emergency_schedule().rows_used = 0;
@@ -130,14 +130,14 @@ TEST_F(Emergencies, AnOfferIsPostedAndRecordedOnlyForAKnownIllness)
     hospital().diseases[ILLNESS].known = 1;
     run_to_next_day();
     ASSERT_EQ(count_player_calls(CALL_EMERGENCY_OFFER, 0, 0), 1);
-    ASSERT_EQ(emergency_schedule().offers_outstanding[0], 1);
+    ASSERT_EQ(+emergency_schedule().offers_outstanding[0], 1);
     const EmergencyOffer& slot = emergency_schedule().offers[0][0];
-    EXPECT_EQ(slot.in_use, 1);
-    EXPECT_EQ(slot.call, newest_call(CALL_EMERGENCY_OFFER, 0));
-    EXPECT_EQ(slot.illness, ILLNESS);
-    EXPECT_EQ(slot.patients, 3);
-    EXPECT_EQ(slot.bonus, 400);
-    EXPECT_EQ(slot.percentage, 50);
+    EXPECT_EQ(+slot.in_use, 1);
+    EXPECT_EQ(+slot.call, newest_call(CALL_EMERGENCY_OFFER, 0));
+    EXPECT_EQ(+slot.illness, ILLNESS);
+    EXPECT_EQ(+slot.patients, 3);
+    EXPECT_EQ(+slot.bonus, 400);
+    EXPECT_EQ(+slot.percentage, 50);
 }
 
 TEST_F(Emergencies, NothingIsOfferedWhileSomethingHoldsTheOfferBack)
@@ -173,7 +173,7 @@ TEST_F(Emergencies, NothingIsOfferedWhileSomethingHoldsTheOfferBack)
         const uint32_t rows = emergency_schedule().rows_used;
         update_emergencies();
         EXPECT_EQ(count_player_calls(CALL_EMERGENCY_OFFER, 0, 0), 0);
-        EXPECT_EQ(emergency_schedule().rows_used, rows) << "the row waits";
+        EXPECT_EQ(+emergency_schedule().rows_used, rows) << "the row waits";
     }
 }
 
@@ -184,23 +184,23 @@ TEST_F(Emergencies, AnOfferWhoseCallIsGoneOrDeclinedNoLongerCounts)
     due_now();
     run_to_next_day();
     const uint16_t call = newest_call(CALL_EMERGENCY_OFFER, 0);
-    ASSERT_EQ(emergency_schedule().offers_outstanding[0], 1);
+    ASSERT_EQ(+emergency_schedule().offers_outstanding[0], 1);
     // Its call taken back (as an epidemic's start takes it): the next day
     // forgets the offer.
     remove_player_call(CALL_EMERGENCY_OFFER, call, 0);
     update_emergencies();
-    EXPECT_EQ(emergency_schedule().offers_outstanding[0], 0);
-    EXPECT_EQ(emergency_schedule().offers[0][0].in_use, 0);
+    EXPECT_EQ(+emergency_schedule().offers_outstanding[0], 0);
+    EXPECT_EQ(+emergency_schedule().offers[0][0].in_use, 0);
 
     // Declined alone: gone at once.
     event_state().pending.armed = 1;
     due_now();
     update_emergencies();
     const uint16_t second = newest_call(CALL_EMERGENCY_OFFER, 0);
-    ASSERT_EQ(emergency_schedule().offers_outstanding[0], 1);
+    ASSERT_EQ(+emergency_schedule().offers_outstanding[0], 1);
     post(0, CMD_FAX_REPLY, FAX_DECLINE_EMERGENCY, second);
     frame();
-    EXPECT_EQ(emergency_schedule().offers_outstanding[0], 0);
+    EXPECT_EQ(+emergency_schedule().offers_outstanding[0], 0);
 }
 
 TEST_F(Emergencies, AnAcceptedOfferFliesItsPatientsInOnTheSixthDay)
@@ -215,45 +215,45 @@ TEST_F(Emergencies, AnAcceptedOfferFliesItsPatientsInOnTheSixthDay)
     frame();
     Rodadezi& h = hospital();
     const int accepted = day();
-    ASSERT_EQ(h.emergency_state, EMERGENCY_ACCEPTED);
+    ASSERT_EQ(+h.emergency_state, EMERGENCY_ACCEPTED);
     EXPECT_EQ(+h.emergency_time_left, EMERGENCY_HALF_DAYS);
-    EXPECT_EQ(h.emergency_total, 3);
-    EXPECT_EQ(h.emergency_to_bring, 3);
-    EXPECT_EQ(h.emergency_condition, ILLNESS);
+    EXPECT_EQ(+h.emergency_total, 3);
+    EXPECT_EQ(+h.emergency_to_bring, 3);
+    EXPECT_EQ(+h.emergency_condition, ILLNESS);
     EXPECT_EQ(+h.emergency_bonus, 400);
-    EXPECT_EQ(h.emergency_win_percent, 50);
-    EXPECT_EQ(emergency_schedule().offers_outstanding[0], 0);
-    EXPECT_EQ(emergency_schedule().offers[0][0].in_use, 0);
+    EXPECT_EQ(+h.emergency_win_percent, 50);
+    EXPECT_EQ(+emergency_schedule().offers_outstanding[0], 0);
+    EXPECT_EQ(+emergency_schedule().offers[0][0].in_use, 0);
 
     while (h.emergency_state != EMERGENCY_UNDER_WAY && day() < accepted + 10)
         frame();
     EXPECT_EQ(day(), accepted + 6);
     const Thing* heli = thing_record(h.emergency_helicopter);
     ASSERT_TRUE(heli && heli->kind == THING_HELICOPTER);
-    EXPECT_EQ(heli->helicopter.height, HELICOPTER_HEIGHT - HELICOPTER_SPEED) << "made at 400, one step down since";
-    EXPECT_EQ(thing_cell(*heli), h.helipad_cell + 128);
+    EXPECT_EQ(+heli->helicopter.height, HELICOPTER_HEIGHT - HELICOPTER_SPEED) << "made at 400, one step down since";
+    EXPECT_EQ(thing_cell(*heli), +h.helipad_cell + 128);
     const Thing* shadow = thing_record(heli->helicopter.shadow);
     ASSERT_TRUE(shadow && shadow->kind == THING_EFFECT);
 
     // Down at 8 a tick: landed after 50 ticks.
     for (int i = 0; i < 50 && heli->state == HELICOPTER_DESCENDING; ++i)
         frame();
-    EXPECT_EQ(heli->state, HELICOPTER_LANDED);
-    EXPECT_EQ(h.helicopter_landed, 1);
+    EXPECT_EQ(+heli->state, HELICOPTER_LANDED);
+    EXPECT_EQ(+h.helicopter_landed, 1);
 
     // One patient each half-day; the helicopter leaves after the last.
     for (int left = 2; left >= 0; --left) {
         const uint32_t half_day = game_clock().tick / TICKS_PER_HALF_DAY;
         while (game_clock().tick / TICKS_PER_HALF_DAY == half_day)
             frame();
-        EXPECT_EQ(h.emergency_to_bring, left);
+        EXPECT_EQ(+h.emergency_to_bring, left);
     }
-    EXPECT_EQ(heli->state, HELICOPTER_CLIMBING);
+    EXPECT_EQ(+heli->state, HELICOPTER_CLIMBING);
     for (int i = 0; i < 60 && helicopters() > 0; ++i)
         frame();
     EXPECT_EQ(helicopters(), 0);
-    EXPECT_EQ(h.emergency_helicopter, 0);
-    EXPECT_EQ(h.helicopter_landed, 0);
+    EXPECT_EQ(+h.emergency_helicopter, 0);
+    EXPECT_EQ(+h.helicopter_landed, 0);
 }
 
 TEST_F(Emergencies, WithNoFreeRecordTheHelicopterIsDropped)
@@ -268,8 +268,8 @@ TEST_F(Emergencies, WithNoFreeRecordTheHelicopterIsDropped)
         if (Thing* t = thing_record(i); t && t->kind == THING_FREE)
             t->kind = THING_EFFECT;
     update_emergencies();
-    EXPECT_EQ(h.emergency_state, 0);
-    EXPECT_EQ(h.emergency_to_bring, 0);
+    EXPECT_EQ(+h.emergency_state, 0);
+    EXPECT_EQ(+h.emergency_to_bring, 0);
     EXPECT_EQ(helicopters(), 0);
 }
 
@@ -285,10 +285,10 @@ TEST_F(Emergencies, AnAnswerThatMatchesNoOfferStartsNothing)
     frame();
     post(0, CMD_ACCEPT_EMERGENCY);
     frame();
-    EXPECT_EQ(hospital().emergency_state, 0);
+    EXPECT_EQ(+hospital().emergency_state, 0);
     EXPECT_EQ(+hospital().emergency_time_left, 0);
-    EXPECT_EQ(emergency_schedule().offers_outstanding[0], 1);
-    EXPECT_EQ(emergency_schedule().offers[0][0].call, call);
+    EXPECT_EQ(+emergency_schedule().offers_outstanding[0], 1);
+    EXPECT_EQ(+emergency_schedule().offers[0][0].call, call);
 }
 
 // Two machines, players 0 and 1, each with two offers outstanding (the
@@ -311,7 +311,7 @@ struct TwoMachineAnswers : Emergencies {
         update_emergencies();
         uint16_t calls[2][2] = {};
         for (int p = 0; p < 2; ++p) {
-            ASSERT_EQ(emergency_schedule().offers_outstanding[p], 2);
+            ASSERT_EQ(+emergency_schedule().offers_outstanding[p], 2);
             for (int o = 0; o < 2; ++o)
                 calls[p][o] = emergency_schedule().offers[p][o].call;
         }
@@ -332,19 +332,19 @@ struct TwoMachineAnswers : Emergencies {
                     SCOPED_TRACE(p);
                     const Rodadezi& h = hospital(p);
                     if (a[p].answer != FAX_ACCEPT_EMERGENCY) {
-                        EXPECT_EQ(h.emergency_state, 0);
-                        EXPECT_EQ(emergency_schedule().offers_outstanding[p], 2);
+                        EXPECT_EQ(+h.emergency_state, 0);
+                        EXPECT_EQ(+emergency_schedule().offers_outstanding[p], 2);
                         continue;
                     }
                     const bool second = a[p].offer == 1;
-                    EXPECT_EQ(h.emergency_state, EMERGENCY_ACCEPTED);
+                    EXPECT_EQ(+h.emergency_state, EMERGENCY_ACCEPTED);
                     EXPECT_EQ(+h.emergency_time_left, EMERGENCY_HALF_DAYS);
-                    EXPECT_EQ(h.emergency_total, second ? 5 : 3);
+                    EXPECT_EQ(+h.emergency_total, second ? 5 : 3);
                     EXPECT_EQ(+h.emergency_bonus, second ? 900 : 400);
-                    EXPECT_EQ(h.emergency_win_percent, second ? 80 : 50);
-                    EXPECT_EQ(h.emergency_condition, ILLNESS);
-                    EXPECT_EQ(emergency_schedule().offers_outstanding[p], 1);
-                    EXPECT_EQ(emergency_schedule().offers[p][a[p].offer].in_use, 0);
+                    EXPECT_EQ(+h.emergency_win_percent, second ? 80 : 50);
+                    EXPECT_EQ(+h.emergency_condition, ILLNESS);
+                    EXPECT_EQ(+emergency_schedule().offers_outstanding[p], 1);
+                    EXPECT_EQ(+emergency_schedule().offers[p][a[p].offer].in_use, 0);
                 }
             });
     }
@@ -372,7 +372,7 @@ TEST_F(TwoMachineAnswers, AnAnswerOfAnotherPlayersOfferStartsNothing)
     due_now();
     update_emergencies();
     const uint16_t others = emergency_schedule().offers[0][0].call;
-    ASSERT_NE(others, emergency_schedule().offers[1][0].call);
+    ASSERT_NE(others, +emergency_schedule().offers[1][0].call);
     start_machines(2);
     run_machines(4, [&](int player, int f) {
         CommandRecord r{};
@@ -387,10 +387,10 @@ TEST_F(TwoMachineAnswers, AnAnswerOfAnotherPlayersOfferStartsNothing)
     });
     expect_machines_alike();
     machine_state(0, [] {
-        EXPECT_EQ(hospital(0).emergency_state, 0);
-        EXPECT_EQ(hospital(1).emergency_state, 0);
-        EXPECT_EQ(emergency_schedule().offers_outstanding[0], 1);
-        EXPECT_EQ(emergency_schedule().offers_outstanding[1], 1);
+        EXPECT_EQ(+hospital(0).emergency_state, 0);
+        EXPECT_EQ(+hospital(1).emergency_state, 0);
+        EXPECT_EQ(+emergency_schedule().offers_outstanding[0], 1);
+        EXPECT_EQ(+emergency_schedule().offers_outstanding[1], 1);
     });
 }
 
@@ -404,7 +404,7 @@ TEST_F(Emergencies, ASaveAndLoadDuringTheFlightChangesNothing)
     frame();
     for (int i = 0; i < 400 && hospital().emergency_state != EMERGENCY_UNDER_WAY; ++i)
         frame();
-    ASSERT_EQ(hospital().emergency_state, EMERGENCY_UNDER_WAY);
+    ASSERT_EQ(+hospital().emergency_state, EMERGENCY_UNDER_WAY);
     run(20); // in the air
     ASSERT_TRUE(save(4));
     run(200);

@@ -62,14 +62,14 @@ TEST_F(Epidemics, ASpreaderHalvesItsStrengthWithTheNeighbourItInfects)
         spread_contagion(spreader, 0);
         if (thing(neighbour).patient.contagion != 0) {
             ++infected;
-            EXPECT_EQ(thing(neighbour).patient.contagion, 4);
-            EXPECT_EQ(thing(spreader).patient.contagion, 5);
-            EXPECT_EQ(thing(neighbour).patient.disease, ILLNESS) << "it takes the spreader's illness";
+            EXPECT_EQ(+thing(neighbour).patient.contagion, 4);
+            EXPECT_EQ(+thing(spreader).patient.contagion, 5);
+            EXPECT_EQ(+thing(neighbour).patient.disease, ILLNESS) << "it takes the spreader's illness";
             EXPECT_EQ(contagious_count(), before + 1);
             EXPECT_EQ(last_illness_passed(), ILLNESS);
         } else {
-            EXPECT_EQ(thing(spreader).patient.contagion, 9);
-            EXPECT_EQ(thing(neighbour).patient.disease, OTHER_ILLNESS);
+            EXPECT_EQ(+thing(spreader).patient.contagion, 9);
+            EXPECT_EQ(+thing(neighbour).patient.disease, OTHER_ILLNESS);
         }
         delete_thing(spreader);
         delete_thing(neighbour);
@@ -102,8 +102,8 @@ TEST_F(Epidemics, SomeNeighboursAreNeverInfected)
             if (c.diagnosed)
                 thing(neighbour).patient.known_disease = static_cast<uint8_t>(c.illness);
             spread_contagion(spreader, 0);
-            EXPECT_EQ(thing(neighbour).patient.contagion, c.contagion);
-            EXPECT_EQ(thing(spreader).patient.contagion, 9);
+            EXPECT_EQ(+thing(neighbour).patient.contagion, +c.contagion);
+            EXPECT_EQ(+thing(spreader).patient.contagion, 9);
             delete_thing(spreader);
             delete_thing(neighbour);
         }
@@ -114,7 +114,7 @@ TEST_F(Epidemics, SomeNeighboursAreNeverInfected)
     const uint16_t neighbour = patient_at(1, 0, OTHER_ILLNESS, 0);
     for (int i = 0; i < 20; ++i)
         spread_contagion(spreader, 0);
-    EXPECT_EQ(thing(neighbour).patient.contagion, 0);
+    EXPECT_EQ(+thing(neighbour).patient.contagion, 0);
 }
 
 TEST_F(Epidemics, TheCountsMarkCureOrLeaveTheCases)
@@ -129,11 +129,11 @@ TEST_F(Epidemics, TheCountsMarkCureOrLeaveTheCases)
     EXPECT_EQ(count_epidemic_patients(ILLNESS, EPIDEMIC_MARK, 0), 2);
     for (uint16_t p : {a, b})
         EXPECT_TRUE(thing(p).patient.care_flags & CARE_CONTAGIOUS);
-    EXPECT_EQ(thing(gave_up).patient.contagion, 0) << "a patient who left loses its contagion";
-    EXPECT_EQ(thing(other).patient.contagion, 3) << "another illness is no case";
+    EXPECT_EQ(+thing(gave_up).patient.contagion, 0) << "a patient who left loses its contagion";
+    EXPECT_EQ(+thing(other).patient.contagion, 3) << "another illness is no case";
     EXPECT_EQ(count_epidemic_patients(ILLNESS, EPIDEMIC_CURE, 0), 2);
     for (uint16_t p : {a, b}) {
-        EXPECT_EQ(thing(p).patient.contagion, 0);
+        EXPECT_EQ(+thing(p).patient.contagion, 0);
         EXPECT_FALSE(thing(p).patient.care_flags & CARE_CONTAGIOUS);
     }
     EXPECT_EQ(count_epidemic_patients(ILLNESS, EPIDEMIC_CURE, 0), 0);
@@ -145,10 +145,10 @@ TEST_F(Epidemics, DeclaringCuresAndPaysCoveringUpMarksAndWaits)
     const uint16_t a = patient_at(0, 0, ILLNESS, 5);
     const uint16_t b = patient_at(2, 0, ILLNESS, 3);
     start_epidemic(ILLNESS, 0);
-    ASSERT_EQ(hospital().epidemic_condition, ILLNESS);
+    ASSERT_EQ(+hospital().epidemic_condition, ILLNESS);
     EXPECT_EQ(count_player_calls(CALL_EPIDEMIC, 0, 0), 1);
     start_epidemic(OTHER_ILLNESS, 0);
-    EXPECT_EQ(hospital().epidemic_condition, ILLNESS) << "one epidemic at a time";
+    EXPECT_EQ(+hospital().epidemic_condition, ILLNESS) << "one epidemic at a time";
     const std::vector<uint8_t> before = saved_image();
     ASSERT_TRUE(save(6));
 
@@ -156,24 +156,24 @@ TEST_F(Epidemics, DeclaringCuresAndPaysCoveringUpMarksAndWaits)
     const int32_t balance = hospital().balance;
     post(0, CMD_FAX_REPLY, FAX_DECLARE_EPIDEMIC);
     frame();
-    EXPECT_EQ(hospital().epidemic_condition, 0);
-    EXPECT_EQ(hospital().balance, balance - 300);
-    EXPECT_EQ(control_block()->statement[control_block()->statement_rows - 1].category, MONEY_EPIDEMIC_DECLARED);
+    EXPECT_EQ(+hospital().epidemic_condition, 0);
+    EXPECT_EQ(+hospital().balance, balance - 300);
+    EXPECT_EQ(+control_block()->statement[control_block()->statement_rows - 1].category, MONEY_EPIDEMIC_DECLARED);
     for (uint16_t p : {a, b})
-        EXPECT_EQ(thing(p).patient.contagion, 0);
+        EXPECT_EQ(+thing(p).patient.contagion, 0);
     // A second declaration has no epidemic to answer: nothing is booked.
     post(0, CMD_FAX_REPLY, FAX_DECLARE_EPIDEMIC);
     frame();
-    EXPECT_EQ(hospital().balance, balance - 300);
+    EXPECT_EQ(+hospital().balance, balance - 300);
 
     ASSERT_TRUE(load(6));
     post(0, CMD_FAX_REPLY, FAX_COVER_UP);
     frame();
-    EXPECT_EQ(hospital().coverup_running, 1);
+    EXPECT_EQ(+hospital().coverup_running, 1);
     EXPECT_EQ(+hospital().coverup_time_left, COVER_UP_HALF_DAYS);
     for (uint16_t p : {a, b}) {
         EXPECT_TRUE(thing(p).patient.care_flags & CARE_CONTAGIOUS);
-        EXPECT_EQ(thing(p).icon, ICON_EPIDEMIC);
+        EXPECT_EQ(+thing(p).icon, ICON_EPIDEMIC);
     }
     // While cases are counted the time runs down; with none the inspection
     // is due at once.
@@ -182,8 +182,8 @@ TEST_F(Epidemics, DeclaringCuresAndPaysCoveringUpMarksAndWaits)
     EXPECT_EQ(+hospital().coverup_time_left, COVER_UP_HALF_DAYS - 1);
     hospital().contagious_patients = 0;
     EXPECT_TRUE(update_epidemic_coverup(0));
-    EXPECT_EQ(hospital().coverup_running, 0);
-    EXPECT_EQ(hospital().inspection_due, 1);
+    EXPECT_EQ(+hospital().coverup_running, 0);
+    EXPECT_EQ(+hospital().inspection_due, 1);
     EXPECT_FALSE(update_epidemic_coverup(0));
 }
 
@@ -204,23 +204,23 @@ TEST_F(Epidemics, MarksForVaccinationFollowTheCommandAndTheList)
     frame();
     post(0, CMD_TOGGLE_PERSON_FLAG, other);
     frame();
-    EXPECT_EQ(hospital().first_vaccination, a);
-    EXPECT_EQ(thing(a).patient.vaccination_next, b);
+    EXPECT_EQ(+hospital().first_vaccination, a);
+    EXPECT_EQ(+thing(a).patient.vaccination_next, b);
     EXPECT_TRUE(on_vaccination_list(b));
     EXPECT_FALSE(on_vaccination_list(other));
     EXPECT_FALSE(is_marked_for_vaccination(other));
     EXPECT_EQ(+hospital().vaccination_jobs_open, 2);
-    EXPECT_EQ(thing(a).icon, ICON_VACCINATION_MARK);
+    EXPECT_EQ(+thing(a).icon, ICON_VACCINATION_MARK);
 
     post(0, CMD_TOGGLE_PERSON_FLAG, a);
     frame();
     EXPECT_FALSE(on_vaccination_list(a));
-    EXPECT_EQ(hospital().first_vaccination, b);
+    EXPECT_EQ(+hospital().first_vaccination, b);
     EXPECT_EQ(+hospital().vaccination_jobs_open, 1);
 
     // A cure takes the patient off the list and out of the count.
     cure_contagion(b);
-    EXPECT_EQ(hospital().first_vaccination, 0);
+    EXPECT_EQ(+hospital().first_vaccination, 0);
     EXPECT_EQ(+hospital().vaccination_jobs_open, 0);
 }
 
@@ -246,9 +246,9 @@ TEST_F(Epidemics, AnIdleNurseVaccinatesAMarkedCase)
     for (int f = 0; f < 1500 && on_vaccination_list(patient); ++f)
         frame();
     EXPECT_FALSE(on_vaccination_list(patient));
-    EXPECT_EQ(p.patient.contagion, -1);
+    EXPECT_EQ(+p.patient.contagion, -1);
     EXPECT_EQ(+hospital().vaccination_jobs_open, 0);
-    EXPECT_EQ(hospital().balance, balance - 70);
+    EXPECT_EQ(+hospital().balance, balance - 70);
 }
 
 } // namespace

@@ -152,11 +152,11 @@ TEST_F(RatBench, TheWalkForANewHoleStopsAtTheFirstWall)
             continue;
         }
         ASSERT_EQ(+h.rat_holes_used, 1) << c.name << ": one hole, never two on one cell";
-        EXPECT_EQ(val(h.rat_holes[0].cell), cell_at(c.hole_x, c.hole_y)) << c.name;
-        EXPECT_EQ(+h.rat_holes[0].direction, c.d) << c.name;
-        EXPECT_EQ(litter_at(cell_at(c.hole_x, c.hole_y)), c.litter) << c.name;
+        EXPECT_EQ(+val(h.rat_holes[0].cell), +cell_at(c.hole_x, c.hole_y)) << c.name;
+        EXPECT_EQ(+h.rat_holes[0].direction, +c.d) << c.name;
+        EXPECT_EQ(+litter_at(cell_at(c.hole_x, c.hole_y)), +c.litter) << c.name;
         remove_rat_hole(0, 0);
-        EXPECT_EQ(litter_at(cell_at(c.hole_x, c.hole_y)), 0) << c.name << ": its litter goes with it";
+        EXPECT_EQ(+litter_at(cell_at(c.hole_x, c.hole_y)), 0) << c.name << ": its litter goes with it";
     }
 }
 
@@ -168,9 +168,9 @@ TEST_F(RatBench, RemovalsFindTheLastEntryAndNeverSkipThoughTheListReorders)
     remove_rat_holes_at(0, at(3, 1));
     Rodadezi& h = hospital();
     ASSERT_EQ(+h.rat_holes_used, 2);
-    EXPECT_EQ(val(h.rat_holes[0].cell), at(1, 1));
-    EXPECT_EQ(val(h.rat_holes[1].cell), at(2, 1));
-    EXPECT_EQ(val(h.rat_holes[2].cell), 0) << "the freed entry is zeroed";
+    EXPECT_EQ(+val(h.rat_holes[0].cell), at(1, 1));
+    EXPECT_EQ(+val(h.rat_holes[1].cell), at(2, 1));
+    EXPECT_EQ(+val(h.rat_holes[2].cell), 0) << "the freed entry is zeroed";
 
     // Entries 0, 1 and 4 lie in the area; each removal moves the last entry
     // into its place.
@@ -199,10 +199,10 @@ TEST_F(RatBench, HoleLitterSurvivesCleaningAndGoesOnlyWithItsHole)
     EXPECT_EQ(litter_at(cell), LITTER_HOLE_NORTH);
     put_litter(cell, 0, 2);
     EXPECT_EQ(litter_at(cell), LITTER_HOLE_NORTH) << "not littered over";
-    EXPECT_EQ(val(h.litter_level), litter);
+    EXPECT_EQ(+val(h.litter_level), litter);
     remove_rat_holes_at(0, cell);
     EXPECT_EQ(litter_at(cell), 0);
-    EXPECT_EQ(val(h.litter_level), litter) << "a hole is not counted as litter";
+    EXPECT_EQ(+val(h.litter_level), litter) << "a hole is not counted as litter";
 }
 
 TEST_F(RatBench, ARatThatCannotReachItsHoleDisappearsWhereItStands)
@@ -265,10 +265,10 @@ TEST_F(RatBench, AShotRatGoesLeavingLitterAndThePowerThreeShotBlastsDebris)
         frame();
         EXPECT_EQ(+thing_record(rat)->kind, THING_FREE) << c.power;
         EXPECT_EQ(litter_at(cell), SHOT_RAT_LITTER) << c.power;
-        EXPECT_EQ(count_things(THING_DEBRIS) > 0, c.debris) << c.power;
-        EXPECT_EQ(val(hospital().rats_shot), shot + 1);
-        EXPECT_EQ(awards_state().statistics.rats_shot, year.rats_shot + 1);
-        EXPECT_EQ(awards_state().statistics.shots_fired, year.shots_fired + 1);
+        EXPECT_EQ(count_things(THING_DEBRIS) > 0, +c.debris) << c.power;
+        EXPECT_EQ(+val(hospital().rats_shot), shot + 1);
+        EXPECT_EQ(+awards_state().statistics.rats_shot, +year.rats_shot + 1);
+        EXPECT_EQ(+awards_state().statistics.shots_fired, +year.shots_fired + 1);
         remove_litter(cell, 0);
         run(100); // the debris settles
     }
@@ -304,7 +304,7 @@ TEST_F(RatBench, TwoMachinesStayAlikeWithRatsRunningAndBeingShot)
     });
     EXPECT_GT(shots, 0);
     expect_machines_alike();
-    machine_state(0, [] { EXPECT_GT(rodadezi_record(0)->rats_shot, 0); });
+    machine_state(0, [] { EXPECT_GT(+rodadezi_record(0)->rats_shot, 0); });
 }
 
 TEST_F(RatBench, TheRatLevelSetsUpAlikeEveryTimeAndNoPatientOrRivalComes)
@@ -312,11 +312,11 @@ TEST_F(RatBench, TheRatLevelSetsUpAlikeEveryTimeAndNoPatientOrRivalComes)
     start_rat_level();
     EXPECT_EQ(+sim_state().rat_hunt, 1);
     EXPECT_EQ(+rat_level_state().row, 1);
-    EXPECT_EQ(val(rat_level_state().inner_margin), RAT_INNER_MARGIN);
-    EXPECT_EQ(val(rat_level_state().outer_margin), RAT_OUTER_MARGIN);
+    EXPECT_EQ(+val(rat_level_state().inner_margin), RAT_INNER_MARGIN);
+    EXPECT_EQ(+val(rat_level_state().outer_margin), RAT_OUTER_MARGIN);
     const Rodadezi& h = hospital();
-    EXPECT_GT(val(h.litter_level), 0);
-    EXPECT_LE(val(h.litter_level), 100);
+    EXPECT_GT(+val(h.litter_level), 0);
+    EXPECT_LE(+val(h.litter_level), 100);
     EXPECT_GT(+h.rat_holes_used, 1);
     int handymen = 0;
     for (int i = 1; i < MAX_THINGS; ++i) {
@@ -362,8 +362,8 @@ TEST_F(RatBench, TheRatLevelEndsWhenCleanOrAtTick9000AndReturnsToTheLevelStart)
             frame();
         EXPECT_EQ(+main_loop_state().mode, MODE_LEVEL_START) << c.name;
         EXPECT_EQ(+level_start_state().state, LEVEL_START_BRIEF) << c.name;
-        EXPECT_EQ(+shell_options().level_number, c.return_level) << c.name;
-        EXPECT_EQ(+rodadezi_record(0)->level, c.return_level) << c.name;
+        EXPECT_EQ(+shell_options().level_number, +c.return_level) << c.name;
+        EXPECT_EQ(+rodadezi_record(0)->level, +c.return_level) << c.name;
     }
 }
 
@@ -394,7 +394,7 @@ TEST_F(RatBench, TheProgramPlaysTheRatLevelToTheSameHashEveryRun)
     const auto folder = program_folder();
     const ProgramRun a = run_program(folder, {"-L13"}, 900, CLOSE_BRIEFING);
     const ProgramRun b = run_program(program_folder(), {"-L13"}, 900, CLOSE_BRIEFING);
-    ASSERT_EQ(a.exit_code, 0) << a.output;
+    ASSERT_EQ(+a.exit_code, 0) << a.output;
     ASSERT_FALSE(a.hash.empty()) << a.output;
     EXPECT_EQ(a.hash, b.hash);
 }
