@@ -63,7 +63,6 @@ constexpr int SOUND_REFUSED = 8;
 constexpr int SOUND_CLOSE = 66;
 constexpr int SOUND_CLICK = 67;
 constexpr int SOUND_ROW = 168;
-constexpr int FADE = 1;
 constexpr uint8_t KEY_UP = 72, KEY_DOWN = 80, KEY_LEFT = 75, KEY_RIGHT = 77;
 
 constexpr int HEADING_RECTS[HEADINGS] = {UI_RECT_CB_HEADING_0, UI_RECT_CB_HEADING_1, UI_RECT_CB_HEADING_2,

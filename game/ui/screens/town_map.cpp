@@ -76,7 +76,6 @@ constexpr int SPRITE_HEAT = 9; // the heat bar's column; 9 + level the glow
 constexpr uint8_t BID_BOX_COLOUR = 108;
 constexpr uint8_t BID_BOX_OUTLINE = 104;
 constexpr uint8_t CELL_IN_ROOM = 0x10;
-constexpr uint8_t OWNER_OF_ROOM = 0x10;
 constexpr int MODE_GAME = 0;
 constexpr int MODE_DIALOG = 1;
 constexpr int MODE_TOWN_MAP = 4;
