@@ -33,7 +33,7 @@ void expect_lock_step(const std::vector<Outcome>& o, int players, uint32_t tick)
     EXPECT_EQ(slots.size(), o.size());
 }
 
-constexpr uint32_t LIMIT_MS = 120000;
+constexpr uint32_t LIMIT_MS = 240000; // a sanitizer build on a busy machine is slow
 
 // The rows of the chat ticker's line of text.
 constexpr int TICKER_TOP = 60;

@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 
 #include "game/core/command_codes.h"
 #include "game/core/players.h"
@@ -96,7 +95,7 @@ void draw_league()
         draw_text_in(ui_text(LEAGUE_SECTION, j), FONT, TEXT_OWN_COLOURS, r.x1, r.y1, r, GA_DRAW_TEXT_CENTRE);
         int y = r.y1 + line + 4;
         // By index and by value: the tables are packed.
-        for (size_t k = 0; k < std::size(league.entries[j]); ++k) {
+        for (size_t k = 0; k < sizeof league.entries[j] / sizeof league.entries[j][0]; ++k) {
             const uint32_t entry = league.entries[j][k];
             const int p = league_player(entry);
             if (!in_league(p))
