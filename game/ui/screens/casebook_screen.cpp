@@ -10,6 +10,7 @@
 #include "game/sim/disease_needs.h"
 #include "game/sim/level_tables.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/staff_duty.h"
 #include "game/ui/button_repeat.h"
 #include "game/ui/click_regions.h"
 #include "game/ui/panels.h"
@@ -55,8 +56,6 @@ constexpr int LOWEST_BEFORE = 44; // rows above the selection are searched below
 constexpr int GENERAL = 1;
 constexpr int RESEARCH_BENCH_ROW = 44;
 constexpr int RESEARCH_OBJECT = 55;
-constexpr int ROOM_THEATRE = 10;
-constexpr uint16_t PSYCHIATRIST = 64;
 constexpr int32_t FACTOR_MOST = 20000;
 constexpr int32_t FACTOR_LEAST = 5000;
 constexpr int SOUND_REFUSED = 8;
@@ -353,7 +352,7 @@ CasebookIcons casebook_icons(int player, int c)
         if (r.object_kind == CURED_BY_DRUG) {
             icons.sprites[n++] = CASEBOOK_SPRITE_DRUG;
             std::snprintf(icons.cure, sizeof icons.cure, "%d", d.cure_percentage);
-        } else if (r.room_kind == ROOM_THEATRE) {
+        } else if (r.room_kind == ROOM_KIND_OPERATING_THEATRE) {
             icons.sprites[n++] = CASEBOOK_SPRITE_THEATRE;
         } else if (plain_outcome(r)) {
             icons.sprites[n++] = CASEBOOK_SPRITE_TREATMENT;
@@ -371,9 +370,9 @@ CasebookIcons casebook_icons(int player, int c)
         icons.sprites[n++] = CASEBOOK_SPRITE_UNAVAILABLE;
     } else {
         icons.sprites[n++] = CASEBOOK_SPRITE_TREATMENT;
-        if (r.staff_mask == PSYCHIATRIST)
+        if (r.staff_mask == QUALIFIED_PSYCHIATRIST)
             icons.sprites[n++] = CASEBOOK_SPRITE_PSYCHIATRY;
-        if (r.room_kind == ROOM_THEATRE && n < 4)
+        if (r.room_kind == ROOM_KIND_OPERATING_THEATRE && n < 4)
             icons.sprites[n++] = CASEBOOK_SPRITE_THEATRE;
     }
     return icons;
@@ -387,9 +386,9 @@ int casebook_treatment_text(int player, int c)
     const ExpertiseRow& r = row_of(c);
     if (r.object_kind == CURED_BY_DRUG)
         return h->diseases[c].treatable ? 148 : 147;
-    if (r.staff_mask == PSYCHIATRIST)
+    if (r.staff_mask == QUALIFIED_PSYCHIATRIST)
         return 149;
-    return r.room_kind == ROOM_THEATRE ? 150 : 151;
+    return r.room_kind == ROOM_KIND_OPERATING_THEATRE ? 150 : 151;
 }
 
 int casebook_treatable_text(int player, int c, int* room_kind)
