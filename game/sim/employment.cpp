@@ -175,6 +175,11 @@ void release_staff_work(uint16_t staff)
     Room* r = room_of(*t);
     if (t->sub_kind == STAFF_NURSE && r && r->kind == ROOM_WARD)
         r->reserved = 0; // the ward's busy byte
+    // A doctor dressed for the theatre (the dressing script made him kind
+    // 4) leaves his work as a doctor again: nothing else turns him back, and
+    // kind 4 elsewhere would count as dressed in another theatre.
+    if (t->sub_kind == STAFF_FIFTH)
+        t->sub_kind = STAFF_DOCTOR;
     abandon_complex(staff);
 }
 

@@ -3,6 +3,7 @@
 // through the room's procedure with the sample scripts and goes on: from a
 // diagnosis room back to the GP's office with more diagnosis, from a
 // treatment room cured and on its way home.
+#include <algorithm>
 #include <ostream>
 
 #include "game/core/command_codes.h"
@@ -28,6 +29,7 @@ struct RoomCase {
     uint16_t qualifications;
     int staff_count;
     int size; // the room's side
+    int staff_row = 1; // the row of the room the staff are put down on
 };
 
 std::ostream& operator<<(std::ostream& o, const RoomCase& c) { return o << "room kind " << c.room_kind; }
@@ -35,6 +37,7 @@ std::ostream& operator<<(std::ostream& o, const RoomCase& c) { return o << "room
 constexpr int STEP_GP_OFFICE = 1;
 constexpr uint16_t DOCTOR = QUALIFIED_DOCTOR;
 constexpr uint16_t PSYCHIATRIST = QUALIFIED_DOCTOR | QUALIFIED_PSYCHIATRIST;
+constexpr uint16_t SURGEON = QUALIFIED_DOCTOR | QUALIFIED_SURGEON;
 
 const RoomCase ROOM_CASES[] = {
     // Diagnosis rooms.
@@ -54,12 +57,15 @@ const RoomCase ROOM_CASES[] = {
     {23, 3, STAFF_DOCTOR, DOCTOR, 1, 6},
     {24, 12, STAFF_DOCTOR, DOCTOR, 1, 6},
     {30, 6, STAFF_DOCTOR, DOCTOR, 1, 6},
+    // The operating theatre: two surgeons dress behind the screen and
+    // operate together (put down clear of the objects by the wall).
+    {10, 14, STAFF_DOCTOR, SURGEON, 2, 6, 3},
 };
 
 struct RoomProcedureBench : SimBench, testing::WithParamInterface<RoomCase> {
     // The first applicant of the kind, given the qualifications, hired and
     // put down inside the room.
-    uint16_t hire_into(uint16_t room, int kind, uint16_t qualifications, int k)
+    uint16_t hire_into(uint16_t room, int kind, uint16_t qualifications, int k, int staff_row)
     {
         const uint16_t s = applicant(kind);
         EXPECT_NE(s, 0);
@@ -67,8 +73,8 @@ struct RoomProcedureBench : SimBench, testing::WithParamInterface<RoomCase> {
             return 0;
         thing_record(s)->staff.qualifications = qualifications;
         const Room& r = *room_record(room);
-        const uint16_t cell =
-            static_cast<uint16_t>(cell_index(cell_column(r.top_left_cell) + 1 + k, cell_row(r.top_left_cell) + 1));
+        const uint16_t cell = static_cast<uint16_t>(
+            cell_index(cell_column(r.top_left_cell) + 1 + k, cell_row(r.top_left_cell) + staff_row));
         hire(0, kind, cell);
         return s;
     }
@@ -88,7 +94,7 @@ TEST_P(RoomProcedureBench, APatientIsSeenInTheRoomAndGoesOn)
     build_room(0, ROOM_GP_OFFICE, 10, 0, 13, 3);
     std::vector<uint16_t> staff;
     for (int k = 0; k < c.staff_count; ++k)
-        staff.push_back(hire_into(room, c.staff_kind, c.qualifications, k));
+        staff.push_back(hire_into(room, c.staff_kind, c.qualifications, k, c.staff_row));
     run(50);
     for (uint16_t s : staff)
         ASSERT_EQ(+thing_record(s)->room, room) << "the staff member works in the room";
@@ -109,6 +115,7 @@ TEST_P(RoomProcedureBench, APatientIsSeenInTheRoomAndGoesOn)
     const int cures = h.cures;
 
     bool inside = false, examined = false, left = false;
+    int dressed_at_work = 0; // the most staff in surgical dress while one works on the patient
     for (int f = 0; f < 6000 && !left; ++f) {
         frame();
         const Thing& q = *thing_record(p);
@@ -119,6 +126,8 @@ TEST_P(RoomProcedureBench, APatientIsSeenInTheRoomAndGoesOn)
             const Thing& st = *thing_record(s);
             examined = examined || (st.state == STAFF_PROCEDURE && st.partner == p);
         }
+        if (examined && !left)
+            dressed_at_work = std::max(dressed_at_work, count_staff_in_room(room));
         left = inside && examined && q.room != room && q.patient.step != c.step;
     }
     EXPECT_TRUE(inside) << "the patient came into the room";
@@ -134,6 +143,8 @@ TEST_P(RoomProcedureBench, APatientIsSeenInTheRoomAndGoesOn)
     }
     for (uint16_t s : staff)
         EXPECT_NE(+thing_record(s)->partner, p) << "the staff let go of the patient";
+    if (c.room_kind == ROOM_KIND_OPERATING_THEATRE)
+        EXPECT_EQ(dressed_at_work, 2) << "both surgeons operated in surgical dress";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRoom, RoomProcedureBench, testing::ValuesIn(ROOM_CASES),
