@@ -437,9 +437,15 @@ int place_door_object(uint16_t cell, int kind)
     t->sub_kind = static_cast<uint8_t>(kind);
     show_start_row(*t, type.anim + orientation);
     t->frame_ticks = 2;
+    // The staff use cell is the door's own side; passing the door from it
+    // leads to the staff in-use cell (the script's door step reads that
+    // one), which a door must therefore hold as well: left 0, everyone
+    // leaving a room through the door would land on the map's first cell.
     const int staff_use = cell_at_offset(cell, f.use_cells[USE_STAFF]);
+    const int staff_in_use = cell_at_offset(cell, f.use_cells[IN_USE_STAFF]);
     const int patient_in_use = cell_at_offset(cell, f.use_cells[IN_USE_PATIENT]);
     t->object.use_cells[USE_STAFF] = static_cast<uint16_t>(staff_use < 0 ? 0 : staff_use);
+    t->object.use_cells[IN_USE_STAFF] = static_cast<uint16_t>(staff_in_use < 0 ? 0 : staff_in_use);
     t->object.use_cells[IN_USE_PATIENT] = static_cast<uint16_t>(patient_in_use < 0 ? 0 : patient_in_use);
     t->x = centre(cell_column(cell));
     t->y = centre(cell_row(cell));

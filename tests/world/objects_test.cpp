@@ -458,6 +458,7 @@ TEST_F(Doors, ADoorTakesThePlacementOrientationAndItsRoomFromTheCellInFront)
     EXPECT_EQ(+thing(door).owner, 2);
     EXPECT_EQ(+thing(door).object.use_cells[USE_STAFF], here(10, 10));
     EXPECT_EQ(+thing(door).object.use_cells[IN_USE_PATIENT], here(9, 10));
+    EXPECT_EQ(+thing(door).object.use_cells[IN_USE_STAFF], here(9, 10)) << "the other side, where passing leads";
     EXPECT_EQ(cell(10, 10).flags, CELL_OBJECT_USE);
     EXPECT_EQ(cell(9, 10).flags, CELL_OBJECT_USE);
     EXPECT_EQ(object_cells_free(here(10, 10), OBJECT_DOOR, 1), 0);

@@ -7,6 +7,7 @@
 // twice.
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <set>
 
 #include "game/core/command_codes.h"
@@ -15,8 +16,11 @@
 #include "game/sim/patients.h"
 #include "game/sim/saved_words.h"
 #include "game/sim/staff.h"
+#include "game/sim/treatment.h"
 #include "game/world/object_types.h"
 #include "game/world/objects.h"
+#include "game/world/rooms.h"
+#include "game/world/sound_hooks.h"
 #include "game/world/staff_calls.h"
 #include "game/world/things.h"
 #include "tests/sim/bench/sim_bench.h"
@@ -101,28 +105,81 @@ struct YearBench : SimBench {
     }
 };
 
+// The sounds the world plays in a frame, by effect.
+std::map<int, int>& world_sounds()
+{
+    static std::map<int, int> sounds;
+    return sounds;
+}
+
+// A patient in the pharmacy before a frame: whether its diagnosis is
+// marked wrong, and its step.
+struct InPharmacy {
+    bool wrong;
+    uint8_t step;
+};
+
 TEST_F(YearBench, AYearOfTreatmentKeepsItsCountsAndBooks)
 {
     open_hospital();
+    sound_hooks().play_world_sound = [](int effect) { ++world_sounds()[effect]; };
     const Rodadezi& h = *rodadezi_record(0);
     const ControlBlock& c = *control_block();
     const int arrived_before = h.patients;
     int64_t dose_costs = 0; // category 22 over the year
     std::set<int> conditions;
+    int right_attempts = 0, wrong_attempts = 0;
     for (int f = 0; f < YEAR_TICKS; ++f) {
         const int rows = c.statement_rows;
         int64_t before = category_sum(c, MONEY_TREATMENT, rows);
         const int64_t oldest = category_sum(c, MONEY_TREATMENT, std::min(rows, 10));
+        std::map<int, InPharmacy> in_pharmacy;
+        for (int i = 1; i < MAX_THINGS; ++i)
+            if (const Thing& t = *thing_record(i); t.kind == THING_PATIENT && t.room != 0 &&
+                                                   room_index_ok(static_cast<int>(t.room)) &&
+                                                   room_record(static_cast<int>(t.room))->kind == ROOM_PHARMACY)
+                in_pharmacy[i] = {(t.patient.diagnosis_flags & DIAGNOSIS_WRONG) != 0, t.patient.step};
+        const int cures_before = +h.cures;
+        world_sounds().clear();
         frame();
         // The ten oldest rows folded into the sum brought forward leave
         // the table.
         if (c.statement_rows < rows)
             before -= oldest;
-        dose_costs += category_sum(c, MONEY_TREATMENT, c.statement_rows) - before;
+        const int64_t frame_doses = category_sum(c, MONEY_TREATMENT, c.statement_rows) - before;
+        dose_costs += frame_doses;
         for (int i = 1; i < MAX_THINGS; ++i)
             if (const Thing& t = *thing_record(i); t.kind == THING_PATIENT && t.patient.disease != 0)
                 conditions.insert(t.patient.disease); // 0 once its cure is counted
+        // Each attempt of the frame: a patient of the pharmacy whose step
+        // moved on. A right diagnosis is cured and goes home; a wrong one
+        // is sent back with a loss that kills it, and the death is heard.
+        int right = 0, wrong = 0;
+        for (const auto& [i, was] : in_pharmacy) {
+            const Thing& t = *thing_record(i);
+            if (t.kind != THING_PATIENT || t.patient.step == was.step)
+                continue;
+            if (was.wrong) {
+                ++wrong;
+                EXPECT_EQ(+t.patient.step, 1) << "frame " << f << ": a wrong attempt sends patient " << i << " back";
+                EXPECT_LE(t.patient.health + t.patient.health_pending, 0)
+                    << "frame " << f << ": a wrong attempt kills patient " << i;
+            } else {
+                ++right;
+                EXPECT_EQ(+t.patient.step, 0) << "frame " << f << ": patient " << i << " is cured and goes home";
+                EXPECT_TRUE(t.patient.diagnosis_flags & DIAGNOSIS_CURED) << "frame " << f << ", patient " << i;
+            }
+        }
+        if (c.statement_rows >= rows) // a frame that folds the oldest rows counts them in the total only
+            EXPECT_EQ(-frame_doses, DOSE_COST * (right + wrong)) << "frame " << f << ": one dose for each attempt";
+        EXPECT_EQ(+h.cures - cures_before, right) << "frame " << f << ": a cure for each right attempt";
+        EXPECT_EQ(world_sounds()[SOUND_PATIENT_CURED], right) << "frame " << f;
+        EXPECT_EQ(world_sounds()[SOUND_PATIENT_DIES], wrong) << "frame " << f << ": sound 174 for each wrong attempt";
+        right_attempts += right;
+        wrong_attempts += wrong;
     }
+    EXPECT_GT(right_attempts, 0);
+    EXPECT_GT(wrong_attempts, 0) << "the year brought wrong diagnoses";
     const RodadeziDisease& d = h.diseases[CONDITION];
     const int arrived = h.patients - arrived_before;
     EXPECT_EQ(conditions, std::set<int>{CONDITION}) << "one condition arrives";
