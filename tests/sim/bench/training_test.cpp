@@ -1,0 +1,75 @@
+// A training session on the bench: a consultant who is a surgeon teaches at
+// the lectern of a training room, two plain doctors take seats as students,
+// learn and in time qualify as surgeons themselves.
+#include "game/core/command_codes.h"
+#include "game/sim/staff.h"
+#include "game/sim/staff_duty.h"
+#include "game/sim/training.h"
+#include "game/world/rooms.h"
+#include "game/world/things.h"
+#include "tests/sim/bench/sim_bench.h"
+
+namespace {
+
+constexpr int ROOM_TRAINING = 22;
+constexpr int16_t CONSULTANT_SKILL = 900;
+constexpr int16_t STUDENT_SKILL = 100;
+
+struct TrainingBench : SimBench {
+    // A doctor off the hire list with the qualifications and skill, put
+    // down on the room's fifth row.
+    uint16_t hire_doctor(uint16_t room, int k, uint16_t qualifications, int16_t skill)
+    {
+        const uint16_t s = applicant(STAFF_DOCTOR);
+        EXPECT_NE(s, 0);
+        if (s == 0)
+            return 0;
+        thing_record(s)->staff.qualifications = qualifications;
+        thing_record(s)->staff.skill = skill;
+        const Room& r = *room_record(room);
+        hire(0, STAFF_DOCTOR,
+             static_cast<uint16_t>(cell_index(cell_column(r.top_left_cell) + 1 + k, cell_row(r.top_left_cell) + 4)));
+        return s;
+    }
+};
+
+TEST_F(TrainingBench, SeatedStudentsLearnFromTheConsultantAndQualifyInHisSpeciality)
+{
+    start(BenchLevel::staffed(0, 4, 0, 0));
+    without_rivals();
+    post(0, CMD_RESET_COUNTDOWN);
+    run(1);
+    const uint16_t room = build_room(0, ROOM_TRAINING, 0, 0, 5, 5);
+    ASSERT_NE(place_in_room(room, OBJECT_TRAINING_SEAT, 0), 0);
+    const uint16_t consultant =
+        hire_doctor(room, 0, QUALIFIED_DOCTOR | QUALIFIED_CONSULTANT | QUALIFIED_SURGEON, CONSULTANT_SKILL);
+    const uint16_t students[2] = {hire_doctor(room, 1, QUALIFIED_DOCTOR, STUDENT_SKILL),
+                                  hire_doctor(room, 2, QUALIFIED_DOCTOR, STUDENT_SKILL)};
+    bool seated[2] = {false, false}, taught = false;
+    for (int f = 0; f < 9000; ++f) {
+        frame();
+        const Thing& c = *thing_record(consultant);
+        taught = taught || (c.state == STAFF_CONSULTANT && c.room == room);
+        for (int i = 0; i < 2; ++i) {
+            const Thing& s = *thing_record(students[i]);
+            const Thing* seat = thing_record(s.target);
+            seated[i] = seated[i] || (s.state == STAFF_TRAINEE && seat && seat->sub_kind == OBJECT_TRAINING_SEAT &&
+                                      seat->object.user == students[i]);
+            EXPECT_LE(+s.staff.skill, 1000);
+        }
+    }
+    EXPECT_TRUE(taught) << "the consultant teaches in the room";
+    const Thing* lectern = thing_record(object_near_person(consultant, OBJECT_LECTERN, NEAR_ANY));
+    ASSERT_NE(lectern, nullptr);
+    EXPECT_EQ(+lectern->object.busy, 1) << "the lectern is prepared";
+    EXPECT_EQ(+thing_record(consultant)->staff.skill, CONSULTANT_SKILL) << "the teacher learns nothing";
+    for (int i = 0; i < 2; ++i) {
+        const Thing& s = *thing_record(students[i]);
+        EXPECT_TRUE(seated[i]) << "student " << i << " took a seat";
+        EXPECT_GT(+s.staff.skill, STUDENT_SKILL) << "student " << i << " learnt";
+        EXPECT_TRUE(s.staff.qualifications & QUALIFIED_SURGEON) << "student " << i << " qualified as a surgeon";
+        EXPECT_FALSE(s.staff.qualifications & QUALIFIED_PSYCHIATRIST) << "a speciality the consultant lacks";
+    }
+}
+
+} // namespace
