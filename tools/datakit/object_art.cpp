@@ -360,6 +360,58 @@ Scene door_scene(const Scene& north, int orientation)
     return s;
 }
 
+// ---- the training room
+
+void student_seat(Builder& b)
+{
+    // A chair with a writing tablet on its right arm.
+    chair(b);
+    const int tablet = b.paint("wood", 0.62), arm = b.paint("metal", 0.4);
+    b.box(0.17, -0.05, 0.27, 0.21, 0.0, 0.4, arm);
+    b.box(0.05, -0.22, 0.4, 0.32, 0.08, 0.43, tablet);
+}
+
+void lectern(Builder& b)
+{
+    // A reading desk on a post, its sloped top towards the speaker.
+    const int wood = b.paint("wood", 0.55), dark = b.paint("wood", 0.35), paper = b.paint("paper", 0.92);
+    b.box(-0.22, -0.2, 0, 0.22, 0.12, 0.05, dark);
+    b.box(-0.08, -0.1, 0.05, 0.08, 0.02, 0.62, wood);
+    b.box(-0.26, -0.2, 0.62, 0.26, 0.2, 0.68, wood);
+    b.box(-0.26, -0.22, 0.68, 0.26, -0.16, 0.76, dark); // the lip at the back
+    b.box(-0.16, -0.12, 0.68, 0.14, 0.14, 0.7, paper);  // the notes
+}
+
+void skeleton(Builder& b)
+{
+    // A teaching skeleton hung from a stand.
+    const int bone = b.paint("paper", 0.9), stand = b.paint("metal", 0.45);
+    b.box(-0.2, -0.2, 0, 0.2, 0.2, 0.03, stand);
+    b.cyl(0, -0.12, 0.03, 0.02, 1.05, stand);
+    b.box(-0.02, -0.12, 1.04, 0.02, 0.0, 1.07, stand);
+    b.ball(0, 0, 0.98, 0.07, 0.07, 0.08, bone); // the skull
+    b.cyl(0, 0, 0.5, 0.02, 0.4, bone);          // the spine
+    b.ball(0, 0, 0.72, 0.11, 0.07, 0.12, bone); // the ribs
+    b.ball(0, 0, 0.48, 0.1, 0.06, 0.05, bone);  // the hips
+    for (const double x : {-0.14, 0.14}) {
+        b.cyl(x, 0, 0.5, 0.018, 0.33, bone);       // arms
+        b.cyl(x * 0.5, 0, 0.06, 0.02, 0.42, bone); // legs
+    }
+}
+
+void projector(Builder& b)
+{
+    // A slide projector on a trolley, its lens away from the user.
+    const int trolley = b.paint("metal", 0.5), body = b.paint("grey", 0.4), lens = b.paint("water", 0.7);
+    for (const double x : {-0.2, 0.16})
+        for (const double y : {-0.2, 0.16})
+            b.box(x, y, 0, x + 0.04, y + 0.04, 0.45, trolley);
+    b.box(-0.22, -0.22, 0.45, 0.22, 0.22, 0.49, trolley);
+    b.box(-0.15, -0.12, 0.49, 0.15, 0.15, 0.66, body);
+    b.cyl(0, -0.18, 0.53, 0.06, 0.08, lens);
+    b.box(-0.1, -0.04, 0.66, 0.1, 0.1, 0.72, b.paint("suit", 0.45)); // the slide carousel
+}
+
 void generic_machine(Builder& b, int kind, int frame)
 {
     // Any other kind: a body over its cells, a screen and a panel of
@@ -494,6 +546,12 @@ Scene object_scene(int kind, int orientation, int frame)
     case 39:
         drug_cabinet(b);
         break;
+    case 36:
+        student_seat(b);
+        break;
+    case 37:
+        lectern(b);
+        break;
     case 43:
         fire_extinguisher(b);
         break;
@@ -508,6 +566,12 @@ Scene object_scene(int kind, int orientation, int frame)
         break;
     case 57:
         cabinet_game(b, "clothes_gold");
+        break;
+    case 56:
+        skeleton(b);
+        break;
+    case 60:
+        projector(b);
         break;
     default:
         generic_machine(b, kind, frame);
