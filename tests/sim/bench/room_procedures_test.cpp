@@ -143,8 +143,14 @@ TEST_P(RoomProcedureBench, APatientIsSeenInTheRoomAndGoesOn)
     }
     for (uint16_t s : staff)
         EXPECT_NE(+thing_record(s)->partner, p) << "the staff let go of the patient";
-    if (c.room_kind == ROOM_KIND_OPERATING_THEATRE)
+    if (c.room_kind == ROOM_KIND_OPERATING_THEATRE) {
         EXPECT_EQ(dressed_at_work, 2) << "both surgeons operated in surgical dress";
+        // A surgeon who leaves his work changes back into a doctor.
+        ASSERT_EQ(+thing_record(staff[0])->sub_kind, STAFF_FIFTH) << "still dressed in his theatre";
+        release_staff_work(staff[0]);
+        EXPECT_EQ(+thing_record(staff[0])->sub_kind, STAFF_DOCTOR);
+        EXPECT_EQ(count_staff_in_room(room), 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRoom, RoomProcedureBench, testing::ValuesIn(ROOM_CASES),
