@@ -75,6 +75,14 @@ void create_entrance_rooms(const LevelMap& m)
     }
 }
 
+bool level_held(int level)
+{
+    const LevelFileState& s = level_file_state();
+    // Held only while the shared cell still names our block: a flush or a
+    // panel screen may have taken the pool since.
+    return s.level != 0 && s.level == level && s.block && s.block == shared_pool().screen_block;
+}
+
 void set_up_level(LevelMap& m)
 {
     if (m.player_count == 0 || m.player_count > LEVEL_MAP_PLAYERS)
@@ -120,16 +128,12 @@ bool level_map_valid(const LevelMap& m)
     return true;
 }
 
-bool load_level_file(int level)
+bool hold_level_map(int level)
 {
+    if (level_held(level))
+        return true;
     LevelFileState& s = level_file_state();
     SharedPool& shared = shared_pool();
-    // Held only while the shared cell still names our block: a flush or a
-    // panel screen may have taken the pool since.
-    if (s.level != 0 && s.block && s.block == shared.screen_block) {
-        if (s.level == level)
-            return true;
-    }
     release_level_block();
     if (level < 1)
         return false;
@@ -154,8 +158,17 @@ bool load_level_file(int level)
         return false;
     }
     level_map_state().map = m;
-    set_up_level(*m);
     s.level = level;
+    return true;
+}
+
+bool load_level_file(int level)
+{
+    if (level_held(level))
+        return true;
+    if (!hold_level_map(level))
+        return false;
+    set_up_level(*level_map());
     return true;
 }
 

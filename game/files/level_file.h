@@ -27,6 +27,10 @@ void level_file_state_reset();
 // cells, parcel numbers or objects lie outside their tables is refused
 // (false, and nothing held); so is a level below 1 or a pool without room.
 bool load_level_file(int level);
+// The level's map held as load_level_file holds it, the level not set up
+// again: the world keeps what it has (a parcel bought on a machine that
+// held no level map copies its cells from it).
+bool hold_level_map(int level);
 // Whether every cell, parcel number and object the map names lies in its
 // table.
 bool level_map_valid(const LevelMap& map);

@@ -148,7 +148,7 @@ bool cmd_buy_parcel(int p, CommandRecord& r)
     // for the purchase, so every world changes alike.
     if (level_map()) {
         buy_parcel(r.arg1, p);
-    } else if (const Rodadezi* h = rodadezi_record(p); h && load_level_file(h->level)) {
+    } else if (const Rodadezi* h = rodadezi_record(p); h && hold_level_map(h->level)) {
         apply_parcels(1);
         buy_parcel(r.arg1, p);
         release_level_block();

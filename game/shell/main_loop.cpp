@@ -258,7 +258,7 @@ void show_frame()
         --m.whole_frames;
 }
 
-void serve_palette_requests()
+void serve_palette_fades()
 {
     MainLoopState& m = main_loop_state();
     InterfaceColours& colours = interface_colours();
@@ -278,6 +278,26 @@ void serve_palette_requests()
         pick_interface_colours();
         m.immediate_palette = nullptr;
     }
+}
+
+// A fade holds the program up for its steps; the world's pacing does not
+// count that time, so the next frame and the next tick come as if it had
+// taken none. Otherwise the frame after a fade starts a whole frame late
+// against the frame clock, the one after it finds no time gone since its
+// tick and skips one, and a replay played back (which runs no fade) no
+// longer ticks alike.
+void serve_palette_requests()
+{
+    const MainLoopState& m = main_loop_state();
+    if (!m.pending_palette && !m.fade_to_black) {
+        serve_palette_fades();
+        return;
+    }
+    const uint32_t start = GaTimerMilliseconds();
+    serve_palette_fades();
+    const uint32_t spent = GaTimerMilliseconds() - start;
+    main_loop_state().last_frame_time += spent;
+    game_clock().last_tick_time += spent;
 }
 
 void serve_info_boxes()

@@ -510,6 +510,17 @@ void send_patient_to_ward(uint16_t patient)
     walk_to_room(patient, t, room);
 }
 
+void send_autopsy_patient(uint16_t patient)
+{
+    Thing* p = patient_record(patient);
+    if (!p)
+        return;
+    uint16_t room = find_treatment_room(STEP_AUTOPSY, patient);
+    if (room == 0)
+        room = list_head(p->owner, LIST_FIRST_ROOM + ROOM_RESEARCH);
+    walk_to_room(patient, *p, room);
+}
+
 void patient_choose_room_state(uint16_t patient)
 {
     Thing* p = patient_record(patient);
@@ -546,6 +557,10 @@ void patient_choose_room_state(uint16_t patient)
     }
     if (f.step == EXPERTISE_WARD) {
         send_patient_to_ward(patient);
+        return;
+    }
+    if (f.step == STEP_AUTOPSY) {
+        send_autopsy_patient(patient);
         return;
     }
     uint16_t room = available ? find_treatment_room(f.step, patient) : 0;

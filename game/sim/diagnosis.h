@@ -43,6 +43,10 @@ void discover_disease(int disease, int player);
 void call_staff_for_patient(uint16_t patient, uint16_t room);
 // The patient walks to the owner's ward with a free chair, else the best.
 void send_patient_to_ward(uint16_t patient);
+// A patient sent to the autopsy walks to the best research room for it (the
+// first one when none is better); the researchers there call it in from
+// the queue themselves, so no staff call is posted.
+void send_autopsy_patient(uint16_t patient);
 // State 38: the patient sets off for the room of its step, home, or waits
 // for a room of the kind to be built.
 void patient_choose_room_state(uint16_t patient);

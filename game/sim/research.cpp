@@ -10,8 +10,10 @@
 #include "game/sim/screen_flags.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/staff.h"
+#include "game/sim/staff_duty.h"
 #include "game/world/interface_hooks.h"
 #include "game/world/object_types.h"
+#include "game/world/rooms.h"
 #include "game/world/sound_hooks.h"
 #include "game/world/things.h"
 
@@ -444,6 +446,63 @@ void perform_autopsy(uint16_t patient)
     apply_reputation_event(0, REPUTATION_AUTOPSY_FOUND_OUT, 0, player, 0);
     if (is_local_player(player))
         interface_hooks().post_advisor_event(ADVISOR_AUTOPSY_FOUND_OUT, 1);
+}
+
+namespace {
+
+int research_objects_in(const Room& r)
+{
+    int n = 0;
+    for (int o = r.first_object, guard = 0; o > 0 && guard < MAX_THINGS; ++guard) {
+        const Thing* object = thing_record(o);
+        if (!object || (object->kind != THING_OBJECT && object->kind != THING_ANIMATED_OBJECT))
+            break;
+        for (uint8_t kind : RESEARCH_OBJECT_KINDS)
+            n += object->sub_kind == kind;
+        o = object->object.next_object;
+    }
+    return n;
+}
+
+int staff_inside(uint16_t room)
+{
+    int n = 0;
+    find_in_room(room, [&n](uint16_t, const Thing& t) {
+        n += t.kind == THING_STAFF;
+        return false;
+    });
+    return n;
+}
+
+} // namespace
+
+uint16_t choose_research_room(uint16_t staff)
+{
+    const Thing* t = thing_record(staff);
+    if (!t || t->kind != THING_STAFF)
+        return 0;
+    const int here = room_index_ok(t->room) ? t->room : 0;
+    const Room* current = here ? room_record(here) : nullptr;
+    const bool in_research_room = current && current->kind == ROOM_KIND_RESEARCH;
+    uint16_t candidates[RESEARCH_ROOM_CANDIDATES];
+    int count = 0;
+    uint16_t best = 0;
+    int best_score = 0;
+    for (int i = 1; i < MAX_ROOMS && count < RESEARCH_ROOM_CANDIDATES; ++i) {
+        const Room* r = room_record(i);
+        if (!r || r->kind != ROOM_KIND_RESEARCH || r->owner != t->owner || i == here || r->awaiting_clear != 0 ||
+            r->state == ROOM_FURNISHING)
+            continue;
+        candidates[count++] = static_cast<uint16_t>(i);
+        const int score = research_objects_in(*r) - staff_inside(static_cast<uint16_t>(i));
+        if (best == 0 || score > best_score) {
+            best = static_cast<uint16_t>(i);
+            best_score = score;
+        }
+    }
+    if (in_research_room)
+        return count ? candidates[game_random() % static_cast<uint32_t>(count)] : 0;
+    return best;
 }
 
 void count_drink_sold()

@@ -73,5 +73,18 @@ void set_expertise_research_flag(int row, int player, bool on);
 // and the chance that it is found out.
 void perform_autopsy(uint16_t patient);
 
+// The object kinds a researcher works at, which make a research room worth
+// going to: the desk, the filing cabinet, the two research machines and the
+// research bench.
+inline constexpr uint8_t RESEARCH_OBJECT_KINDS[] = {1, 2, 40, 41, 55};
+// At most this many research rooms are weighed for a researcher.
+constexpr int RESEARCH_ROOM_CANDIDATES = 30;
+
+// The research room for a researcher: from one of the player's research
+// rooms another of them at random; from anywhere else the one whose
+// research objects outnumber the staff inside it most (of equal ones the
+// first). 0 when there is none.
+uint16_t choose_research_room(uint16_t staff);
+
 // The drinks machine sold one more drink this year.
 void count_drink_sold();

@@ -141,6 +141,10 @@ int count_rested_doctors(int player);
 
 // Movement.
 int send_staff_to_staff_room(uint16_t staff);
+// A researcher sent to the research room choose_research_room picks: he
+// leaves his work and his room and goes in to tend its machines (state 62;
+// he leaves again should the walk fail). 0 when there is no room to go to.
+int send_researcher_to_research_room(uint16_t staff);
 int staff_answer_call(uint16_t staff);
 void staff_leave_room(uint16_t staff);
 void check_staff_in_new_room(uint16_t staff);

@@ -3,6 +3,7 @@
 #include "game/core/players.h"
 #include "game/core/random.h"
 #include "game/core/ticks.h"
+#include "game/sim/research.h"
 #include "game/sim/staff.h"
 #include "game/sim/staff_duty.h"
 #include "game/world/animation.h"
@@ -62,6 +63,22 @@ int send_staff_to_staff_room(uint16_t staff)
     release_staff_work(staff);
     t->room_on_way = room;
     set_off(staff, *t, ENTRY_INTO_ROOM, r->door_cell, STAFF_STATE_RESTING);
+    return 1;
+}
+
+int send_researcher_to_research_room(uint16_t staff)
+{
+    Thing* t = staff_record(staff);
+    if (!t || !(t->staff.qualifications & QUALIFIED_RESEARCHER))
+        return 0;
+    const uint16_t room = choose_research_room(staff);
+    const Room* r = room_index_ok(room) ? room_record(room) : nullptr;
+    if (!r)
+        return 0;
+    release_staff_work(staff);
+    t->room_on_way = room;
+    t->fail_state = STAFF_STATE_LEAVE_ROOM;
+    set_off(staff, *t, ENTRY_INTO_ROOM, r->door_cell, STAFF_MACHINE_DUTY);
     return 1;
 }
 

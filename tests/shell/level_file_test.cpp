@@ -12,6 +12,7 @@
 #include "game/sound/sample_bank.h"
 #include "game/view/world_view.h"
 #include "game/world/rooms.h"
+#include "game/world/world_topics.h"
 #include "level_fixture.h"
 #include "library/files.h"
 #include "tools/datakit/rnc_pack.h"
@@ -83,6 +84,30 @@ TEST_F(LevelFileTest, LoadingTheLevelAlreadyHeldDoesNothing)
     EXPECT_EQ(rooms_of_kind(ROOM_ENTRANCE), 4);
     EXPECT_EQ(main_loop_state().new_frame, 0);
     EXPECT_EQ(shared_pool().pool.used_count, 1u);
+}
+
+TEST_F(LevelFileTest, HoldingTheMapAloneLeavesTheWorldAsItIs)
+{
+    write_level(1, *one_player_map());
+    main_loop_state().new_frame = 0;
+    const uint32_t world = world_state_hash();
+    ASSERT_TRUE(hold_level_map(1));
+    ASSERT_NE(level_map(), nullptr);
+    EXPECT_EQ(level_file_state().level, 1);
+    EXPECT_EQ(shared_pool().pool.used_count, 1u);
+    // No entrance rooms, no parcels laid, no new frame: the level is not
+    // set up again.
+    EXPECT_EQ(rooms_of_kind(ROOM_ENTRANCE), 0);
+    EXPECT_EQ(main_loop_state().new_frame, 0);
+    EXPECT_EQ(world_state_hash(), world);
+    // Held already: loading the file sets nothing up either.
+    EXPECT_TRUE(load_level_file(1));
+    EXPECT_EQ(rooms_of_kind(ROOM_ENTRANCE), 0);
+    release_level_block();
+    EXPECT_FALSE(hold_level_map(0));
+    EXPECT_FALSE(hold_level_map(9)); // no such file
+    EXPECT_EQ(level_map(), nullptr);
+    EXPECT_EQ(shared_pool().pool.used_count, 0u);
 }
 
 TEST_F(LevelFileTest, AGivenBackBlockIsLoadedAgainAndAnotherLevelReplacesIt)

@@ -14,12 +14,14 @@
 #include "game/sim/level_tables.h"
 #include "game/sim/patients.h"
 #include "game/sim/staff.h"
+#include "game/sim/staff_duty.h"
 #include "game/sim/treatment.h"
 #include "game/world/player_calls.h"
 #include "game/world/sound_hooks.h"
 #include "game/world/staff_calls.h"
 #include "game/world/status_icons.h"
 #include "game/world/things.h"
+#include "game/world/treatable_diseases.h"
 #include "tests/sim/patient_care_fixture.h"
 
 namespace {
@@ -426,6 +428,39 @@ TEST_F(DiagnosisTest, AStopShortOfCertaintyGuessesAsksOrSendsHomeByThePolicy)
         }
     }
     EXPECT_EQ(val(h->diseases[16].sent_home), 1);
+}
+
+TEST_F(DiagnosisTest, AnAutopsyPatientWalksToTheResearchRoomAndNoStaffCallIsPosted)
+{
+    const auto calls = [] {
+        int n = 0;
+        for (int i = 0; i < STAFF_CALLS; ++i)
+            n += staff_call(i) && staff_call(i)->staff_mask != 0;
+        return n;
+    };
+    Room& research = make_room(3, ROOM_RESEARCH, 0, 30, 30, 4, 4);
+    research.door_cell = static_cast<uint16_t>(cell_index(31, 34));
+    set_list_head(0, LIST_FIRST_ROOM + ROOM_RESEARCH, 3);
+    treatable({STEP_AUTOPSY});
+    const uint16_t p = patient(16, STEP_AUTOPSY);
+    thing_record(p)->patient.money = 100000;
+    thing_record(p)->state = PATIENT_CHOOSE_ROOM;
+    patient_choose_room_state(p);
+    EXPECT_EQ(+thing_record(p)->patient.step, STEP_AUTOPSY);
+    EXPECT_EQ(thing_record(p)->room_on_way, 3);
+    EXPECT_EQ(+room_record(3)->queue_incoming, 1);
+    EXPECT_EQ(calls(), 0) << "the researchers call it in themselves";
+
+    // Beside it, a patient for a room of another step brings a call.
+    Room& office = make_room(4, ROOM_KIND_GP_OFFICE, 0, 40, 30, 4, 4);
+    office.door_cell = static_cast<uint16_t>(cell_index(41, 34));
+    set_list_head(0, LIST_FIRST_ROOM + ROOM_KIND_GP_OFFICE, 4);
+    treatable({1});
+    const uint16_t q = patient(16, 1, 21, 20);
+    thing_record(q)->patient.money = 100000;
+    patient_choose_room_state(q);
+    EXPECT_EQ(thing_record(q)->room_on_way, 4);
+    EXPECT_EQ(calls(), 1);
 }
 
 } // namespace

@@ -5,13 +5,18 @@
 #include <vector>
 
 #include "game/core/players.h"
+#include "game/core/random.h"
 #include "game/sim/awards.h"
 #include "game/sim/level_tables.h"
 #include "game/sim/research.h"
 #include "game/sim/screen_flags.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/staff.h"
+#include "game/sim/staff_duty.h"
 #include "game/world/interface_hooks.h"
 #include "game/world/object_types.h"
+#include "game/world/rooms.h"
+#include "game/world/staff_calls.h"
 #include "game/world/things.h"
 #include "tests/sim/hospital_fixture.h"
 
@@ -316,6 +321,99 @@ TEST_F(ResearchTest, ResearchersGiveLessWhenTiredAndCrackedUpDoctorsTakeAway)
         EXPECT_EQ(+h->research_points_waiting, k.pool) << k.tiredness << " " << k.cracked;
         delete_thing(staff);
     }
+}
+
+// Research rooms for a researcher: objects of the kinds given and staff
+// linked into each room as the world links them.
+struct ResearchRoomTest : HospitalTest {
+    static void objects(Room& r, std::initializer_list<int> kinds)
+    {
+        for (int kind : kinds) {
+            const uint16_t o = put_thing(THING_OBJECT, 60, 60);
+            thing_record(o)->sub_kind = static_cast<uint8_t>(kind);
+            thing_record(o)->object.next_object = r.first_object;
+            r.first_object = o;
+        }
+    }
+    static uint16_t person(int kind, uint16_t room, int owner = 0)
+    {
+        const uint16_t t = put_thing(kind, 61, 61);
+        Thing& p = *thing_record(t);
+        p.owner = static_cast<uint8_t>(owner);
+        p.sub_kind = STAFF_DOCTOR;
+        p.staff.qualifications = QUALIFIED_DOCTOR | QUALIFIED_RESEARCHER;
+        if (Room* r = room ? room_record(room) : nullptr) {
+            p.room = room;
+            p.next_in_room = r->first_occupant;
+            r->first_occupant = t;
+        }
+        return t;
+    }
+    static Room& research_room(int index, int owner = 0)
+    {
+        return make_room(index, ROOM_KIND_RESEARCH, owner, 2 * index, 4, 2, 2);
+    }
+};
+
+TEST_F(ResearchRoomTest, FromOutsideTheRoomWithMostResearchObjectsLessStaffIsChosen)
+{
+    objects(research_room(2), {55, 1, 2});                // 3, with one inside: 2
+    objects(research_room(3), {40, 41, 55, 1});           // 4
+    objects(research_room(4), {40, 41, 55, 2});           // 4 as well: the first stays
+    objects(research_room(5), {43, 44, 45, 50});          // none of the kinds: 0
+    objects(research_room(6, 1), {40, 41, 55, 1, 2, 40}); // another player's
+    objects(make_room(7, ROOM_KIND_GP_OFFICE, 0, 40, 4, 3, 3), {40, 41, 55, 1, 2, 1});
+    person(THING_STAFF, 2);
+    person(THING_PATIENT, 3); // a patient inside is no staff
+    const uint16_t researcher = person(THING_STAFF, 0);
+    const RandomState before = random_state();
+    EXPECT_EQ(choose_research_room(researcher), 3);
+    EXPECT_EQ(random_state().main_seed, before.main_seed) << "no number drawn";
+    // Staff in room 3 tip the choice to room 4, where he is sent: his work
+    // left, the machines' duty after the walk, leaving should it fail.
+    person(THING_STAFF, 3);
+    EXPECT_EQ(choose_research_room(researcher), 4);
+    ASSERT_EQ(send_researcher_to_research_room(researcher), 1);
+    const Thing& sent = *thing_record(researcher);
+    EXPECT_EQ(sent.room_on_way, 4);
+    EXPECT_EQ(sent.return_state, STAFF_MACHINE_DUTY);
+    EXPECT_EQ(sent.fail_state, STAFF_STATE_LEAVE_ROOM);
+    const uint16_t doctor = person(THING_STAFF, 0);
+    thing_record(doctor)->staff.qualifications = QUALIFIED_DOCTOR;
+    EXPECT_EQ(send_researcher_to_research_room(doctor), 0) << "only a researcher";
+    EXPECT_EQ(thing_record(doctor)->room_on_way, 0);
+    // Nothing but rooms being rebuilt or of other kinds: none.
+    for (int i : {2, 3, 4, 5})
+        room_record(i)->awaiting_clear = 1;
+    EXPECT_EQ(choose_research_room(researcher), 0);
+    EXPECT_EQ(choose_research_room(person(THING_PATIENT, 0)), 0) << "no staff member";
+}
+
+TEST_F(ResearchRoomTest, FromAResearchRoomAnotherIsDrawnAmongTheFirstThirty)
+{
+    constexpr int LAST = RESEARCH_ROOM_CANDIDATES + 2;
+    for (int i = 1; i <= LAST; ++i)
+        research_room(i);
+    objects(*room_record(LAST), {40, 41, 55, 1, 2});
+    const uint16_t researcher = person(THING_STAFF, 1);
+    std::vector<int> drawn(LAST + 1, 0);
+    for (uint32_t seed = 1; seed <= 600; ++seed) {
+        random_state().main_seed = seed * 2654435761u;
+        const uint32_t before = random_state().main_seed;
+        const uint16_t room = choose_research_room(researcher);
+        ASSERT_GE(room, 2) << "never his own room";
+        ASSERT_LT(room, LAST) << "the 32nd room is not weighed, however well furnished";
+        EXPECT_NE(random_state().main_seed, before) << "one number drawn";
+        ++drawn[room];
+    }
+    for (int i = 2; i < LAST; ++i)
+        EXPECT_GT(drawn[i], 0) << i;
+    // Alone in the only research room: nowhere to go, nothing drawn.
+    for (int i = 2; i <= LAST; ++i)
+        room_record(i)->kind = 0;
+    const uint32_t before = random_state().main_seed;
+    EXPECT_EQ(choose_research_room(researcher), 0);
+    EXPECT_EQ(random_state().main_seed, before);
 }
 
 } // namespace

@@ -87,7 +87,26 @@ TEST_F(TownMapProgram, TOpensThePlanWithTheHospitalAndTheLandForSaleAndAClickBuy
     // machine holds no level map then, and the purchase loads it.
     const std::string playback = run_program(buy.data, "HOSPITAL_FRAMES=90", "-P1");
     EXPECT_EQ(playback.find("PLAYBACK OUT OF SYNC"), std::string::npos) << playback;
+    ASSERT_FALSE(hash_line(buy.output).empty()) << buy.output;
+    EXPECT_EQ(hash_line(playback), hash_line(buy.output)) << "the playback's world is the recording's";
     fs::remove_all(buy.data);
+}
+
+TEST_F(TownMapProgram, OpeningAndLeavingTheMapPlaysBackToTheSameHashAsTheRecording)
+{
+    // The map's fades in and out hold the program up; the playback runs
+    // neither, yet ticks alike. A run that never opened it ends with the
+    // same world as well: the map itself changes nothing.
+    const ProgramRun open = record("town-leave", "1200 press T\n1280 release T\n1600 press ESC\n1680 release ESC\n", 90);
+    EXPECT_TRUE(commands(open).empty());
+    EXPECT_EQ(open.frames.back().tool, 0) << "back in the game";
+    const std::string recorded = hash_line(open.output);
+    ASSERT_FALSE(recorded.empty()) << open.output;
+    EXPECT_EQ(hash_line(run_program(open.data, "HOSPITAL_FRAMES=90", "-P1")), recorded);
+    fs::remove_all(open.data);
+    const ProgramRun still = record("town-none", "", 90);
+    EXPECT_EQ(hash_line(still.output), recorded);
+    fs::remove_all(still.data);
 }
 
 TEST_F(TownMapProgram, TheHeatingButtonsPostTheNextLevelAndARightClickBesideThePlanCloses)

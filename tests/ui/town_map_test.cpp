@@ -4,6 +4,7 @@
 // heating buttons' limits and the layers kept between visits.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "game/core/command_codes.h"
@@ -12,6 +13,7 @@
 #include "game/sim/level_tables.h"
 #include "game/ui/screens/parcel_table.h"
 #include "game/ui/screens/town_map.h"
+#include "game/world/interface_hooks.h"
 #include "game/world/level_map.h"
 #include "game/world/parcels.h"
 #include "tests/ui/ui_fixture.h"
@@ -149,6 +151,50 @@ TEST_F(TownMapTest, TheLayerButtonsToggleTheirBitsAndABidNeedsTheBalance)
     h->balance = 5000;
     bid_button(1);
     EXPECT_EQ(posted, (std::vector<PostedCommand>{{CMD_START_PARCEL_PURCHASE, 0, 0}}));
+}
+
+TEST_F(TownMapTest, TheBalanceKeepsTheLeadingColumnsByTheDifferenceAndRollsTheRestOverFourFrames)
+{
+    struct Case {
+        int32_t shown, balance;
+        int kept;
+    };
+    const Case cases[] = {
+        {0, 1000000, 0},  {1000000, 0, 0},  {5000, 1005000, 0}, {5000, 1004999, 1},
+        {5000, 15000, 2}, {5000, 14999, 3}, {5000, 6000, 3},    {5000, 5999, 4},
+        {5000, 5100, 4},  {5000, 5099, 5},  {5000, 5010, 5},    {5000, 5009, 6},
+        {5000, 4991, 6},  {-5, 4, 6},       {5000, 5000, 7},    {INT32_MIN, INT32_MAX, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(balance_columns_kept(c.shown, c.balance), c.kept) << c.shown << " -> " << c.balance;
+    // Beside the table: a difference just below 10^(6 - k) keeps at least
+    // k columns and one of 10^(6 - k) at most k, either way round.
+    for (int k = 0; k <= 6; ++k) {
+        int32_t limit = 1;
+        for (int i = 0; i < 6 - k; ++i)
+            limit *= 10;
+        EXPECT_GE(balance_columns_kept(20000000, 20000000 + limit - 1), k) << k;
+        EXPECT_LE(balance_columns_kept(20000000, 20000000 + limit), k) << k;
+        EXPECT_LE(balance_columns_kept(20000000 + limit, 20000000), k) << k;
+    }
+
+    static int redraws;
+    redraws = 0;
+    interface_hooks().redraw_world_views = [] { ++redraws; };
+    TownMapState& s = town_map_state();
+    s.shown_balance = 5000;
+    s.balance_roll = 0;
+    EXPECT_EQ(roll_balance(5000), 0) << "nothing rolls";
+    for (int frame = 1; frame <= BALANCE_ROLL_FRAMES; ++frame) {
+        EXPECT_EQ(s.shown_balance, 5000) << "the old value until the roll ends";
+        EXPECT_EQ(roll_balance(1200), frame * BALANCE_ROLL_STEP);
+    }
+    EXPECT_EQ(s.shown_balance, 1200);
+    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(roll_balance(1200), 0);
+    EXPECT_EQ(s.balance_roll, 0);
+    EXPECT_EQ(redraws, 1);
+    interface_hooks().redraw_world_views = [] {};
 }
 
 } // namespace

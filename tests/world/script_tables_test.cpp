@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "game/world/script_tables.h"
 
@@ -62,3 +64,25 @@ TEST(InstructionTablesTest, EveryRowMatchesItsLineInTheFixture)
 }
 
 } // namespace
+
+// The built data set's staff script: the research room's work gathers
+// research points and the autopsy machine's use performs the autopsy, each
+// by an effect row of its entry.
+TEST(InstructionTablesTest, TheResearchEntriesOfTheDataSetEndInTheirEffects)
+{
+    std::ifstream in(std::string(HOSPITAL_BUILD_DIR) + "/data/data/s_comp.lex", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_GT(bytes.size(), 1210u);
+    const struct {
+        int entry, effect;
+    } cases[] = {{670, 8}, {680, 10}, {1190, 14}, {1200, 16}, {860, 12}};
+    for (const auto& c : cases) {
+        std::vector<int> effects;
+        for (size_t at = static_cast<size_t>(c.entry); at < bytes.size() && bytes[at] != 0; ++at) {
+            const ScriptInstruction& row = STAFF_INSTRUCTIONS[static_cast<uint8_t>(bytes[at])];
+            if (row.op == OP_EFFECT)
+                effects.push_back(row.argument);
+        }
+        EXPECT_EQ(effects, std::vector<int>{c.effect}) << "entry " << c.entry;
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "game/core/command_codes.h"
@@ -380,9 +381,29 @@ void draw_balance()
     const Rodadezi* h = rodadezi_record(local_player());
     if (!h)
         return;
-    char text[24];
-    std::snprintf(text, sizeof text, "%7d", h->balance);
-    text_at(text, BALANCE_FONT, rect(UI_RECT_TM_BALANCE), GA_DRAW_TEXT_CENTRE);
+    const UiRect& area = rect(UI_RECT_TM_BALANCE);
+    const int32_t shown = town_map_state().shown_balance;
+    const int kept = balance_columns_kept(shown, h->balance);
+    const int offset = roll_balance(h->balance);
+    char now[24], before[24];
+    std::snprintf(now, sizeof now, "%7d", static_cast<int>(h->balance));
+    if (offset == 0) {
+        text_at(now, BALANCE_FONT, area, GA_DRAW_TEXT_CENTRE);
+        return;
+    }
+    std::snprintf(before, sizeof before, "%7d", static_cast<int>(shown));
+    // The kept columns stand; right of them the old digits move up out of
+    // the line and the new ones come up from below it.
+    ui_hooks().select_font(BALANCE_FONT);
+    const int left = area.x1 + (area.x2 - area.x1 + 1 - GaTextStringWidth(now)) / 2;
+    char head[24];
+    std::snprintf(head, sizeof head, "%.*s", kept, now);
+    const int x = left + GaTextStringWidth(head);
+    draw_text_in(head, BALANCE_FONT, TEXT_OWN_COLOURS, left, area.y1, area, GA_DRAW_TEXT_LEFT);
+    const UiRect tail{static_cast<int16_t>(x), area.y1, area.x2, area.y2};
+    const int rise = BALANCE_ROLL_FRAMES * BALANCE_ROLL_STEP;
+    draw_text_in(before + kept, BALANCE_FONT, TEXT_OWN_COLOURS, x, area.y1 - offset, tail, GA_DRAW_TEXT_LEFT);
+    draw_text_in(now + kept, BALANCE_FONT, TEXT_OWN_COLOURS, x, area.y1 + rise - offset, tail, GA_DRAW_TEXT_LEFT);
 }
 
 void draw_town_map(const LevelMap& m)
@@ -628,6 +649,34 @@ int32_t parcel_price(int parcel)
     if (parcel <= 0 || parcel >= PARCEL_COUNT)
         return 0;
     return static_cast<int32_t>(int64_t{town_map_state().parcel_tiles[parcel]} * level_tables().gbv.LandCostPerTile);
+}
+
+int balance_columns_kept(int32_t shown, int32_t balance)
+{
+    if (shown == balance)
+        return 7;
+    const int64_t difference = std::abs(int64_t{balance} - shown);
+    int kept = 6;
+    for (int64_t limit = 10; kept > 0 && difference >= limit; limit *= 10)
+        --kept;
+    return kept;
+}
+
+int roll_balance(int32_t balance)
+{
+    TownMapState& s = town_map_state();
+    if (s.shown_balance == balance) {
+        s.balance_roll = 0;
+        return 0;
+    }
+    ++s.balance_roll;
+    const int offset = s.balance_roll * BALANCE_ROLL_STEP;
+    if (s.balance_roll >= BALANCE_ROLL_FRAMES) {
+        s.shown_balance = balance;
+        s.balance_roll = 0;
+        interface_hooks().redraw_world_views();
+    }
+    return offset;
 }
 
 int gavel_sprite(int countdown) { return gavel_at(countdown < 0 ? 0 : countdown > 100 ? 100 : countdown); }

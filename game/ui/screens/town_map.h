@@ -50,7 +50,14 @@ struct TownMapState {
     int32_t countdown;                // frames
     uint16_t parcel_tiles[200];       // each parcel's cells in the level map (ParcelTiles)
     uint8_t colours[TOWN_MAP_STANDARD_COLOURS];
+    int32_t shown_balance; // the balance as the display shows it
+    uint8_t balance_roll;  // frames of the roll to the balance drawn (0..BALANCE_ROLL_FRAMES)
 };
+
+// The balance display rolls the changing digits over four frames, each
+// 6 pixels further.
+constexpr int BALANCE_ROLL_FRAMES = 4;
+constexpr int BALANCE_ROLL_STEP = 6;
 
 TownMapState& town_map_state();
 void town_map_state_reset();
@@ -76,6 +83,14 @@ void count_parcel_tiles(const LevelMap& map);
 bool parcel_offered(int player, int level, int parcel);
 // The parcel's price: its tiles times the land cost per tile.
 int32_t parcel_price(int parcel);
+// How many of the seven columns of "%7d" stay as they are while the shown
+// balance rolls to the new one: 0 for a difference of at least 1,000,000,
+// one more for each power of ten less, 6 below 10 (7 when they are equal).
+int balance_columns_kept(int32_t shown, int32_t balance);
+// One frame of the balance display: the roll's pixel offset (6 more each
+// frame, 0 while nothing rolls); after the fourth frame the shown value is
+// the balance and the world view is redrawn.
+int roll_balance(int32_t balance);
 // The sprite of the gavel at a countdown (0..100).
 int gavel_sprite(int countdown);
 // Leaving the town map or the bid screen: back to the remembered mode.

@@ -52,7 +52,7 @@
 //                                                  // level 1 of the sample data set itself
 //
 // The map (players 1 to 4): player p's parcel p + 1 is a lawn round a walled
-// building; the building's inside is columns building_left(p) to
+// building (BenchLevel::plots_for_sale draws more plots alike, for sale); the building's inside is columns building_left(p) to
 // building_left(p) + 23 and rows BUILDING_TOP to BUILDING_TOP + 23, with four
 // doorways in the middle of its south wall and the entrances just outside,
 // the start cell inside, a helipad on the lawn, and on the level a plant, a
@@ -123,6 +123,7 @@
 // What the bench writes as its level set.
 struct BenchLevel {
     int players = 1;                 // hospitals with a building, 1..4
+    int plots_for_sale = 0;          // more plots drawn alike, parcels players + 1 on, for sale
     std::vector<std::string> common; // more lines of the set's common settings, BENCH00.sam
     std::vector<std::string> level;  // more lines of level 1's settings, BENCH01.sam
 
@@ -246,8 +247,9 @@ struct SimBench : LevelTest {
     }
 
     // The map's source, in the form tools/datakit/level_file_writer.h reads.
-    static std::string map_source(int players)
+    static std::string map_source(int players, int plots_for_sale = 0)
     {
+        const int plots = players + plots_for_sale;
         static const char* const LAWN = "klmn";
         static const char* const INSIDE = "KLMN";
         static const char* const DOORWAY = "0123";
@@ -259,7 +261,7 @@ struct SimBench : LevelTest {
         static const char* const RADIATORS = "tuvo";
         std::string s = "players " + std::to_string(players) + "\nscroll 2 2 125 125\nwalls 82 83\n";
         s += "legend . floor 1 parcel 0 outside\n";
-        for (int p = 0; p < players; ++p) {
+        for (int p = 0; p < plots; ++p) {
             const std::string parcel = " parcel " + std::to_string(p + 1);
             const std::string who = " " + std::to_string(p);
             auto legend = [&s](char c, const std::string& rest) {
@@ -276,7 +278,7 @@ struct SimBench : LevelTest {
             legend(RADIATORS[p], "floor 17" + parcel + " object " + std::to_string(RADIATOR) + " 0");
         }
         std::vector<std::string> rows(MAP_SIZE, std::string(MAP_SIZE, '.'));
-        for (int p = 0; p < players; ++p) {
+        for (int p = 0; p < plots; ++p) {
             const int left = plot_left(p);
             for (int y = BUILDING_TOP - 4; y < BUILDING_TOP + BUILDING_SIZE + 12; ++y)
                 for (int x = left; x < left + 28; ++x)
@@ -316,7 +318,7 @@ struct SimBench : LevelTest {
         ASSERT_TRUE(datakit::write_level_settings(levels_path("BENCH02.sam"), {"Level 2 of the bench."}));
         LevelMap map{};
         std::string error;
-        ASSERT_TRUE(datakit::parse_level_source(map_source(level.players), map, &error)) << error;
+        ASSERT_TRUE(datakit::parse_level_source(map_source(level.players, level.plots_for_sale), map, &error)) << error;
         for (int n : {1, 2})
             ASSERT_TRUE(datakit::write_level_file(levels_path("level.l" + std::to_string(n)), map));
     }
