@@ -10,9 +10,11 @@
 #include <ctime>
 #include <vector>
 
+#include "game/core/map_changes.h"
 #include "game/core/random.h"
 #include "game/world/map.h"
 #include "game/world/routing.h"
+#include "game/world/routing_pass.h"
 #include "game/world/things.h"
 #include "world_areas.h"
 
@@ -171,6 +173,7 @@ struct Crowd {
 
     void tick() const
     {
+        const RoutingPass pass;
         for (uint16_t p : people) {
             Thing* t = thing_record(p);
             const int d = route_step(p);
@@ -210,6 +213,9 @@ struct WalkState {
         std::memcpy(area_data(AREA_THING), things.data(), things.size());
         random_state() = random;
         routing_state() = routing;
+        // The map was written whole: routing forgets what it learned, so
+        // every iteration walks from the same start.
+        note_map_change();
     }
 };
 
@@ -245,6 +251,7 @@ void BM_WalkCrowd(benchmark::State& state)
         crowd.tick();
     WalkState start;
     start.keep();
+    start.restore();
     uint32_t end_hash = 0;
     for (auto _ : state) {
         walk_timed_ticks(crowd);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "game/core/map_changes.h"
 #include "game/core/state_hash.h"
 #include "library/memory.h"
 
@@ -24,6 +25,7 @@ int load_list(const MemoryAreaId* ids, int count)
     for (int i = 0; i < count; ++i)
         if (uint8_t* data = area_data(ids[i]))
             std::memset(data, 0, memory_areas().areas[ids[i]].size);
+    note_map_change();
     return failed;
 }
 
@@ -38,7 +40,11 @@ void free_list(const MemoryAreaId* ids, int count)
 
 } // namespace
 
-void memory_areas_reset() { memory_areas() = MEMORY_AREAS_AT_START; }
+void memory_areas_reset()
+{
+    memory_areas() = MEMORY_AREAS_AT_START;
+    note_map_change();
+}
 
 GaDataTable memory_area_row(MemoryAreaId id)
 {
@@ -73,6 +79,7 @@ bool allocate_memory_areas()
         std::memset(a.data, 0, a.size);
         if (a.publishes_end)
             a.end = a.data + a.size;
+        note_map_change();
     }
     return true;
 }
@@ -86,6 +93,7 @@ void free_memory_areas()
         m.areas[i].data = nullptr;
         m.areas[i].end = nullptr;
     }
+    note_map_change();
 }
 
 uint32_t hash_saved_areas(uint32_t hash)

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "game/core/map_changes.h"
+#include "game/core/memory_areas.h"
 #include "game/core/players.h"
 #include "game/core/rodadezi.h"
 #include "game/core/session.h"
@@ -162,9 +164,12 @@ bool receive_regions(int source)
         return false;
     for (int row = 0; row < SAVE_ROW_COUNT; ++row) {
         const SaveRegion& r = save_regions().rows[row];
-        if (is_synchronised_region(row) && !files_hooks().transfer_changed_pages(-1, r.address, r.length))
+        if (is_synchronised_region(row) && !files_hooks().transfer_changed_pages(-1, r.address, r.length)) {
+            note_map_change();
             return false;
+        }
     }
+    note_map_change();
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/core/interaction.h"
+#include "game/core/map_changes.h"
 #include "game/core/memory_areas.h"
 #include "game/core/players.h"
 #include "game/core/random.h"
@@ -138,4 +139,5 @@ void copy_image_to_regions(const uint8_t* image)
         std::memcpy(r->address, image, r->length);
         image += r->length;
     }
+    note_map_change();
 }

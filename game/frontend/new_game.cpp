@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/core/map_changes.h"
 #include "game/core/memory_areas.h"
 #include "game/core/players.h"
 #include "game/core/random.h"
@@ -92,6 +93,7 @@ void clear_area(MemoryAreaId id)
 {
     if (uint8_t* data = area_data(id))
         std::memset(data, 0, memory_areas().areas[id].size);
+    note_map_change();
 }
 
 // What survives the clearing of the local hospital.

@@ -1,5 +1,6 @@
 #include "game/world/land_upkeep.h"
 
+#include "game/core/map_changes.h"
 #include "game/world/level_map.h"
 #include "game/world/map.h"
 #include "game/world/objects.h"
@@ -39,6 +40,7 @@ void set_parcel_edge_codes()
     const LevelMap* level = level_map();
     if (!level || !map_cells())
         return;
+    note_map_change();
     for (int y = 0; y < MAP_SIZE; ++y)
         for (int x = 0; x < MAP_SIZE; ++x) {
             if (outside(x, y))
@@ -54,6 +56,7 @@ void fix_parcel_edge_codes()
 {
     if (!map_cells())
         return;
+    note_map_change();
     for (int y = 0; y < MAP_SIZE; ++y)
         for (int x = 0; x < MAP_SIZE; ++x) {
             MapCell& c = *map_cell_at(x, y);

@@ -1,5 +1,6 @@
 #include "game/world/object_marks.h"
 
+#include "game/core/map_changes.h"
 #include "game/world/cell_markers.h"
 #include "game/world/map.h"
 #include "game/world/simulation_hooks.h"
@@ -36,6 +37,7 @@ int cell_owner(uint16_t cell)
 
 void mark_object_cells(uint16_t cell, const Footprint& footprint, int orientation, int kind, bool with_map_updates)
 {
+    note_map_change();
     for (int i = 0; i < footprint_cells(footprint); ++i) {
         const int at = cell_at_offset(cell, footprint.cells[i]);
         MapCell* c = map_cell(at);
@@ -59,6 +61,7 @@ void mark_object_cells(uint16_t cell, const Footprint& footprint, int orientatio
 
 void unmark_object_cells(uint16_t cell, const Footprint& footprint, int orientation, int kind)
 {
+    note_map_change();
     for (int i = 0; i < footprint_cells(footprint); ++i)
         if (MapCell* c = map_cell(cell_at_offset(cell, footprint.cells[i])))
             c->flags &= static_cast<uint8_t>(~OBJECT_BITS);
@@ -89,6 +92,7 @@ TrialMarks::TrialMarks(uint16_t cell, int kind, int orientation)
 TrialMarks::~TrialMarks()
 {
     // Put back in reverse, so a cell saved twice ends as it was first.
+    note_map_change();
     for (int i = count_ - 1; i >= 0; --i)
         if (MapCell* c = map_cell(saved_[i].cell)) {
             c->flags = saved_[i].flags;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "game/core/books.h"
+#include "game/core/map_changes.h"
 #include "game/core/players.h"
 #include "game/core/random.h"
 #include "game/core/rodadezi.h"
@@ -432,6 +433,7 @@ int place_door_object(uint16_t cell, int kind)
     for (int i = 0; i < footprint_cells(f); ++i)
         if (MapCell* c = map_cell(cell_at_offset(cell, f.cells[i])))
             c->flags |= CELL_OBJECT_USE;
+    note_map_change();
     t->kind = THING_ANIMATED_OBJECT;
     t->facing = static_cast<uint8_t>(orientation);
     t->sub_kind = static_cast<uint8_t>(kind);

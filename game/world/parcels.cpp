@@ -1,6 +1,7 @@
 #include "game/world/parcels.h"
 
 #include "game/core/books.h"
+#include "game/core/map_changes.h"
 #include "game/core/players.h"
 #include "game/world/interface_hooks.h"
 #include "game/world/land_upkeep.h"
@@ -28,6 +29,7 @@ void copy_level_cell(const LevelMap& level, int cell)
 {
     const MapCell& from = level.cells[cell];
     MapCell& to = map_cells()[cell];
+    note_map_change();
     to.north_edge = from.north_edge;
     to.west_edge = from.west_edge;
     to.floor = from.floor;
@@ -39,6 +41,7 @@ void copy_level_cell(const LevelMap& level, int cell)
 void blank_cell(int cell)
 {
     MapCell& c = map_cells()[cell];
+    note_map_change();
     c = MapCell{};
     c.flags = BLANK_FLAGS;
     c.owner_bits = BLANK_OWNER_BITS;
@@ -54,6 +57,7 @@ int starting_owner(int parcel) { return parcel >= 1 && parcel <= MAX_PLAYERS ? p
 void decorate_land_for_sale(const LevelMap& level)
 {
     uint32_t s = DECORATION_SEED;
+    note_map_change();
     for (int cell = 0; cell < MAP_CELLS; ++cell) {
         s *= DECORATION_SEED;
         MapCell& c = map_cells()[cell];

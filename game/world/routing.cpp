@@ -1,13 +1,16 @@
 #include "game/world/routing.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <utility>
 
+#include "game/core/map_changes.h"
 #include "game/core/random.h"
 #include "game/world/map.h"
+#include "game/world/routing_pass.h"
 #include "game/world/things.h"
 
 RoutingState& routing_state()
@@ -228,36 +231,64 @@ int straight_walk_clear(int from_cell, int to_cell)
 
 namespace {
 
-// While a route is made the map does not change, so a straight walk between
-// two cells is clear or not however often it is asked: smoothing asks the
-// same pairs again on each of its passes, and every detour's smoothing asks
-// many of them once more. The answers are kept for one route (a search
-// scope); outside a scope every test walks the line.
+// What routing learns about the map while it makes routes: whether a
+// straight walk between two cells is clear, and the first search between two
+// points. Both are answers about the map alone, so they hold while the map
+// stays as it was. Within one route (a search scope) the map cannot change:
+// smoothing asks the same pairs on each of its passes, and refining asks for
+// the detour between the same two points on each of its rounds. During a
+// routing pass (the thing loop's walk over every person) the answers are also
+// kept from one route to the next, as long as the map's change count and
+// area stay the same: people who meet and make their routes again ask about
+// the same corners and doors. Outside a scope every question walks the map.
+// A build with checks (without NDEBUG) walks every answer kept from an
+// earlier route again and stops the program when the two differ: a writer of
+// the map that did not count its change.
+struct MemoScope {
+    int depth = 0;                // open search scopes
+    int passes = 0;               // open routing passes
+    uint32_t route = 0;           // the outermost scopes opened so far
+    bool bypass = false;          // a check walks the map without the memos
+    bool learned_in_pass = false; // the answers were learned during a pass
+    uint32_t map_count = 0;       // the map's change count the answers were learned at
+    const MapCell* map = nullptr;
+};
+
+#ifndef NDEBUG
+[[noreturn]] void stale_answer(const char* what);
+#endif
+
+MemoScope& memo_scope()
+{
+    static MemoScope scope;
+    return scope;
+}
+
+uint32_t point_pair_key(Point from, Point to)
+{
+    return static_cast<uint32_t>(from.x) | static_cast<uint32_t>(from.y) << 8 | static_cast<uint32_t>(to.x) << 16 |
+           static_cast<uint32_t>(to.y) << 24;
+}
+
 class LineMemo {
 public:
-    // Opens a scope; nested scopes share the outer one's answers.
-    void enter()
+    void forget()
     {
-        if (depth_++ > 0)
-            return;
         if (++stamp_ == 0) { // wrapped: forget every old answer
             std::memset(stamps_, 0, sizeof stamps_);
             stamp_ = 1;
         }
     }
-    void leave() { --depth_; }
-    bool in_scope() const { return depth_ > 0; }
-    // True when entering opened the outermost scope.
-    bool outermost() const { return depth_ == 1; }
 
-    // The walk from `from` to `to`, clear or not, asked once per scope.
+    // The walk from `from` to `to`, clear or not, asked once while the
+    // answers hold.
     template <class Walk>
     bool ask(Point from, Point to, Walk walk)
     {
-        if (depth_ == 0)
+        const MemoScope& scope = memo_scope();
+        if (scope.depth == 0 || scope.bypass)
             return walk();
-        const uint32_t key = static_cast<uint32_t>(from.x) | static_cast<uint32_t>(from.y) << 8 |
-                             static_cast<uint32_t>(to.x) << 16 | static_cast<uint32_t>(to.y) << 24;
+        const uint32_t key = point_pair_key(from, to);
         uint32_t slot = (key * 2654435761u) >> (32 - SLOT_BITS);
         for (int probe = 0; probe < PROBES; ++probe, slot = (slot + 1) & (SLOTS - 1)) {
             if (stamps_[slot] != stamp_) {
@@ -265,23 +296,35 @@ public:
                 keys_[slot] = key;
                 stamps_[slot] = stamp_;
                 answers_[slot] = clear;
+                routes_[slot] = scope.route;
                 return clear;
             }
-            if (keys_[slot] == key)
+            if (keys_[slot] == key) {
+#ifndef NDEBUG
+                if (routes_[slot] != scope.route && walk() != (answers_[slot] != 0))
+                    stale_answer("straight walk");
+#endif
                 return answers_[slot] != 0;
+            }
         }
-        return walk(); // the neighbourhood is full: ask without keeping
+        // The neighbourhood is full: the answer takes its first slot.
+        slot = (key * 2654435761u) >> (32 - SLOT_BITS);
+        const bool clear = walk();
+        keys_[slot] = key;
+        answers_[slot] = clear;
+        routes_[slot] = scope.route;
+        return clear;
     }
 
 private:
-    static constexpr int SLOT_BITS = 11;
+    static constexpr int SLOT_BITS = 15;
     static constexpr uint32_t SLOTS = 1u << SLOT_BITS;
     static constexpr int PROBES = 8;
     uint32_t keys_[SLOTS] = {};
     uint16_t stamps_[SLOTS] = {};
     uint8_t answers_[SLOTS] = {};
-    uint16_t stamp_ = 0;
-    int depth_ = 0;
+    uint32_t routes_[SLOTS] = {};
+    uint16_t stamp_ = 1;
 };
 
 LineMemo& line_memo()
@@ -290,54 +333,78 @@ LineMemo& line_memo()
     return memo;
 }
 
-// The searches made for one route, kept for the rest of it: refining asks
-// for the detour between the same two points again on each of its rounds.
 class SearchMemo {
 public:
-    void clear() { used_ = 0; }
+    void forget()
+    {
+        used_ = 0;
+        if (++stamp_ == 0) {
+            for (Slot& s : slots_)
+                s.stamp = 0;
+            stamp_ = 1;
+        }
+    }
 
-    // The kept result of the search from the list's start to its goal; -2
-    // when there is none.
-    int find(PathList& path) const
+    // The kept result of the search from the list's start to its goal
+    // (the list filled as the search fills it); -2 when there is none.
+    int find(PathList& path, bool& earlier_route) const
     {
         const uint32_t key = key_of(path);
-        for (int i = 0; i < used_; ++i) {
-            const Entry& e = entries_[i];
-            if (e.key != key)
+        uint32_t slot = (key * 2654435761u) >> (32 - SLOT_BITS);
+        for (int probe = 0; probe < PROBES; ++probe, slot = (slot + 1) & (SLOTS - 1)) {
+            const Slot& s = slots_[slot];
+            if (s.stamp != stamp_)
+                return -2;
+            if (s.key != key)
                 continue;
-            path.count = e.count;
-            std::memcpy(path.points, e.points, static_cast<size_t>(e.count) * 2);
-            return e.steps;
+            path.count = s.count;
+            std::memcpy(path.points, points_[s.first], static_cast<size_t>(s.count) * 2);
+            earlier_route = s.route != memo_scope().route;
+            return s.steps;
         }
         return -2;
     }
 
     void keep(const PathList& path, int steps)
     {
-        if (used_ == ENTRIES)
+        if (used_ + path.count > POINTS) // full: start again
+            forget();
+        const uint32_t key = key_of(path);
+        uint32_t slot = (key * 2654435761u) >> (32 - SLOT_BITS);
+        for (int probe = 0; probe < PROBES; ++probe, slot = (slot + 1) & (SLOTS - 1)) {
+            Slot& s = slots_[slot];
+            if (s.stamp == stamp_ && s.key != key)
+                continue;
+            s = Slot{key, stamp_, memo_scope().route, steps, used_, path.count};
+            std::memcpy(points_[used_], path.points, static_cast<size_t>(path.count) * 2);
+            used_ += path.count;
             return;
-        Entry& e = entries_[used_++];
-        e.key = key_of(path);
-        e.steps = steps;
-        e.count = path.count;
-        std::memcpy(e.points, path.points, static_cast<size_t>(path.count) * 2);
+        }
+        // The neighbourhood is full: the search takes its first slot.
+        Slot& s = slots_[(key * 2654435761u) >> (32 - SLOT_BITS)];
+        s = Slot{key, stamp_, memo_scope().route, steps, used_, path.count};
+        std::memcpy(points_[used_], path.points, static_cast<size_t>(path.count) * 2);
+        used_ += path.count;
     }
 
 private:
-    static constexpr int ENTRIES = 48;
-    struct Entry {
+    static constexpr int SLOT_BITS = 14;
+    static constexpr uint32_t SLOTS = 1u << SLOT_BITS;
+    static constexpr int PROBES = 8;
+    static constexpr uint32_t POINTS = 1u << 19;
+    struct Slot {
         uint32_t key;
-        int steps;
+        uint32_t stamp;
+        uint32_t route; // the outermost scope that kept it
+        int32_t steps;
+        uint32_t first; // in points_
         uint8_t count;
-        uint8_t points[PATH_ENTRIES][2];
     };
-    static uint32_t key_of(const PathList& path)
-    {
-        return static_cast<uint32_t>(path.start[0]) | static_cast<uint32_t>(path.start[1]) << 8 |
-               static_cast<uint32_t>(path.goal[0]) << 16 | static_cast<uint32_t>(path.goal[1]) << 24;
-    }
-    Entry entries_[ENTRIES];
-    int used_ = 0;
+    static uint32_t key_of(const PathList& path) { return point_pair_key(path_start(path), path_goal(path)); }
+    Slot slots_[SLOTS] = {};
+    uint8_t points_[POINTS][2] = {};
+    uint32_t used_ = 0;
+    uint32_t stamp_ = 1;
 };
 
 SearchMemo& search_memo()
@@ -346,14 +413,46 @@ SearchMemo& search_memo()
     return memo;
 }
 
+#ifndef NDEBUG
+[[noreturn]] void stale_answer(const char* what)
+{
+    std::fprintf(stderr,
+                 "routing: a kept %s answer no longer matches the map; a writer of the map's edges or "
+                 "object bits did not call note_map_change\n",
+                 what);
+    std::abort();
+}
+#endif
+
+void forget_answers()
+{
+    MemoScope& scope = memo_scope();
+    line_memo().forget();
+    search_memo().forget();
+    scope.map_count = map_change_count();
+    scope.map = map_cells();
+    scope.learned_in_pass = scope.passes > 0;
+}
+
+// The answers still hold: within a routing pass, while the map has not
+// changed.
+bool answers_hold()
+{
+    const MemoScope& scope = memo_scope();
+    return scope.passes > 0 && scope.map_count == map_change_count() && scope.map == map_cells();
+}
+
 struct SearchScope {
     SearchScope()
     {
-        line_memo().enter();
-        if (line_memo().outermost())
-            search_memo().clear();
+        MemoScope& scope = memo_scope();
+        if (scope.depth++ > 0)
+            return;
+        ++scope.route;
+        if (!answers_hold())
+            forget_answers();
     }
-    ~SearchScope() { line_memo().leave(); }
+    ~SearchScope() { --memo_scope().depth; }
     SearchScope(const SearchScope&) = delete;
     SearchScope& operator=(const SearchScope&) = delete;
 };
@@ -366,6 +465,25 @@ bool straight_clear(Point from, Point to)
 }
 
 } // namespace
+
+void begin_routing_pass()
+{
+    MemoScope& scope = memo_scope();
+    if (scope.passes++ > 0)
+        return;
+    // Answers learned in an earlier pass hold while the map is as it was;
+    // those learned outside a pass are forgotten at the end of their route.
+    if (scope.learned_in_pass && scope.map_count == map_change_count() && scope.map == map_cells())
+        return;
+    forget_answers();
+}
+
+void end_routing_pass()
+{
+    MemoScope& scope = memo_scope();
+    if (scope.passes > 0)
+        --scope.passes;
+}
 
 int axis_line_clear(int x1, int y1, int x2, int y2)
 {
@@ -424,9 +542,26 @@ int search_path_walk(PathList& path);
 
 int search_path(PathList& path)
 {
-    if (!line_memo().in_scope())
+    MemoScope& scope = memo_scope();
+    if (scope.depth == 0 || scope.bypass)
         return search_path_walk(path);
-    const int kept = search_memo().find(path);
+    bool earlier_route = false;
+    const int kept = search_memo().find(path, earlier_route);
+#ifndef NDEBUG
+    if (kept != -2 && earlier_route) {
+        PathList walked;
+        walked.start[0] = path.start[0];
+        walked.start[1] = path.start[1];
+        walked.goal[0] = path.goal[0];
+        walked.goal[1] = path.goal[1];
+        scope.bypass = true;
+        const int steps = search_path_walk(walked);
+        scope.bypass = false;
+        if (steps != kept || walked.count != path.count ||
+            std::memcmp(walked.points, path.points, static_cast<size_t>(path.count) * 2) != 0)
+            stale_answer("search");
+    }
+#endif
     if (kept != -2)
         return kept;
     const int steps = search_path_walk(path);

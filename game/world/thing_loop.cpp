@@ -14,6 +14,7 @@
 #include "game/world/interface_hooks.h"
 #include "game/world/object_states.h"
 #include "game/world/plants.h"
+#include "game/world/routing_pass.h"
 #include "game/world/scripts.h"
 #include "game/world/simulation_hooks.h"
 #include "game/world/staff_wander.h"
@@ -146,6 +147,7 @@ void thing_handlers_reset()
 
 void update_things(int first, int end)
 {
+    const RoutingPass routing_pass;
     loop_state.things_updated = 0;
     loop_state.debris = 0;
     simulation_hooks().census_reset();

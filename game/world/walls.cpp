@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/core/map_changes.h"
 #include "game/core/players.h"
 #include "game/world/blueprints.h"
 #include "game/world/cell_markers.h"
@@ -72,6 +73,7 @@ int run_marker(int cell, int n, int player)
     MapCell& c = *map_cell(cell);
     const int x = cell_column(cell);
     const int y = cell_row(cell);
+    note_map_change();
     switch (m.step) {
     case STEP_OUTLINE_WALL:
         outline_wall(cell, m);
@@ -243,6 +245,7 @@ void remove_room_walls(uint16_t room)
     const int player = r->owner;
     const int x1 = cell_column(r->top_left_cell);
     const int y1 = cell_row(r->top_left_cell);
+    note_map_change();
     const int w = r->width;
     const int h = r->height;
     for (int y = y1; y < y1 + h; ++y)

@@ -4,6 +4,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "game/core/map_changes.h"
+#include "game/world/cell_markers.h"
+#include "game/world/object_marks.h"
+#include "game/world/object_types.h"
+#include "game/world/routing_pass.h"
 #include "tests/world/world_fixture.h"
 
 namespace {
@@ -529,5 +534,127 @@ TEST_F(RoutingTest, ReachabilityOfThingsAndNeighbours)
     EXPECT_EQ(nearest_reachable_neighbour(p, target), cell_index(11, 8)); // north before east at 3
     EXPECT_EQ(nearest_reachable_neighbour(p, cell_index(32, 32)), 0);
 }
+
+// During a routing pass what routing learned about the map is kept from one
+// route to the next; a change by any of the map's writers makes it forget.
+struct RoutingPassTest : RoutingTest {
+    // A wall across row 40 with one gap, at column 64, and the trips that
+    // must pass it.
+    void SetUp() override
+    {
+        RoutingTest::SetUp();
+        north_wall(40, 0, 127);
+        cell(64, 40).north_edge = 0;
+        note_map_change(); // written directly above
+    }
+
+    struct Trip {
+        int from_x, from_y, to_x, to_y;
+    };
+    static constexpr Trip TRIPS[] = {{10, 20, 100, 60}, {120, 30, 5, 70}, {64, 10, 64, 80}, {30, 39, 90, 41}};
+
+    // Each trip's route (its points, empty when there is none), twice over:
+    // the second time every answer may come from the first.
+    static std::vector<std::vector<std::pair<int, int>>> routes()
+    {
+        std::vector<std::vector<std::pair<int, int>>> out;
+        for (int round = 0; round < 2; ++round)
+            for (const Trip& t : TRIPS) {
+                PathList p{};
+                out.push_back(route_path(p, t.from_x, t.from_y, t.to_x, t.to_y) ? points(p)
+                                                                                : std::vector<std::pair<int, int>>{});
+            }
+        return out;
+    }
+};
+
+TEST_F(RoutingPassTest, RoutesInAPassAreTheFreshRoutesWhateverWriterChangesTheMap)
+{
+    struct Change {
+        const char* what;
+        void (*apply)();
+    };
+    static const Change CHANGES[] = {
+        {"an edge marked in the gap", [] { mark_edge(cell_index(64, 40), EDGE_NORTH); }},
+        {"a wall moved by its writer",
+         [] {
+             unmark_edge(cell_index(64, 40), EDGE_NORTH);
+             note_map_change();
+             set_cell_edge(*map_cell_at(64, 40), false, WALL);
+             note_map_change();
+             set_cell_edge(*map_cell_at(20, 40), false, 0);
+         }},
+        {"the map taken afresh",
+         [] {
+             free_memory_areas();
+             ASSERT_TRUE(allocate_memory_areas());
+         }},
+    };
+    for (const Change& c : CHANGES) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::vector<std::pair<int, int>>> before, after;
+        {
+            const RoutingPass pass;
+            before = routes();
+            c.apply();
+            after = routes();
+        }
+        EXPECT_EQ(after, routes()) << "the routes made outside a pass, where nothing is kept between routes";
+        EXPECT_NE(before, after) << "the change moves some route";
+    }
+}
+
+TEST_F(RoutingPassTest, AnObjectsMarksAndTheirRemovalAreSeenWithinAPass)
+{
+    std::vector<std::vector<std::pair<int, int>>> open, closed, reopened;
+    {
+        const RoutingPass pass;
+        open = routes();
+        {
+            // A bench in the gap, open only to the north: its marks on the
+            // other three sides close the way.
+            const TrialMarks bench(static_cast<uint16_t>(cell_index(64, 40)), OBJECT_BENCH, 0);
+            ASSERT_EQ(wall_blocked(64, 40, DIR_SOUTH), 1);
+            closed = routes();
+        }
+        reopened = routes();
+    }
+    EXPECT_EQ(reopened, open);
+    EXPECT_NE(closed, open);
+    EXPECT_EQ(reopened, routes());
+    const TrialMarks bench(static_cast<uint16_t>(cell_index(64, 40)), OBJECT_BENCH, 0);
+    EXPECT_EQ(closed, routes());
+}
+
+TEST_F(RoutingPassTest, NestedPassesKeepTheOutermostsAnswers)
+{
+    const RoutingPass outer;
+    const auto first = routes();
+    {
+        const RoutingPass inner;
+        EXPECT_EQ(routes(), first);
+    }
+    EXPECT_EQ(routes(), first);
+}
+
+#ifndef NDEBUG
+// The check behind the kept answers: an answer kept from an earlier route
+// that the map no longer gives stops the program rather than route by it.
+TEST_F(RoutingPassTest, AWriterThatDoesNotCountItsChangeIsCaught)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    {
+        const RoutingPass pass;
+        routes();
+    }
+    cell(64, 40).north_edge = WALL; // the gap closed, not counted
+    EXPECT_DEATH(
+        {
+            const RoutingPass pass;
+            routes();
+        },
+        "did not call note_map_change");
+}
+#endif
 
 } // namespace

@@ -29,6 +29,8 @@ namespace {
 constexpr int CROWD = 280;      // patients let in
 constexpr int WARM_UP = 200;    // frames before the measured ones
 constexpr int MEASURED = 600;   // frames measured
+constexpr int FURNISHED = 200;  // objects in the hospital once it is furnished
+constexpr int FIRE_EXTINGUISHER = 43;
 
 double thread_seconds()
 {
@@ -76,6 +78,32 @@ struct BusyHospital : SimBench {
         return 0;
     }
 
+    // Sets out the furniture of a busy hospital's corridors and waiting
+    // areas (benches, plants, radiators, fire extinguishers, drinks
+    // machines) over the free floor until the hospital holds `wanted`
+    // objects: on every other row, leaving every third column free to walk
+    // through, in the first orientation the placement takes, and only where
+    // it keeps every door in reach.
+    static void furnish(int wanted)
+    {
+        static const int KINDS[] = {OBJECT_BENCH, PLANT, RADIATOR, FIRE_EXTINGUISHER, OBJECT_BENCH, DRINKS_MACHINE};
+        int objects = count_things().objects;
+        int next = 0;
+        for (int y = BUILDING_TOP; y < BUILDING_TOP + BUILDING_SIZE && objects < wanted; y += 2)
+            for (int x = building_left(0); x < building_left(0) + BUILDING_SIZE && objects < wanted; ++x)
+                for (int k = 0; k < 6 && x % 3 != 2; ++k) {
+                    const int kind = KINDS[(next + k) % 6];
+                    bool placed = false;
+                    for (int o = 0; o < 4 && !placed; ++o)
+                        placed = can_place_object(cell_at(x, y), kind, o, 0) && place_object(cell_at(x, y), kind, o, 0);
+                    if (placed) {
+                        ++objects;
+                        next = (next + k + 1) % 6;
+                        break;
+                    }
+                }
+    }
+
     // Builds and staffs the hospital and lets the crowd in.
     void open_hospital()
     {
@@ -94,6 +122,7 @@ struct BusyHospital : SimBench {
             hire(0, STAFF_HANDYMAN, room_cell(0, 6 + i, 14));
         for (int i = 0; i < 4; ++i)
             hire(0, STAFF_NURSE, room_cell(0, 8 + i, 15));
+        furnish(FURNISHED);
         post(0, CMD_RESET_COUNTDOWN);
         run(1);
         // Ten at a time at the entrances, as a crowd arrives.
@@ -116,6 +145,7 @@ TEST_F(BusyHospital, TicksPerSecondAndWhereTheTimeGoes)
     const Count busy = count_things();
     EXPECT_GE(busy.patients, CROWD) << "the crowd is in";
     EXPECT_EQ(busy.staff, 12) << "three doctors, two receptionists, three handymen, four nurses";
+    EXPECT_GE(busy.objects, FURNISHED * 9 / 10) << "the hospital is furnished";
 
     std::vector<uint16_t> cells_before(MAX_THINGS);
     for (int i = 1; i < MAX_THINGS; ++i)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/core/command_codes.h"
+#include "game/core/map_changes.h"
 #include "game/core/random.h"
 #include "game/frontend/level_start.h"
 #include "game/sim/awards.h"
@@ -217,6 +218,7 @@ TEST_F(RatBench, ARatThatCannotReachItsHoleDisappearsWhereItStands)
     map_cell_at(x, y)->west_edge = wall;
     map_cell_at(x + 1, y)->west_edge = wall;
     map_cell_at(x, y + 1)->north_edge = wall;
+    note_map_change(); // written directly above
     const uint16_t shut = cell_at(x, y);
     const uint16_t from = start_cell(0);
     struct Case {
