@@ -10,8 +10,9 @@
 
 namespace datakit {
 
-// The levels that have a map in data-src/levels/.
-constexpr int SAMPLE_LEVELS = 1;
+// The levels of set "FULL" that have a map in data-src/levels/: the first,
+// and the rat-shooting bonus round 13 that a won level may lead to.
+constexpr int SAMPLE_LEVELS[] = {1, 13};
 // The network set "NET": its common settings "levels/NET00.sam", its levels
 // (each with its map and its "NET<nn>.sam"), and the level lists
 // "levels/net<players>.dat" for two, three and four players.

@@ -399,4 +399,52 @@ TEST_F(RatBench, TheProgramPlaysTheRatLevelToTheSameHashEveryRun)
     EXPECT_EQ(a.hash, b.hash);
 }
 
+// Level 13 of the sample data set itself, as the data set ships its map and
+// settings: a won level may lead there, and -L13 starts it.
+TEST_F(RatBench, TheSampleSetsLevel13IsARatHuntThatSetsUpAlikeAndPlaysToOneHash)
+{
+    start_sample(RAT_LEVEL);
+    ASSERT_EQ(+sim_state().rat_hunt, 1);
+    EXPECT_EQ(+rat_level_state().row, 1);
+    const Rodadezi& h = hospital();
+    EXPECT_GT(+val(h.litter_level), 0);
+    ASSERT_GT(+h.rat_holes_used, 1);
+    // Every hole lies on the player's own floor, outside any room.
+    for (int i = 0; i < h.rat_holes_used; ++i) {
+        const RatHole hole = h.rat_holes[i];
+        EXPECT_EQ(+map_cell(hole.cell)->owner_bits, 1) << "hole " << i;
+        EXPECT_EQ(room_at_tile(hole.cell), nullptr) << "hole " << i;
+    }
+    int handymen = 0;
+    for (int i = 1; i < MAX_THINGS; ++i) {
+        const Thing& t = *thing_record(i);
+        handymen += t.kind == THING_STAFF && t.sub_kind == STAFF_HANDYMAN;
+    }
+    EXPECT_GT(handymen, 0);
+    EXPECT_LE(handymen, 3);
+    const std::vector<uint8_t> first = saved_image();
+    start_sample(RAT_LEVEL);
+    EXPECT_TRUE(saved_image() == first) << "the row's seed lays the same set-up";
+
+    // The handymen of the round are put down on the map's cell (50, 52),
+    // which must be the player's floor.
+    EXPECT_EQ(+map_cell(cell_at(50, 52))->owner_bits, 1);
+    const int staff = count_things(THING_STAFF);
+    game_clock().tick = 2000;
+    update_rat_level();
+    ASSERT_EQ(count_things(THING_STAFF), staff + 1);
+    int on_cell = 0;
+    for (int i = 1; i < MAX_THINGS; ++i) {
+        const Thing& t = *thing_record(i);
+        on_cell += t.kind == THING_STAFF && thing_cell(t) == cell_at(50, 52);
+    }
+    EXPECT_EQ(on_cell, 1);
+
+    const ProgramRun a = run_program(sample_data_folder(), {"-L13"}, 900, CLOSE_BRIEFING, "FULL");
+    const ProgramRun b = run_program(sample_data_folder(), {"-L13"}, 900, CLOSE_BRIEFING, "FULL");
+    ASSERT_EQ(+a.exit_code, 0) << a.output;
+    ASSERT_FALSE(a.hash.empty()) << a.output;
+    EXPECT_EQ(a.hash, b.hash);
+}
+
 } // namespace
