@@ -287,6 +287,46 @@ TEST_F(RivalsBench, ElevenMonthsOfTheSampleLevelKeepRivalsResearchAndAwardsInOrd
     EXPECT_TRUE(second == first) << "a second run ends alike";
 }
 
+// The same months from outside: the program plays the sample level headless
+// at its highest speed past November's end; its autosave then holds the
+// rivals open with staff and their balances and names moved, and no patient
+// of theirs among its things; two runs print one state hash.
+TEST_F(RivalsBench, TheProgramPlaysElevenMonthsOfTheSampleLevelAlikeAndItsAutosaveHoldsTheRivals)
+{
+    start_sample(1);
+    Rodadezi start[MAX_PLAYERS];
+    for (int p = 0; p < MAX_PLAYERS; ++p)
+        start[p] = hospital(p);
+    const std::string script = std::string(CLOSE_BRIEFING) + "2500 press 5\n+100 release 5\n";
+    constexpr int FRAMES = 17000; // November ends at tick 16,700
+    const std::filesystem::path folder = sample_data_folder();
+    const ProgramRun a = run_program(folder, {"-L1"}, FRAMES, script, "FULL");
+    const ProgramRun b = run_program(sample_data_folder(), {"-L1"}, FRAMES, script, "FULL");
+    ASSERT_EQ(a.exit_code, 0) << a.output;
+    ASSERT_EQ(a.hash.size(), 8u) << a.output;
+    EXPECT_EQ(a.hash, b.hash);
+    const std::vector<uint8_t> autosave = program_file(folder, std::string("save/") + PLAYER_NAME + ".h8");
+    ASSERT_EQ(autosave.size(), SAVED_GAME_SIZE);
+    ControlBlock books_saved;
+    std::memcpy(&books_saved, autosave.data() + in_region(ROW_CONTROL, 0), sizeof books_saved);
+    EXPECT_EQ(books_saved.month, 11) << "saved at November's end";
+    for (int p = 1; p < MAX_PLAYERS; ++p) {
+        Rodadezi h;
+        std::memcpy(&h, autosave.data() + in_region(ROW_RODADEZI, sizeof h * static_cast<size_t>(p)), sizeof h);
+        EXPECT_EQ(h.player_type, PLAYER_TYPE_COMPUTER) << "rival " << p;
+        EXPECT_EQ(h.open, 1) << "rival " << p;
+        EXPECT_GT(+h.staff_employed, 0) << "rival " << p;
+        EXPECT_NE(+h.balance, +start[p].balance) << "rival " << p;
+        EXPECT_NE(+h.reputation, +start[p].reputation) << "rival " << p;
+    }
+    for (int i = 1; i < MAX_THINGS; ++i) {
+        Thing t;
+        std::memcpy(&t, autosave.data() + in_region(ROW_THING, sizeof t * static_cast<size_t>(i)), sizeof t);
+        if (t.kind == THING_PATIENT)
+            EXPECT_EQ(+t.owner, 0) << "thing " << i;
+    }
+}
+
 // A save in December with research under way, a rival's task list filled
 // and the year end ahead, taken at a frame where the rivals' buckets (which
 // a save does not hold) are empty, and loaded again: the same frames on
