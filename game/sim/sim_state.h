@@ -20,7 +20,10 @@ struct SimState {
     uint8_t quake_strength;      // 0: no quake
     uint8_t quake_divisor;       // a tick shakes unless game_random % divisor is 0
     int8_t quake_amplitude;
-    uint8_t quake_phase;         // 0..15, the shake offset used last
+    // Kept 0: the shake's phase draws on the presentation stream, which
+    // differs between machines, so each machine keeps its own in the view
+    // (ViewState::quake_phase) and this saved, hashed byte never parts them.
+    uint8_t quake_phase;
     uint8_t quake_direction = QUAKE_GROWING;
     uint8_t last_quake_strength; // the strength of the quake that ended last
     uint8_t rat_hunt;                // a rat-shooting level is running

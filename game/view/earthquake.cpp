@@ -18,11 +18,13 @@ constexpr ShakeOffset SHAKE_OFFSETS[16] = {
 };
 
 // The phase moves on by a presentation draw; the camera by the phase's
-// offset times the amplitude, each product kept to a signed byte.
-void shake_once(SimState& q)
+// offset times the amplitude, each product kept to a signed byte. Both are
+// this machine's own: nothing synchronised depends on them.
+void shake_once(const SimState& q)
 {
-    q.quake_phase = static_cast<uint8_t>((q.quake_phase + secondary_random() % 16) % 16);
-    const ShakeOffset& o = SHAKE_OFFSETS[q.quake_phase];
+    uint8_t& phase = view_state().quake_phase;
+    phase = static_cast<uint8_t>((phase + secondary_random() % 16) % 16);
+    const ShakeOffset& o = SHAKE_OFFSETS[phase];
     nudge_main_view(static_cast<int8_t>(q.quake_amplitude * o.dx), static_cast<int8_t>(q.quake_amplitude * o.dy));
 }
 
@@ -56,7 +58,7 @@ void earthquake_shake(int strength, int divisor)
     GaSoundStopSampleLooping(QUAKE_SOUND_CHANNEL, QUAKE_SOUND);
     q.last_quake_strength = q.quake_strength;
     q.quake_strength = 0;
-    q.quake_phase = 0;
+    view_state().quake_phase = 0;
     q.quake_direction = QUAKE_GROWING;
 }
 

@@ -2,7 +2,8 @@
 // shake grows toward its strength and then dies down, each step drawing on
 // the main random stream, and each shake nudges view 0's camera by one of
 // sixteen offsets times the amplitude (a random walk that stays on the
-// map). The shake state lives with the simulation, which starts quakes.
+// map). The shake state lives with the simulation, which starts quakes;
+// only the phase, drawn from the presentation stream, is the view's own.
 #pragma once
 #include <cstdint>
 

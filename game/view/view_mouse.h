@@ -46,9 +46,10 @@ constexpr uint16_t ACTION_FRAMES = 100; // the action falls back to 0 after them
 enum ViewIcon : int { VIEW_ICON_NONE = 0, VIEW_ICON_CLOCK = 1, VIEW_ICON_COVER_UP = 2 };
 
 // Messages of the control panel's strip (language section 2) for marking
-// another hospital's staff member.
-constexpr int MESSAGE_ALREADY_MARKED = 15;
-constexpr int MESSAGE_SKILL_TOO_LOW = 16;
+// another hospital's staff member. Entries 15 and 16 are the room edit
+// window's hints, so the two refusals have entries of their own.
+constexpr int MESSAGE_ALREADY_MARKED = 32;
+constexpr int MESSAGE_SKILL_TOO_LOW = 33;
 constexpr int MESSAGE_MARKED = 17;
 
 // Scroll bits of the local command record's flags byte.

@@ -76,6 +76,12 @@ struct ViewState {
     // them whenever it picks its standard colours.
     uint8_t fill_colour;
     uint8_t cursor_colour;
+
+    // The earthquake shake's offset used last (0..15). It moves by draws
+    // of the presentation stream, which differs between machines, and only
+    // moves this machine's camera, so it is kept here rather than with the
+    // quake's synchronised words.
+    uint8_t quake_phase;
 };
 
 ViewState& view_state();

@@ -74,8 +74,13 @@ constexpr void set_marker_row(MarkerTable& t, int n, uint16_t anim, uint16_t val
     t.rows[static_cast<size_t>(n)] = CellMarker{anim, value, step, edges, which_edge, object_kind};
 }
 
-// Rows 0 and 19..22 are empty; every row not written here is a picture
-// with no animation and row 106 ends the table.
+// The remains a destroyed machine leaves on its cell: this marker plus the
+// machine's orientation (0..3), each row a picture of its own.
+constexpr int MARKER_MACHINE_REMAINS = 19;
+constexpr uint16_t ANIM_MACHINE_REMAINS = 1766;
+
+// Row 0 is empty; every row not written here is a picture with no
+// animation and row 106 ends the table.
 constexpr MarkerTable make_marker_table()
 {
     MarkerTable t;
@@ -132,6 +137,9 @@ constexpr MarkerTable make_marker_table()
         set_marker_row(t, 40 + i, PICTURES_40[i], 0, STEP_PICTURE, 0, 0, 0);
     for (int i = 0; i < 33; ++i)
         set_marker_row(t, 73 + i, PICTURES_73[i], 0, STEP_PICTURE, 0, 0, 0);
+    for (int o = 0; o < 4; ++o)
+        set_marker_row(t, MARKER_MACHINE_REMAINS + o, static_cast<uint16_t>(ANIM_MACHINE_REMAINS + o), 0, STEP_PICTURE,
+                       0, 0, 0);
     for (int n : {42, 43, 52, 53})
         t.rows[static_cast<size_t>(n)].edges = 1;
     set_marker_row(t, 106, 0, 0, STEP_TABLE_END, 0, 0, 0);

@@ -24,6 +24,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "game/world/cell_markers.h"
 #include "game/world/object_types.h"
 
 namespace object_data {
@@ -480,6 +481,8 @@ constexpr ObjectType object_type_of(const KindRow& k)
     t.initial_state = k.initial_state;
     t.machine_flag = wears ? 1 : 0;
     t.covers_user = listed(COVERS_USER, static_cast<int>(sizeof COVERS_USER), k.kind) ? 1 : 0;
+    // A machine that can wear out can explode, and leaves its remains.
+    t.remains_marker = wears ? MARKER_MACHINE_REMAINS : 0;
     return t;
 }
 

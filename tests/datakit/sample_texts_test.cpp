@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 
 #include "game/settings/language.h"
 #include "game/settings/player_details.h"
+#include "game/view/view_mouse.h"
 #include "library/datatable.h"
 #include "library/memory.h"
 #include "platform/files.h"
@@ -213,6 +215,26 @@ TEST_F(SampleTexts, ListSectionsHoldTheirEntries)
     for (int i = 0; i < language_section_count(41) && !ended; ++i)
         ended = language_text(41, i)[0] == '.';
     EXPECT_TRUE(ended);
+}
+
+// The strip's messages for marking another hospital's staff member are
+// texts of their own, none of them one of the room edit window's hints
+// (entries 10 to 16 of the same section).
+TEST_F(SampleTexts, StaffMarkingMessagesAreNotRoomEditHints)
+{
+    ASSERT_EQ(load_language_file(), 1);
+    std::set<std::string> hints;
+    for (int i = 10; i <= 16; ++i)
+        hints.insert(language_text(2, i));
+    std::set<std::string> marking;
+    for (int m : {MESSAGE_ALREADY_MARKED, MESSAGE_SKILL_TOO_LOW, MESSAGE_MARKED}) {
+        ASSERT_LT(m, language_section_count(2)) << m;
+        const std::string text = language_text(2, m);
+        EXPECT_FALSE(text.empty()) << m;
+        EXPECT_FALSE(hints.count(text)) << m << ": " << text;
+        marking.insert(text);
+    }
+    EXPECT_EQ(marking.size(), 3u);
 }
 
 } // namespace

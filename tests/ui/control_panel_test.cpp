@@ -402,7 +402,7 @@ TEST_F(PanelInfoTest, APatientsEndStandsAloneAndOtherwiseItsPlaceAndDiagnosisSho
         {OUTCOME_SENT_HOME | OUTCOME_REFUSED_CHARGE, 0, 0, 0, 0, {{58, 15}}},
         {OUTCOME_GAVE_UP, 0, 0, 0, 0, {{58, 16}}},
         {OUTCOME_REFUSED_CHARGE, 0, 0, 0, 0, {{58, 19}}},
-        {0, DIAGNOSIS_CURED, 0, 0, 0, {{58, 17}}},
+        {0, DIAGNOSIS_CURED, 0, 0, 0, {{58, 17}, {58, 8}}},
         {0, DIAGNOSIS_GAVE_UP, 4, 0, 0, {{58, 18}}},
         {0, 0, 4, 0, 0, {{13, 0}, {58, 6}}},
         {0, 0, 0, 3, 500, {{58, 5}, {3, 3}, {58, 14}}},
@@ -424,6 +424,38 @@ TEST_F(PanelInfoTest, APatientsEndStandsAloneAndOtherwiseItsPlaceAndDiagnosisSho
             if (section == 13)
                 index = 0;
         EXPECT_EQ(got, c.texts) << int(c.outcome) << " " << int(c.diagnosis) << " " << c.queue_room;
+    }
+}
+
+// After the place, one line for the first set of the six further flags, in
+// their order; none set, no line.
+TEST_F(PanelInfoTest, ThePatientsFirstSetFurtherFlagTakesOneLineAfterItsPlace)
+{
+    struct Case {
+        uint8_t care, diagnosis;
+        int text; // 0 none
+    };
+    const Case cases[] = {
+        {0, 0, 0},
+        {CARE_LEAVES_VOMIT | CARE_LEAVES_PUDDLE | CARE_NURSE_COMING, 0, 0},
+        {CARE_VACCINATION_MARK, 0, 25},
+        {CARE_WAITING | CARE_VACCINATION_MARK, 0, 11},
+        {CARE_WAITS_FOR_PLAYER | CARE_WAITING, 0, 10},
+        {CARE_CONTAGIOUS | CARE_WAITS_FOR_PLAYER, 0, 9},
+        {CARE_EMERGENCY | CARE_CONTAGIOUS | CARE_VACCINATION_MARK, 0, 24},
+        {CARE_EMERGENCY, DIAGNOSIS_CURED, 8},
+    };
+    for (const Case& c : cases) {
+        Thing t{};
+        t.kind = THING_PATIENT;
+        t.patient.care_flags = c.care;
+        t.patient.diagnosis_flags = c.diagnosis;
+        const std::vector<std::pair<int, int>> got = lines(PANEL_INFO_PATIENT, t);
+        ASSERT_FALSE(got.empty());
+        std::vector<std::pair<int, int>> expected = {got.front()};
+        if (c.text)
+            expected.push_back({58, c.text});
+        EXPECT_EQ(got, expected) << int(c.care) << " " << int(c.diagnosis);
     }
 }
 

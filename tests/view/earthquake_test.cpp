@@ -62,7 +62,7 @@ TEST_F(EarthquakeTest, WithDivisorOneTheQuakeRunsUpAndDownInOneTickWithoutMoving
         const SimState& q = sim_state();
         EXPECT_EQ(q.quake_strength, 0);
         EXPECT_EQ(q.last_quake_strength, strength);
-        EXPECT_EQ(q.quake_phase, 0);
+        EXPECT_EQ(view_state().quake_phase, 0);
         EXPECT_EQ(q.quake_direction, QUAKE_GROWING);
         EXPECT_EQ(world_view(0).scroll_x, 1000);
         EXPECT_EQ(world_view(0).scroll_y, 2000);
@@ -132,7 +132,8 @@ TEST_F(EarthquakeTest, AShakeWalksTheCameraByTheAmplitudeTimesAnOffset)
             ASSERT_EQ(dy % a, 0);
             EXPECT_TRUE(offsets.count({dx / a, dy / a})) << dx << "," << dy << " at amplitude " << a;
         }
-        EXPECT_EQ(sim_state().quake_phase, static_cast<int>(sim_state().quake_phase) % 16);
+        EXPECT_LT(view_state().quake_phase, 16);
+        EXPECT_EQ(sim_state().quake_phase, 0) << "the synchronised byte stays 0";
     }
     EXPECT_EQ(sim_state().quake_strength, 0);
     EXPECT_EQ(sim_state().last_quake_strength, 16);

@@ -51,7 +51,7 @@ void write_settings(const DataSet& set, const std::string& name)
 void write_level_set(const DataSet& set)
 {
     write_settings(set, std::string(DEFAULT_LEVEL_SET) + "00.sam");
-    for (int level = 1; level <= SAMPLE_LEVELS; ++level) {
+    for (const int level : SAMPLE_LEVELS) {
         write_level_map(set, level);
         char name[32];
         std::snprintf(name, sizeof name, "%s%2.2d.sam", DEFAULT_LEVEL_SET, level);

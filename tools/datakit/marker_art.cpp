@@ -90,6 +90,25 @@ Scene pin_scene(double lift, int colour)
     return s;
 }
 
+// What is left of a machine that exploded: a scorched patch, a buckled
+// casing and scattered parts, laid out by the machine's orientation.
+Scene remains_scene(int turn)
+{
+    Scene s;
+    const int soot = s.add_surface({"ink", 0.1, 0.3, false, Outline::NONE, {}});
+    const int casing = s.add_surface({"metal", 0.35, 0.55, false, Outline::SILHOUETTE, {}});
+    const int part = s.add_surface({"grey", 0.3, 0.5, false, Outline::SILHOUETTE, {}});
+    const int ember = s.add_surface({"fire", 0.4, 0.3, false, Outline::NONE, {}});
+    const double a = turn * PI / 2;
+    s.ellipsoid({0, 0, 0.005}, {0.42, 0.34, 0.01}, soot);
+    s.turned_box({0.05 * std::cos(a), 0.05 * std::sin(a), 0.08}, {0.2, 0.12, 0.08}, a + 0.35, casing);
+    s.turned_box({-0.22 * std::sin(a), 0.2 * std::cos(a), 0.03}, {0.07, 0.04, 0.03}, a - 0.6, part);
+    s.turned_box({0.24 * std::sin(a), -0.18 * std::cos(a), 0.025}, {0.05, 0.05, 0.025}, a + 1.1, part);
+    s.capsule({-0.25 * std::cos(a), -0.1, 0.02}, {-0.1 * std::cos(a), -0.28, 0.05}, 0.02, part);
+    s.ellipsoid({0.1 * std::cos(a), 0.08, 0.17}, {0.03, 0.03, 0.02}, ember);
+    return s;
+}
+
 // ---- highlights: a tile's diamond, ringed, its inside tinted
 
 PictureSource diamond(const char* ramp, int shade, bool ring)
@@ -272,6 +291,12 @@ void add_marker_animations(WorldArt& art)
                 edges = NORTH | WEST;
             break;
         case STEP_PICTURE:
+            if (n >= MARKER_MACHINE_REMAINS && n < MARKER_MACHINE_REMAINS + 4) {
+                const int turn = n - MARKER_MACHINE_REMAINS;
+                art.set_start(row, one_frame(art, art.scene_picture("marker/remains/" + std::to_string(turn),
+                                                                    [turn] { return remains_scene(turn); })));
+                continue;
+            }
             art.set_start(row, scene_cycle(art, "marker/pin/" + std::to_string(n), 8,
                                            [n](int k) { return pin_scene(0.06 * std::sin(k * PI / 4), n); }));
             continue;

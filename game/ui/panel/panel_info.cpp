@@ -46,6 +46,13 @@ constexpr int TEXT_GOING_HOME_CURED = 17;
 constexpr int TEXT_LEAVING_ANGRY = 18;
 constexpr int TEXT_REFUSED_CHARGE = 19;
 constexpr int TEXT_WITH_PATIENT = 23;
+// The six further patient flags' texts.
+constexpr int TEXT_FEELING_BETTER = 8;
+constexpr int TEXT_EMERGENCY = 24;
+constexpr int TEXT_CONTAGIOUS = 9;
+constexpr int TEXT_ASKS = 10;
+constexpr int TEXT_NEEDS_A_ROOM = 11;
+constexpr int TEXT_MARKED = 25;
 constexpr int TEXT_CONSULTANT = 26;
 constexpr int TEXT_LOOKING_FOR_WORK = 27;
 constexpr int TEXT_VISITING = 20;
@@ -177,6 +184,25 @@ int patient_end_text(const Thing& t)
     return 0;
 }
 
+// One line for the first set of six further flags: the cure (whose text
+// the patient window shows too), then the care flags a player acts on.
+int patient_flag_text(const Thing& t)
+{
+    struct Flag {
+        bool care; // in the care flags, else the diagnosis flags
+        uint8_t flag;
+        int text;
+    };
+    constexpr Flag FLAGS[] = {
+        {false, DIAGNOSIS_CURED, TEXT_FEELING_BETTER}, {true, CARE_EMERGENCY, TEXT_EMERGENCY},
+        {true, CARE_CONTAGIOUS, TEXT_CONTAGIOUS},      {true, CARE_WAITS_FOR_PLAYER, TEXT_ASKS},
+        {true, CARE_WAITING, TEXT_NEEDS_A_ROOM},       {true, CARE_VACCINATION_MARK, TEXT_MARKED}};
+    for (const Flag& f : FLAGS)
+        if ((f.care ? t.patient.care_flags : t.patient.diagnosis_flags) & f.flag)
+            return f.text;
+    return 0;
+}
+
 void patient_info(LineWriter& w, const Thing& t)
 {
     if (const int end = patient_end_text(t)) {
@@ -196,6 +222,8 @@ void patient_info(LineWriter& w, const Thing& t)
     } else {
         w.line(text(INFO_SECTION, TEXT_WAITING));
     }
+    if (const int flag = patient_flag_text(t))
+        w.line(text(INFO_SECTION, flag));
     if (t.patient.disease == 0)
         return;
     const char* disease = text(DISEASE_SECTION, t.patient.disease);

@@ -2,6 +2,7 @@
 // the quake's schedule and phases and its wear on machines, a machine's
 // explosion with its debris, blast, dead and queue, the heating and vomit
 // incidents, and a save and load in the middle of each.
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -217,6 +218,24 @@ TEST_F(DisasterBench, AQuakeBeginsOnItsDayRunsItsPhasesAndWearsEachMachineOnce)
     EXPECT_EQ(+disaster_state().scheduled, 0) << "no row left";
 }
 
+// The sample data set's first level has a quake row of its own: its level
+// start schedules the quake within the row's window and with its severity,
+// the same way every time.
+TEST_F(DisasterBench, TheSampleLevelSchedulesItsQuakeWithinItsWindow)
+{
+    start_sample(1);
+    const QuakeRow row = level_tables().quake_control[0];
+    ASSERT_LT(+row.StartMonth, +row.EndMonth) << "a row that can fire";
+    const DisasterState d = disaster_state();
+    ASSERT_EQ(+d.scheduled, 1);
+    EXPECT_GE(+val(d.start_tick), row.StartMonth * 1500u);
+    EXPECT_LT(+val(d.start_tick), (row.EndMonth + 1u) * 1500u);
+    EXPECT_EQ(+d.severity, +row.Severity);
+    EXPECT_EQ(+d.phase, DISASTER_WAITING);
+    start_sample(1);
+    EXPECT_EQ(+val(disaster_state().start_tick), +val(d.start_tick));
+}
+
 TEST_F(DisasterBench, TheQuakeSparesTheRoomItsOwnerIsRebuilding)
 {
     start_open();
@@ -260,6 +279,8 @@ TEST_F(DisasterBench, AMachineExplodesKillingItsRoomAndSendingItsQueueBack)
     const int32_t balance = h.balance;
     const int exploded = h.machines_exploded;
     awards_state().statistics.machine_exploded = 0;
+    const int machine_cell = thing_cell(*thing_record(machine));
+    const int facing = thing_record(machine)->facing;
     explode_machine(machine);
 
     const Room& r = *room_record(room);
@@ -276,6 +297,7 @@ TEST_F(DisasterBench, AMachineExplodesKillingItsRoomAndSendingItsQueueBack)
     EXPECT_EQ(+thing_record(keeps)->patient.step, 1);
     EXPECT_EQ(+val(thing_record(keeps)->patient.queue_room), 0);
     EXPECT_EQ(+thing_record(machine)->kind, THING_FREE) << "the blast took the machine";
+    EXPECT_EQ(get_cell_marker(machine_cell), MARKER_MACHINE_REMAINS + facing) << "its remains lie where it stood";
     const int particles = count_things(THING_DEBRIS);
     EXPECT_GT(particles, 0);
     EXPECT_LE(particles, DEBRIS_MOST);
@@ -544,6 +566,62 @@ TEST_F(DisasterBench, ASaveAndLoadDuringAQuakeAndAnIncidentChangesNothingThatFol
     EXPECT_TRUE(saved_image() == straight);
     for (int i = 0; i < AREA_COUNT; ++i)
         memory_areas().areas[i].data = own_areas[i];
+}
+
+// Each machine of a network game draws its own presentation numbers: the
+// shake's phase, which moves only that machine's camera, must not part the
+// synchronised state.
+TEST_F(DisasterBench, TwoMachinesWithTheirOwnPresentationDrawsStayInStepThroughAQuake)
+{
+    start(BenchLevel::hospitals(2));
+    for (int p = 0; p < 2; ++p)
+        rodadezi_record(p)->object_kinds[MACHINE_KIND].available = 1;
+    const uint16_t room = build_room(0, ROOM_MACHINE, 0, 0, 3, 3);
+    const uint16_t machine = machine_of(room);
+    ASSERT_NE(machine, 0);
+    const int32_t uses = thing_record(machine)->object.uses;
+    quake_now(4);
+    start_machines(2);
+    for (int k = 0; k < 2; ++k)
+        machine_state(k, [k] { random_state().second_seed = 1000 + 7919 * static_cast<uint32_t>(k); });
+    const auto nothing = [](int, int) { return CommandRecord{}; };
+    bool phases_differed = false;
+    bool strong_seen = false;
+    int f = 0;
+    for (; f < 2000; ++f) {
+        frame_machines(f, nothing);
+        int phase[2];
+        int quake_phase[2];
+        SimState words[2];
+        for (int k = 0; k < 2; ++k)
+            machine_state(k, [&phase, &quake_phase, &words, k] {
+                phase[k] = disaster_state().phase;
+                quake_phase[k] = view_state().quake_phase;
+                words[k] = sim_state();
+            });
+        ASSERT_EQ(phase[0], phase[1]) << "frame " << f;
+        // The quake's words, which the simulation reads, stay alike.
+        ASSERT_EQ(std::memcmp(&words[0], &words[1], sizeof(SimState)), 0) << "frame " << f;
+        phases_differed |= quake_phase[0] != quake_phase[1];
+        if (phase[0] == DISASTER_STRONG_SHAKING && !strong_seen) {
+            strong_seen = true;
+            expect_machines_alike();
+        }
+        if (strong_seen && phase[0] == DISASTER_WAITING)
+            break;
+    }
+    ASSERT_TRUE(strong_seen);
+    ASSERT_LT(f, 2000) << "the quake ended";
+    EXPECT_TRUE(phases_differed) << "the machines shook their cameras each its own way";
+    // The shake dies down after the quake's last phase.
+    for (int g = 1; g <= 200; ++g)
+        frame_machines(f + g, nothing);
+    expect_machines_alike();
+    for (int k = 0; k < 2; ++k)
+        machine_state(k, [machine, uses, k] {
+            EXPECT_EQ(+val(thing_record(machine)->object.uses), uses + 4) << "machine " << k;
+            EXPECT_EQ(+sim_state().quake_strength, 0) << "machine " << k;
+        });
 }
 
 TEST_F(DisasterBench, AQuittingPlayersMachinesExplodeAndNoOneElses)

@@ -401,4 +401,50 @@ TEST_F(RatBench, TheProgramPlaysTheRatLevelToTheSameHashEveryRun)
     EXPECT_EQ(a.hash, b.hash);
 }
 
+// Levels 13 and 14 of the sample data set itself, as the data set ships
+// their maps and settings: a won level may lead to either, and -L starts
+// them. Each sets up its rat hunt by its own row, alike every time, puts its
+// handymen down on the player's floor at (50, 52), and plays to one hash.
+TEST_F(RatBench, TheSampleSetsRatLevelsSetUpAlikeAndPlayToOneHash)
+{
+    for (const int level : {RAT_LEVEL, RAT_LEVEL + 1}) {
+        start_sample(level);
+        ASSERT_EQ(+sim_state().rat_hunt, 1) << level;
+        EXPECT_EQ(+rat_level_state().row, level - RAT_LEVEL + 1) << level;
+        const Rodadezi& h = hospital();
+        EXPECT_GT(+val(h.litter_level), 0) << level;
+        ASSERT_GT(+h.rat_holes_used, 1) << level;
+        // Every hole lies on the player's own floor, outside any room.
+        for (int i = 0; i < h.rat_holes_used; ++i) {
+            const RatHole hole = h.rat_holes[i];
+            EXPECT_EQ(+map_cell(hole.cell)->owner_bits, 1) << level << " hole " << i;
+            EXPECT_EQ(room_at_tile(hole.cell), nullptr) << level << " hole " << i;
+        }
+        const int handymen = count_things(THING_STAFF);
+        EXPECT_GT(handymen, 0) << level;
+        EXPECT_LE(handymen, level == RAT_LEVEL ? 3 : 5) << level;
+        const std::vector<uint8_t> first = saved_image();
+        start_sample(level);
+        EXPECT_TRUE(saved_image() == first) << level << ": the row's seed lays the same set-up";
+
+        EXPECT_EQ(+map_cell(cell_at(50, 52))->owner_bits, 1) << level;
+        game_clock().tick = 2000;
+        update_rat_level();
+        ASSERT_EQ(count_things(THING_STAFF), handymen + 1) << level;
+        int on_cell = 0;
+        for (int i = 1; i < MAX_THINGS; ++i) {
+            const Thing& t = *thing_record(i);
+            on_cell += t.kind == THING_STAFF && thing_cell(t) == cell_at(50, 52);
+        }
+        EXPECT_EQ(on_cell, 1) << level;
+
+        const std::vector<std::string> args = {"-L" + std::to_string(level)};
+        const ProgramRun a = run_program(sample_data_folder(), args, 900, CLOSE_BRIEFING, "FULL");
+        const ProgramRun b = run_program(sample_data_folder(), args, 900, CLOSE_BRIEFING, "FULL");
+        ASSERT_EQ(+a.exit_code, 0) << a.output;
+        ASSERT_FALSE(a.hash.empty()) << a.output;
+        EXPECT_EQ(a.hash, b.hash) << level;
+    }
+}
+
 } // namespace

@@ -50,6 +50,7 @@
 //                                                  // with an input script (HOSPITAL_INPUT)
 //   run_program(sample_data_folder(), {"-L1"}, 1400, CLOSE_BRIEFING, "FULL");
 //                                                  // level 1 of the sample data set itself
+//   start_sample(1);                               // and in process
 //
 // The map (players 1 to 4): player p's parcel p + 1 is a lawn round a walled
 // building (BenchLevel::plots_for_sale draws more plots alike, for sale); the building's inside is columns building_left(p) to
@@ -342,6 +343,23 @@ struct SimBench : LevelTest {
         write_level_set(level);
         if (level.players > 1)
             go_network(level.players, 0);
+        testing::internal::CaptureStdout();
+        const bool loaded = start_level(number, true);
+        const std::string out = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(loaded) << out;
+        main_loop_state().mode = MODE_GAME;
+        game_clock().paused = 0;
+        count_clocks_from_now();
+    }
+
+    // Starts level `number` of the sample data set itself (set FULL, with
+    // the map and settings the data kit wrote) through start_level, as -L
+    // starts it. Call it before any start() of the bench's own set, which
+    // writes its maps over the sample's levels 1 and 2.
+    void start_sample(int number)
+    {
+        ShellOptions& o = shell_options();
+        std::snprintf(o.level_set_name, sizeof o.level_set_name, "%s", "FULL");
         testing::internal::CaptureStdout();
         const bool loaded = start_level(number, true);
         const std::string out = testing::internal::GetCapturedStdout();
