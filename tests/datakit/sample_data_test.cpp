@@ -284,7 +284,7 @@ TEST_F(SampleData, EverySheetReadsWithTheDrawerTheProgramUsesForIt)
         GaSpriteSheetReset(sprites, sprites + count, dat.data());
     }
     EXPECT_GT(sheets, 20);
-    EXPECT_EQ(fill_sheets, 31) << "the panel, menu and watch sheets of both resolutions, the rat level's panel, eleven "
+    EXPECT_EQ(fill_sheets, 32) << "the panel, menu and watch sheets of both resolutions, the rat level's panel, twelve "
                                   "panel screens and the windows' thirteen banks";
 }
 
