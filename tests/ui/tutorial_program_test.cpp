@@ -1,8 +1,8 @@
 // The tutorial in the whole program: a player who says yes to the tutorial
 // on the game set-up's options page starts level 1 with the advisor's first
-// step in her bubble; clicking the panel's furnish entry opens the
-// corridor's furnish window with the reception desk's tooltip shown at once.
-// The recording plays back to the same state.
+// step in her bubble and the panel's furnish entry flashing one frame in
+// ten; clicking it opens the corridor's furnish window with the reception
+// desk's tooltip shown at once. The recording plays back to the same state.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -25,8 +25,10 @@ const std::string NEW_GAME = "6000 move -75 -70\n+200 click left\n";
 const std::string TUTORIAL_YES = "9000 move 250 247\n+200 click left\n+400 move -100 97\n+200 click left\n";
 const std::string TUTORIAL_NO = "9000 move 150 344\n+200 click left\n";
 const std::string INTO_THE_LEVEL = "12000 click left\n16000 press SPACE\n+200 release SPACE\n";
-// The panel's furnish entry (305, 455), from the start button.
-const std::string CLICK_FURNISH = "18000 move -15 39\n+200 down left\n+100 up left\n";
+// The pointer onto the panel's furnish entry (305, 455), from the start
+// button, where the panel shows its buttons; then a click.
+const std::string ONTO_FURNISH = "17000 move -15 39\n";
+const std::string CLICK_FURNISH = ONTO_FURNISH + "18000 down left\n+100 up left\n";
 
 std::string name_page()
 {
@@ -76,9 +78,31 @@ int plate_run(const Dump& d)
     return 560 - x;
 }
 
+// Of ten frames in a row, how many show the rectangle unlike most of them
+// do; the frames' runs are removed.
+int frames_unlike_the_rest(const std::string& name, const std::string& script, int from, int x1, int y1, int x2, int y2)
+{
+    std::vector<Dump> dumps;
+    for (int f = from; f < from + 10; ++f) {
+        const FrontEndRun r = play(name + std::to_string(f), script, f);
+        fs::remove_all(r.data);
+        if (r.dump.width != 640)
+            return -1;
+        dumps.push_back(r.dump);
+    }
+    int unlike = 0;
+    for (const Dump& d : dumps) {
+        int alike = 0;
+        for (const Dump& other : dumps)
+            alike += differing(d, other, x1, y1, x2, y2) == 0;
+        unlike += alike <= 5;
+    }
+    return unlike;
+}
+
 constexpr int IN_THE_LEVEL = 480;
 
-TEST(TutorialProgram, TheFirstStepSpeaksInTheAdvisorsBubble)
+TEST(TutorialProgram, TheFirstStepSpeaksInTheAdvisorsBubbleAndFlashesTheFurnishEntry)
 {
     const std::string tutorial = NEW_GAME + TUTORIAL_YES + INTO_THE_LEVEL;
     const FrontEndRun shown = play("tutorial-shown", tutorial, IN_THE_LEVEL);
@@ -90,6 +114,13 @@ TEST(TutorialProgram, TheFirstStepSpeaksInTheAdvisorsBubble)
     EXPECT_GE(plate_run(shown.dump), 3 * 16);
     EXPECT_GT(differing(shown.dump, plain.dump, 80, 356, 560, 428), 500);
 
+    // With the pointer on the panel, the furnish entry (280..330 x
+    // 432..480) shows pressed in one frame of ten; never without the
+    // tutorial.
+    EXPECT_EQ(frames_unlike_the_rest("tutorial-flash", tutorial + ONTO_FURNISH, 500, 280, 432, 330, 480), 1);
+    EXPECT_EQ(frames_unlike_the_rest("plain-flash", NEW_GAME + TUTORIAL_NO + INTO_THE_LEVEL + ONTO_FURNISH, 500, 280,
+                                     432, 330, 480),
+              0);
     fs::remove_all(shown.data);
     fs::remove_all(plain.data);
 }
