@@ -379,6 +379,7 @@ void install_interface_hooks()
     h.set_last_priced_condition = set_last_priced_condition;
     h.set_advisor_message = set_advisor_message;
     h.count_finished_rooms = count_finished_rooms;
+    h.set_last_finished_room = set_last_finished_room;
     h.set_cursor_for_action = set_cursor_for_action;
     h.close_window_of_kind = close_window_of_kind;
     h.set_build_mode = set_build_mode;

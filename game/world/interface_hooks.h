@@ -80,6 +80,9 @@ struct InterfaceHooks {
     void (*set_advisor_message)(int message) = [](int) {};
     // The advisor's count of finished rooms moves by delta (not below 0).
     void (*count_finished_rooms)(int delta) = [](int) {};
+    // The local player finished building a room of the kind: the advisor's
+    // last finished room, which its hints read and set back.
+    void (*set_last_finished_room)(int kind) = [](int) {};
 
     // The pointer's tool and look for an action (ACTION_ above;
     // game/display/cursor.h).

@@ -323,14 +323,20 @@ inline constexpr UsePositionSet USE_POSITIONS[USE_POSITION_SETS] = {
     {{marks({{0, N}}), marks({{0, W}}), marks({}), marks({})}},
 };
 
-constexpr PartnerPlace at(uint8_t orientation, int16_t offset) { return {orientation, offset, {}}; }
-constexpr PartnerPlace NO_PLACE = {TABLE_NONE, 0, {}};
+// A partner one cell west or north of its object stands behind it; one a
+// cell north-east or south-west stands level with it.
+constexpr uint8_t BEHIND = 1;
+constexpr PartnerPlace at(uint8_t orientation, int16_t offset, uint8_t draw_first = 0)
+{
+    return {orientation, offset, draw_first, {}};
+}
+constexpr PartnerPlace NO_PLACE = {TABLE_NONE, 0, 0, {}};
 
 inline constexpr PartnerObject PARTNERS[PARTNER_ROWS] = {
-    {15, {at(1, -1), at(0, -128), NO_PLACE, NO_PLACE}},
+    {15, {at(1, -1, BEHIND), at(0, -128, BEHIND), NO_PLACE, NO_PLACE}},
     {31, {at(0, -127), at(1, 127), NO_PLACE, NO_PLACE}},
-    {34, {at(0, -128), at(1, -1), NO_PLACE, NO_PLACE}},
-    {8, {at(0, -1), at(1, -128), at(2, -1), at(3, -128)}},
+    {34, {at(0, -128, BEHIND), at(1, -1, BEHIND), NO_PLACE, NO_PLACE}},
+    {8, {at(0, -1, BEHIND), at(1, -128, BEHIND), at(2, -1, BEHIND), at(3, -128, BEHIND)}},
 };
 
 inline constexpr AutoDoorType AUTO_DOORS[2] = {

@@ -172,7 +172,8 @@ static_assert(sizeof(UsePositionSet) == 52);
 struct PartnerPlace {
     uint8_t orientation; // TABLE_NONE: no partner in this orientation
     int16_t offset;
-    uint8_t unused[3];
+    uint8_t draw_first; // the partner stands behind: a preview draws it first
+    uint8_t unused[2];
 };
 static_assert(sizeof(PartnerPlace) == 6);
 struct PartnerObject {

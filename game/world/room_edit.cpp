@@ -139,8 +139,10 @@ void finish_room_build(int player)
             simulation_hooks().book_transaction(MONEY_ROOMS, -type->Cost, 0, static_cast<uint16_t>(player));
         r->cost_paid = 1;
     }
-    if (local && !e.edit_flag)
+    if (local && !e.edit_flag) {
         e.last_finished_kind = r->kind;
+        interface_hooks().set_last_finished_room(r->kind);
+    }
     recompute_tile_flags();
     interface_hooks().redraw_world_views();
     e.edit_flag = 0;

@@ -13,6 +13,7 @@
 #include "game/sim/census.h"
 #include "game/sim/level_tables.h"
 #include "game/ui/panel/advisor.h"
+#include "game/world/staff_calls.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -274,6 +275,47 @@ TEST_F(Advisor, CodesClearWhatTheyAnswer)
             EXPECT_EQ(advisor_state().queues[q][0], q == k.queue ? 2 : 1) << k.code << " queue " << q;
         EXPECT_EQ(advisor_state().saved_flags, 0xFFFFu & ~k.bit) << k.code;
     }
+}
+
+// Rows of the codes that follow one another on a finished operating room.
+int row_of(int code)
+{
+    for (int r = 1; r <= ADVISOR_ROWS; ++r)
+        if (advisor_hint(r).code == code)
+            return r;
+    return 0;
+}
+
+TEST_F(Advisor, AFinishedTheatreWithoutSurgeonsOrWardShowsCode102Alone)
+{
+    constexpr int DISEASE = 19;
+    constexpr int THEATRE = 10;
+    constexpr int WARD = 9;
+    ExpertiseRow& e = level_tables().expertise[DISEASE];
+    e.staff_mask = QUALIFIED_SURGEON;
+    e.room_kind = THEATRE;
+    e.flags = EXPERTISE_WARD_FIRST;
+    h->diseases[DISEASE].treatable = 0;
+    // The theatre stands; no surgeon and no ward.
+    set_list_head(local_player(), LIST_FIRST_ROOM + THEATRE, 3);
+    set_list_head(local_player(), LIST_FIRST_ROOM + WARD, 0);
+    set_list_head(local_player(), LIST_STAFF_COUNT + 5, 0);
+    set_last_finished_room(THEATRE);
+    std::memset(ui_hooks().advisor_one_shots(), 0xFF, ADVISOR_ONE_SHOTS);
+    ASSERT_NE(row_of(102), 0);
+    EXPECT_TRUE(evaluate_advisor_hint(row_of(102)));
+    EXPECT_EQ(text(), "10/102 %d");
+    EXPECT_EQ(advisor_state().last_room, 1);
+    for (const int code : {84, 103, 85, 86})
+        EXPECT_FALSE(evaluate_advisor_hint(row_of(code))) << code;
+
+    // With a ward built, the same theatre gives code 84 instead (two
+    // surgeons still missing), and code 102 does not hold.
+    set_list_head(local_player(), LIST_FIRST_ROOM + WARD, 4);
+    set_last_finished_room(THEATRE);
+    EXPECT_FALSE(evaluate_advisor_hint(row_of(102)));
+    EXPECT_TRUE(evaluate_advisor_hint(row_of(84)));
+    EXPECT_EQ(text(), "10/84 %d");
 }
 
 int box_width(const char* s) { return static_cast<int>(std::strlen(s)) * 4; }

@@ -64,16 +64,23 @@ inline fs::path fresh_data(const std::string& name)
     return data;
 }
 
-inline std::string run_program(const fs::path& data, const std::string& settings, const std::string& options)
+// The program with its arguments as given: without -L it starts at its
+// front end.
+inline std::string run_hospital(const fs::path& data, const std::string& settings, const std::string& arguments)
 {
     const fs::path out = data / "out.txt";
     const std::string command = "cd " + data.string() + " && HOSPITAL_HEADLESS=1 HOSPITAL_STATE_HASH=1 " + settings +
-                                " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + HOSPITAL_BUILD_DIR +
-                                "/hospital -Q -L1 " + options + " >" + out.string() + " 2>&1";
+                                " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + HOSPITAL_BUILD_DIR + "/hospital " +
+                                arguments + " >" + out.string() + " 2>&1";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
     const std::vector<uint8_t> text = read_file(out);
     return {text.begin(), text.end()};
+}
+
+inline std::string run_program(const fs::path& data, const std::string& settings, const std::string& options)
+{
+    return run_hospital(data, settings, "-Q -L1 " + options);
 }
 
 // Level 1 recorded as replay 1 with the input script (after Space closes

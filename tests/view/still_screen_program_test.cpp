@@ -68,12 +68,21 @@ TEST(StillScreenProgram, APausedLevelPresentsNothingOnceSettled)
         << "after the pause nothing changes, so the window shows nothing new";
 }
 
+// The box answered as above, with Shift+A after the first answer: it sends
+// the advisor away, who would come to speak on the new level.
+constexpr const char* ANSWER_BOX_ADVISOR_OFF =
+    "0 move 320 200\n"
+    "1000 press SPACE\n1100 release SPACE\n1500 press SHIFT\n1550 press A\n1600 release A\n1650 release SHIFT\n"
+    "2000 press SPACE\n2100 release SPACE\n3000 press SPACE\n3100 release SPACE\n4000 press SPACE\n"
+    "4100 release SPACE\n5000 press SPACE\n5100 release SPACE\n";
+
 TEST(StillScreenProgram, ARunningLevelPresentsEachChangeOnly)
 {
-    // Unpaused, the empty level's only change is the panel's date (a day
-    // is about two seconds), so frames keep being shown to the end of the
-    // run, but few of them: the game draws and copies every frame.
-    const Presents p = run_windowed("running", ANSWER_BOX, FRAMES);
+    // Unpaused, the empty level's only change, the advisor sent away, is
+    // the panel's date (a day is about two seconds), so frames keep being
+    // shown to the end of the run, but few of them: the game draws and
+    // copies every frame.
+    const Presents p = run_windowed("running", ANSWER_BOX_ADVISOR_OFF, FRAMES);
     ASSERT_TRUE(p.read);
     EXPECT_GT(p.last_frame, static_cast<unsigned>(FRAMES - SETTLED));
     EXPECT_LT(p.count, static_cast<unsigned>(FRAMES / 4));

@@ -149,6 +149,10 @@ TEST_F(WorldViewProgram, FloorsLieWhereTheProjectionPutsThem)
                 continue;
             if (x > 96 && x < 544 && y > 120 && y < 360)
                 continue;
+            // Clear of the advisor, who stands above the panel's right end
+            // with her bubble to her left.
+            if (x > 280 && y > 340)
+                continue;
             ++checked;
             inside += (c.owner_bits & 0x10) == 0;
             EXPECT_EQ(first.at(x, y), datakit::floor_centre_colour(c.floor, set.palette, TW))

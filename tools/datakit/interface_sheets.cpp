@@ -164,6 +164,70 @@ const Glyph GLYPHS[] = {
 
 enum GlyphName { BANK, BUILD, FURNISH, EDIT, HIRE, STAFF, TOWN, CASEBOOK, RESEARCH, STATUS, GRAPHS, POLICY };
 
+// ---- the advisor's speech bubble
+
+// A rounded plate `inset` pixels inside the box (x, y, w, h) with corners
+// of radius r.
+void rounded_plate(IndexedImage& image, int x, int y, int w, int h, int r, int inset, uint8_t colour)
+{
+    x += inset;
+    y += inset;
+    w -= 2 * inset;
+    h -= 2 * inset;
+    r = std::max(1, r - inset);
+    fill_rect(image, x + r, y, w - 2 * r, h, colour);
+    fill_rect(image, x, y + r, w, h - 2 * r, colour);
+    for (const int cx : {x + r, x + w - 1 - r})
+        for (const int cy : {y + r, y + h - 1 - r})
+            fill_ellipse(image, cx, cy, r, r, colour);
+}
+
+// The bubble drawn whole at its narrowest (one middle tile) and cut into
+// its three pieces: the left end (37), the middle tile the program repeats
+// to the text's width (38) and the right end with its tail toward the
+// figure (39). The corners lie in the ends, so every column of the middle
+// tile is the same. At 640 x 480 the bubble's dark text reads on paper;
+// the small screen's light text with its shadow on the panel's middle
+// shade.
+void bubble_pieces(std::vector<SheetSprite>& sprites, const GamePalette& p, bool large)
+{
+    const int h = large ? 72 : 34;
+    const int tile = large ? 16 : 8;
+    const int left = large ? 12 : 6;
+    const int body = large ? 16 : 8; // the right end's plate, before the tail
+    const int tail = large ? 12 : 6;
+    const int r = large ? 10 : 5;
+    const int plate = left + tile + body;
+    const uint8_t edge = p.shade("ink", 0);
+    const uint8_t fill = large ? p.shade("paper", 7) : p.shade("panel", 7);
+    const uint8_t shadow = large ? p.shade("paper", 4) : p.shade("panel", 5);
+    const uint8_t light = large ? p.shade("grey", 13) : p.shade("panel", 10);
+    IndexedImage whole(plate + tail, h, TRANSPARENT);
+    // The tail first, so the plate's outline closes over its root.
+    const int ty = h * 3 / 10;
+    const std::vector<Point> spike = {{plate - r, ty}, {plate + tail - 1, ty - h / 8}, {plate - r, ty + h / 4}};
+    fill_polygon(whole, spike, edge);
+    rounded_plate(whole, 0, 0, plate, h, r, 0, edge);
+    // The shadow along the bottom and the light along the top inside the
+    // outline, then the face.
+    rounded_plate(whole, 0, 0, plate, h, r, 1, shadow);
+    rounded_plate(whole, 0, 0, plate, h - 2, r, 1, light);
+    rounded_plate(whole, 0, 1, plate, h - 3, r, 1, fill);
+    const std::vector<Point> inner = {
+        {plate - r - 1, ty + 2}, {plate + tail - 4, ty - h / 8 + 2}, {plate - r - 1, ty + h / 4 - 3}};
+    fill_polygon(whole, inner, fill);
+    const auto cut = [&](int x, int w) {
+        IndexedImage part(w, h, TRANSPARENT);
+        for (int yy = 0; yy < h; ++yy)
+            for (int xx = 0; xx < w; ++xx)
+                part.at(xx, yy) = whole.at(x + xx, yy);
+        return encode(part, Runs::fill);
+    };
+    sprites[37] = cut(0, left);
+    sprites[38] = cut(left, tile);
+    sprites[39] = cut(left + tile, body + tail);
+}
+
 // ---- the control panel
 
 void panel_sheet(const DataSet& set, const std::string& stem, int screen_width)
@@ -299,6 +363,7 @@ void panel_sheet(const DataSet& set, const std::string& stem, int screen_width)
         SIGNS[(n - 43) / 2](g);
         sprites[static_cast<size_t>(n)] = encode(g.image, Runs::fill);
     }
+    bubble_pieces(sprites, p, screen_width >= 640);
     // The rest: small plain plates, so every number names a sprite.
     for (size_t n = 0; n < sprites.size(); ++n)
         if (sprites[n].width == 0 && n != 0)

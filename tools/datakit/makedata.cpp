@@ -16,6 +16,7 @@
 #include "tools/datakit/data_set.h"
 #include "tools/datakit/driver_ini_writer.h"
 #include "tools/datakit/face_art.h"
+#include "tools/datakit/fax_art.h"
 #include "tools/datakit/font_files.h"
 #include "tools/datakit/front_end_art.h"
 #include "tools/datakit/install_settings.h"
@@ -96,6 +97,7 @@ const struct {
     {"face banks", [](datakit::DataSet& s) { datakit::write_face_banks(s); }},
     {"front-end screens", [](datakit::DataSet& s) { datakit::write_front_end_screens(s); }},
     {"panel screens", [](datakit::DataSet& s) { datakit::write_panel_screens(s); }},
+    {"fax screen", [](datakit::DataSet& s) { datakit::write_fax_screen(s); }},
     {"action scripts", [](datakit::DataSet& s) { datakit::write_action_scripts(s); }},
     {"levels", [](datakit::DataSet& s) { datakit::write_level_set(s); }},
     {"block sheets", [](datakit::DataSet& s) { datakit::write_block_sheets(s); }},

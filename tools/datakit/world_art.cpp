@@ -62,13 +62,15 @@ int WorldArt::add_cycle(std::vector<WorldFrame> frames)
     return static_cast<int>(cycles_.size()) - 1;
 }
 
-void WorldArt::set_start(int row, int cycle, bool mirrored)
+void WorldArt::set_start(int row, int cycle, bool mirrored, int frame)
 {
     if (row < 0 || cycle < 0 || cycle >= static_cast<int>(cycles_.size()))
         throw std::invalid_argument("a start row names no cycle");
+    if (frame < 0 || frame >= static_cast<int>(cycles_[static_cast<size_t>(cycle)].size()))
+        throw std::invalid_argument("a start row names a frame past its cycle");
     if (row >= static_cast<int>(starts_.size()))
         starts_.resize(static_cast<size_t>(row) + 1);
-    starts_[static_cast<size_t>(row)] = {cycle, mirrored};
+    starts_[static_cast<size_t>(row)] = {cycle, mirrored, frame};
 }
 
 void WorldArt::set_animation(int id, const int (&cycles)[4], const bool (&mirrored)[4])
@@ -151,8 +153,10 @@ WorldArt::Output WorldArt::build(int tile_width)
     }
     for (size_t row = 0; row < starts_.size(); ++row)
         if (starts_[row].cycle >= 0)
-            builder.set_start(static_cast<uint32_t>(row), first_frames[static_cast<size_t>(starts_[row].cycle)],
-                              starts_[row].mirrored);
+            builder.set_start(
+                static_cast<uint32_t>(row),
+                static_cast<uint16_t>(first_frames[static_cast<size_t>(starts_[row].cycle)] + starts_[row].frame),
+                starts_[row].mirrored);
     const AnimTableFiles files = builder.files();
     out.frames = files.frames;
     out.lists = files.lists;

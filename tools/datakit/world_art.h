@@ -51,8 +51,10 @@ public:
 
     // A cycle of frames that play in order and start again; its number.
     int add_cycle(std::vector<WorldFrame> frames);
-    // Start row `row` shows cycle `cycle`'s first frame.
-    void set_start(int row, int cycle, bool mirrored = false);
+    // Start row `row` shows cycle `cycle`'s first frame, or its frame
+    // `frame` (a one-off motion starts after its flagged first frame, so
+    // that it plays whole before the chain comes back to the flag).
+    void set_start(int row, int cycle, bool mirrored = false, int frame = 0);
     // Rows id..id + 3, one cycle per facing.
     void set_animation(int id, const int (&cycles)[4], const bool (&mirrored)[4]);
     bool has_start(int row) const;
@@ -75,6 +77,7 @@ private:
     struct Start {
         int cycle = -1;
         bool mirrored = false;
+        int frame = 0;
     };
     const GamePalette& palette_;
     std::vector<Picture> pictures_;

@@ -1,5 +1,6 @@
 #include "tools/datakit/world_set.h"
 
+#include "tools/datakit/advisor_art.h"
 #include "tools/datakit/icon_art.h"
 #include "tools/datakit/marker_art.h"
 #include "tools/datakit/object_art.h"
@@ -15,6 +16,7 @@ void add_world_animations(WorldArt& art, const DataSet& set)
     add_object_animations(art);
     add_marker_animations(art);
     add_effect_animations(art);
+    add_advisor_animations(art);
 }
 
 void write_world_art(const DataSet& set)

@@ -52,6 +52,8 @@ void count_finished_rooms(int delta)
     advisor_state().finished_rooms = static_cast<uint8_t>(count < 0 ? 0 : count > 255 ? 255 : count);
 }
 
+void set_last_finished_room(int kind) { advisor_state().last_room = static_cast<uint8_t>(kind); }
+
 void change_bench_shortage(int delta)
 {
     // Held well inside 32 bits: the hint scales it by 1024.

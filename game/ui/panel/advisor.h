@@ -131,6 +131,8 @@ void advise_charges_too_high();
 void set_last_priced_condition(int condition);
 void set_advisor_message(int message);
 void count_finished_rooms(int delta);
+// The kind of the room the local player finished last.
+void set_last_finished_room(int kind);
 void change_bench_shortage(int delta);
 void count_patient_left();
 void note_patients_present();

@@ -51,8 +51,10 @@ struct AdvisorPlace {
     int margin;
     int text_y[BUBBLE_LINES];
 };
-constexpr AdvisorPlace PLACE_HIGH = {584, 64, 560, 40, 8, {3, 8, 13}};
-constexpr AdvisorPlace PLACE_LOW = {290, 32, 278, 22, 4, {1, 4, 7}};
+// The bubble stands on the panel beside the figure's head, tall enough
+// for three lines of its font, the lines centred in it.
+constexpr AdvisorPlace PLACE_HIGH = {584, 54, 560, 76, 8, {4, 15, 25}};
+constexpr AdvisorPlace PLACE_LOW = {290, 32, 278, 36, 4, {2, 7, 12}};
 
 const AdvisorPlace& place() { return ui_hooks().low_resolution_layout() ? PLACE_LOW : PLACE_HIGH; }
 

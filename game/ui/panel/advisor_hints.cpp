@@ -15,6 +15,7 @@
 #include "game/ui/text_format.h"
 #include "game/ui/ui_hooks.h"
 #include "game/world/objects.h"
+#include "game/world/rooms.h"
 #include "game/world/sound_hooks.h"
 #include "game/world/staff_calls.h"
 
@@ -725,7 +726,11 @@ bool evaluate(const View& v, int code)
         a.last_room = 0;
         return say(v, OWN, 104);
     case 105:
-        if (!v.has_room(4) || v.staff(STAFF_RECEPTIONIST) != 0 || level != 1)
+        // The reception rooms' list head is set only once a receptionist
+        // has taken a desk: a desk standing without one counts as the
+        // reception too, which is when the hint is needed.
+        if (!(v.has_room(ROOM_RECEPTION) || v.has_object(OBJECT_RECEPTION_DESK)) ||
+            v.staff(STAFF_RECEPTIONIST) != 0 || level != 1)
             return false;
         a.last_room = 0;
         return say(v, OWN, 105);

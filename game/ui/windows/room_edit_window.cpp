@@ -14,12 +14,15 @@
 #include "game/world/anim_tables.h"
 #include "game/world/blueprints.h"
 #include "game/world/furnishing.h"
+#include "game/world/held_objects.h"
 #include "game/world/interface_hooks.h"
 #include "game/world/object_fit.h"
 #include "game/world/object_types.h"
 #include "game/world/objects.h"
 #include "game/world/placement_area.h"
+#include "game/world/plants.h"
 #include "game/world/rooms.h"
+#include "game/world/things.h"
 #include "library/lines.h"
 #include "library/screen.h"
 
@@ -218,10 +221,24 @@ bool test_at(uint16_t c, const PartnerObject* partner, const PartnerPlace* place
                                place ? place->orientation : 0) != 0;
 }
 
+// The frame a kind is previewed with: its start row for the orientation;
+// a burning object or a plant the local player has picked up shows as it
+// is, in its burning stage or with its leaves as dry as they were.
 void draw_at(int kind, int orientation, uint16_t cell, bool grey)
 {
     const ObjectType* type = object_type(kind);
     const AnimStart* start = type ? anim_start(static_cast<uint32_t>(type->anim + orientation)) : nullptr;
+    const int player = local_player();
+    const int entry = kind == OBJECT_BURNER || kind == OBJECT_PLANT ? held_object_of_kind(player, kind) : -1;
+    const Thing* held = entry >= 0 ? thing_record(held_entry(player, entry)) : nullptr;
+    if (held && kind == OBJECT_BURNER) {
+        if (const AnimStart* stage =
+                anim_start(static_cast<uint32_t>(ANIM_BURNING + held->object.burn_stage + orientation)))
+            start = stage;
+    } else if (held && kind == OBJECT_PLANT && start) {
+        ui_hooks().draw_frame_at_cell(plant_frame_for_water(held_entry(player, entry)), start->mirror != 0, cell, grey);
+        return;
+    }
     if (start)
         ui_hooks().draw_frame_at_cell(start->frame, start->mirror != 0, cell, grey);
 }
@@ -447,9 +464,14 @@ bool check_object_placement(uint16_t pointer_cell, uint16_t* cell, uint8_t* kind
     highlight_object_area(e.target_cell, s.place_kind, s.place_orientation);
     if (place)
         highlight_object_area(static_cast<uint16_t>(e.target_cell + place->offset), partner->kind, place->orientation);
-    draw_at(s.place_kind, s.place_orientation, e.target_cell, !e.valid);
-    if (place)
+    const auto draw_partner = [&] {
         draw_at(partner->kind, place->orientation, static_cast<uint16_t>(e.target_cell + place->offset), !e.valid);
+    };
+    if (place && place->draw_first)
+        draw_partner();
+    draw_at(s.place_kind, s.place_orientation, e.target_cell, !e.valid);
+    if (place && !place->draw_first)
+        draw_partner();
     if (cell)
         *cell = e.target_cell;
     if (kind)

@@ -10,10 +10,13 @@
 #include "game/ui/window_system.h"
 #include "game/ui/windows/room_edit_window.h"
 #include "game/view/blueprint_drawing.h"
+#include "game/world/anim_tables.h"
 #include "game/world/blueprints.h"
 #include "game/world/furnishing.h"
+#include "game/world/held_objects.h"
 #include "game/world/object_types.h"
 #include "game/world/objects.h"
+#include "game/world/plants.h"
 #include "game/world/room_edit.h"
 #include "sim_bench.h"
 
@@ -145,6 +148,67 @@ TEST_F(BuildingWindows, AnObjectWithACompanionIsTestedAndDrawnWithIt)
     EXPECT_FALSE(check(pointer));
     EXPECT_TRUE(drawn()[0].grey);
     EXPECT_TRUE(drawn()[1].grey);
+}
+
+TEST_F(BuildingWindows, ACompanionStandingBehindIsDrawnFirst)
+{
+    // A kind whose companion stands behind it in orientation 0.
+    int kind = 0;
+    for (int k = 1; k < OBJECT_KIND_COUNT && !kind; ++k) {
+        const PartnerObject* p = object_partner(k);
+        if (p && p->places[0].orientation != TABLE_NONE && p->places[0].draw_first)
+            kind = k;
+    }
+    ASSERT_NE(kind, 0);
+    const PartnerPlace& place = object_partner(kind)->places[0];
+    place_in_corridor(kind);
+    drawn().clear();
+    check(room_cell(0, 12, 8));
+    ASSERT_EQ(drawn().size(), 2u);
+    EXPECT_EQ(drawn()[0].cell, static_cast<uint16_t>(drawn()[1].cell + place.offset));
+    const AnimStart* own = anim_start(static_cast<uint32_t>(object_type(kind)->anim));
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(drawn()[1].frame, own->frame);
+}
+
+// A plant or a burning bin picked up shows in the preview as it was.
+TEST_F(BuildingWindows, AHeldPlantOrBurningBinIsPreviewedAsItWas)
+{
+    const uint16_t pointer = room_cell(0, 12, 12);
+    for (const int kind : {int{OBJECT_PLANT}, int{OBJECT_BURNER}}) {
+        SCOPED_TRACE(kind);
+        const AnimStart* plain = anim_start(static_cast<uint32_t>(object_type(kind)->anim));
+        ASSERT_NE(plain, nullptr);
+        // Nothing held: the kind's own first frame.
+        place_in_corridor(kind);
+        drawn().clear();
+        check(pointer);
+        ASSERT_FALSE(drawn().empty());
+        EXPECT_EQ(drawn().back().frame, plain->frame);
+
+        const uint16_t thing = place_object(room_cell(0, 16, 16), kind, 0, 0);
+        ASSERT_NE(thing, 0);
+        Thing& t = *thing_record(thing);
+        uint32_t expected = 0;
+        if (kind == OBJECT_PLANT) {
+            t.object.after_frame = static_cast<uint16_t>(PLANT_WATER_FULL - 3 * PLANT_WATER_STEP);
+            expected = plant_frame_for_water(thing);
+        } else {
+            t.object.burn_stage = 2;
+            const AnimStart* stage = anim_start(ANIM_BURNING + 2);
+            ASSERT_NE(stage, nullptr);
+            expected = stage->frame;
+        }
+        ASSERT_NE(expected, plain->frame) << "the data set shows the two alike";
+        unplace_object(thing);
+        ASSERT_TRUE(hold_object(0, thing));
+        place_in_corridor(kind);
+        drawn().clear();
+        check(pointer);
+        ASSERT_FALSE(drawn().empty());
+        EXPECT_EQ(drawn().back().frame, expected);
+        set_held_entry(0, held_object_of_kind(0, kind), 0);
+    }
 }
 
 TEST_F(BuildingWindows, DrawingTheEditHighlightChangesNoSavedByte)
