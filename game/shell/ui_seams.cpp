@@ -30,6 +30,7 @@
 #include "game/ui/windows/room_edit_window.h"
 #include "game/view/frame_drawing.h"
 #include "game/view/layout_entries.h"
+#include "game/view/pie_chart.h"
 #include "game/view/pixel_buffer.h"
 #include "game/view/projection.h"
 #include "game/view/resolution_switch.h"
@@ -556,3 +557,33 @@ void install_advisor_seams()
     h.advisor_bubble_tiles = advisor_bubble_tiles;
     h.advisor_one_shots = advisor_one_shots;
 }
+
+// The report screens: the view's pie chart for the status report.
+namespace {
+
+void draw_report_pie(int cx, int cy, int rx, int ry, int thickness, int count, UiPieSlice* slices)
+{
+    PieSegment segments[4] = {};
+    const int n = std::clamp(count, 0, 4);
+    for (int i = 0; i < n; ++i) {
+        PieSegment& g = segments[i];
+        g.start = slices[i].start;
+        g.end = slices[i].end;
+        g.pull_out = slices[i].lift;
+        g.top_colour = slices[i].top;
+        g.start_side_colour = slices[i].side;
+        g.end_side_colour = slices[i].side;
+        g.rim_colour = slices[i].side;
+        g.outline_colour = slices[i].outline;
+        g.label_distance = 256 + 64;
+    }
+    draw_pie_chart(cx, cy, rx, ry, thickness, n, segments);
+    for (int i = 0; i < n; ++i) {
+        slices[i].label_x = segments[i].label_x;
+        slices[i].label_y = segments[i].label_y;
+    }
+}
+
+} // namespace
+
+void install_report_seams() { ui_hooks().draw_pie_chart = draw_report_pie; }

@@ -30,6 +30,15 @@ struct JukeboxMusic {
     const char* titles[JUKEBOX_TRACKS];
 };
 
+// A segment of the full screens' pie chart: angles 0..2047 a turn, how far
+// it is pulled out (1/256 of the radius), its colours; the label's place
+// comes back.
+struct UiPieSlice {
+    int32_t start, end, lift;
+    uint8_t top, side, outline;
+    int32_t label_x, label_y;
+};
+
 struct UiHooks {
     // The palette the display fades to at the end of the frame; it then
     // becomes the current palette.
@@ -275,6 +284,17 @@ struct UiHooks {
     uint8_t* (*advisor_one_shots)() = [] {
         static uint8_t bytes[20];
         return bytes;
+    };
+
+    // The report screens. The pie chart centred at (cx, cy) with radii rx,
+    // ry and the slab's thickness, each slice's label place written back
+    // (default: nothing drawn, the labels at the centre).
+    void (*draw_pie_chart)(int cx, int cy, int rx, int ry, int thickness, int count,
+                           UiPieSlice* slices) = [](int cx, int cy, int, int, int, int count, UiPieSlice* slices) {
+        for (int i = 0; i < count; ++i) {
+            slices[i].label_x = cx;
+            slices[i].label_y = cy;
+        }
     };
 };
 
