@@ -47,5 +47,6 @@ void install_level_end_seams();
 void install_advisor_seams();
 
 // Points the report screens' entries of the interface's table (the pie
-// chart) at the shell's functions (part of install_ui_hooks).
+// chart, the end-of-level letter's movies and ways on) at the shell's
+// functions (part of install_ui_hooks).
 void install_report_seams();

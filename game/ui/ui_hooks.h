@@ -296,6 +296,24 @@ struct UiHooks {
             slices[i].label_y = cy;
         }
     };
+
+    // The end-of-level letter. Movie n, the caption drawn over its frames
+    // when one is given: 1 played, 2 skipped, 0 not played (the default).
+    int (*play_level_end_movie)(int n, const char* caption) = [](int, const char*) { return 0; };
+    // Before the letter's movie: the resolution's sprites freed, the music
+    // stopped, the default palette faded in (default: nothing).
+    void (*prepare_level_end)() = [] {};
+    // The letter accepted: the hospital goes on to `level` with `score` as
+    // its score, through the level start; level 0 ends the game at the front
+    // end (default: nothing).
+    void (*accept_level_end)(int level, int32_t score) = [](int, int32_t) {};
+    // Playing on after the letter: the resolution's sprites loaded, the
+    // palette faded in, the music going on when it is switched on (default:
+    // nothing).
+    void (*stay_after_level_end)() = [] {};
+    // The level is over: back to the front end's menu at 320 x 200
+    // (default: nothing).
+    void (*leave_level_to_front_end)() = [] {};
 };
 
 UiHooks& ui_hooks();

@@ -951,6 +951,36 @@ std::vector<SheetSprite> staff_sprites(const GamePalette& p, const WindowLayoutS
         s[14 + slot - 3] = sprite_of(qualification_mark(p, side, slot, true));
     return s;
 }
+
+// The letter's buttons: accept, a green plate with an arrow on to the next
+// town; stay, a blue one with a house; each lit when the pointer is on it.
+IndexedImage letter_button(const GamePalette& p, int w, int h, bool stay, bool lit)
+{
+    IndexedImage img(w, h, TRANSPARENT);
+    const std::string_view ramp = stay ? "sky" : "go";
+    bevel_panel(img, 0, 0, w, h, p.shade(ramp, lit ? 5 : 3), p.shade(ramp, 7), p.shade(ramp, 1), false,
+                p.shade("ink", 0));
+    const int cx = w / 2, cy = h / 2;
+    const uint8_t sign = p.shade("paper", 7);
+    if (stay) {
+        fill_polygon(img, {{cx - 14, cy}, {cx, cy - 12}, {cx + 14, cy}}, sign);
+        fill_rect(img, cx - 10, cy, 21, 11, sign);
+        fill_rect(img, cx - 3, cy + 4, 6, 7, p.shade(ramp, 2));
+    } else {
+        fill_rect(img, cx - 18, cy - 4, 22, 9, sign);
+        fill_polygon(img, {{cx + 4, cy - 12}, {cx + 18, cy}, {cx + 4, cy + 12}}, sign);
+    }
+    return img;
+}
+
+std::vector<SheetSprite> letter_sprites(const WindowLayoutSource& layout, const GamePalette& p)
+{
+    const Box a = box(layout, "lt_accept");
+    const Box b = box(layout, "lt_stay");
+    return {SheetSprite{}, sprite_of(letter_button(p, a.w, a.h, false, false)),
+            sprite_of(letter_button(p, a.w, a.h, false, true)), sprite_of(letter_button(p, b.w, b.h, true, false)),
+            sprite_of(letter_button(p, b.w, b.h, true, true))};
+}
 } // namespace
 
 void write_panel_screens(const DataSet& set)
@@ -981,6 +1011,7 @@ void write_panel_screens(const DataSet& set)
     set.write_sheet("qdata/graph02v", graphs_sprites(set.palette, layout));
     set.write("qdata/staff01v.dat", staff_picture(set.palette, layout).pixels);
     set.write_sheet("qdata/staff02v", staff_sprites(set.palette, layout));
+    set.write_sheet("qdata/lettr02v", letter_sprites(layout, set.palette));
 }
 
 } // namespace datakit
