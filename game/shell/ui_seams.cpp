@@ -43,6 +43,7 @@
 #include "game/view/screen_layout.h"
 #include "game/view/thing_drawers.h"
 #include "game/view/view_mouse.h"
+#include "game/view/view_renderer.h"
 #include "game/view/world_view.h"
 #include "game/world/anim_tables.h"
 #include "game/world/map.h"
@@ -588,7 +589,14 @@ void draw_report_pie(int cx, int cy, int rx, int ry, int thickness, int count, U
     for (int i = 0; i < n; ++i) {
         slices[i].label_x = segments[i].label_x;
         slices[i].label_y = segments[i].label_y;
+        slices[i].label_right = segments[i].label_right;
     }
+}
+
+void refresh_picture_view(int view)
+{
+    if (view > 0 && view < view_state().view_count)
+        refresh_view(view);
 }
 
 // The end-of-level letter's movies and the ways on from it.
@@ -647,6 +655,7 @@ void install_report_seams()
 {
     UiHooks& h = ui_hooks();
     h.draw_pie_chart = draw_report_pie;
+    h.refresh_picture_view = refresh_picture_view;
     h.play_level_end_movie = play_level_end_movie;
     h.prepare_level_end = prepare_level_end;
     h.accept_level_end = accept_level_end;

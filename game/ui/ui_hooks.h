@@ -36,7 +36,7 @@ struct JukeboxMusic {
 struct UiPieSlice {
     int32_t start, end, lift;
     uint8_t top, side, outline;
-    int32_t label_x, label_y;
+    int32_t label_x, label_y, label_right; // label_right: the label goes right of its point
 };
 
 struct UiHooks {
@@ -296,6 +296,9 @@ struct UiHooks {
             slices[i].label_y = cy;
         }
     };
+
+    // The staff management screen's view drawn again (default: nothing).
+    void (*refresh_picture_view)(int view) = [](int) {};
 
     // The end-of-level letter. Movie n, the caption drawn over its frames
     // when one is given: 1 played, 2 skipped, 0 not played (the default).

@@ -890,13 +890,52 @@ IndexedImage staff_picture(const GamePalette& p, const WindowLayoutSource& layou
     const Box track = box(layout, "sm_track");
     bevel_panel(img, track.x, track.y, track.w, track.h, p.shade("metal", 2), p.shade("metal", 1), p.shade("metal", 5),
                 true);
+    // The category tabs: doctors, nurses, receptionists, handymen, each a
+    // figure in its kind's colours.
+    const char* const coats[4] = {"coat", "nurse", "suit", "overalls"};
     for (int i = 0; i < 4; ++i) {
         const Box c = box(layout, "sm_cat_" + std::to_string(i));
         paste_at(img, staff_button(p, c.w, c.h, "sky", false), c);
+        const int cx = c.x + c.w / 2, top = c.y + 5;
+        fill_ellipse(img, cx, top + 6, 5, 5, p.shade("skin_tan", 5));
+        fill_polygon(img, {{cx - 10, c.y + c.h - 5}, {cx - 6, top + 12}, {cx + 6, top + 12}, {cx + 10, c.y + c.h - 5}},
+                     p.shade(coats[i], 6));
+        outline_polygon(img,
+                        {{cx - 10, c.y + c.h - 5}, {cx - 6, top + 12}, {cx + 6, top + 12}, {cx + 10, c.y + c.h - 5}},
+                        p.shade("ink", 1));
     }
+    // The buttons' signs: a cross to dismiss, an arrow up for a rise (two
+    // for everyone's, a coin beside it for $500), a coin for the bonus.
+    const uint8_t sign = p.shade("paper", 7);
+    auto arrow = [&](int cx, int cy) {
+        fill_polygon(img, {{cx - 8, cy + 2}, {cx, cy - 8}, {cx + 8, cy + 2}}, sign);
+        fill_rect(img, cx - 3, cy + 2, 7, 7, sign);
+    };
+    auto coin = [&](int cx, int cy) {
+        fill_ellipse(img, cx, cy, 7, 7, p.shade("clothes_gold", 6));
+        fill_ellipse(img, cx, cy, 4, 4, p.shade("clothes_gold", 4));
+    };
     for (const char* name : {"sm_dismiss", "sm_raise", "sm_bonus", "sm_raise_all", "sm_raise_flat"}) {
         const Box b = box(layout, name);
-        paste_at(img, staff_button(p, b.w, b.h, std::string_view(name) == "sm_dismiss" ? "alert" : "go", false), b);
+        const std::string_view n = name;
+        paste_at(img, staff_button(p, b.w, b.h, n == "sm_dismiss" ? "alert" : "go", false), b);
+        const int cx = b.x + b.w / 2, cy = b.y + b.h / 2;
+        if (n == "sm_dismiss") {
+            for (int d = -1; d <= 1; ++d) {
+                draw_line(img, cx - 8 + d, cy - 8, cx + 8 + d, cy + 8, sign);
+                draw_line(img, cx + 8 + d, cy - 8, cx - 8 + d, cy + 8, sign);
+            }
+        } else if (n == "sm_raise") {
+            arrow(cx, cy);
+        } else if (n == "sm_bonus") {
+            coin(cx, cy);
+        } else if (n == "sm_raise_all") {
+            arrow(cx - 10, cy);
+            arrow(cx + 10, cy);
+        } else {
+            arrow(cx - 10, cy);
+            coin(cx + 10, cy);
+        }
     }
     for (const char* name : {"sm_page_up", "sm_page_down"}) {
         const Box b = box(layout, name);
@@ -938,7 +977,11 @@ std::vector<SheetSprite> staff_sprites(const GamePalette& p, const WindowLayoutS
     const Box c = box(layout, "sm_cat_0");
     const Box page = box(layout, "sm_page_up");
     s[1] = sprite_of(staff_button(p, b.w, b.h, "go", true));
-    s[2] = sprite_of(staff_button(p, c.w, c.h, "sky", true));
+    // The chosen tab: a gilt frame round it.
+    IndexedImage chosen(c.w, c.h, TRANSPARENT);
+    for (int k = 0; k < 3; ++k)
+        frame_rect(chosen, k, k, c.w - 2 * k, c.h - 2 * k, p.shade("clothes_gold", 6 - k));
+    s[2] = sprite_of(chosen);
     s[3] = sprite_of(plain_box(1, 6, p.shade("go", 5), p.shade("go", 5)));
     s[4] = sprite_of(plain_box(box(layout, "sm_track").w, 8, p.shade("metal", 7), p.shade("ink", 0)));
     s[5] = sprite_of(close_button(p, box(layout, "sm_close").w, true));

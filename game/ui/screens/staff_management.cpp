@@ -208,7 +208,7 @@ void draw_member(const StaffManagementState& s)
         return;
     if (s.view >= 0) {
         ui_hooks().centre_view_on_tile(s.view, t->x >> 8, t->y >> 8);
-        ui_hooks().mark_screen_dirty(0, 0, 0, 0, 0);
+        ui_hooks().refresh_picture_view(s.view);
     }
     const UiRect& face = rect(UI_RECT_SM_FACE);
     draw_staff_face(t->staff.face_parts + FACE_PARTS, face.x1, face.y2 + 1);

@@ -165,8 +165,10 @@ void draw_pie(const StatusReportState& s, const bool shown[MAX_PLAYERS])
             continue;
         char name[sizeof h->name];
         std::snprintf(name, sizeof name, "%s", h->name);
-        draw_text_in(name, FONT_LARGE, TEXT_OWN_COLOURS, slices[i].label_x, slices[i].label_y, screen_rect(),
-                     GA_DRAW_TEXT_LEFT);
+        // A label on the left of the pie ends at its point.
+        ui_hooks().select_font(FONT_LARGE);
+        const int x = slices[i].label_right ? slices[i].label_x : slices[i].label_x - GaTextStringWidth(name);
+        draw_text_in(name, FONT_LARGE, TEXT_OWN_COLOURS, x, slices[i].label_y, screen_rect(), GA_DRAW_TEXT_LEFT);
     }
 }
 
