@@ -97,7 +97,10 @@ void open_letter(LetterState& l, bool network)
     const int level = network ? LETTER_LAST_LEVEL : ui_hooks().level_number();
     if (level != LETTER_LAST_LEVEL)
         reseed_presentation();
-    const int32_t bonus = network ? NETWORK_WIN_SCORE : level_outcome().win_bonus;
+    // The outcome is packed: its bonus is read by value.
+    int32_t bonus = NETWORK_WIN_SCORE;
+    if (!network)
+        bonus = level_outcome().win_bonus;
     char letter[LETTER_TEXT_SIZE];
     compose_letter(letter, sizeof letter, level, secondary_random(), l.continued, name, bonus,
                    ui_text(TOWNS_SECTION, level + 1));
