@@ -359,6 +359,7 @@ void install_ui_hooks()
     install_management_screen_hooks();
     install_menu_seams();
     install_level_end_seams();
+    install_report_seams();
 }
 
 void install_interface_hooks()

@@ -61,12 +61,15 @@
 #include "game/ui/screens/bank_statement_screen.h"
 #include "game/ui/screens/casebook_screen.h"
 #include "game/ui/screens/fax.h"
+#include "game/ui/screens/graphs_screen.h"
 #include "game/ui/screens/hall_of_fame.h"
 #include "game/ui/screens/level_end.h"
 #include "game/ui/screens/parcel_table.h"
 #include "game/ui/screens/policy_screen.h"
 #include "game/ui/screens/research_screen.h"
 #include "game/ui/screens/save_slots.h"
+#include "game/ui/screens/staff_management.h"
+#include "game/ui/screens/status_report.h"
 #include "game/ui/screens/town_map.h"
 #include "game/ui/staff_face.h"
 #include "game/ui/string_lists.h"
@@ -152,6 +155,9 @@ constexpr StateTopic TOPICS_ABOVE_SIM[] = {
     state_topic<hall_of_fame_state>("hall of fame", hall_of_fame_state_reset),
     state_topic<awards_screen_state>("awards screen", awards_screen_state_reset),
     state_topic<letter_state>("end-of-level letter", letter_state_reset),
+    state_topic<status_report_state>("status report", status_report_state_reset),
+    state_topic<graphs_screen_state>("graphs screen", graphs_screen_state_reset),
+    state_topic<staff_management_state>("staff management", staff_management_state_reset),
     state_topic<save_slot_state>("save slots", save_slot_state_reset),
     state_topic<control_panel_state>("control panel", control_panel_state_reset),
     state_topic<rat_panel_state>("rat panel sheet", rat_panel_state_reset, TOPIC_RESOURCE),

@@ -4,13 +4,17 @@
 #include <cstdio>
 
 #include "game/core/players.h"
+#include "game/core/rodadezi.h"
 #include "game/display/cursor.h"
 #include "game/display/display.h"
 #include "game/display/main_loop_state.h"
+#include "game/display/resolution_sprites.h"
 #include "game/display/startup_state.h"
 #include "game/display/utilities.h"
 #include "game/files/level_file.h"
 #include "game/files/save_game.h"
+#include "game/frontend/briefing_text.h"
+#include "game/frontend/level_start.h"
 #include "game/session/commands.h"
 #include "game/session/handlers.h"
 #include "game/settings/install_settings.h"
@@ -20,28 +24,33 @@
 #include "game/shell/main_loop.h"
 #include "game/shell/startup.h"
 #include "game/sound/block_pool.h"
+#include "game/sound/movies.h"
 #include "game/sound/music.h"
 #include "game/sound/sample_bank.h"
 #include "game/sound/sound.h"
 #include "game/sound/sound_effects.h"
 #include "game/ui/screens/full_screens.h"
 #include "game/ui/staff_face.h"
+#include "game/ui/typing.h"
 #include "game/ui/ui_hooks.h"
 #include "game/ui/windows/room_edit_window.h"
 #include "game/view/frame_drawing.h"
 #include "game/view/layout_entries.h"
+#include "game/view/pie_chart.h"
 #include "game/view/pixel_buffer.h"
 #include "game/view/projection.h"
 #include "game/view/resolution_switch.h"
 #include "game/view/screen_layout.h"
 #include "game/view/thing_drawers.h"
 #include "game/view/view_mouse.h"
+#include "game/view/view_renderer.h"
 #include "game/view/world_view.h"
 #include "game/world/anim_tables.h"
 #include "game/world/map.h"
 #include "game/world/person_animations.h"
 #include "game/world/things.h"
 #include "library/files.h"
+#include "library/movie.h"
 #include "library/screen.h"
 #include "library/sound.h"
 
@@ -555,4 +564,101 @@ void install_advisor_seams()
     UiHooks& h = ui_hooks();
     h.advisor_bubble_tiles = advisor_bubble_tiles;
     h.advisor_one_shots = advisor_one_shots;
+}
+
+// The report screens: the view's pie chart for the status report.
+namespace {
+
+void draw_report_pie(int cx, int cy, int rx, int ry, int thickness, int count, UiPieSlice* slices)
+{
+    PieSegment segments[4] = {};
+    const int n = std::clamp(count, 0, 4);
+    for (int i = 0; i < n; ++i) {
+        PieSegment& g = segments[i];
+        g.start = slices[i].start;
+        g.end = slices[i].end;
+        g.pull_out = slices[i].lift;
+        g.top_colour = slices[i].top;
+        g.start_side_colour = slices[i].side;
+        g.end_side_colour = slices[i].side;
+        g.rim_colour = slices[i].side;
+        g.outline_colour = slices[i].outline;
+        g.label_distance = 256 + 64;
+    }
+    draw_pie_chart(cx, cy, rx, ry, thickness, n, segments);
+    for (int i = 0; i < n; ++i) {
+        slices[i].label_x = segments[i].label_x;
+        slices[i].label_y = segments[i].label_y;
+        slices[i].label_right = segments[i].label_right;
+    }
+}
+
+void refresh_picture_view(int view)
+{
+    if (view > 0 && view < view_state().view_count)
+        refresh_view(view);
+}
+
+// The end-of-level letter's movies and the ways on from it.
+constexpr int LETTER_FADE_STEPS = 10;
+constexpr int LETTER_FADE_WHOLE = 1;
+
+int play_level_end_movie(int n, const char* caption)
+{
+    TypingState& t = typing_state();
+    t.caption = caption;
+    t.caption_movie = static_cast<uint8_t>(n);
+    t.caption_frames = 0;
+    ga_movie_state().post_frame_hook = caption ? reveal_text_step : nullptr;
+    const int result = play_movie(n);
+    ga_movie_state().post_frame_hook = nullptr;
+    t.caption = nullptr;
+    return result;
+}
+
+void prepare_level_end()
+{
+    free_resolution_sprites();
+    stop_music();
+    fade_palette(startup_state().palette, LETTER_FADE_STEPS, LETTER_FADE_WHOLE);
+}
+
+void accept_level_end(int level, int32_t score)
+{
+    shell_options().level_number = static_cast<uint8_t>(level);
+    if (Rodadezi* h = rodadezi_record(local_player())) {
+        h->level = static_cast<uint8_t>(level);
+        h->score = score;
+    }
+    if (level == 0) {
+        main_loop_state().quit = QUIT_TO_FRONT_END;
+        return;
+    }
+    level_start_state().state = LEVEL_START_ENTER;
+    main_loop_state().mode = MODE_LEVEL_START;
+}
+
+void stay_after_level_end()
+{
+    load_resolution_sprites();
+    fade_palette(startup_state().palette, LETTER_FADE_STEPS, LETTER_FADE_WHOLE);
+    resume_music();
+}
+
+// The quit word's way back: the front end's state after a game, its mode,
+// the music stopped and the screen cleared.
+void leave_level_to_front_end() { main_loop_state().quit = QUIT_TO_FRONT_END; }
+
+} // namespace
+
+void install_report_seams()
+{
+    UiHooks& h = ui_hooks();
+    h.draw_pie_chart = draw_report_pie;
+    h.refresh_picture_view = refresh_picture_view;
+    h.play_level_end_movie = play_level_end_movie;
+    h.prepare_level_end = prepare_level_end;
+    h.accept_level_end = accept_level_end;
+    h.stay_after_level_end = stay_after_level_end;
+    h.leave_level_to_front_end = leave_level_to_front_end;
 }

@@ -45,3 +45,8 @@ void install_level_end_seams();
 // Points the advisor's entries of the interface's table (the bubble's
 // steps, the one-shot bytes) at the shell's functions.
 void install_advisor_seams();
+
+// Points the report screens' entries of the interface's table (the pie
+// chart, the end-of-level letter's movies and ways on) at the shell's
+// functions (part of install_ui_hooks).
+void install_report_seams();

@@ -5,9 +5,12 @@
 #include "game/ui/screens/bank_manager_screen.h"
 #include "game/ui/screens/bank_statement_screen.h"
 #include "game/ui/screens/casebook_screen.h"
+#include "game/ui/screens/graphs_screen.h"
 #include "game/ui/screens/hall_of_fame.h"
 #include "game/ui/screens/policy_screen.h"
 #include "game/ui/screens/research_screen.h"
+#include "game/ui/screens/staff_management.h"
+#include "game/ui/screens/status_report.h"
 #include "game/ui/screens/town_map.h"
 #include "game/ui/ui_drawing.h"
 #include "game/ui/window_rects.h"
@@ -88,6 +91,36 @@ constexpr RegionSource SOURCES[] = {
     {UI_RECT_AWD_TROPHY_0, awards_buttons, 0},
     {UI_RECT_AWD_TROPHY_1, awards_buttons, 0},
     {UI_RECT_AWD_TROPHY_2, awards_buttons, 0},
+    {-1, nullptr, 0},
+    {UI_RECT_REP_PLAYER_0, status_report_click, STATUS_SPRITE_PLAYER_PRESSED},
+    {UI_RECT_REP_PLAYER_1, status_report_click, STATUS_SPRITE_PLAYER_PRESSED},
+    {UI_RECT_REP_PLAYER_2, status_report_click, STATUS_SPRITE_PLAYER_PRESSED},
+    {UI_RECT_REP_PLAYER_3, status_report_click, STATUS_SPRITE_PLAYER_PRESSED},
+    {UI_RECT_REP_CLOSE, status_report_click, STATUS_SPRITE_CLOSE_PRESSED},
+    {-1, nullptr, 0},
+    {UI_RECT_GR_LINE_0, graphs_click, GRAPHS_SPRITE_LINE_PRESSED},
+    {UI_RECT_GR_LINE_1, graphs_click, GRAPHS_SPRITE_LINE_PRESSED},
+    {UI_RECT_GR_LINE_2, graphs_click, GRAPHS_SPRITE_LINE_PRESSED},
+    {UI_RECT_GR_LINE_3, graphs_click, GRAPHS_SPRITE_LINE_PRESSED},
+    {UI_RECT_GR_LINE_4, graphs_click, GRAPHS_SPRITE_LINE_PRESSED},
+    {UI_RECT_GR_LINE_5, graphs_click, GRAPHS_SPRITE_LINE_PRESSED},
+    {UI_RECT_GR_LINE_6, graphs_click, GRAPHS_SPRITE_LINE_PRESSED},
+    {UI_RECT_GR_LINE_7, graphs_click, GRAPHS_SPRITE_LINE_PRESSED},
+    {UI_RECT_GR_SCALE, graphs_click, GRAPHS_SPRITE_SCALE_PRESSED},
+    {UI_RECT_GR_CLOSE, graphs_click, GRAPHS_SPRITE_CLOSE_PRESSED},
+    {-1, nullptr, 0},
+    {UI_RECT_SM_CAT_0, staff_management_click, STAFF_SPRITE_CATEGORY_PRESSED},
+    {UI_RECT_SM_CAT_1, staff_management_click, STAFF_SPRITE_CATEGORY_PRESSED},
+    {UI_RECT_SM_CAT_2, staff_management_click, STAFF_SPRITE_CATEGORY_PRESSED},
+    {UI_RECT_SM_CAT_3, staff_management_click, STAFF_SPRITE_CATEGORY_PRESSED},
+    {UI_RECT_SM_DISMISS, staff_management_click, STAFF_SPRITE_BUTTON_PRESSED},
+    {UI_RECT_SM_RAISE, staff_management_click, STAFF_SPRITE_BUTTON_PRESSED},
+    {UI_RECT_SM_BONUS, staff_management_click, STAFF_SPRITE_BUTTON_PRESSED},
+    {UI_RECT_SM_CLOSE, staff_management_click, STAFF_SPRITE_CLOSE_PRESSED},
+    {UI_RECT_SM_PAGE_UP, staff_management_click, STAFF_SPRITE_PAGE_PRESSED},
+    {UI_RECT_SM_PAGE_DOWN, staff_management_click, STAFF_SPRITE_PAGE_PRESSED},
+    {UI_RECT_SM_RAISE_ALL, staff_management_click, 0},
+    {UI_RECT_SM_RAISE_FLAT, staff_management_click, 0},
     {-1, nullptr, 0},
 };
 constexpr int ROWS = static_cast<int>(sizeof SOURCES / sizeof SOURCES[0]);

@@ -23,7 +23,10 @@ enum ClickList : uint8_t {
     CLICK_LIST_BID = 6,
     CLICK_LIST_HALL_OF_FAME = 7,
     CLICK_LIST_AWARDS = 8,
-    CLICK_LIST_COUNT = 9,
+    CLICK_LIST_STATUS_REPORT = 9,
+    CLICK_LIST_GRAPHS = 10,
+    CLICK_LIST_STAFF = 11,
+    CLICK_LIST_COUNT = 12,
 };
 
 // The first row of a list; null for a list outside the table.

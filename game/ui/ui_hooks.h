@@ -30,6 +30,15 @@ struct JukeboxMusic {
     const char* titles[JUKEBOX_TRACKS];
 };
 
+// A segment of the full screens' pie chart: angles 0..2047 a turn, how far
+// it is pulled out (1/256 of the radius), its colours; the label's place
+// comes back.
+struct UiPieSlice {
+    int32_t start, end, lift;
+    uint8_t top, side, outline;
+    int32_t label_x, label_y, label_right; // label_right: the label goes right of its point
+};
+
 struct UiHooks {
     // The palette the display fades to at the end of the frame; it then
     // becomes the current palette.
@@ -276,6 +285,38 @@ struct UiHooks {
         static uint8_t bytes[20];
         return bytes;
     };
+
+    // The report screens. The pie chart centred at (cx, cy) with radii rx,
+    // ry and the slab's thickness, each slice's label place written back
+    // (default: nothing drawn, the labels at the centre).
+    void (*draw_pie_chart)(int cx, int cy, int rx, int ry, int thickness, int count,
+                           UiPieSlice* slices) = [](int cx, int cy, int, int, int, int count, UiPieSlice* slices) {
+        for (int i = 0; i < count; ++i) {
+            slices[i].label_x = cx;
+            slices[i].label_y = cy;
+        }
+    };
+
+    // The staff management screen's view drawn again (default: nothing).
+    void (*refresh_picture_view)(int view) = [](int) {};
+
+    // The end-of-level letter. Movie n, the caption drawn over its frames
+    // when one is given: 1 played, 2 skipped, 0 not played (the default).
+    int (*play_level_end_movie)(int n, const char* caption) = [](int, const char*) { return 0; };
+    // Before the letter's movie: the resolution's sprites freed, the music
+    // stopped, the default palette faded in (default: nothing).
+    void (*prepare_level_end)() = [] {};
+    // The letter accepted: the hospital goes on to `level` with `score` as
+    // its score, through the level start; level 0 ends the game at the front
+    // end (default: nothing).
+    void (*accept_level_end)(int level, int32_t score) = [](int, int32_t) {};
+    // Playing on after the letter: the resolution's sprites loaded, the
+    // palette faded in, the music going on when it is switched on (default:
+    // nothing).
+    void (*stay_after_level_end)() = [] {};
+    // The level is over: back to the front end's menu at 320 x 200
+    // (default: nothing).
+    void (*leave_level_to_front_end)() = [] {};
 };
 
 UiHooks& ui_hooks();

@@ -229,7 +229,7 @@ TEST_F(SampleData, EverySheetReadsWithTheDrawerTheProgramUsesForIt)
         "data/panel02v", "data/panel04v",  "data/pulldv",   "data/watch01v",  "datam/panel02m", "datam/panel04m",
         "datam/pulldm",  "datam/watch01m", "qdata/main02m", "qdata/pref02v",  "datam/mutton01", "qdata/stat02v",
         "qdata/pol02v",  "qdata/res02v",   "qdata/bank02v", "qdata/drugn02v", "qdata/town02v",  "qdata/bid02v",
-        "qdata/fame02v", "qdata/award03v", "qdata/fax02v"};
+        "qdata/fame02v", "qdata/award03v", "qdata/rep02v",  "qdata/graph02v", "qdata/staff02v", "qdata/lettr02v", "qdata/fax02v"};
     for (int kind = 0; kind <= 13; ++kind)
         if (kind != 7 && kind != 8)
             fill_runs.insert("qdata/req" + std::string(kind < 10 ? "0" : "") + std::to_string(kind) + "v");
@@ -284,8 +284,8 @@ TEST_F(SampleData, EverySheetReadsWithTheDrawerTheProgramUsesForIt)
         GaSpriteSheetReset(sprites, sprites + count, dat.data());
     }
     EXPECT_GT(sheets, 20);
-    EXPECT_EQ(fill_sheets, 32) << "the panel, menu and watch sheets of both resolutions, the rat level's panel, twelve "
-                                  "panel screens and the windows' thirteen banks";
+    EXPECT_EQ(fill_sheets, 36) << "the panel, menu and watch sheets of both resolutions, the rat level's panel, "
+                                  "sixteen panel screens and the windows' thirteen banks";
 }
 
 TEST_F(SampleData, PalettesKeepTheEntriesTheProgramFixes)

@@ -158,6 +158,16 @@ TEST_F(SampleTexts, FormatStringsCarryTheConversionsTheirCallsSupply)
             << language_text(u.section, u.index) << "\"";
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(conversions(language_text(63, i)), "dd") << "goal tooltip " << i;
+    // The letters, each joined from its strings: the name, the bonus and the
+    // next town for the eight ordinary ones, the name and the bonus for the
+    // four of the last level.
+    for (int entry = 0; entry < 12; ++entry) {
+        std::string joined;
+        for (int at = entry_start(38, entry);
+             at < language_section_count(38) && std::string(language_text(38, at)) != "."; ++at)
+            joined += language_text(38, at);
+        EXPECT_EQ(conversions(joined), entry < 8 ? "sds" : "sd") << "letter " << entry << ": " << joined;
+    }
     // The advisor's messages: the values each hint supplies, none for the
     // others (27/31 serves the machines' wear without a value and the
     // balance's last band, whose value it leaves out).

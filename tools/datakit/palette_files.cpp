@@ -7,9 +7,10 @@
 namespace datakit {
 
 const char* const PANEL_PALETTES[] = {
-    "qdata/load01v", "qdata/title01v", "qdata/main01m",  "qdata/pref01v",  "qdata/cred01v", "qdata/stat01v",
-    "qdata/pol01v",  "qdata/res01v",   "qdata/bank01v",  "qdata/drugn01v", "qdata/town01v", "qdata/bid01v",
-    "qdata/fame01v", "qdata/award01v", "qdata/award02v", "qdata/fax01v",   nullptr,
+    "qdata/load01v", "qdata/title01v", "qdata/main01m",  "qdata/pref01v",  "qdata/cred01v",
+    "qdata/stat01v", "qdata/pol01v",   "qdata/res01v",   "qdata/bank01v",  "qdata/drugn01v",
+    "qdata/town01v", "qdata/bid01v",   "qdata/fame01v",  "qdata/award01v", "qdata/award02v",
+    "qdata/rep01v",  "qdata/graph01v", "qdata/staff01v", "qdata/fax01v",   nullptr,
 };
 
 void write_palette_files(const DataSet& set)

@@ -708,6 +708,322 @@ std::vector<SheetSprite> awards_sprites(const GamePalette& p, const WindowLayout
     s[66] = fill_run_sprite(medal(p, a.w, "grey", "brick"), TRANSPARENT);
     return s;
 }
+
+// The status report: a clipboard with the hospitals' name plates on the
+// left, the mood scales and the comment card below, the goal columns'
+// floor in the middle and the pie's table top on the right.
+IndexedImage name_plate(const GamePalette& p, int w, int h, bool pressed)
+{
+    IndexedImage img(w, h, TRANSPARENT);
+    bevel_panel(img, 0, 0, w, h, p.shade("paper", pressed ? 4 : 6), p.shade("paper", 7), p.shade("paper", 2), pressed,
+                p.shade("ink", 0));
+    return img;
+}
+
+// A goal column's piece: a slab one pixel high (the body) or its lit top.
+IndexedImage column_piece(const GamePalette& p, std::string_view ramp, bool top)
+{
+    IndexedImage img(16, 1, TRANSPARENT);
+    for (int x = 0; x < 16; ++x)
+        put_pixel(img, x, 0, p.shade(ramp, top ? 7 : (x < 4 ? 3 : x < 12 ? 5 : 4)));
+    return img;
+}
+
+// A goal's badge: a disc with a sign of what it measures.
+IndexedImage goal_icon(const GamePalette& p, int code)
+{
+    IndexedImage img(24, 24, TRANSPARENT);
+    fill_ellipse(img, 11, 11, 11, 11, p.shade("ink", 0));
+    fill_ellipse(img, 11, 11, 10, 10, p.shade("paper", 7));
+    const uint8_t ink = p.shade("ink", 1);
+    switch (code) {
+    case 1: // reputation: a star
+        fill_polygon(img, {{11, 3}, {14, 9}, {20, 10}, {15, 14}, {17, 20}, {11, 16}, {5, 20}, {7, 14}, {2, 10}, {8, 9}},
+                     p.shade("clothes_gold", 6));
+        break;
+    case 2: // money: a coin stack
+        for (int i = 0; i < 4; ++i)
+            fill_rect(img, 6, 16 - i * 3, 11, 2, p.shade("clothes_gold", 4 + i));
+        break;
+    case 3: // diagnoses: a magnifying glass
+        fill_ellipse(img, 9, 9, 5, 5, ink);
+        fill_ellipse(img, 9, 9, 3, 3, p.shade("sky", 6));
+        draw_line(img, 13, 13, 18, 18, ink);
+        draw_line(img, 14, 13, 19, 18, ink);
+        break;
+    case 4: // cures: a cross
+        fill_rect(img, 9, 4, 5, 15, p.shade("go", 4));
+        fill_rect(img, 4, 9, 15, 5, p.shade("go", 4));
+        break;
+    case 5: // deaths: a falling line
+        draw_line(img, 4, 6, 18, 17, p.shade("alert", 3));
+        draw_line(img, 4, 7, 18, 18, p.shade("alert", 3));
+        break;
+    case 6: // value: a house
+        fill_polygon(img, {{4, 11}, {11, 4}, {18, 11}}, p.shade("brick", 5));
+        fill_rect(img, 6, 11, 11, 8, p.shade("paper", 5));
+        break;
+    default:
+        break;
+    }
+    return img;
+}
+
+IndexedImage report_picture(const GamePalette& p, const WindowLayoutSource& layout)
+{
+    IndexedImage img = wall(p);
+    const Box title = box(layout, "rep_title");
+    bevel_panel(img, title.x, title.y, title.w, title.h, p.shade("clothes_gold", 4), p.shade("clothes_gold", 7),
+                p.shade("clothes_gold", 1), false, p.shade("ink", 0));
+    for (int i = 0; i < 4; ++i)
+        paste_at(img,
+                 name_plate(p, box(layout, "rep_player_" + std::to_string(i)).w,
+                            box(layout, "rep_player_" + std::to_string(i)).h, false),
+                 box(layout, "rep_player_" + std::to_string(i)));
+    // The three mood scales: cold to warm colours under a frame.
+    const char* const ramps[3] = {"go", "sky", "fire"};
+    const char* const names[3] = {"rep_happiness", "rep_refreshment", "rep_warmth"};
+    for (int i = 0; i < 3; ++i) {
+        const Box b = box(layout, names[i]);
+        vertical_gradient(img, p, ramps[i], b.x, b.y, b.w, b.h, 0.8, 0.4);
+        frame_rect(img, b.x - 1, b.y - 1, b.w + 2, b.h + 2, p.shade("ink", 0));
+    }
+    // The goals' floor, the share's and goals' headings' plates, the pie's
+    // table top.
+    bevel_panel(img, 250, 176, 180, 92, p.shade("panel", 3), p.shade("panel", 5), p.shade("panel", 1), true);
+    for (const char* name : {"rep_share", "rep_goals"}) {
+        const Box b = box(layout, name);
+        bevel_panel(img, b.x, b.y - 2, b.w, b.h + 4, p.shade("paper", 5), p.shade("paper", 7), p.shade("paper", 2),
+                    false);
+    }
+    fill_ellipse(img, 506, 134, 100, 54, p.shade("wood", 3));
+    fill_ellipse(img, 506, 130, 98, 50, p.shade("wood", 6));
+    paste_at(img, close_button(p, box(layout, "rep_close").w, false), box(layout, "rep_close"));
+    return img;
+}
+
+std::vector<SheetSprite> report_sprites(const GamePalette& p, const WindowLayoutSource& layout)
+{
+    std::vector<SheetSprite> s(16);
+    s[1] = sprite_of(column_piece(p, "go", false));
+    s[2] = sprite_of(column_piece(p, "go", true));
+    s[3] = sprite_of(column_piece(p, "alert", false));
+    s[4] = sprite_of(column_piece(p, "alert", true));
+    IndexedImage marker(5, 10, TRANSPARENT);
+    fill_polygon(marker, {{0, 0}, {4, 0}, {2, 9}}, p.shade("ink", 0));
+    s[5] = sprite_of(marker);
+    const Box plate = box(layout, "rep_player_0");
+    s[6] = sprite_of(name_plate(p, plate.w, plate.h, true));
+    const Box comment = box(layout, "rep_comment");
+    s[7] = sprite_of(plain_box(comment.x + comment.w + 6 - 245, comment.y + comment.h + 6 - 300, p.shade("paper", 7),
+                               p.shade("ink", 1)));
+    s[8] = sprite_of(close_button(p, box(layout, "rep_close").w, true));
+    for (int code = 0; code < 7; ++code)
+        s[9 + code] = sprite_of(goal_icon(p, code));
+    return s;
+}
+
+// The graphs: a sheet of squared paper for the plot, the line buttons
+// below and the scale button.
+IndexedImage line_button(const GamePalette& p, int w, int h, bool pressed)
+{
+    IndexedImage img(w, h, TRANSPARENT);
+    bevel_panel(img, 0, 0, w, h, p.shade("paper", pressed ? 4 : 6), p.shade("paper", 7), p.shade("paper", 2), pressed,
+                p.shade("ink", 0));
+    return img;
+}
+
+IndexedImage graphs_picture(const GamePalette& p, const WindowLayoutSource& layout)
+{
+    IndexedImage img = wall(p);
+    const Box plot = box(layout, "gr_plot");
+    bevel_panel(img, plot.x - 40, plot.y - 30, 600 - (plot.x - 40) + 30, plot.h + 70, p.shade("paper", 7),
+                p.shade("paper", 7), p.shade("paper", 3), false, p.shade("ink", 0));
+    for (int y = plot.y; y <= plot.y + plot.h; y += 16)
+        fill_rect(img, plot.x, y, plot.w, 1, p.shade("sky", 6));
+    for (int x = plot.x; x <= plot.x + plot.w; x += 36)
+        fill_rect(img, x, plot.y, 1, plot.h, p.shade("sky", 6));
+    fill_rect(img, plot.x, plot.y + plot.h - 1, plot.w, 1, p.shade("ink", 1));
+    for (int i = 0; i < 8; ++i) {
+        const Box b = box(layout, "gr_line_" + std::to_string(i));
+        paste_at(img, line_button(p, b.w, b.h, false), b);
+    }
+    const Box scale = box(layout, "gr_scale");
+    paste_at(img, switch_button(p, scale.w, scale.h, false), scale);
+    paste_at(img, close_button(p, box(layout, "gr_close").w, false), box(layout, "gr_close"));
+    return img;
+}
+
+std::vector<SheetSprite> graphs_sprites(const GamePalette& p, const WindowLayoutSource& layout)
+{
+    const Box line = box(layout, "gr_line_0");
+    const Box scale = box(layout, "gr_scale");
+    IndexedImage off = line_button(p, line.w, line.h, false);
+    fill_rect(off, 3, 3, line.w - 6, line.h - 6, p.shade("grey", 6));
+    return {SheetSprite{}, sprite_of(line_button(p, line.w, line.h, true)), sprite_of(off),
+            sprite_of(switch_button(p, scale.w, scale.h, true)),
+            sprite_of(close_button(p, box(layout, "gr_close").w, true))};
+}
+
+// The staff management screen: a filing cabinet's drawer of ten record
+// cards, the category tabs above it, the picture frame of the view and the
+// card of the selected member on the right.
+IndexedImage staff_button(const GamePalette& p, int w, int h, std::string_view ramp, bool pressed)
+{
+    IndexedImage img(w, h, TRANSPARENT);
+    bevel_panel(img, 0, 0, w, h, p.shade(ramp, pressed ? 3 : 5), p.shade(ramp, 7), p.shade(ramp, 1), pressed,
+                p.shade("ink", 0));
+    return img;
+}
+
+IndexedImage staff_picture(const GamePalette& p, const WindowLayoutSource& layout)
+{
+    IndexedImage img = wall(p);
+    const Box rows = box(layout, "sm_rows");
+    const Box heads = box(layout, "sm_headings");
+    bevel_panel(img, rows.x - 8, heads.y - 8, rows.w + 16 + 36, rows.y + rows.h + 60 - (heads.y - 8),
+                p.shade("metal", 4), p.shade("metal", 6), p.shade("metal", 1), false, p.shade("ink", 0));
+    fill_rect(img, heads.x, heads.y, heads.w, heads.h, p.shade("paper", 4));
+    for (int i = 0; i < 10; ++i)
+        bevel_panel(img, rows.x, rows.y + i * 22, rows.w, 22, p.shade("paper", i % 2 ? 6 : 7), p.shade("paper", 7),
+                    p.shade("paper", 3), false);
+    const Box track = box(layout, "sm_track");
+    bevel_panel(img, track.x, track.y, track.w, track.h, p.shade("metal", 2), p.shade("metal", 1), p.shade("metal", 5),
+                true);
+    // The category tabs: doctors, nurses, receptionists, handymen, each a
+    // figure in its kind's colours.
+    const char* const coats[4] = {"coat", "nurse", "suit", "overalls"};
+    for (int i = 0; i < 4; ++i) {
+        const Box c = box(layout, "sm_cat_" + std::to_string(i));
+        paste_at(img, staff_button(p, c.w, c.h, "sky", false), c);
+        const int cx = c.x + c.w / 2, top = c.y + 5;
+        fill_ellipse(img, cx, top + 6, 5, 5, p.shade("skin_tan", 5));
+        fill_polygon(img, {{cx - 10, c.y + c.h - 5}, {cx - 6, top + 12}, {cx + 6, top + 12}, {cx + 10, c.y + c.h - 5}},
+                     p.shade(coats[i], 6));
+        outline_polygon(img,
+                        {{cx - 10, c.y + c.h - 5}, {cx - 6, top + 12}, {cx + 6, top + 12}, {cx + 10, c.y + c.h - 5}},
+                        p.shade("ink", 1));
+    }
+    // The buttons' signs: a cross to dismiss, an arrow up for a rise (two
+    // for everyone's, a coin beside it for $500), a coin for the bonus.
+    const uint8_t sign = p.shade("paper", 7);
+    auto arrow = [&](int cx, int cy) {
+        fill_polygon(img, {{cx - 8, cy + 2}, {cx, cy - 8}, {cx + 8, cy + 2}}, sign);
+        fill_rect(img, cx - 3, cy + 2, 7, 7, sign);
+    };
+    auto coin = [&](int cx, int cy) {
+        fill_ellipse(img, cx, cy, 7, 7, p.shade("clothes_gold", 6));
+        fill_ellipse(img, cx, cy, 4, 4, p.shade("clothes_gold", 4));
+    };
+    for (const char* name : {"sm_dismiss", "sm_raise", "sm_bonus", "sm_raise_all", "sm_raise_flat"}) {
+        const Box b = box(layout, name);
+        const std::string_view n = name;
+        paste_at(img, staff_button(p, b.w, b.h, n == "sm_dismiss" ? "alert" : "go", false), b);
+        const int cx = b.x + b.w / 2, cy = b.y + b.h / 2;
+        if (n == "sm_dismiss") {
+            for (int d = -1; d <= 1; ++d) {
+                draw_line(img, cx - 8 + d, cy - 8, cx + 8 + d, cy + 8, sign);
+                draw_line(img, cx + 8 + d, cy - 8, cx - 8 + d, cy + 8, sign);
+            }
+        } else if (n == "sm_raise") {
+            arrow(cx, cy);
+        } else if (n == "sm_bonus") {
+            coin(cx, cy);
+        } else if (n == "sm_raise_all") {
+            arrow(cx - 10, cy);
+            arrow(cx + 10, cy);
+        } else {
+            arrow(cx - 10, cy);
+            coin(cx + 10, cy);
+        }
+    }
+    for (const char* name : {"sm_page_up", "sm_page_down"}) {
+        const Box b = box(layout, name);
+        paste_at(img, board_arrow_button(p, b.w, b.h, std::string_view(name) == "sm_page_up", false), b);
+    }
+    const Box view = box(layout, "sm_view");
+    bevel_panel(img, view.x - 6, view.y - 6, view.w + 12, view.h + 12, p.shade("wood", 6), p.shade("wood", 9),
+                p.shade("wood", 2), false, p.shade("ink", 0));
+    const Box face = box(layout, "sm_face");
+    const Box rating = box(layout, "sm_rating");
+    bevel_panel(img, face.x - 10, face.y - 6, view.w + 12 - 4, rating.y + rating.h + 8 - (face.y - 6),
+                p.shade("paper", 6), p.shade("paper", 7), p.shade("paper", 2), false, p.shade("ink", 0));
+    for (const char* name : {"sm_ranks", "sm_specialists", "sm_training", "sm_rating", "sm_new_wage", "sm_rise"}) {
+        const Box b = box(layout, name);
+        bevel_panel(img, b.x, b.y, b.w, b.h, p.shade("paper", 5), p.shade("paper", 3), p.shade("paper", 7), true);
+    }
+    paste_at(img, close_button(p, box(layout, "sm_close").w, false), box(layout, "sm_close"));
+    return img;
+}
+
+// A qualification mark: a small badge with a letter-free sign; the
+// training form is greyed with a dashed rim.
+IndexedImage qualification_mark(const GamePalette& p, int side, int slot, bool training)
+{
+    IndexedImage img(side, side, TRANSPARENT);
+    const char* const ramps[6] = {"sky", "go", "clothes_gold", "alert", "violet", "metal"};
+    const std::string_view ramp = training ? "grey" : ramps[slot];
+    fill_ellipse(img, side / 2, side / 2, side / 2 - 1, side / 2 - 1, p.shade("ink", 0));
+    fill_ellipse(img, side / 2, side / 2, side / 2 - 2, side / 2 - 2, p.shade(ramp, 5));
+    for (int i = 0; i <= slot % 3; ++i)
+        fill_rect(img, side / 2 - 6 + i * 5, side / 2 - 4, 3, 9, p.shade(ramp, 8));
+    return img;
+}
+
+std::vector<SheetSprite> staff_sprites(const GamePalette& p, const WindowLayoutSource& layout)
+{
+    std::vector<SheetSprite> s(17);
+    const Box b = box(layout, "sm_dismiss");
+    const Box c = box(layout, "sm_cat_0");
+    const Box page = box(layout, "sm_page_up");
+    s[1] = sprite_of(staff_button(p, b.w, b.h, "go", true));
+    // The chosen tab: a gilt frame round it.
+    IndexedImage chosen(c.w, c.h, TRANSPARENT);
+    for (int k = 0; k < 3; ++k)
+        frame_rect(chosen, k, k, c.w - 2 * k, c.h - 2 * k, p.shade("clothes_gold", 6 - k));
+    s[2] = sprite_of(chosen);
+    s[3] = sprite_of(plain_box(1, 6, p.shade("go", 5), p.shade("go", 5)));
+    s[4] = sprite_of(plain_box(box(layout, "sm_track").w, 8, p.shade("metal", 7), p.shade("ink", 0)));
+    s[5] = sprite_of(close_button(p, box(layout, "sm_close").w, true));
+    s[6] = sprite_of(board_arrow_button(p, page.w, page.h, true, true));
+    s[7] = sprite_of(plain_box(1, box(layout, "sm_rating").h, p.shade("clothes_gold", 6), p.shade("clothes_gold", 6)));
+    const int side = box(layout, "sm_ranks").h;
+    for (int slot = 0; slot < 6; ++slot)
+        s[8 + slot] = sprite_of(qualification_mark(p, side, slot, false));
+    for (int slot = 3; slot < 6; ++slot)
+        s[14 + slot - 3] = sprite_of(qualification_mark(p, side, slot, true));
+    return s;
+}
+
+// The letter's buttons: accept, a green plate with an arrow on to the next
+// town; stay, a blue one with a house; each lit when the pointer is on it.
+IndexedImage letter_button(const GamePalette& p, int w, int h, bool stay, bool lit)
+{
+    IndexedImage img(w, h, TRANSPARENT);
+    const std::string_view ramp = stay ? "sky" : "go";
+    bevel_panel(img, 0, 0, w, h, p.shade(ramp, lit ? 5 : 3), p.shade(ramp, 7), p.shade(ramp, 1), false,
+                p.shade("ink", 0));
+    const int cx = w / 2, cy = h / 2;
+    const uint8_t sign = p.shade("paper", 7);
+    if (stay) {
+        fill_polygon(img, {{cx - 14, cy}, {cx, cy - 12}, {cx + 14, cy}}, sign);
+        fill_rect(img, cx - 10, cy, 21, 11, sign);
+        fill_rect(img, cx - 3, cy + 4, 6, 7, p.shade(ramp, 2));
+    } else {
+        fill_rect(img, cx - 18, cy - 4, 22, 9, sign);
+        fill_polygon(img, {{cx + 4, cy - 12}, {cx + 18, cy}, {cx + 4, cy + 12}}, sign);
+    }
+    return img;
+}
+
+std::vector<SheetSprite> letter_sprites(const WindowLayoutSource& layout, const GamePalette& p)
+{
+    const Box a = box(layout, "lt_accept");
+    const Box b = box(layout, "lt_stay");
+    return {SheetSprite{}, sprite_of(letter_button(p, a.w, a.h, false, false)),
+            sprite_of(letter_button(p, a.w, a.h, false, true)), sprite_of(letter_button(p, b.w, b.h, true, false)),
+            sprite_of(letter_button(p, b.w, b.h, true, true))};
+}
 } // namespace
 
 void write_panel_screens(const DataSet& set)
@@ -732,6 +1048,13 @@ void write_panel_screens(const DataSet& set)
     set.write("qdata/award01v.dat", awards_picture(set.palette, layout).pixels);
     set.write("qdata/award02v.dat", league_picture(set.palette, layout).pixels);
     set.write_sheet("qdata/award03v", awards_sprites(set.palette, layout));
+    set.write("qdata/rep01v.dat", report_picture(set.palette, layout).pixels);
+    set.write_sheet("qdata/rep02v", report_sprites(set.palette, layout));
+    set.write("qdata/graph01v.dat", graphs_picture(set.palette, layout).pixels);
+    set.write_sheet("qdata/graph02v", graphs_sprites(set.palette, layout));
+    set.write("qdata/staff01v.dat", staff_picture(set.palette, layout).pixels);
+    set.write_sheet("qdata/staff02v", staff_sprites(set.palette, layout));
+    set.write_sheet("qdata/lettr02v", letter_sprites(layout, set.palette));
 }
 
 } // namespace datakit

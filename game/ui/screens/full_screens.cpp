@@ -1,6 +1,8 @@
 #include "game/ui/screens/full_screens.h"
 
 #include "game/ui/screens/awards_screen.h"
+#include "game/ui/screens/graphs_screen.h"
+#include "game/ui/screens/status_report.h"
 
 namespace {
 
@@ -8,16 +10,13 @@ constexpr int DIALOG_BANK_STATEMENT = 0;
 constexpr int DIALOG_CASEBOOK = 1;
 constexpr int DIALOG_POLICY = 2;
 constexpr int DIALOG_RESEARCH = 3;
+constexpr int DIALOG_GRAPHS = 4;
+constexpr int DIALOG_STAFF = 5;
 constexpr int DIALOG_BANK_MANAGER = 6;
+constexpr int DIALOG_STATUS_REPORT = 7;
 constexpr int DIALOG_AWARDS = 13;
 
 } // namespace
-
-// LEAST BODY (#55): the other full screens have no pages; these draw and
-// change nothing.
-void draw_graphs_screen() {}
-void staff_management_screen() {}
-void status_report_step() {}
 
 // The step bytes of the other dialogs start with their screens (#54, #55).
 void restart_dialog_screen(int dialog)
@@ -37,6 +36,15 @@ void restart_dialog_screen(int dialog)
         break;
     case DIALOG_BANK_MANAGER:
         bank_screen_state().step = BANK_SETUP;
+        break;
+    case DIALOG_GRAPHS:
+        graphs_screen_state().step = GRAPHS_SETUP;
+        break;
+    case DIALOG_STAFF:
+        staff_management_state().step = STAFF_SETUP;
+        break;
+    case DIALOG_STATUS_REPORT:
+        status_report_state().step = STATUS_SETUP;
         break;
     case DIALOG_AWARDS:
         awards_screen_state_reset();

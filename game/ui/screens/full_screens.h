@@ -5,11 +5,11 @@
 #include "game/ui/screens/bank_manager_screen.h"
 #include "game/ui/screens/bank_statement_screen.h"
 #include "game/ui/screens/casebook_screen.h"
+#include "game/ui/screens/graphs_screen.h"
 #include "game/ui/screens/policy_screen.h"
 #include "game/ui/screens/research_screen.h"
+#include "game/ui/screens/staff_management.h"
+#include "game/ui/screens/status_report.h"
 
-void draw_graphs_screen();
-void staff_management_screen();
-void status_report_step();
 // The dialog's screen starts again from its first step.
 void restart_dialog_screen(int dialog);
