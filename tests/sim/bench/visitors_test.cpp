@@ -434,6 +434,13 @@ TEST_F(Visitors, ASaveAndLoadDuringAVisitChangesNothing)
     ASSERT_TRUE(load(4));
     run(600);
     EXPECT_EQ(saved_image(), straight);
+
+    // The same save run headless twice gives the same hash.
+    const auto folder = program_folder();
+    const ProgramRun a = run_program(folder, {"-S", "-G4"}, 300);
+    const ProgramRun b = run_program(folder, {"-S", "-G4"}, 300);
+    ASSERT_FALSE(a.hash.empty()) << a.output;
+    EXPECT_EQ(a.hash, b.hash);
 }
 
 TEST_F(Visitors, TwoMachinesOfWhichOneRefusesStayAlike)
