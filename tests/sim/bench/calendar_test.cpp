@@ -271,7 +271,7 @@ TEST_F(Calendar, EmergenciesCountDownAndSettle)
         EXPECT_EQ(+h.balance - balance, +c.paid);
         EXPECT_EQ(count_player_calls(5, 1, 0) - calls, +c.calls);
         EXPECT_EQ(+awards_state().statistics.emergencies, c.emergencies);
-        EXPECT_EQ(awards_state().statistics.emergency_score, c.score);
+        EXPECT_EQ(+awards_state().statistics.emergency_score, c.score);
     }
 }
 

@@ -127,8 +127,8 @@ TEST_F(Visitors, AnEmptyHospitalScoresBadlyAndTheLocalScoreIsCounted)
     const YearlyStatistics before = awards_state().statistics;
     const int row = rate_rodadezi_for_vip(0);
     EXPECT_GE(row, 13);
-    EXPECT_EQ(awards_state().statistics.visits, before.visits + 1);
-    EXPECT_GE(awards_state().statistics.visitor_rating_sum, before.visitor_rating_sum + 8);
+    EXPECT_EQ(+awards_state().statistics.visits, before.visits + 1);
+    EXPECT_GE(+awards_state().statistics.visitor_rating_sum, before.visitor_rating_sum + 8);
 }
 
 TEST_F(Visitors, OnlyAHospitalWithADeskIsInvitedAfterTheDaysOfTheLevel)
@@ -184,7 +184,7 @@ TEST_F(Visitors, AnswersAndRefusalsAreCountedWhereTheAnswerExecutes)
         EXPECT_EQ(+hospital().visitor_state, c.state);
         EXPECT_EQ(+hospital().invitations_refused, c.refused_after);
         if (c.state == VIP_ACCEPTED) {
-            EXPECT_EQ(hospital().visitor_due_tick, static_cast<int32_t>(game_clock().tick + 1500));
+            EXPECT_EQ(+hospital().visitor_due_tick, static_cast<int32_t>(game_clock().tick + 1500));
         }
     }
     // An answer with no open invitation changes nothing.
@@ -223,17 +223,17 @@ TEST_F(Visitors, AVipToursTheRoomsRatesTheHospitalAndLeaves)
     const uint16_t desk_cell = thing_record(desk)->object.use_cells[USE_PATIENT];
     ASSERT_TRUE(run_until([&] { return thing_record(vip)->state == VISITOR_TOURING; }, 3000));
     EXPECT_EQ(thing_cell(*thing_record(vip)), desk_cell);
-    EXPECT_EQ(thing_record(vip)->visitor.room_counter, 0);
-    ASSERT_TRUE(run_until([&] { return thing_record(vip)->visitor.room_counter != 0; }, 100));
-    EXPECT_EQ(thing_record(vip)->visitor.room_counter, office);
+    EXPECT_EQ(+thing_record(vip)->visitor.room_counter, 0);
+    ASSERT_TRUE(run_until([&] { return +thing_record(vip)->visitor.room_counter != 0; }, 100));
+    EXPECT_EQ(+thing_record(vip)->visitor.room_counter, office);
     ASSERT_TRUE(run_until([&] { return thing_record(vip)->state == VISITOR_TOURING; }, 3000));
-    EXPECT_EQ(thing_cell(*thing_record(vip)), room_record(office)->door_cell);
+    EXPECT_EQ(thing_cell(*thing_record(vip)), +room_record(office)->door_cell);
 
     const int32_t balance = hospital().balance;
     ASSERT_TRUE(run_until([&] { return thing_record(vip)->state != VISITOR_TOURING; }, 100));
     const int row = hospital().visitor_rating;
     ASSERT_LT(row, VIP_RATING_ROWS);
-    EXPECT_EQ(hospital().balance - balance, vip_rating_row(row).donation) << "row " << row;
+    EXPECT_EQ(+hospital().balance - balance, vip_rating_row(row).donation) << "row " << row;
     ASSERT_TRUE(run_until([] { return hospital().visitor_state == VIP_VERDICT; }, 3000));
     EXPECT_EQ(+thing_record(vip)->kind, THING_FREE) << "gone out through the entrance";
     EXPECT_EQ(calls(CALL_VERDICT), 1);
@@ -252,8 +252,8 @@ TEST_F(Visitors, AVipWhoFindsNoDeskLeavesAtOnceWithTheWorstRating)
     EXPECT_EQ(+hospital().visitor_rating, VIP_WORST_ROW);
     ASSERT_TRUE(run_until([] { return hospital().visitor_state == VIP_VERDICT; }, 3000));
     EXPECT_EQ(things_of_kind(THING_VIP), 0);
-    EXPECT_EQ(hospital().balance, balance) << "no donation";
-    EXPECT_EQ(hospital().rating, reputation);
+    EXPECT_EQ(+hospital().balance, balance) << "no donation";
+    EXPECT_EQ(+hospital().rating, reputation);
     // The verdict read (or left unread) ends the visit.
     ASSERT_TRUE(run_until([] { return hospital().visitor_state == 0; }, 50 * 25));
 }
@@ -368,7 +368,7 @@ TEST_F(Inspection, NoMarkedCasePaysACompensationWithinTheLevelsBounds)
     const int32_t balance = hospital().balance;
     ASSERT_TRUE(inspect_with_verdict(0));
     const int32_t paid = hospital().balance - balance;
-    EXPECT_EQ(paid, hospital().epidemic_fine);
+    EXPECT_EQ(paid, +hospital().epidemic_fine);
     EXPECT_GE(paid, 300);
     EXPECT_LE(paid, 900);
 }
@@ -391,12 +391,12 @@ TEST_F(Inspection, AFineIsTwiceTheCasesFineAndTheFoundCasesLeave)
         const int32_t balance = hospital().balance;
         const int32_t reputation_sum = hospital().reputation_sum;
         ASSERT_TRUE(inspect_with_verdict(c.verdict));
-        EXPECT_EQ(hospital().balance - balance, -c.marked * 100 * 2);
-        EXPECT_EQ(hospital().epidemic_fine, c.marked * 100 * 2);
+        EXPECT_EQ(+hospital().balance - balance, -c.marked * 100 * 2);
+        EXPECT_EQ(+hospital().epidemic_fine, c.marked * 100 * 2);
         if (c.named) {
-            EXPECT_LT(hospital().reputation_sum, reputation_sum) << "the inspection's event";
+            EXPECT_LT(+hospital().reputation_sum, reputation_sum) << "the inspection's event";
         } else {
-            EXPECT_EQ(hospital().reputation_sum, reputation_sum);
+            EXPECT_EQ(+hospital().reputation_sum, reputation_sum);
         }
         for (size_t i = 0; i < cases.size(); ++i) {
             SCOPED_TRACE(i);
@@ -412,7 +412,7 @@ TEST_F(Inspection, TenCasesCloseTheDoorsWithoutAFine)
     set_up(10);
     const int32_t balance = hospital().balance;
     ASSERT_TRUE(inspect_with_verdict(3));
-    EXPECT_EQ(hospital().balance, balance);
+    EXPECT_EQ(+hospital().balance, balance);
     for (uint16_t p : cases)
         EXPECT_TRUE(must_leave(p));
     EXPECT_TRUE(must_leave(bystander)) << "every patient outside rooms leaves";
