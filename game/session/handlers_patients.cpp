@@ -28,6 +28,8 @@
 namespace {
 
 constexpr int32_t VIP_DELAY_TICKS = 1500;
+constexpr uint16_t VIP_REFUSALS_BEFORE_CHANCE = 6;
+constexpr uint16_t VIP_REFUSAL_OVERRULED_BELOW = 9;
 
 // A command names a thing: only a patient of the executing player is acted
 // on, the same on every machine.
@@ -66,6 +68,15 @@ bool answer_matches_event(int player, int choice)
     default:
         return true;
     }
+}
+
+// An accepted invitation: the VIP comes after a while and the refusals
+// start again from none.
+void accept_vip(Rodadezi& h)
+{
+    h.visitor_due_tick = static_cast<int32_t>(game_clock().tick + VIP_DELAY_TICKS);
+    h.visitor_state = VIP_ACCEPTED;
+    h.invitations_refused = 0;
 }
 
 // A patient's first flag byte; 0 for anything else.
@@ -376,11 +387,18 @@ bool cmd_fax_reply(int p, CommandRecord& r)
                 local_sound(SOUND_COVER_UP);
             break;
         case FAX_ACCEPT_VIP:
-            h->visitor_due_tick = static_cast<int32_t>(game_clock().tick + VIP_DELAY_TICKS);
-            h->visitor_state = VIP_ACCEPTED;
+            accept_vip(*h);
             break;
         case FAX_DECLINE_VIP:
-            h->visitor_state = 0;
+            // Counted here, where every machine executes the answer: from
+            // the sixth refusal on, the last percentage draw may turn it
+            // into an acceptance.
+            ++h->invitations_refused;
+            if (h->invitations_refused >= VIP_REFUSALS_BEFORE_CHANCE &&
+                game_clock().random_percent <= VIP_REFUSAL_OVERRULED_BELOW)
+                accept_vip(*h);
+            else
+                h->visitor_state = 0;
             break;
         case FAX_DECLINE_EMERGENCY:
             decline_emergency(r.arg2, p);

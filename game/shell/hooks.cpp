@@ -21,6 +21,7 @@
 #include "game/session/net_exchanges.h"
 #include "game/session/network_setup.h"
 #include "game/session/resync.h"
+#include "game/settings/diagnostics.h"
 #include "game/settings/language.h"
 #include "game/settings/options.h"
 #include "game/settings/player_details.h"
@@ -410,6 +411,7 @@ void install_interface_hooks()
     h.rivals_suspended = rivals_suspended;
     h.high_resolution = high_resolution;
     h.face_part_count = face_part_count;
+    h.show_screen_message = [](const char* text) { show_screen_message("%s", text); };
 }
 
 void install_sound_hooks()

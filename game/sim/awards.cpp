@@ -407,8 +407,8 @@ void compute_yearly_awards()
     }
     judge_twelve(9, yearly_months(y.waiting_time), a.WaitingTimesAward, false, a.WaitingTimesPoor, a.WaitingTimesBonus,
                  a.WaitingTimesPenalty, PAID_IN_REPUTATION);
-    // Nothing counts the year's emergencies or their score yet, so this
-    // award is never given.
+    // The year's settled emergencies and the average share of their
+    // patients saved, in percent (counted at each settlement).
     if (s.emergencies > AWARD_EMERGENCIES_MIN) {
         if (s.emergency_score > a.EmergencyAward)
             record_award(10, AWARD_GIVEN, 0, a.EmergencyBonus, PAID_IN_REPUTATION);

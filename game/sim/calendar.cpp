@@ -68,6 +68,19 @@ void book(uint8_t category, int32_t amount, uint16_t argument, int player)
     book_transaction(category, amount, argument, static_cast<uint16_t>(player));
 }
 
+// The year's emergencies of the local player for its awards: their count,
+// and as their score the average share of patients saved, in percent.
+void count_emergency_for_awards(int player, int saved_percent)
+{
+    if (!is_local_player(player))
+        return;
+    YearlyStatistics& s = awards_state().statistics;
+    if (s.emergencies == UINT8_MAX)
+        return;
+    ++s.emergencies;
+    s.emergency_score = (s.emergency_score * (s.emergencies - 1) + saved_percent) / s.emergencies;
+}
+
 // The day's settlement of an emergency whose time is up and whose patients
 // have all left.
 void settle_emergency(Rodadezi& h, int player)
@@ -77,7 +90,9 @@ void settle_emergency(Rodadezi& h, int player)
     h.emergency_state = EMERGENCY_DONE;
     // A loaded game may hold an emergency of no patients: it is lost with
     // nobody lost rather than divided by 0.
-    const bool won = h.emergency_total != 0 && h.emergency_saved * 100 / h.emergency_total >= h.emergency_win_percent;
+    const int saved_percent = h.emergency_total != 0 ? h.emergency_saved * 100 / h.emergency_total : 0;
+    const bool won = h.emergency_total != 0 && saved_percent >= h.emergency_win_percent;
+    count_emergency_for_awards(player, saved_percent);
     if (won) {
         book(MONEY_EMERGENCY_BONUS, int32_t{h.emergency_bonus} * h.emergency_saved, 0, player);
         apply_reputation_event(0, REPUTATION_EMERGENCY_WON, 0, player, 0);
@@ -148,7 +163,9 @@ void half_day_update()
         }
         if (p == local && h->emergency_time_left == 0)
             sound_hooks().stop_emergency_loop();
-        if (update_epidemic_coverup(p))
+        // An inspection stays due until the inspector has given his verdict:
+        // one who could not be made, or found no desk, comes again.
+        if (update_epidemic_coverup(p) || h->inspection_due)
             launch_health_inspector(p);
     }
     update_patient_arrivals();

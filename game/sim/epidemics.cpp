@@ -327,6 +327,18 @@ bool update_epidemic_coverup(int player)
     return true;
 }
 
+std::vector<uint16_t> marked_epidemic_cases(int disease, int player)
+{
+    std::vector<uint16_t> cases;
+    for (int i = 1; i < MAX_THINGS; ++i) {
+        const Thing* t = patient_of(static_cast<uint16_t>(i));
+        if (t && t->owner == player && t->patient.contagion != 0 && t->patient.disease == disease &&
+            outside_rooms(*t) && (t->patient.care_flags & CARE_CONTAGIOUS))
+            cases.push_back(static_cast<uint16_t>(i));
+    }
+    return cases;
+}
+
 void end_epidemic_for_patients(bool all, int player)
 {
     for (int i = 1; i < MAX_THINGS; ++i) {
@@ -335,8 +347,11 @@ void end_epidemic_for_patients(bool all, int player)
             continue;
         if (!all && !(t->patient.care_flags & CARE_CONTAGIOUS))
             continue;
+        // A contagious one is cured as every cure is, so that the counts,
+        // icons and vaccination list keep up.
+        if (t->patient.contagion != 0)
+            cure_contagion(static_cast<uint16_t>(i));
         clear_care(*t, CARE_CONTAGIOUS);
-        t->patient.contagion = 0;
         t->patient.diagnosis_flags = static_cast<uint8_t>(t->patient.diagnosis_flags | DIAGNOSIS_MUST_LEAVE);
     }
 }

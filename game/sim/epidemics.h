@@ -3,6 +3,7 @@
 // cover-up, and the vaccination of the marked cases by the nurses.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 // The status icons of a case: marked for vaccination, a nurse on her way,
 // vaccinated (game/sim/patients.h names ICON_VACCINATED), an epidemic case
@@ -23,6 +24,9 @@ void vaccination_list_add(uint16_t patient);
 void vaccination_list_remove(uint16_t patient);
 bool on_vaccination_list(uint16_t patient);
 
+// The player's marked cases of the illness outside rooms, in index order:
+// those a cure by count_epidemic_patients counts.
+std::vector<uint16_t> marked_epidemic_cases(int disease, int player);
 // Every patient of the player outside rooms that is a marked case (or every
 // one when `all` is set) loses its mark and contagion and must leave.
 void end_epidemic_for_patients(bool all, int player);

@@ -14,6 +14,7 @@
 #include "game/sim/research.h"
 #include "game/sim/staff.h"
 #include "game/sim/state_handlers.h"
+#include "game/sim/visitors.h"
 #include "game/world/simulation_hooks.h"
 
 void install_simulation_hooks()
@@ -51,6 +52,7 @@ void install_simulation_hooks()
     h.count_patient_gave_up = count_patient_gave_up;
     h.call_staff_for_patient = call_staff_for_patient;
     h.death_figure_take_patient = death_figure_take_patient;
+    h.vip_walk_target = vip_walk_target;
     h.change_person_model = change_person_model;
     h.start_paired_sequence = start_paired_sequence;
     h.count_staff_in_room = count_staff_in_room;

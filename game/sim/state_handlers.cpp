@@ -14,7 +14,9 @@
 #include "game/sim/staff.h"
 #include "game/sim/staff_duty.h"
 #include "game/sim/training.h"
+#include "game/sim/visitors.h"
 #include "game/world/things.h"
+#include "game/world/walk_states.h"
 
 namespace {
 
@@ -72,6 +74,11 @@ constexpr StateHandlerRow ROWS[] = {
     {THING_HELICOPTER, HELICOPTER_DESCENDING, helicopter_arrive_state},
     {THING_HELICOPTER, HELICOPTER_CLIMBING, helicopter_leave_state},
     {THING_STAFF, STAFF_VACCINATE, vaccinate_patient_state},
+    {THING_VIP, VISITOR_TOURING, vip_update_state},
+    {THING_VIP, STATE_VISITOR_LEAVE, end_visit},
+    {THING_INSPECTOR, VISITOR_TOURING, inspector_update_state},
+    {THING_INSPECTOR, VISITOR_INSPECTING, inspector_update_state},
+    {THING_INSPECTOR, STATE_VISITOR_LEAVE, end_visit},
 };
 
 } // namespace

@@ -195,6 +195,9 @@ struct InterfaceHooks {
     // bank), which applicants' faces are drawn modulo; without a bank none,
     // and every applicant takes part 0.
     int (*face_part_count)(int part) = [](int) { return 0; };
+    // The diagnostic message line over the world view shows the text for a
+    // while. Default: not shown.
+    void (*show_screen_message)(const char* text) = [](const char*) {};
 };
 
 InterfaceHooks& interface_hooks();

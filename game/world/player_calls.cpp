@@ -90,6 +90,7 @@ void expire(int index)
     if (c.kind == CALL_VIP_INVITATION && h) {
         h->visitor_due_tick = static_cast<int32_t>(game_clock().tick + VIP_ARRIVAL_TICKS);
         h->visitor_state = VIP_COMING;
+        h->invitations_refused = 0;
     } else if (c.kind == CALL_EPIDEMIC && is_local_player(c.player)) {
         // Each machine answers for its own player; the answer then runs
         // for everybody in lock-step.
@@ -97,6 +98,10 @@ void expire(int index)
         interface_hooks().post_fax_choice(FAX_ANSWER_COVER_UP);
     } else if (c.kind == CALL_VERDICT && c.argument == VERDICT_EMERGENCY && h) {
         h->emergency_state = 0;
+    } else if (c.kind == CALL_VERDICT && c.argument == VERDICT_VIP && h) {
+        // An unread verdict ends the visit as reading it does, so that
+        // the next invitation can come.
+        h->visitor_state = 0;
     }
     const bool was_head = kind_ok(c.kind) && player_ok(c.player) && list_head(c.player, head_entry(c.kind)) == index;
     free_call(index);

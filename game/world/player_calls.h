@@ -28,6 +28,7 @@ enum PlayerCallKind : uint8_t {
 
 // The verdict of an emergency, the argument of a CALL_VERDICT.
 constexpr uint16_t VERDICT_EMERGENCY = 1;
+constexpr uint16_t VERDICT_VIP = 2;
 constexpr uint16_t VERDICT_INSPECTION = 3;
 
 #pragma pack(push, 1)

@@ -158,8 +158,8 @@ struct SimulationHooks {
     void (*count_patient_gave_up)(int player) = [](int) {};
     // The death figure has reached its patient. Default: nothing happens.
     void (*death_figure_take_patient)(uint16_t figure) = [](uint16_t) {};
-    // A VIP visitor or the inspector arrived: where it walks next. LEAST
-    // BODY: nowhere new.
+    // A VIP visitor or the inspector arrived: it turns and stays a while.
+    // Default: nothing changes.
     void (*vip_walk_target)(uint16_t visitor) = [](uint16_t) {};
     // Starts a sequence of two people together. Default: nothing starts.
     void (*start_paired_sequence)(uint16_t person, int sequence) = [](uint16_t, int) {};

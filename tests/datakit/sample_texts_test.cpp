@@ -14,6 +14,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "game/settings/language.h"
 #include "game/settings/player_details.h"
@@ -192,6 +193,34 @@ TEST_F(SampleTexts, FormatStringsCarryTheConversionsTheirCallsSupply)
         const char* expected = criterion >= 4 && criterion <= 7 ? "dd" : criterion == 10 ? "" : "d";
         EXPECT_EQ(conversions(language_text(66, entry_start(66, criterion))), expected) << "criterion " << criterion;
     }
+    // The fax lists of the events: per list the conversions of each
+    // message text in order (after the answers and "!"), as its text
+    // builder supplies them; the list ends right after them.
+    const struct {
+        int list;
+        std::vector<std::string> texts;
+    } fax[] = {
+        {1, {"s", "ds", "sd", "", "ss", "s", "s", "", "d", "", "", "", ""}},
+        {2, {"dd", "dd"}},
+        {5, {"s", "d", "", ""}},
+        {6, {"s", "", "s", "", "d", "d", "d", ""}},
+        {7, {"s"}},
+        {8, {"s", "s", "d", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}},
+    };
+    for (const auto& f : fax) {
+        int at = entry_start(43, f.list + 1); // list 0 is the chat codes' two runs
+        while (at < language_section_count(43) && std::string(language_text(43, at)) != "!")
+            ++at;
+        ++at;
+        for (size_t i = 0; i < f.texts.size(); ++i)
+            EXPECT_EQ(conversions(language_text(43, at + static_cast<int>(i))), f.texts[i])
+                << "fax list " << f.list << " text " << i << ": \"" << language_text(43, at + static_cast<int>(i))
+                << "\"";
+        EXPECT_EQ(std::string(language_text(43, at + static_cast<int>(f.texts.size()))), ".") << "fax list " << f.list;
+    }
+    // The visitors' names, one for each of the eleven kinds.
+    for (int kind = 0; kind < 11; ++kind)
+        EXPECT_NE(std::string(language_text(40, kind)), "") << kind;
     // Letters: the joined template is formatted with the hospital's name,
     // the bonus and (but on the last level) the next town.
     for (int entry = 0; entry < 12; ++entry) {

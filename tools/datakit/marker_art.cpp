@@ -242,6 +242,42 @@ Scene sparkle_scene(int frame)
     return s;
 }
 
+// The helicopter: a rounded cabin with a window, a tail boom and fin, two
+// skids, and a rotor of two blades turned a step each frame.
+Scene helicopter_scene(int frame)
+{
+    Scene s;
+    const int body = s.add_surface({"clothes_red", 0.5, 0.55, true, Outline::SILHOUETTE, {}});
+    const int glass = s.add_surface({"water", 0.7, 0.4, false, Outline::SILHOUETTE, {}});
+    const int metal = s.add_surface({"metal", 0.4, 0.5, false, Outline::SILHOUETTE, {}});
+    const int white = s.add_surface({"paper", 0.8, 0.3, false, Outline::SILHOUETTE, {}});
+    for (const double side : {-0.16, 0.16})
+        s.box({-0.3, side - 0.015, 0.0}, {0.3, side + 0.015, 0.03}, metal);
+    for (const double x : {-0.18, 0.18})
+        for (const double side : {-0.16, 0.16})
+            s.capsule({x, side, 0.02}, {x, side * 0.6, 0.12}, 0.012, metal);
+    s.ellipsoid({0, 0, 0.26}, {0.3, 0.2, 0.16}, body);
+    s.ellipsoid({0.17, 0, 0.29}, {0.12, 0.15, 0.1}, glass);
+    s.box({-0.1, -0.205, 0.22}, {0.06, -0.19, 0.3}, white); // a white cross on the side
+    s.box({-0.05, -0.205, 0.17}, {0.01, -0.19, 0.35}, white);
+    s.capsule({-0.25, 0, 0.3}, {-0.62, 0, 0.34}, 0.045, body);
+    s.box({-0.66, -0.01, 0.3}, {-0.58, 0.01, 0.46}, body);
+    s.cylinder({0, 0, 0.42}, 0.03, 0.03, 0.05, metal);
+    const double a = frame * PI / 4;
+    s.turned_box({0, 0, 0.48}, {0.62, 0.03, 0.008}, a, metal);
+    s.turned_box({0, 0, 0.48}, {0.62, 0.03, 0.008}, a + PI / 2, metal);
+    return s;
+}
+
+// The helicopter's shadow: a dark flat patch on the ground.
+Scene helicopter_shadow_scene()
+{
+    Scene s;
+    const int dark = s.add_surface({"ink", 0.05, 0.05, false, Outline::NONE, {}});
+    s.ellipsoid({-0.1, 0, 0.005}, {0.5, 0.22, 0.005}, dark);
+    return s;
+}
+
 Scene hole_scene(double open, bool glow)
 {
     Scene s;
@@ -388,6 +424,11 @@ void add_effect_animations(WorldArt& art)
     art.set_start(DEATH_HOLE_GLOW, scene_cycle(art, "hole/glow", 6, [](int k) { return hole_scene(1.0, k % 2 == 0); }));
     art.set_start(DEATH_HOLE_CLOSING,
                   scene_cycle(art, "hole/closing", 6, [](int k) { return hole_scene(1.0 - k / 5.0, false); }));
+
+    // The emergency helicopter and its shadow.
+    art.set_start(ANIM_HELICOPTER, scene_cycle(art, "helicopter", 4, helicopter_scene));
+    art.set_start(ANIM_HELICOPTER_SHADOW,
+                  scene_cycle(art, "helicopter/shadow", 1, [](int) { return helicopter_shadow_scene(); }));
 
     // The repairs of the action sequences and the machines' answers to the
     // staff: a handyman at work, turned by the row.

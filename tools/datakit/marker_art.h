@@ -31,6 +31,11 @@ constexpr int RAT_HEADINGS = 8;
 constexpr int ANIM_RAT_INTO_NORTH = 962;
 constexpr int ANIM_RAT_OUT_NORTH = 964;
 
+// The emergency helicopter (its rotor turning) and its shadow on the
+// ground.
+constexpr int ANIM_HELICOPTER = 1228;
+constexpr int ANIM_HELICOPTER_SHADOW = 1959;
+
 void add_marker_animations(WorldArt& art);
 void add_effect_animations(WorldArt& art);
 

@@ -290,9 +290,9 @@ void append_line(char* out, size_t size, const char* line)
     std::snprintf(out + used, size - used, "%s%s", used ? "\n" : "", line);
 }
 
-// The missing-resources line of a condition for the local player: text 0
-// room and staff, 1 room only, 2 staff only, 3 neither.
-void missing_line(int condition, const FaxTexts& texts, char* out, size_t size)
+// The missing-resources line of a condition for the local player: text
+// `first` room and staff, the next room only, then staff only, then neither.
+void missing_line(int condition, const FaxTexts& texts, char* out, size_t size, int first = 0)
 {
     check_disease_needs(condition, local_player());
     const DiseaseNeeds& d = disease_needs();
@@ -305,17 +305,24 @@ void missing_line(int condition, const FaxTexts& texts, char* out, size_t size)
     const FormatArg one_staff[] = {FormatArg::string(staff_name ? staff_name : "")};
     char line[MESSAGE_SIZE];
     if (room && staff)
-        format_text(line, sizeof line, texts.text(0), both);
+        format_text(line, sizeof line, texts.text(first), both);
     else if (room)
-        format_text(line, sizeof line, texts.text(1), std::span<const FormatArg>(both, 1));
+        format_text(line, sizeof line, texts.text(first + 1), std::span<const FormatArg>(both, 1));
     else if (staff)
-        format_text(line, sizeof line, texts.text(2), one_staff);
+        format_text(line, sizeof line, texts.text(first + 2), one_staff);
     else
-        format_text(line, sizeof line, texts.text(3), {});
+        format_text(line, sizeof line, texts.text(first + 3), {});
     append_line(out, size, line);
 }
 
 } // namespace
+
+const char* fax_condition_name(int condition) { return condition_name(condition); }
+void fax_append_line(char* out, size_t size, const char* line) { append_line(out, size, line); }
+void fax_missing_line(int condition, const FaxTexts& texts, int first, char* out, size_t size)
+{
+    missing_line(condition, texts, out, size, first);
+}
 
 const char* FaxTexts::text(int i) const
 {

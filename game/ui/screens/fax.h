@@ -102,6 +102,15 @@ struct FaxTexts {
     const char* text(int i) const;
 };
 
+// What the message texts share: the condition's name (language section 3),
+// a line appended to a message (after a line break when it holds one), and
+// the line that says what the local player lacks to treat a condition,
+// from the four texts from `first` on (room and staff, room, staff,
+// neither).
+const char* fax_condition_name(int condition);
+void fax_append_line(char* out, size_t size, const char* line);
+void fax_missing_line(int condition, const FaxTexts& texts, int first, char* out, size_t size);
+
 // The per-frame step of MODE_FAX.
 void fax_screen_step();
 // The same on a given tick counter (tests).

@@ -242,12 +242,16 @@ TEST_F(Calendar, EmergenciesCountDownAndSettle)
         int8_t state;
         int32_t paid;
         int calls;
+        // The year's emergencies for the awards so far and their average
+        // share saved.
+        int emergencies;
+        int32_t score;
     };
     const Case cases[] = {
-        {"won", 0, 3, 4, 75, 1, 300, 1},
-        {"lost", 0, 2, 4, 75, 1, 0, 1},
-        {"a patient still inside", 1, 4, 4, 75, 2, 0, 0},
-        {"no patients at all", 0, 0, 0, 0, 1, 0, 1},
+        {"won", 0, 3, 4, 75, 1, 300, 1, 1, 75},
+        {"lost", 0, 2, 4, 75, 1, 0, 1, 2, 62},
+        {"a patient still inside", 1, 4, 4, 75, 2, 0, 0, 2, 62},
+        {"no patients at all", 0, 0, 0, 0, 1, 0, 1, 3, 41},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -266,6 +270,8 @@ TEST_F(Calendar, EmergenciesCountDownAndSettle)
         EXPECT_EQ(+h.emergency_state, +c.state);
         EXPECT_EQ(+h.balance - balance, +c.paid);
         EXPECT_EQ(count_player_calls(5, 1, 0) - calls, +c.calls);
+        EXPECT_EQ(+awards_state().statistics.emergencies, c.emergencies);
+        EXPECT_EQ(+awards_state().statistics.emergency_score, c.score);
     }
 }
 
