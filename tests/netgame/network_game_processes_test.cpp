@@ -112,11 +112,7 @@ TEST(NetworkPause, AMachineWhoseDisplayGoesAwayPausesTheGameAndResumesItInStep)
 // other player as its recipients, Enter sends) runs across the ticker of
 // the other: its last frame differs from that of the same game without the
 // line only in the ticker's rows. The world is the same in both games.
-// Disabled: on the sample data's network level (a plain hospital level
-// since the network level is 15, no longer a rat-shooting level) the line
-// does not reach the host's ticker in this run, although the chat's own
-// tests pass; to be found out (see the network game's issue).
-TEST(NetworkChat, DISABLED_ALineTypedOnOneMachineRunsAcrossTheOthersTicker)
+TEST(NetworkChat, ALineTypedOnOneMachineRunsAcrossTheOthersTicker)
 {
     const std::vector<Outcome> quiet = play_ipx("quiet", 2, {"HOSPITAL_TICKS=800", FRAME_DUMP});
     // The lobby's exchanges move each machine's clock on by the time it
