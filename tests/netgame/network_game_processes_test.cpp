@@ -147,6 +147,40 @@ TEST(NetworkChat, ALineTypedOnOneMachineRunsAcrossTheOthersTicker)
     EXPECT_EQ(elsewhere, 0);
 }
 
+// A network game at full speed crosses December into January: every
+// machine shows the year end (the year's awards, which stop the game's
+// clock until every player has left them) and the machines go on in step.
+// When the guest keeps looking at the awards (moving its pointer) the year
+// end lasts longer on both, and the game is the same.
+TEST(NetworkYearEnd, BothMachinesShowTheYearEndAndGoOnInStep)
+{
+    // The year ends at tick 365 x 50; the clock stops there while the
+    // awards show (at least 1,200 frames with nobody moving the pointer).
+    constexpr uint32_t END_TICK = 365 * 50 + 150;
+    std::vector<Script> scripts = {host_script(NAMES[0], IPX_SERVICE), join_script(NAMES[1], IPX_SERVICE)};
+    // Space closes the level's opening box; 5 is the fastest speed, a
+    // command that reaches every machine.
+    for (uint32_t t = 30000; t < 40000; t += 2000)
+        scripts[1].key(t, "SPACE").key(t + 500, "5");
+    const std::vector<Outcome> plain =
+        play_ipx("yearend", 2, {"HOSPITAL_TICKS=" + std::to_string(END_TICK)}, {}, scripts);
+    expect_lock_step(plain, 2, END_TICK);
+    // The year end comes about 270 s into the guest's script clock (the
+    // lobby's waits move it on a little): the pointer moves through it.
+    Script& guest = scripts[1];
+    for (uint32_t t = 200000; t < 400000; t += 1000)
+        guest.at(t, t % 2000 ? "move 20 0" : "move -20 0");
+    const std::vector<Outcome> watched =
+        play_ipx("yearend-watched", 2, {"HOSPITAL_TICKS=" + std::to_string(END_TICK)}, {}, scripts);
+    expect_lock_step(watched, 2, END_TICK);
+    for (size_t i = 0; i < watched.size(); ++i) {
+        EXPECT_EQ(plain[i].resent, 0u) << "a resynchronisation ran";
+        EXPECT_EQ(watched[i].resent, 0u) << "a resynchronisation ran";
+        EXPECT_GT(watched[i].frame, plain[i].frame + 1000) << "machine " << i << " did not wait at the year end";
+    }
+    EXPECT_EQ(watched[0].hash, plain[0].hash) << "watching the awards changed the game";
+}
+
 // Two machines on a serial line: the host's line is a pseudo-terminal
 // whose other end the guest opens as its device.
 TEST(SerialGame, TwoMachinesOnAPseudoTerminalStayInLockStep)
