@@ -4,6 +4,7 @@
 // must be the same on each at the same tick.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -201,6 +202,51 @@ TEST(SerialGame, TwoMachinesOnAPseudoTerminalStayInLockStep)
     host.signal(SIGCONT);
     ASSERT_TRUE(opened) << guest.output();
     const std::vector<Outcome> o = {outcome_of(host, LIMIT_MS), outcome_of(guest, LIMIT_MS)};
+    expect_lock_step(o, 2, 400);
+    for (const Outcome& m : o)
+        EXPECT_EQ(m.resent, 0u) << "a resynchronisation ran";
+}
+
+// Two machines with emulated modems: the host answers (its modem then takes
+// the call by itself), the guest stores the host's number with the keypad
+// and dials it; the modems connect, the machines meet in the lobby and play
+// in step.
+TEST(ModemGame, AMachineDialsTheAnsweringHostAndTheyStayInLockStep)
+{
+    Game game("modem");
+    const std::vector<uint16_t> ports = harness::free_ports(2, SOCK_STREAM);
+    Script host = with_service(NAMES[0], MODEM_SERVICE);
+    host.click(CONNECT_MS, FIRST_BUTTON);
+    // In a session the answer button starts the game (dial hangs up).
+    for (int i = 0; i < 30; ++i) {
+        host.click(START_MS + 1000 * i, FIRST_BUTTON);
+        host.click(START_MS + 1000 * i + 400, LEVEL_BUTTON);
+    }
+    harness::Process& answering =
+        game.start(host, {"HOSPITAL_COM1=modem:" + std::to_string(ports[0]), "HOSPITAL_TICKS=400"});
+    // The host's modem listens for calls once its port is open (at the
+    // answer button): the host waits there, stopped, until the guest's call
+    // has reached the modem, so that their scripts meet.
+    const auto listening = [&] {
+        const std::vector<int> s = tcp_port_states(ports[0]).local;
+        return std::find(s.begin(), s.end(), TCP_LISTEN) != s.end();
+    };
+    ASSERT_TRUE(wait_until(listening, 60000)) << answering.output();
+    answering.signal(SIGSTOP);
+    Script guest = with_service(NAMES[1], MODEM_SERVICE);
+    guest.click(SERVICE_MS + 1500, KEYPAD).type(SERVICE_MS + 2000, "5550").at(SERVICE_MS + 2400, "tap ENTER");
+    guest.click(CONNECT_MS + 1500, SECOND_BUTTON);
+    harness::Process& dialling =
+        game.start(guest, {"HOSPITAL_COM1=modem:" + std::to_string(ports[1]),
+                           "HOSPITAL_MODEM_BOOK=5550=" + harness::endpoint(ports[0]), "HOSPITAL_TICKS=400"});
+    const auto called = [&] {
+        const std::vector<int> s = tcp_port_states(ports[0]).remote;
+        return std::find(s.begin(), s.end(), TCP_ESTABLISHED) != s.end();
+    };
+    const bool reached = wait_until(called, 60000);
+    answering.signal(SIGCONT);
+    ASSERT_TRUE(reached) << dialling.output();
+    const std::vector<Outcome> o = {outcome_of(answering, LIMIT_MS), outcome_of(dialling, LIMIT_MS)};
     expect_lock_step(o, 2, 400);
     for (const Outcome& m : o)
         EXPECT_EQ(m.resent, 0u) << "a resynchronisation ran";
