@@ -78,6 +78,23 @@ TEST_P(IpxGame, TheMachinesMeetAndStayInLockStep)
 
 INSTANTIATE_TEST_SUITE_P(Players, IpxGame, testing::Values(size_t{2}, size_t{4}));
 
+// Three machines meet in the lobby; the last to join leaves it with Esc
+// before the host starts. Only that guest stops: the host and the other
+// guest start a game of two and play it in step, and the one who left goes
+// back through the main menu (Esc again) and ends there. Without its Esc
+// the same scripts start a game of three.
+TEST(NetworkLobby, AGuestWhoLeavesTheLobbyStopsAloneAndTheOthersPlayOn)
+{
+    std::vector<Script> scripts = {host_script(NAMES[0], IPX_SERVICE), join_script(NAMES[1], IPX_SERVICE),
+                                   join_script(NAMES[2], IPX_SERVICE, 6)};
+    expect_lock_step(play_ipx("lobby-stay", 3, {"HOSPITAL_TICKS=400"}, {}, scripts), 3, 400);
+    scripts[2].key(16000, "ESCAPE").key(19000, "ESCAPE").key(23000, "ESCAPE");
+    const std::vector<Outcome> o = play_ipx("lobby-leave", 3, {"HOSPITAL_TICKS=400"}, {}, scripts);
+    expect_lock_step({o[0], o[1]}, 2, 400);
+    EXPECT_EQ(o[2].exit_code, 0) << o[2].output;
+    EXPECT_EQ(o[2].players, 0) << "the guest who left played:\n" << o[2].output;
+}
+
 // One machine's shared state changes (HOSPITAL_DRIFT_TICK): the next
 // exchange finds the sync values apart, the host resends what differs, and
 // at the end both hold the same state again.
