@@ -95,6 +95,38 @@ TEST(NetworkLobby, AGuestWhoLeavesTheLobbyStopsAloneAndTheOthersPlayOn)
     EXPECT_EQ(o[2].players, 0) << "the guest who left played:\n" << o[2].output;
 }
 
+// The lobby's chat history box on the set-up screen.
+constexpr int HISTORY_LEFT = 30, HISTORY_TOP = 375, HISTORY_RIGHT = 560, HISTORY_BOTTOM = 431;
+
+// Lines typed in the lobby on both machines at once (Enter sends each)
+// reach both histories alike: at the end, still in the lobby, the history
+// box of each machine shows the same lines, and differs from that of a
+// lobby where nobody typed.
+TEST(NetworkLobby, LinesTypedOnBothMachinesAppearInBothHistories)
+{
+    const std::vector<std::string> common = {"HOSPITAL_FRAMES=900", FRAME_DUMP};
+    std::vector<Script> scripts = {host_script(NAMES[0], IPX_SERVICE, 0), join_script(NAMES[1], IPX_SERVICE)};
+    const std::vector<Outcome> quiet = play_ipx("lobby-quiet", 2, common, {}, scripts);
+    scripts[0].type(17000, "YO").at(18000, "tap ENTER");
+    scripts[1].type(17000, "HI").at(17500, "tap ENTER");
+    const std::vector<Outcome> chat = play_ipx("lobby-chat", 2, common, {}, scripts);
+    std::vector<const Dump*> dumps = {&quiet[0].frame_dump, &chat[0].frame_dump, &chat[1].frame_dump};
+    for (const Dump* d : dumps)
+        ASSERT_EQ(d->width, 640);
+    int differ_from_quiet = 0, differ_between = 0;
+    for (int y = HISTORY_TOP; y < HISTORY_BOTTOM; ++y)
+        for (int x = HISTORY_LEFT; x < HISTORY_RIGHT; ++x) {
+            differ_from_quiet += chat[0].frame_dump.at(x, y) != quiet[0].frame_dump.at(x, y);
+            differ_between += chat[0].frame_dump.at(x, y) != chat[1].frame_dump.at(x, y);
+        }
+    EXPECT_GT(differ_from_quiet, 40) << "no lines in the host's history";
+    EXPECT_EQ(differ_between, 0) << "the machines' histories differ";
+    for (const Outcome& m : chat) {
+        EXPECT_EQ(m.exit_code, 0) << m.output;
+        EXPECT_EQ(m.players, 0) << "a game started";
+    }
+}
+
 // One machine's shared state changes (HOSPITAL_DRIFT_TICK): the next
 // exchange finds the sync values apart, the host resends what differs, and
 // at the end both hold the same state again.
