@@ -151,7 +151,10 @@ inline Script host_script(const std::string& name, Point service, int start_trie
 
 // Joiner: picks the service and presses join a few times, until the
 // host's session is listed (the first one listed is chosen by itself).
-inline Script join_script(const std::string& name, Point service, int tries = 10)
+// The script's clock runs as fast as the frames, the host's answers come
+// in real time: the tries reach to the host's start, so that a loaded
+// machine still sees the session in time.
+inline Script join_script(const std::string& name, Point service, int tries = 19)
 {
     Script s = with_service(name, service);
     for (int i = 0; i < tries; ++i)
