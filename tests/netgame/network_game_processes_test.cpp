@@ -341,8 +341,10 @@ TEST(DesertedGame, TheMachinesLeftPlayOnInStep)
 {
 #if defined(__SANITIZE_ADDRESS__)
     // Under the sanitizers the two machines left do not reach their tick
-    // within four minutes (a dev build takes about a minute); to be looked
-    // at with the network game's issue.
+    // within four minutes on a shared machine (a dev build takes about a
+    // minute): nothing spins while they wait for the drop, which costs
+    // little processor time; their frames do, about a third of a core each
+    // under load, for the lobby's and the game's 1,600 frames.
     GTEST_SKIP() << "too slow under the sanitizers";
 #endif
     Game game("deserted3");
