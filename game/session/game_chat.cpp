@@ -12,6 +12,7 @@
 #include "game/settings/language.h"
 #include "game/ui/key_commands.h"
 #include "game/ui/ui_hooks.h"
+#include "game/view/dirty_cells.h"
 #include "library/boxes.h"
 #include "library/clock.h"
 #include "library/keyboard.h"
@@ -43,6 +44,11 @@ constexpr uint8_t MOD_SHIFT = 1;
 
 constexpr int TICKER_FONT = 1;
 constexpr int MIN_GAP_BLANKS = 4;
+// The frame copy takes only the screen's dirty cells: what the chat draws
+// marks its cells each frame, for as many frames as a drawn object does, so
+// that it reaches the screen and, once it has moved on or gone, the world
+// beneath is restored and copied.
+constexpr int DIRTY_FRAMES = 3;
 
 // The hidden chat codes are section 43's first strings, up to "..": the
 // hidden-code mask each entry gives (-1: the entry does nothing).
@@ -154,6 +160,7 @@ void draw_input_line()
     const int32_t height = GaTextStringHeight("A");
     GaDrawBox(CHAT_INPUT_X, CHAT_INPUT_Y, width, height, interface_colours().colours[INTERFACE_BLACK]);
     GaTextDraw(CHAT_INPUT_X, CHAT_INPUT_Y, text);
+    mark_screen_dirty(CHAT_INPUT_X, CHAT_INPUT_Y, CHAT_INPUT_X + width, CHAT_INPUT_Y + height, DIRTY_FRAMES);
 }
 
 } // namespace
@@ -262,6 +269,14 @@ void draw_chat_ticker()
     GameChatState& c = game_chat_state();
     if (c.ticker[0] == '\0' && !key_command_state().chat_mode)
         return;
+    // The view's and the panel's drawing leave their own text window,
+    // clip and alignment behind: the chat is drawn against the whole
+    // screen, one unbroken line from its left end.
+    GaScreen& screen = ga_screen();
+    const uint16_t flags = screen.draw_flags;
+    GaScreenSetGraphicsWindow(0, 0, screen.screen_width, screen.screen_height);
+    GaTextSetWindow(0, 0, screen.screen_width, screen.screen_height);
+    screen.draw_flags = 0;
     const uint32_t now = GaTimerMilliseconds();
     const uint32_t elapsed = now - c.last_draw_ms;
     c.last_draw_ms = now;
@@ -275,8 +290,12 @@ void draw_chat_ticker()
         c.ticker_x = static_cast<int32_t>(c.ticker_x - (step < most ? step : most));
         drop_passed_characters(c);
         select_font(TICKER_FONT);
-        GaTextDraw(c.ticker_x >> 16, CHAT_TICKER_Y, c.ticker);
+        const int32_t x = c.ticker_x >> 16;
+        GaTextDraw(x, CHAT_TICKER_Y, c.ticker);
+        mark_screen_dirty(x, CHAT_TICKER_Y, x + GaTextStringWidth(c.ticker), CHAT_TICKER_Y + GaTextStringHeight("A"),
+                          DIRTY_FRAMES);
     }
     if (key_command_state().chat_mode)
         draw_input_line();
+    screen.draw_flags = flags;
 }

@@ -183,11 +183,14 @@ TEST(LockstepProcesses, AStoppedHostIsDroppedByEachClientAndTheLowestIdLeftTakes
         // Each dropped the host on its own after its eleven time-outs.
         EXPECT_EQ(p.lines("event host 1").size(), 1u) << p.output();
         EXPECT_EQ(p.lines("event left 0").size(), 1u) << p.output();
-        // The exchange the stop stalled (the first may have waited for the
-        // players to start).
+        // The exchange the stop stalled: the longest (the first may have
+        // waited for the players to start, and the one who took over first
+        // may wait again, as the new host, for the other to finish its own
+        // time-outs).
         const std::vector<Stall> stalls = stalls_of(p);
         ASSERT_FALSE(stalls.empty()) << p.output();
-        const Stall drop = stalls.back();
+        const Stall drop =
+            *std::max_element(stalls.begin(), stalls.end(), [](const Stall& a, const Stall& b) { return a.ms < b.ms; });
         EXPECT_GT(drop.frame, 0u);
         const uint32_t due = drop_after(drop.base);
         // Each wait ends at the first clock step past it; the margin allows

@@ -34,12 +34,17 @@ struct Point {
 };
 constexpr Point IPX_SERVICE{95, 89};
 constexpr Point SERIAL_SERVICE{95, 127};
+constexpr Point MODEM_SERVICE{95, 165};
 // The first and second button of a service's panel: host (answer) and
 // join (dial), which in the lobby become leave and start.
 constexpr Point FIRST_BUTTON{245, 265};
 constexpr Point SECOND_BUTTON{365, 265};
 // The first line of the serial panel's port list: COM1.
 constexpr Point FIRST_PORT{200, 80};
+// The modem panel: the first line of its port list (COM1), and the button
+// that opens the keypad, where a number is typed and Enter stores it.
+constexpr Point FIRST_MODEM_PORT{380, 80};
+constexpr Point KEYPAD{245, 155};
 // The one network level button for a panel with one level.
 constexpr Point LEVEL_BUTTON{320, 237};
 // The set-up's message box, in the middle of the screen.
@@ -128,6 +133,8 @@ inline Script with_service(const std::string& name, Point service)
     s.click(SERVICE_MS, service);
     if (service.y == SERIAL_SERVICE.y)
         s.hold(SERVICE_MS + 1000, FIRST_PORT);
+    if (service.y == MODEM_SERVICE.y)
+        s.hold(SERVICE_MS + 1000, FIRST_MODEM_PORT);
     return s;
 }
 
@@ -144,7 +151,10 @@ inline Script host_script(const std::string& name, Point service, int start_trie
 
 // Joiner: picks the service and presses join a few times, until the
 // host's session is listed (the first one listed is chosen by itself).
-inline Script join_script(const std::string& name, Point service, int tries = 10)
+// The script's clock runs as fast as the frames, the host's answers come
+// in real time: the tries reach to the host's start, so that a loaded
+// machine still sees the session in time.
+inline Script join_script(const std::string& name, Point service, int tries = 19)
 {
     Script s = with_service(name, service);
     for (int i = 0; i < tries; ++i)
@@ -302,6 +312,33 @@ inline bool holds_open(pid_t pid, const fs::path& path)
             return true;
     return false;
 }
+
+// The TCP connections of loopback port `port` in the kernel's table: the
+// states of those whose local end it is (10: listening, 1: established)
+// and of those whose remote end it is.
+struct PortStates {
+    std::vector<int> local, remote;
+};
+inline PortStates tcp_port_states(uint16_t port)
+{
+    PortStates out;
+    std::ifstream in("/proc/net/tcp");
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        unsigned local_port = 0, remote_port = 0;
+        int state = 0;
+        if (std::sscanf(line.c_str(), " %*d: %*8x:%x %*8x:%x %x", &local_port, &remote_port, &state) != 3)
+            continue;
+        if (local_port == port)
+            out.local.push_back(state);
+        if (remote_port == port)
+            out.remote.push_back(state);
+    }
+    return out;
+}
+constexpr int TCP_ESTABLISHED = 1;
+constexpr int TCP_LISTEN = 10;
 
 // Tells when a machine opens a file of its levels folder: the network
 // level's map is read when the game starts.

@@ -4,6 +4,7 @@
 // must be the same on each at the same tick.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,15 +18,19 @@ using namespace netgame;
 const char* const NAMES[] = {"ANN", "BOB", "CAT", "DOT"};
 
 // Every process ended by itself at tick `tick` of a game of `players`,
-// each in its own slot, all with the same hash of the shared state.
-void expect_lock_step(const std::vector<Outcome>& o, int players, uint32_t tick)
+// each in its own slot, all with the same hash of the shared state. A game
+// that runs several ticks a frame may pass `tick` by up to `slack` ticks,
+// all machines alike.
+void expect_lock_step(const std::vector<Outcome>& o, int players, uint32_t tick, uint32_t slack = 0)
 {
     std::set<int> slots;
     for (size_t i = 0; i < o.size(); ++i) {
         SCOPED_TRACE("machine " + std::to_string(i) + ":\n" + o[i].output);
         EXPECT_EQ(o[i].exit_code, 0);
         EXPECT_EQ(o[i].players, players);
-        EXPECT_EQ(o[i].tick, tick);
+        EXPECT_GE(o[i].tick, tick);
+        EXPECT_LE(o[i].tick, tick + slack);
+        EXPECT_EQ(o[i].tick, o[0].tick);
         EXPECT_FALSE(o[i].hash.empty());
         EXPECT_EQ(o[i].hash, o[0].hash);
         slots.insert(o[i].local);
@@ -77,6 +82,55 @@ TEST_P(IpxGame, TheMachinesMeetAndStayInLockStep)
 
 INSTANTIATE_TEST_SUITE_P(Players, IpxGame, testing::Values(size_t{2}, size_t{4}));
 
+// Three machines meet in the lobby; the last to join leaves it with Esc
+// before the host starts. Only that guest stops: the host and the other
+// guest start a game of two and play it in step, and the one who left goes
+// back through the main menu (Esc again) and ends there. Without its Esc
+// the same scripts start a game of three.
+TEST(NetworkLobby, AGuestWhoLeavesTheLobbyStopsAloneAndTheOthersPlayOn)
+{
+    std::vector<Script> scripts = {host_script(NAMES[0], IPX_SERVICE), join_script(NAMES[1], IPX_SERVICE),
+                                   join_script(NAMES[2], IPX_SERVICE, 6)};
+    expect_lock_step(play_ipx("lobby-stay", 3, {"HOSPITAL_TICKS=400"}, {}, scripts), 3, 400);
+    scripts[2].key(16000, "ESCAPE").key(19000, "ESCAPE").key(23000, "ESCAPE");
+    const std::vector<Outcome> o = play_ipx("lobby-leave", 3, {"HOSPITAL_TICKS=400"}, {}, scripts);
+    expect_lock_step({o[0], o[1]}, 2, 400);
+    EXPECT_EQ(o[2].exit_code, 0) << o[2].output;
+    EXPECT_EQ(o[2].players, 0) << "the guest who left played:\n" << o[2].output;
+}
+
+// The lobby's chat history box on the set-up screen.
+constexpr int HISTORY_LEFT = 30, HISTORY_TOP = 375, HISTORY_RIGHT = 560, HISTORY_BOTTOM = 431;
+
+// Lines typed in the lobby on both machines at once (Enter sends each)
+// reach both histories alike: at the end, still in the lobby, the history
+// box of each machine shows the same lines, and differs from that of a
+// lobby where nobody typed.
+TEST(NetworkLobby, LinesTypedOnBothMachinesAppearInBothHistories)
+{
+    const std::vector<std::string> common = {"HOSPITAL_FRAMES=900", FRAME_DUMP};
+    std::vector<Script> scripts = {host_script(NAMES[0], IPX_SERVICE, 0), join_script(NAMES[1], IPX_SERVICE)};
+    const std::vector<Outcome> quiet = play_ipx("lobby-quiet", 2, common, {}, scripts);
+    scripts[0].type(22000, "YO").at(23000, "tap ENTER");
+    scripts[1].type(22000, "HI").at(22500, "tap ENTER");
+    const std::vector<Outcome> chat = play_ipx("lobby-chat", 2, common, {}, scripts);
+    std::vector<const Dump*> dumps = {&quiet[0].frame_dump, &chat[0].frame_dump, &chat[1].frame_dump};
+    for (const Dump* d : dumps)
+        ASSERT_EQ(d->width, 640);
+    int differ_from_quiet = 0, differ_between = 0;
+    for (int y = HISTORY_TOP; y < HISTORY_BOTTOM; ++y)
+        for (int x = HISTORY_LEFT; x < HISTORY_RIGHT; ++x) {
+            differ_from_quiet += chat[0].frame_dump.at(x, y) != quiet[0].frame_dump.at(x, y);
+            differ_between += chat[0].frame_dump.at(x, y) != chat[1].frame_dump.at(x, y);
+        }
+    EXPECT_GT(differ_from_quiet, 40) << "no lines in the host's history";
+    EXPECT_EQ(differ_between, 0) << "the machines' histories differ";
+    for (const Outcome& m : chat) {
+        EXPECT_EQ(m.exit_code, 0) << m.output;
+        EXPECT_EQ(m.players, 0) << "a game started";
+    }
+}
+
 // One machine's shared state changes (HOSPITAL_DRIFT_TICK): the next
 // exchange finds the sync values apart, the host resends what differs, and
 // at the end both hold the same state again.
@@ -112,11 +166,7 @@ TEST(NetworkPause, AMachineWhoseDisplayGoesAwayPausesTheGameAndResumesItInStep)
 // other player as its recipients, Enter sends) runs across the ticker of
 // the other: its last frame differs from that of the same game without the
 // line only in the ticker's rows. The world is the same in both games.
-// Disabled: on the sample data's network level (a plain hospital level
-// since the network level is 15, no longer a rat-shooting level) the line
-// does not reach the host's ticker in this run, although the chat's own
-// tests pass; to be found out (see the network game's issue).
-TEST(NetworkChat, DISABLED_ALineTypedOnOneMachineRunsAcrossTheOthersTicker)
+TEST(NetworkChat, ALineTypedOnOneMachineRunsAcrossTheOthersTicker)
 {
     const std::vector<Outcome> quiet = play_ipx("quiet", 2, {"HOSPITAL_TICKS=800", FRAME_DUMP});
     // The lobby's exchanges move each machine's clock on by the time it
@@ -151,6 +201,45 @@ TEST(NetworkChat, DISABLED_ALineTypedOnOneMachineRunsAcrossTheOthersTicker)
     EXPECT_EQ(elsewhere, 0);
 }
 
+// A network game at full speed crosses December into January: every
+// machine shows the year end (the year's awards, which stop the game's
+// clock until every player has left them) and the machines go on in step.
+// When the guest keeps looking at the awards (moving its pointer) the year
+// end lasts longer on both, and the game is the same.
+TEST(NetworkYearEnd, BothMachinesShowTheYearEndAndGoOnInStep)
+{
+    // The year ends at tick 365 x 50; the clock stops there while the
+    // awards show (at least 1,200 frames with nobody moving the pointer).
+    // At the fastest speed a frame runs three ticks.
+    constexpr uint32_t END_TICK = 365 * 50 + 150;
+    constexpr uint32_t TICKS_A_FRAME = 3;
+    std::vector<Script> scripts = {host_script(NAMES[0], IPX_SERVICE), join_script(NAMES[1], IPX_SERVICE)};
+    // Space closes the level's opening box; 5 is the fastest speed, a
+    // command that reaches every machine.
+    for (uint32_t t = 30000; t < 40000; t += 2000)
+        scripts[1].key(t, "SPACE").key(t + 500, "5");
+    const std::vector<Outcome> plain =
+        play_ipx("yearend", 2, {"HOSPITAL_TICKS=" + std::to_string(END_TICK)}, {}, scripts);
+    expect_lock_step(plain, 2, END_TICK, TICKS_A_FRAME - 1);
+    // The year end comes about 270 s into the guest's script clock (the
+    // lobby's waits move it on a little): the pointer moves through it.
+    Script& guest = scripts[1];
+    for (uint32_t t = 200000; t < 400000; t += 1000)
+        guest.at(t, t % 2000 ? "move 20 0" : "move -20 0");
+    const std::vector<Outcome> watched =
+        play_ipx("yearend-watched", 2, {"HOSPITAL_TICKS=" + std::to_string(END_TICK)}, {}, scripts);
+    expect_lock_step(watched, 2, END_TICK, TICKS_A_FRAME - 1);
+    for (size_t i = 0; i < watched.size(); ++i) {
+        EXPECT_EQ(plain[i].resent, 0u) << "a resynchronisation ran";
+        EXPECT_EQ(watched[i].resent, 0u) << "a resynchronisation ran";
+        EXPECT_GT(watched[i].frame, plain[i].frame + 1000) << "machine " << i << " did not wait at the year end";
+    }
+    // Both games ended at the same tick when their speed keys fell alike.
+    if (watched[0].tick == plain[0].tick) {
+        EXPECT_EQ(watched[0].hash, plain[0].hash) << "watching the awards changed the game";
+    }
+}
+
 // Two machines on a serial line: the host's line is a pseudo-terminal
 // whose other end the guest opens as its device.
 TEST(SerialGame, TwoMachinesOnAPseudoTerminalStayInLockStep)
@@ -171,6 +260,51 @@ TEST(SerialGame, TwoMachinesOnAPseudoTerminalStayInLockStep)
     host.signal(SIGCONT);
     ASSERT_TRUE(opened) << guest.output();
     const std::vector<Outcome> o = {outcome_of(host, LIMIT_MS), outcome_of(guest, LIMIT_MS)};
+    expect_lock_step(o, 2, 400);
+    for (const Outcome& m : o)
+        EXPECT_EQ(m.resent, 0u) << "a resynchronisation ran";
+}
+
+// Two machines with emulated modems: the host answers (its modem then takes
+// the call by itself), the guest stores the host's number with the keypad
+// and dials it; the modems connect, the machines meet in the lobby and play
+// in step.
+TEST(ModemGame, AMachineDialsTheAnsweringHostAndTheyStayInLockStep)
+{
+    Game game("modem");
+    const std::vector<uint16_t> ports = harness::free_ports(2, SOCK_STREAM);
+    Script host = with_service(NAMES[0], MODEM_SERVICE);
+    host.click(CONNECT_MS, FIRST_BUTTON);
+    // In a session the answer button starts the game (dial hangs up).
+    for (int i = 0; i < 30; ++i) {
+        host.click(START_MS + 1000 * i, FIRST_BUTTON);
+        host.click(START_MS + 1000 * i + 400, LEVEL_BUTTON);
+    }
+    harness::Process& answering =
+        game.start(host, {"HOSPITAL_COM1=modem:" + std::to_string(ports[0]), "HOSPITAL_TICKS=400"});
+    // The host's modem listens for calls once its port is open (at the
+    // answer button): the host waits there, stopped, until the guest's call
+    // has reached the modem, so that their scripts meet.
+    const auto listening = [&] {
+        const std::vector<int> s = tcp_port_states(ports[0]).local;
+        return std::find(s.begin(), s.end(), TCP_LISTEN) != s.end();
+    };
+    ASSERT_TRUE(wait_until(listening, 60000)) << answering.output();
+    answering.signal(SIGSTOP);
+    Script guest = with_service(NAMES[1], MODEM_SERVICE);
+    guest.click(SERVICE_MS + 1500, KEYPAD).type(SERVICE_MS + 2000, "5550").at(SERVICE_MS + 2400, "tap ENTER");
+    guest.click(CONNECT_MS + 1500, SECOND_BUTTON);
+    harness::Process& dialling =
+        game.start(guest, {"HOSPITAL_COM1=modem:" + std::to_string(ports[1]),
+                           "HOSPITAL_MODEM_BOOK=5550=" + harness::endpoint(ports[0]), "HOSPITAL_TICKS=400"});
+    const auto called = [&] {
+        const std::vector<int> s = tcp_port_states(ports[0]).remote;
+        return std::find(s.begin(), s.end(), TCP_ESTABLISHED) != s.end();
+    };
+    const bool reached = wait_until(called, 60000);
+    answering.signal(SIGCONT);
+    ASSERT_TRUE(reached) << dialling.output();
+    const std::vector<Outcome> o = {outcome_of(answering, LIMIT_MS), outcome_of(dialling, LIMIT_MS)};
     expect_lock_step(o, 2, 400);
     for (const Outcome& m : o)
         EXPECT_EQ(m.resent, 0u) << "a resynchronisation ran";
@@ -207,8 +341,10 @@ TEST(DesertedGame, TheMachinesLeftPlayOnInStep)
 {
 #if defined(__SANITIZE_ADDRESS__)
     // Under the sanitizers the two machines left do not reach their tick
-    // within four minutes (a dev build takes about a minute); to be looked
-    // at with the network game's issue.
+    // within four minutes on a shared machine (a dev build takes about a
+    // minute): nothing spins while they wait for the drop, which costs
+    // little processor time; their frames do, about a third of a core each
+    // under load, for the lobby's and the game's 1,600 frames.
     GTEST_SKIP() << "too slow under the sanitizers";
 #endif
     Game game("deserted3");

@@ -19,6 +19,7 @@
 #include "game/sim/outcome.h"
 #include "game/ui/key_commands.h"
 #include "game/ui/ui_hooks.h"
+#include "game/view/dirty_cells.h"
 #include "library/keyboard.h"
 #include "library/screen.h"
 #include "library/text.h"
@@ -293,6 +294,48 @@ TEST_F(NetworkGameTest, TheTickerMovesLeftAndDropsWhatHasPassed)
     draw_chat_ticker();
     EXPECT_NE(ticker().substr(0, 1), "H") << "the first character went off the left edge";
     EXPECT_GT(game_chat_state().ticker_x + GaTextStringWidth(game_chat_state().ticker) * 65536, 0);
+}
+
+// The main view and the panel leave their own text window, clip and
+// alignment behind, and the frame copy takes only dirty cells: the ticker
+// and the input line are drawn against the whole screen as one line, and
+// mark the cells they drew.
+TEST_F(NetworkGameTest, TheTickerAndTheInputLineReachTheScreenWhateverTextWindowWasLeft)
+{
+    go_network(2, 0);
+    GaScreen& s = ga_screen();
+    ASSERT_NE(s.work_buffer, nullptr);
+    ASSERT_GE(s.screen_width, 640);
+    std::memset(s.work_buffer, 0, static_cast<size_t>(s.buffer_width) * static_cast<size_t>(s.buffer_height));
+    dirty_grid_reset();
+    const char* shown = "HOSP1:AB                    CD"; // a gap wider than a narrow window
+    std::memcpy(game_chat_state().ticker, shown, std::strlen(shown) + 1);
+    game_chat_state().ticker_x = 100 * 65536;
+    game_chat_state().last_draw_ms = GaTimerMilliseconds();
+    key_command_state().chat_mode = 1;
+    key_command_state().chat_targets = CHAT_TO_ALL;
+    GaTextSetWindow(300, 400, 60, 20);
+    s.draw_flags = GA_DRAW_TEXT_CENTRE;
+    draw_chat_ticker();
+    EXPECT_EQ(s.draw_flags, GA_DRAW_TEXT_CENTRE) << "the caller's alignment is kept";
+    select_font(1);
+    const int cd = 100 + GaTextStringWidth("HOSP1:AB                    ");
+    const auto pixel = [&](int x, int y) { return s.work_buffer[static_cast<size_t>(y) * s.buffer_width + x]; };
+    const struct {
+        const char* what;
+        int x, y;
+    } drawn[] = {{"the ticker's first glyph", 100, CHAT_TICKER_Y},
+                 {"the ticker's glyph after the gap, on its row", cd, CHAT_TICKER_Y},
+                 {"the input line", CHAT_INPUT_X, CHAT_INPUT_Y}};
+    for (const auto& d : drawn) {
+        SCOPED_TRACE(d.what);
+        EXPECT_EQ(pixel(d.x + 1, d.y + 1), 41);
+        EXPECT_GT(dirty_count(d.x / DIRTY_CELL_SIZE, d.y / DIRTY_CELL_SIZE), 0);
+    }
+    // Nothing of the chat below its rows, nor in a cell it did not touch.
+    for (int y = CHAT_TICKER_Y + TEST_FONT_LINE; y < CHAT_TICKER_Y + 3 * TEST_FONT_LINE; ++y)
+        EXPECT_EQ(pixel(cd + 1, y), 0) << y;
+    EXPECT_EQ(dirty_count(0, 10), 0);
 }
 
 // The exchanges: every machine's composite as the library hands it over,
