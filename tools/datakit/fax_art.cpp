@@ -17,18 +17,9 @@ constexpr uint8_t TRANSPARENT = 254;
 constexpr int KEY_FIRST = 184;
 constexpr int KEY_LAST = 199;
 
-struct Box {
-    int x, y, w, h;
-};
+using Box = LayoutBox;
 
-Box box(const WindowLayoutSource& layout, const std::string& name)
-{
-    const auto found = layout.rects.find(name);
-    if (found == layout.rects.end())
-        throw std::runtime_error("the window layout has no rectangle '" + name + "'");
-    const std::array<int, 4>& r = found->second;
-    return Box{r[0], r[1], r[2] - r[0] + 1, r[3] - r[1] + 1};
-}
+Box box(const WindowLayoutSource& layout, const std::string& name) { return layout_box(layout, name); }
 
 // Signs on the keys, 5 x 7 cells drawn two pixels a cell.
 const char* const SIGNS[] = {

@@ -20,18 +20,9 @@ constexpr int KNOB_HEIGHT = 24;
 constexpr int SLIDER_TRAVEL = 299;
 constexpr int REST_SLIDER_TRAVEL = 251;
 
-struct Box {
-    int x, y, w, h;
-};
+using Box = LayoutBox;
 
-Box box(const WindowLayoutSource& layout, const std::string& name)
-{
-    const auto found = layout.rects.find(name);
-    if (found == layout.rects.end())
-        throw std::runtime_error("the window layout has no rectangle '" + name + "'");
-    const std::array<int, 4>& r = found->second;
-    return Box{r[0], r[1], r[2] - r[0] + 1, r[3] - r[1] + 1};
-}
+Box box(const WindowLayoutSource& layout, const std::string& name) { return layout_box(layout, name); }
 
 // The wall behind every panel screen: tiles in the panel ramp with a header
 // band and a frame.

@@ -184,6 +184,15 @@ void whole_plate(const Artist& a, IndexedImage& im, const WindowLayoutSource& la
 
 } // namespace
 
+LayoutBox layout_box(const WindowLayoutSource& layout, const std::string& name)
+{
+    const auto found = layout.rects.find(name);
+    if (found == layout.rects.end())
+        throw std::runtime_error("the window layout has no rectangle '" + name + "'");
+    const std::array<int, 4>& r = found->second;
+    return LayoutBox{r[0], r[1], r[2] - r[0] + 1, r[3] - r[1] + 1};
+}
+
 WindowLayoutSource parse_window_layout(const std::string& text)
 {
     WindowLayoutSource out;

@@ -39,6 +39,13 @@ struct WindowLayoutSource {
     std::map<std::string, std::array<int, 4>> rects;
 };
 
+// A named rectangle of a layout as origin and size; throws
+// std::runtime_error when the layout has no rectangle of that name.
+struct LayoutBox {
+    int x, y, w, h;
+};
+LayoutBox layout_box(const WindowLayoutSource& layout, const std::string& name);
+
 // Parses a window layout source (its format: data-src/layout/README.txt);
 // throws std::runtime_error naming the line of a line that does not parse.
 WindowLayoutSource parse_window_layout(const std::string& text);

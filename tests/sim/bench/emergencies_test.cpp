@@ -406,19 +406,7 @@ TEST_F(Emergencies, ASaveAndLoadDuringTheFlightChangesNothing)
         frame();
     ASSERT_EQ(+hospital().emergency_state, EMERGENCY_UNDER_WAY);
     run(20); // in the air
-    ASSERT_TRUE(save(4));
-    run(200);
-    const std::vector<uint8_t> straight = saved_image();
-    ASSERT_TRUE(load(4));
-    run(200);
-    EXPECT_EQ(saved_image(), straight);
-
-    // The same save run headless twice gives the same hash.
-    const auto folder = program_folder();
-    const ProgramRun a = run_program(folder, {"-S", "-G4"}, 300);
-    const ProgramRun b = run_program(folder, {"-S", "-G4"}, 300);
-    ASSERT_FALSE(a.hash.empty()) << a.output;
-    EXPECT_EQ(a.hash, b.hash);
+    expect_save_plays_alike(4, 200);
 }
 
 } // namespace

@@ -611,6 +611,26 @@ struct SimBench : LevelTest {
         }
     }
 
+    // Saves the world in `slot` and runs `frames` on; loads the slot and
+    // runs them again: both ends must be one saved image. Then the program,
+    // started headless from that slot twice, must reach one state hash.
+    void expect_save_plays_alike(int slot, int frames)
+    {
+        ASSERT_TRUE(save(slot));
+        run(frames);
+        const std::vector<uint8_t> straight = saved_image();
+        ASSERT_TRUE(load(slot));
+        run(frames);
+        EXPECT_EQ(saved_image(), straight);
+
+        const auto folder = program_folder();
+        const std::vector<std::string> args = {"-S", "-G" + std::to_string(slot)};
+        const ProgramRun a = run_program(folder, args, 300);
+        const ProgramRun b = run_program(folder, args, 300);
+        ASSERT_FALSE(a.hash.empty()) << a.output;
+        EXPECT_EQ(a.hash, b.hash);
+    }
+
     // The program: a copy of the bench's DOS root (the data set, the level
     // set, the save folder with its games and the player's details), and a
     // headless run of `hospital` in it.

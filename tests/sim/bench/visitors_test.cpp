@@ -428,19 +428,7 @@ TEST_F(Visitors, ASaveAndLoadDuringAVisitChangesNothing)
     hospital().visitor_due_tick = 0;
     ASSERT_TRUE(run_until([] { return hospital().visitor_state == VIP_VISITING; }, 60));
     run(40); // on his way
-    ASSERT_TRUE(save(4));
-    run(600);
-    const std::vector<uint8_t> straight = saved_image();
-    ASSERT_TRUE(load(4));
-    run(600);
-    EXPECT_EQ(saved_image(), straight);
-
-    // The same save run headless twice gives the same hash.
-    const auto folder = program_folder();
-    const ProgramRun a = run_program(folder, {"-S", "-G4"}, 300);
-    const ProgramRun b = run_program(folder, {"-S", "-G4"}, 300);
-    ASSERT_FALSE(a.hash.empty()) << a.output;
-    EXPECT_EQ(a.hash, b.hash);
+    expect_save_plays_alike(4, 600);
 }
 
 TEST_F(Visitors, TwoMachinesOfWhichOneRefusesStayAlike)
