@@ -46,7 +46,6 @@ void enter_awards_screen()
 
 namespace {
 
-constexpr int LETTERS_SECTION = 38;
 constexpr int LOSS_SECTION = 37;
 constexpr int TOWNS_SECTION = 11;
 constexpr int ORDINARY_VARIANTS = 4;
