@@ -459,7 +459,7 @@ TEST_F(DiagnosisTest, AnAutopsyPatientWalksToTheResearchRoomAndNoStaffCallIsPost
     const uint16_t q = patient(16, 1, 21, 20);
     thing_record(q)->patient.money = 100000;
     patient_choose_room_state(q);
-    EXPECT_EQ(thing_record(q)->room_on_way, 4);
+    EXPECT_EQ(+thing_record(q)->room_on_way, 4);
     EXPECT_EQ(calls(), 1);
 }
 

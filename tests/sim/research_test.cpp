@@ -375,7 +375,7 @@ TEST_F(ResearchRoomTest, FromOutsideTheRoomWithMostResearchObjectsLessStaffIsCho
     EXPECT_EQ(choose_research_room(researcher), 4);
     ASSERT_EQ(send_researcher_to_research_room(researcher), 1);
     const Thing& sent = *thing_record(researcher);
-    EXPECT_EQ(sent.room_on_way, 4);
+    EXPECT_EQ(+sent.room_on_way, 4);
     EXPECT_EQ(sent.return_state, STAFF_MACHINE_DUTY);
     EXPECT_EQ(sent.fail_state, STAFF_STATE_LEAVE_ROOM);
     const uint16_t doctor = person(THING_STAFF, 0);

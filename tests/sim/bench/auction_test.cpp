@@ -183,8 +183,8 @@ TEST_F(AuctionBench, TheBidCommandTakesEveryMachineIntoTheBidScreenWithTheMapHel
         // here from the held map; the step a tenth of it, at least 10.
         const int tiles = on<int>(k, [] {
             int n = 0;
-            for (uint16_t p : level_map()->parcels)
-                n += p == PARCEL_FOR_SALE;
+            for (size_t i = 0; i < std::size(level_map()->parcels); ++i)
+                n += level_map()->parcels[i] == PARCEL_FOR_SALE;
             return n;
         });
         EXPECT_GT(tiles, 0);

@@ -91,9 +91,9 @@ TEST_F(FaxMachines, EachAnswerIsCarriedOutEverywhereAndClosesOnlyTheAnsweringMac
 
     for (int p = 0; p < 2; ++p) {
         ASSERT_EQ(posted[p].size(), 1u) << p;
-        EXPECT_EQ(posted[p][0].code, CMD_FAX_REPLY);
-        EXPECT_EQ(posted[p][0].arg1, p == 0 ? FAX_WAIT : FAX_SEND_HOME);
-        EXPECT_EQ(posted[p][0].arg2, patients[p]);
+        EXPECT_EQ(+posted[p][0].code, CMD_FAX_REPLY);
+        EXPECT_EQ(+posted[p][0].arg1, p == 0 ? FAX_WAIT : FAX_SEND_HOME);
+        EXPECT_EQ(+posted[p][0].arg2, patients[p]);
     }
     expect_machines_alike();
     for (int k = 0; k < 2; ++k)

@@ -168,7 +168,7 @@ TEST_F(BuildingWindows, ACompanionStandingBehindIsDrawnFirst)
     EXPECT_EQ(drawn()[0].cell, static_cast<uint16_t>(drawn()[1].cell + place.offset));
     const AnimStart* own = anim_start(static_cast<uint32_t>(object_type(kind)->anim));
     ASSERT_NE(own, nullptr);
-    EXPECT_EQ(drawn()[1].frame, own->frame);
+    EXPECT_EQ(drawn()[1].frame, +own->frame);
 }
 
 // A plant or a burning bin picked up shows in the preview as it was.
@@ -184,7 +184,7 @@ TEST_F(BuildingWindows, AHeldPlantOrBurningBinIsPreviewedAsItWas)
         drawn().clear();
         check(pointer);
         ASSERT_FALSE(drawn().empty());
-        EXPECT_EQ(drawn().back().frame, plain->frame);
+        EXPECT_EQ(drawn().back().frame, +plain->frame);
 
         const uint16_t thing = place_object(room_cell(0, 16, 16), kind, 0, 0);
         ASSERT_NE(thing, 0);
