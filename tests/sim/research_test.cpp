@@ -381,7 +381,7 @@ TEST_F(ResearchRoomTest, FromOutsideTheRoomWithMostResearchObjectsLessStaffIsCho
     const uint16_t doctor = person(THING_STAFF, 0);
     thing_record(doctor)->staff.qualifications = QUALIFIED_DOCTOR;
     EXPECT_EQ(send_researcher_to_research_room(doctor), 0) << "only a researcher";
-    EXPECT_EQ(thing_record(doctor)->room_on_way, 0);
+    EXPECT_EQ(+thing_record(doctor)->room_on_way, 0);
     // Nothing but rooms being rebuilt or of other kinds: none.
     for (int i : {2, 3, 4, 5})
         room_record(i)->awaiting_clear = 1;

@@ -183,7 +183,7 @@ TEST_F(AuctionBench, TheBidCommandTakesEveryMachineIntoTheBidScreenWithTheMapHel
         // here from the held map; the step a tenth of it, at least 10.
         const int tiles = on<int>(k, [] {
             int n = 0;
-            for (size_t i = 0; i < std::size(level_map()->parcels); ++i)
+            for (size_t i = 0; i < MAP_CELLS; ++i)
                 n += level_map()->parcels[i] == PARCEL_FOR_SALE;
             return n;
         });

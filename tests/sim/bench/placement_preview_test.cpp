@@ -199,7 +199,7 @@ TEST_F(BuildingWindows, AHeldPlantOrBurningBinIsPreviewedAsItWas)
             ASSERT_NE(stage, nullptr);
             expected = stage->frame;
         }
-        ASSERT_NE(expected, plain->frame) << "the data set shows the two alike";
+        ASSERT_NE(expected, +plain->frame) << "the data set shows the two alike";
         unplace_object(thing);
         ASSERT_TRUE(hold_object(0, thing));
         place_in_corridor(kind);
