@@ -68,24 +68,28 @@ TEST(StillScreenProgram, APausedLevelPresentsNothingOnceSettled)
         << "after the pause nothing changes, so the window shows nothing new";
 }
 
-// The box answered as above, with Shift+A after the first answer: it sends
-// the advisor away, who would come to speak on the new level.
+// The box answered as above, then Shift+A once the level is surely up (a
+// key sent while a loaded machine is still starting is lost, and the key
+// toggles, so it is sent once): it sends the advisor away, who comes to
+// speak on the new level.
 constexpr const char* ANSWER_BOX_ADVISOR_OFF =
     "0 move 320 200\n"
-    "1000 press SPACE\n1100 release SPACE\n1500 press SHIFT\n1550 press A\n1600 release A\n1650 release SHIFT\n"
-    "2000 press SPACE\n2100 release SPACE\n3000 press SPACE\n3100 release SPACE\n4000 press SPACE\n"
-    "4100 release SPACE\n5000 press SPACE\n5100 release SPACE\n";
+    "1000 press SPACE\n1100 release SPACE\n2000 press SPACE\n2100 release SPACE\n3000 press SPACE\n"
+    "3100 release SPACE\n4000 press SPACE\n4100 release SPACE\n5000 press SPACE\n5100 release SPACE\n"
+    "5500 press SHIFT\n5550 press A\n5600 release A\n5650 release SHIFT\n";
+constexpr int RUNNING_FRAMES = 500;
 
 TEST(StillScreenProgram, ARunningLevelPresentsEachChangeOnly)
 {
-    // Unpaused, the empty level's only change, the advisor sent away, is
+    // Unpaused, the empty level's only change once the advisor is gone is
     // the panel's date (a day is about two seconds), so frames keep being
     // shown to the end of the run, but few of them: the game draws and
-    // copies every frame.
-    const Presents p = run_windowed("running", ANSWER_BOX_ADVISOR_OFF, FRAMES);
+    // copies every frame. The first 140 frames or so show the advisor
+    // talking.
+    const Presents p = run_windowed("running", ANSWER_BOX_ADVISOR_OFF, RUNNING_FRAMES);
     ASSERT_TRUE(p.read);
-    EXPECT_GT(p.last_frame, static_cast<unsigned>(FRAMES - SETTLED));
-    EXPECT_LT(p.count, static_cast<unsigned>(FRAMES / 4));
+    EXPECT_GT(p.last_frame, static_cast<unsigned>(RUNNING_FRAMES - SETTLED));
+    EXPECT_LT(p.count, static_cast<unsigned>(RUNNING_FRAMES / 4));
 }
 
 } // namespace
