@@ -143,11 +143,13 @@ TEST_F(YearBench, AYearOfTreatmentKeepsItsCountsAndBooks)
         world_sounds().clear();
         frame();
         // The ten oldest rows folded into the sum brought forward leave
-        // the table.
-        if (c.statement_rows < rows)
+        // the table. At the year's end the whole statement is closed: the
+        // frame's doses cannot be read from it, and the year ends there.
+        const bool folded = c.statement_rows < rows && rows == STATEMENT_ROWS - 1;
+        const bool closed = c.statement_rows < rows && !folded;
+        if (folded)
             before -= oldest;
-        const int64_t frame_doses = category_sum(c, MONEY_TREATMENT, c.statement_rows) - before;
-        dose_costs += frame_doses;
+        const int64_t frame_doses = closed ? 0 : category_sum(c, MONEY_TREATMENT, c.statement_rows) - before;
         for (int i = 1; i < MAX_THINGS; ++i)
             if (const Thing& t = *thing_record(i); t.kind == THING_PATIENT && t.patient.disease != 0)
                 conditions.insert(t.patient.disease); // 0 once its cure is counted
@@ -172,11 +174,14 @@ TEST_F(YearBench, AYearOfTreatmentKeepsItsCountsAndBooks)
         }
         if (c.statement_rows >= rows) // a frame that folds the oldest rows counts them in the total only
             EXPECT_EQ(-frame_doses, DOSE_COST * (right + wrong)) << "frame " << f << ": one dose for each attempt";
+        dose_costs += closed ? -int64_t{DOSE_COST} * (right + wrong) : frame_doses;
         EXPECT_EQ(+h.cures - cures_before, right) << "frame " << f << ": a cure for each right attempt";
         EXPECT_EQ(world_sounds()[SOUND_PATIENT_CURED], right) << "frame " << f;
         EXPECT_EQ(world_sounds()[SOUND_PATIENT_DIES], wrong) << "frame " << f << ": sound 174 for each wrong attempt";
         right_attempts += right;
         wrong_attempts += wrong;
+        if (closed)
+            break;
     }
     EXPECT_GT(right_attempts, 0);
     EXPECT_GT(wrong_attempts, 0) << "the year brought wrong diagnoses";
