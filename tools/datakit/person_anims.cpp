@@ -15,6 +15,7 @@ namespace datakit {
 namespace {
 
 constexpr int WALK_FRAMES = 8;
+constexpr int LYING_FRAMES = 36;
 constexpr double HEAD_MARK_RADIUS = 0.1;
 
 // A pose and the name its picture is kept under.
@@ -208,10 +209,12 @@ std::vector<WorldFrame> person_frames(WorldArt& art, int look, Motion motion, in
             poses.push_back(at("reach", k / 6.0, reach_pose));
         break;
     case Motion::LIE_DOWN:
-        // The knees give, the body sinks, and it lies flat (held).
+        // The knees give, the body sinks, and it lies flat a while (about a
+        // second and a half at a patient's tick a frame) before what comes
+        // next; the last pose is held.
         for (int k = 1; k <= 3; ++k)
             poses.push_back(at("sit", k / 4.0, sit_pose));
-        poses.push_back({"lying", lying_pose()});
+        poses.insert(poses.end(), LYING_FRAMES, {"lying", lying_pose()});
         break;
     case Motion::LECTURE:
         // A hand raised to the board and lowered, then a few nods to the
