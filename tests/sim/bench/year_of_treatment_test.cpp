@@ -143,9 +143,10 @@ TEST_F(YearBench, AYearOfTreatmentKeepsItsCountsAndBooks)
         world_sounds().clear();
         frame();
         // The ten oldest rows folded into the sum brought forward leave
-        // the table.
+        // the table (a fold leaves at least 40 rows); at the year's end the
+        // statement starts afresh, and what it holds is the frame's.
         if (c.statement_rows < rows)
-            before -= oldest;
+            before = c.statement_rows < STATEMENT_ROWS - 10 ? 0 : before - oldest;
         const int64_t frame_doses = category_sum(c, MONEY_TREATMENT, c.statement_rows) - before;
         dose_costs += frame_doses;
         for (int i = 1; i < MAX_THINGS; ++i)
