@@ -317,7 +317,7 @@ void staff_procedure_state(uint16_t staff)
         if (p->sub_kind == PATIENT_MODEL_3)
             patient_entry(patient, ENTRY_PATIENT_ROOM_8_MODEL_3);
         t->step_count = 230;
-        // The session is talked over in every case (after a gesture at the
+        // The session is talked over in every case (after a talk at the
         // skeleton when there is one): the patient's own part has its time.
         if (object_near_person(staff, OBJECT_SKELETON, NEAR_FREE) != 0) {
             t->return_state = STAFF_PROCEDURE;
