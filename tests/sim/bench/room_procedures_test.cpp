@@ -224,13 +224,13 @@ TEST_F(RoomProcedureBench, TheLookChangingTreatmentPlaysTheOldLookAtTheMachine)
             ASSERT_NE(+q.sub_kind, +q.patient.saved_model) << "the look of the condition";
             const auto old_look = chain_from(person_animation(q.patient.saved_model, MACHINE_COLUMN) + (q.facing & 3));
             const auto now_look = chain_from(person_animation(q.sub_kind, MACHINE_COLUMN) + (q.facing & 3));
-            EXPECT_EQ(old_look.count(m.frame), 1u) << "the machine plays the old look";
-            EXPECT_EQ(now_look.count(q.frame), 1u) << "the patient its present one";
+            EXPECT_EQ(old_look.count(static_cast<uint16_t>(m.frame)), 1u) << "the machine plays the old look";
+            EXPECT_EQ(now_look.count(static_cast<uint16_t>(q.frame)), 1u) << "the patient its present one";
             ++played;
         } else if (was == PATIENT_PAIRED_ANIM) {
             EXPECT_EQ(+q.state, PATIENT_IN_PROCEDURE);
             const auto old_look = chain_from(person_animation(q.patient.saved_model, MACHINE_COLUMN) + (q.facing & 3));
-            EXPECT_EQ(old_look.count(q.frame), 1u) << "the patient took the machine's frame";
+            EXPECT_EQ(old_look.count(static_cast<uint16_t>(q.frame)), 1u) << "the patient took the machine's frame";
             // The machine it played with, found again by the kind of the
             // room's step: it is back on its own first frame.
             bool own_look = false;
@@ -238,8 +238,9 @@ TEST_F(RoomProcedureBench, TheLookChangingTreatmentPlaysTheOldLookAtTheMachine)
             for (uint16_t o = r.first_object; o != 0; o = thing_record(o)->object.next_object) {
                 const Thing& m = *thing_record(o);
                 const ObjectType* type = object_type(m.sub_kind);
-                own_look = own_look || (type && chain_from(type->anim + m.facing).count(m.frame) == 1 &&
-                                        m.sub_kind == simulation_hooks().expertise_object_kind(8));
+                own_look =
+                    own_look || (type && chain_from(type->anim + m.facing).count(static_cast<uint16_t>(m.frame)) == 1 &&
+                                 m.sub_kind == simulation_hooks().expertise_object_kind(8));
             }
             EXPECT_TRUE(own_look) << "the machine shows itself again";
             ++ended;
