@@ -6,6 +6,7 @@
 #include "game/sim/patients.h"
 #include "game/sim/staff_duty.h"
 #include "game/world/animation.h"
+#include "game/world/object_types.h"
 #include "game/world/person_animations.h"
 #include "game/world/script_ops.h"
 #include "game/world/scripts.h"
@@ -185,7 +186,7 @@ void paired_sequence_state(uint16_t person)
     paired_sequence_step(person);
 }
 
-void play_with_machine(uint16_t patient, uint16_t machine, uint8_t state)
+void play_with_machine(uint16_t patient, uint16_t machine, uint8_t state, int machine_look)
 {
     Thing* p = patient_record(patient);
     if (!p)
@@ -199,7 +200,11 @@ void play_with_machine(uint16_t patient, uint16_t machine, uint8_t state)
     p->state = state;
     m->object.sequence_counter = 0;
     start_person_column(patient, PATIENT_COLUMN_MACHINE);
-    start_animation(machine, MACHINE_PLAY_ANIMATION);
+    const uint16_t look = machine_look >= 0 ? person_animation(machine_look, PATIENT_COLUMN_MACHINE) : NO_ANIMATION;
+    if (machine_look >= 0 && look != NO_ANIMATION)
+        show_start_row(machine, static_cast<uint32_t>(look) + (p->facing & 3));
+    else
+        start_animation(machine, MACHINE_PLAY_ANIMATION);
 }
 
 // Both frame chains step on the patient's ticks; the machine's counter
@@ -223,6 +228,8 @@ void patient_paired_anim_state(uint16_t patient)
         p->frame = m->frame;
         p->mirrored = m->mirrored;
         p->state = PATIENT_IN_PROCEDURE;
+        if (const ObjectType* type = object_type(m->sub_kind))
+            start_animation(p->partner, type->anim);
         return;
     }
     step_frame(*p);

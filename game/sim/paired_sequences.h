@@ -47,6 +47,10 @@ void paired_sequence_state(uint16_t person);
 // The patient plays its treatment at the machine, which plays along: in
 // state 46 (PATIENT_PAIRED_ANIM) until the machine's counter has run its
 // course, in state 48 (PATIENT_PARTNER_ANIM) until its animation ends.
-void play_with_machine(uint16_t patient, uint16_t machine, uint8_t state);
+// With a `machine_look` (a patient model), the machine plays that model's
+// animation of the same action, in the patient's facing: the patient as it
+// will look, which it takes over at the end of state 46. The machine shows
+// its own look again once state 46 is over.
+void play_with_machine(uint16_t patient, uint16_t machine, uint8_t state, int machine_look = -1);
 void patient_paired_anim_state(uint16_t patient);  // 46
 void patient_partner_anim_state(uint16_t patient); // 48

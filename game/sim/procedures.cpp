@@ -317,6 +317,8 @@ void staff_procedure_state(uint16_t staff)
         if (p->sub_kind == PATIENT_MODEL_3)
             patient_entry(patient, ENTRY_PATIENT_ROOM_8_MODEL_3);
         t->step_count = 230;
+        // The session is talked over in every case (after a talk at the
+        // skeleton when there is one): the patient's own part has its time.
         if (object_near_person(staff, OBJECT_SKELETON, NEAR_FREE) != 0) {
             t->return_state = STAFF_PROCEDURE;
             t->fail_state = STAFF_PROCEDURE;
@@ -326,6 +328,8 @@ void staff_procedure_state(uint16_t staff)
                 t->state = STAFF_SCRIPTED;
                 run_staff_script(staff);
             }
+        } else {
+            staff_entry(staff, ENTRY_STAFF_ROOM_8_STEP_60);
         }
         break;
     case 70:
@@ -437,8 +441,11 @@ void staff_procedure_state(uint16_t staff)
         break;
     case 240: {
         t->step_count = 241;
+        // The patient plays its own look's treatment, the machine the same
+        // action in the look it had before the condition (which it gets
+        // back at the end).
         const uint16_t m = step_machine(*t, *p);
-        play_with_machine(patient, m, PATIENT_PAIRED_ANIM);
+        play_with_machine(patient, m, PATIENT_PAIRED_ANIM, p->patient.saved_model);
         if (Thing* o = thing_record(m)) {
             const AnimFrame* f = anim_frame(p->frame);
             o->object.sequence_counter = f ? f->height : 0;

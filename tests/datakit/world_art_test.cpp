@@ -268,6 +268,38 @@ TEST_F(WorldArtTest, EveryoneWhoPlaysPairedSequencesHasThePairedColumns)
     }
 }
 
+// A patient who dies sinks down and ends lying flat: the frame the script
+// stops on is a figure on the floor, lower than two thirds of one standing
+// (a figure lying along a row or column still spans half a tile's height on
+// the screen) and wider than it is tall, in every patient look and facing.
+TEST_F(WorldArtTest, EveryPatientLooksDiesLyingFlat)
+{
+    for (int model = 0; model < PERSON_ANIMATION_STAFF_ROW; ++model)
+        for (int facing = 0; facing < 4; ++facing) {
+            const auto shown_last = [&](int column) {
+                const std::vector<size_t> chain =
+                    large.cycle(static_cast<size_t>(person_animation(model, column) + facing));
+                return large.frame(chain.size() >= 2 ? chain[chain.size() - 2] : chain.front());
+            };
+            const AnimFrame lying = shown_last(PATIENT_COLUMN_DIE);
+            const AnimFrame standing = shown_last(COLUMN_PATIENT_STAND);
+            EXPECT_LT(lying.height * 3, standing.height * 2) << "model " << model << " facing " << facing;
+            EXPECT_GT(lying.width, lying.height) << "model " << model << " facing " << facing;
+        }
+}
+
+// The consultant's lesson is a long talk of its own, not one of the short
+// answers at a patient.
+TEST_F(WorldArtTest, TheConsultantsLessonIsATalkOfItsOwn)
+{
+    constexpr int DOCTOR_ROW = PERSON_ANIMATION_STAFF_ROW + 1;
+    EXPECT_EQ(datakit::column_motion(DOCTOR_ROW, datakit::STAFF_COLUMN_LESSON), datakit::Motion::LECTURE);
+    const size_t lesson =
+        large.cycle(static_cast<size_t>(person_animation(DOCTOR_ROW, datakit::STAFF_COLUMN_LESSON))).size();
+    const size_t answer = large.cycle(static_cast<size_t>(person_animation(DOCTOR_ROW, COLUMN_ALONE_YES))).size();
+    EXPECT_GT(lesson, answer);
+}
+
 // No person's animation row is given by any other art (it would draw over
 // the person's frames).
 TEST_F(WorldArtTest, NoPersonRowIsNamedByOtherArt)

@@ -246,14 +246,100 @@ Pose water_pose(double t)
     return p;
 }
 
-void person_head(const PersonLook& look, const Pose& pose, int facing, Vec3& centre, double& radius)
+Pose lecture_pose(double t)
 {
-    const Body body = pose_body(look, pose, facing);
-    centre = body.head;
-    radius = body.head_r;
+    Pose p = stand_pose();
+    const double s = std::sin(PI * std::clamp(t, 0.0, 1.0));
+    p.arm[1] = 0.4 + 1.9 * s;
+    p.elbow[1] = 0.5 - 0.3 * s;
+    p.arm_out[1] = 0.2;
+    p.arm[0] = 0.35;
+    p.elbow[0] = 0.9;
+    p.head_nod = 0.25 * std::sin(2 * PI * t);
+    return p;
 }
 
-Scene person_scene(const PersonLook& look, const Pose& pose, int facing)
+Pose lying_pose()
+{
+    Pose p = stand_pose();
+    p.arm_out[0] = p.arm_out[1] = 0.35;
+    p.elbow[0] = p.elbow[1] = 0.2;
+    p.knee[0] = 0.15;
+    p.thigh[0] = 0.1;
+    p.lying = true;
+    return p;
+}
+
+namespace {
+
+// Lying flat: the upright figure turned a quarter about its right-hand axis,
+// so that up becomes backwards and forwards becomes up, then slid so that
+// its middle lies over the tile's centre and its back on the floor. A
+// quarter turn about a level axis keeps boxes and ellipsoids aligned with
+// the world's axes, which is all the renderer draws.
+struct LayDown {
+    Frame b;
+    double shift; // along the facing, to centre the body on the tile
+
+    Vec3 point(const Vec3& p) const
+    {
+        const double fwd = p.x * b.f.x + p.y * b.f.y;
+        const double side = p.x * b.r.x + p.y * b.r.y;
+        const double up = p.z;
+        // up -> backwards, forwards -> up, then the slide along the facing.
+        return {b.r.x * side + b.f.x * (shift - up), b.r.y * side + b.f.y * (shift - up), fwd};
+    }
+    // Radii (or half sizes) along the world's axes after the turn: the
+    // radius that stood up now lies along the facing, and the one along the
+    // facing stands up.
+    Vec3 radii(const Vec3& r) const
+    {
+        const bool along_x = std::fabs(b.f.x) > 0.5;
+        return along_x ? Vec3{r.z, r.y, r.x} : Vec3{r.x, r.z, r.y};
+    }
+};
+
+LayDown lay_down_for(const PersonLook& look, int facing) { return {frame_of(facing), 0.5 * look.height}; }
+
+// The figure laid down; the answer is the lift that put its back on the
+// floor after the turn.
+double lay_down(Scene& s, const LayDown& l)
+{
+    double lowest = 1e9;
+    for (Shape& sh : s.shapes) {
+        switch (sh.kind) {
+        case ShapeKind::CAPSULE:
+            sh.centre = l.point(sh.centre);
+            sh.end = l.point(sh.end);
+            lowest = std::min(lowest, std::min(sh.centre.z, sh.end.z) - sh.size.x);
+            break;
+        case ShapeKind::CYLINDER: {
+            // An upright cylinder lying down: the box around it.
+            const Vec3 c = sh.centre + Vec3{0, 0, sh.size.z / 2};
+            sh.kind = ShapeKind::BOX;
+            sh.centre = l.point(c);
+            sh.size = l.radii({sh.size.x, sh.size.y, sh.size.z / 2});
+            sh.turn = 0;
+            lowest = std::min(lowest, sh.centre.z - sh.size.z);
+            break;
+        }
+        case ShapeKind::BOX:
+        case ShapeKind::ELLIPSOID:
+            sh.centre = l.point(sh.centre);
+            sh.size = l.radii(sh.size);
+            lowest = std::min(lowest, sh.centre.z - sh.size.z);
+            break;
+        }
+    }
+    s.move({0, 0, -lowest});
+    return -lowest;
+}
+
+} // namespace
+
+namespace {
+
+Scene upright_scene(const PersonLook& look, const Pose& pose, int facing)
 {
     const Body body = pose_body(look, pose, facing);
     const Frame& b = body.b;
@@ -397,6 +483,29 @@ Scene person_scene(const PersonLook& look, const Pose& pose, int facing)
         s.cylinder(c - Vec3{0, 0, 0.05}, 0.05, 0.05, 0.09, can);
         s.capsule(c, c + b.at(0.12, 0, -0.05), 0.012, can);
     }
+    return s;
+}
+
+} // namespace
+
+void person_head(const PersonLook& look, const Pose& pose, int facing, Vec3& centre, double& radius)
+{
+    const Body body = pose_body(look, pose, facing);
+    centre = body.head;
+    radius = body.head_r;
+    if (pose.lying) {
+        // The head goes where the laid-down scene puts it.
+        Scene s = upright_scene(look, pose, facing);
+        const LayDown l = lay_down_for(look, facing);
+        centre = l.point(centre) + Vec3{0, 0, lay_down(s, l)};
+    }
+}
+
+Scene person_scene(const PersonLook& look, const Pose& pose, int facing)
+{
+    Scene s = upright_scene(look, pose, facing);
+    if (pose.lying)
+        lay_down(s, lay_down_for(look, facing));
     return s;
 }
 

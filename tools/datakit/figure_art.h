@@ -3,8 +3,8 @@
 // turned to a facing. Each patient model and each staff kind has a look of
 // its own, drawn with its own ramps of the palette: the same figure in other
 // clothes, skins and hair. Poses cover walking, standing, sitting, reaching
-// out to use something, working at a desk and the nods and head shakes of
-// the staff.
+// out to use something, working at a desk, the nods and head shakes of
+// the staff, and lying down flat.
 #pragma once
 #include "tools/datakit/iso_render.h"
 
@@ -60,6 +60,7 @@ struct Pose {
     double bob = 0;             // the whole figure raised
     double head_turn = 0;       // shaking the head
     double head_nod = 0;        // nodding
+    bool lying = false;         // the whole figure laid on its back, feet forward, centred on the tile
     Tool tool = Tool::NONE;
 };
 
@@ -78,6 +79,10 @@ Pose shake_pose(double t);
 // Sweeping and watering, for the handymen.
 Pose sweep_pose(double t);
 Pose water_pose(double t);
+// Talking to a class: a hand raised to the board (t 0..1 up and down).
+Pose lecture_pose(double t);
+// Lying on the back, arms a little out from the sides.
+Pose lying_pose();
 
 // Facing 0 north, 1 east, 2 south, 3 west; the figure stands on the origin.
 Scene person_scene(const PersonLook& look, const Pose& pose, int facing);

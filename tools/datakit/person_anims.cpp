@@ -15,6 +15,7 @@ namespace datakit {
 namespace {
 
 constexpr int WALK_FRAMES = 8;
+constexpr int LYING_FRAMES = 36;
 constexpr double HEAD_MARK_RADIUS = 0.1;
 
 // A pose and the name its picture is kept under.
@@ -121,8 +122,9 @@ Motion column_motion(int row, int column)
         case COLUMN_PAIRED_SHAKE:
             return Motion::SHAKE;
         case PATIENT_COLUMN_WET:
-        case PATIENT_COLUMN_DIE:
             return Motion::SIT_DOWN;
+        case PATIENT_COLUMN_DIE:
+            return Motion::LIE_DOWN;
         case COLUMN_PATIENT_SINGLE_DOOR:
         case COLUMN_PATIENT_DOOR:
             return Motion::DOOR;
@@ -153,6 +155,8 @@ Motion column_motion(int row, int column)
     case COLUMN_PAIR_NO:
     case COLUMN_PAIRED_SHAKE:
         return Motion::SHAKE;
+    case STAFF_COLUMN_LESSON:
+        return Motion::LECTURE;
     default:
         return Motion::STAND;
     }
@@ -203,6 +207,22 @@ std::vector<WorldFrame> person_frames(WorldArt& art, int look, Motion motion, in
     case Motion::USE:
         for (int k = 1; k <= 6; ++k)
             poses.push_back(at("reach", k / 6.0, reach_pose));
+        break;
+    case Motion::LIE_DOWN:
+        // The knees give, the body sinks, and it lies flat a while (about a
+        // second and a half at a patient's tick a frame) before what comes
+        // next; the last pose is held.
+        for (int k = 1; k <= 3; ++k)
+            poses.push_back(at("sit", k / 4.0, sit_pose));
+        poses.insert(poses.end(), LYING_FRAMES, {"lying", lying_pose()});
+        break;
+    case Motion::LECTURE:
+        // A hand raised to the board and lowered, then a few nods to the
+        // class: twelve frames a round.
+        for (int k = 0; k < 6; ++k)
+            poses.push_back(at("lecture", k / 6.0, lecture_pose));
+        for (int k = 0; k < 6; ++k)
+            poses.push_back(at("nod", k / 6.0, nod_pose));
         break;
     case Motion::WORK:
     case Motion::NOD:

@@ -2,7 +2,8 @@
 // animation table (data-src/anims/person_animations.txt) the motion that
 // column stands for (walking, standing, passing a door, sitting down and
 // getting up, resting, using or working at something, nodding, shaking the
-// head, sweeping, watering), in the look of the row, with four start rows
+// head, sweeping, watering, sinking down to lie flat, a consultant's
+// lesson), in the look of the row, with four start rows
 // per animation, one per facing. North and south are drawn; west and east
 // show them mirrored. Every frame carries an invisible head element (layer
 // class 0, id 1) over the head, which the status icons attach to, and a
@@ -25,7 +26,26 @@ struct PersonAnimationEntry {
 // for a line that does not parse.
 std::vector<PersonAnimationEntry> parse_person_animations(std::string_view text);
 
-enum class Motion { WALK, STAND, DOOR, SIT_DOWN, STAND_UP, REST, USE, WORK, NOD, SHAKE, SWEEP, WATER };
+enum class Motion {
+    WALK,
+    STAND,
+    DOOR,
+    SIT_DOWN,
+    STAND_UP,
+    REST,
+    USE,
+    WORK,
+    NOD,
+    SHAKE,
+    SWEEP,
+    WATER,
+    LIE_DOWN,
+    LECTURE
+};
+
+// The staff column of a consultant's lesson at the lectern: a long talk
+// that the lesson's script plays over and over.
+constexpr int STAFF_COLUMN_LESSON = 77;
 
 // The motion a column shows for patients (rows 0-14) or staff.
 Motion column_motion(int row, int column);

@@ -2,6 +2,7 @@
 // the lectern of a training room, two plain doctors take seats as students,
 // learn and in time qualify as surgeons themselves.
 #include "game/core/command_codes.h"
+#include "game/sim/level_tables.h"
 #include "game/sim/staff.h"
 #include "game/sim/staff_duty.h"
 #include "game/sim/training.h"
@@ -46,7 +47,27 @@ TEST_F(TrainingBench, SeatedStudentsLearnFromTheConsultantAndQualifyInHisSpecial
     const uint16_t students[2] = {hire_doctor(room, 1, QUALIFIED_DOCTOR, STUDENT_SKILL),
                                   hire_doctor(room, 2, QUALIFIED_DOCTOR, STUDENT_SKILL)};
     bool seated[2] = {false, false}, taught = false;
-    for (int f = 0; f < 9000; ++f) {
+    // A lesson takes its time: a student learns at most once in every
+    // lesson, which lasts some twenty seconds of the normal speed's 25
+    // ticks a second, and gains at most what one lesson gives.
+    constexpr int LESSON_TICKS = 500;
+    const int most_gain = level_tables().gbv.TrainingRate;
+    int last_lesson[2] = {-LESSON_TICKS, -LESSON_TICKS}, lessons[2] = {0, 0};
+    uint16_t skill[2] = {STUDENT_SKILL, STUDENT_SKILL};
+    const auto qualified = [&students](int i) {
+        return (thing_record(students[i])->staff.qualifications & QUALIFIED_SURGEON) != 0;
+    };
+    int f = 0;
+    for (; f < 200000 && !(qualified(0) && qualified(1)); ++f) {
+        // Rest and pay are other tests': the class is kept fresh and
+        // content, or a session this long would send them off to a staff
+        // room the bench lacks, or away for good.
+        for (const uint16_t person : {consultant, students[0], students[1]}) {
+            Thing& t = *thing_record(person);
+            t.staff.tiredness = 0;
+            t.staff.discontent = 0;
+            t.happiness = 100;
+        }
         frame();
         const Thing& c = *thing_record(consultant);
         taught = taught || (c.state == STAFF_CONSULTANT && c.room == room);
@@ -56,8 +77,18 @@ TEST_F(TrainingBench, SeatedStudentsLearnFromTheConsultantAndQualifyInHisSpecial
             seated[i] = seated[i] || (s.state == STAFF_TRAINEE && seat && seat->sub_kind == OBJECT_TRAINING_SEAT &&
                                       seat->object.user == students[i]);
             EXPECT_LE(+s.staff.skill, 1000);
+            if (s.staff.skill != skill[i]) {
+                EXPECT_GE(f - last_lesson[i], LESSON_TICKS) << "student " << i << " learnt again at frame " << f;
+                EXPECT_LE(s.staff.skill - skill[i], most_gain) << "student " << i << " at frame " << f;
+                last_lesson[i] = f;
+                skill[i] = s.staff.skill;
+                ++lessons[i];
+            }
         }
     }
+    // Qualifying takes dozens of lessons: months of game time, not seconds.
+    EXPECT_GT(f, 20 * LESSON_TICKS) << "frames until both qualified";
+    EXPECT_GT(lessons[0], 20);
     EXPECT_TRUE(taught) << "the consultant teaches in the room";
     const Thing* lectern = thing_record(object_near_person(consultant, OBJECT_LECTERN, NEAR_ANY));
     ASSERT_NE(lectern, nullptr);

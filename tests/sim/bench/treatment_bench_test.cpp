@@ -15,6 +15,7 @@
 #include "game/sim/saved_words.h"
 #include "game/sim/treatment.h"
 #include "game/ui/screens/fax.h"
+#include "game/world/anim_tables.h"
 #include "game/world/object_types.h"
 #include "game/world/objects.h"
 #include "game/world/queues.h"
@@ -151,6 +152,33 @@ TEST_F(TreatmentBench, APatientWithoutTheFigureRisesOutOfTheWorld)
     EXPECT_TRUE(states.count(PATIENT_DYING));
     EXPECT_TRUE(states.count(PATIENT_RISING));
     EXPECT_EQ(count_things(THING_DEATH_FIGURE), 0);
+}
+
+// Before it rises, the dead patient lies on the floor a while: for more
+// than a second of the normal speed its drawn frame is a figure lying flat,
+// wider than it is tall and lower than it stood.
+TEST_F(TreatmentBench, ADeadPatientLiesFlatBeforeItRises)
+{
+    start_open();
+    const uint16_t p = patient_at(start_cell(0));
+    thing_record(p)->state = PATIENT_WAIT;
+    run(5);
+    const AnimFrame* standing = anim_frame(thing_record(p)->frame);
+    ASSERT_NE(standing, nullptr);
+    const int standing_height = standing->height;
+    change_patient_health(p, -1000);
+    int lying = 0, lying_then_rising = 0;
+    for (int f = 0; f < 600 && thing_record(p)->kind == THING_PATIENT; ++f) {
+        frame();
+        const Thing& t = *thing_record(p);
+        const AnimFrame* a = anim_frame(t.frame);
+        const bool flat = a && a->width > a->height && a->height * 3 < standing_height * 2;
+        if (t.state == PATIENT_RISING)
+            lying_then_rising = lying;
+        else if (flat)
+            ++lying;
+    }
+    EXPECT_GT(lying_then_rising, 25) << "frames lying flat before the rise";
 }
 
 TEST_F(TreatmentBench, TheFigureTakesThePatientThroughTheHoleAndNeitherRemains)
