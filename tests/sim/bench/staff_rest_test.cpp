@@ -97,9 +97,9 @@ TEST_P(RestedDoctorBench, OnlyAResearcherGoesFromRestToTheResearchRoomAndGathers
     EXPECT_EQ(in_research, c.to_research);
     EXPECT_EQ(at_machines, c.to_research);
     if (c.to_research) {
-        EXPECT_GT(awards_state().statistics.research_gathered, 0) << "his work at the machines gives points";
+        EXPECT_GT(+awards_state().statistics.research_gathered, 0) << "his work at the machines gives points";
     } else {
-        EXPECT_EQ(awards_state().statistics.research_gathered, 0);
+        EXPECT_EQ(+awards_state().statistics.research_gathered, 0);
     }
 }
 
