@@ -45,14 +45,16 @@ bool colleague_on(uint16_t staff, int cell)
            0;
 }
 
-// Rested: back to work as his kind goes.
+// Rested: back to work as his kind goes. A researcher goes back to the
+// machines of a research room first, when the player has one for him: the
+// machine-duty state sends him here to rest, and this is his way back.
 void back_to_work(uint16_t staff, Thing& t)
 {
     t.staff.discontent = static_cast<int16_t>(t.staff.discontent / 2);
     switch (t.sub_kind) {
     case STAFF_DOCTOR:
     case STAFF_FIFTH:
-        if (!seek_work_if_flagged(staff) && !staff_answer_call(staff))
+        if (!send_researcher_to_research_room(staff) && !seek_work_if_flagged(staff) && !staff_answer_call(staff))
             staff_leave_room(staff);
         break;
     case STAFF_NURSE:

@@ -117,6 +117,7 @@ uint16_t create_visitor(int player, uint8_t kind, uint8_t speed, uint8_t frame_t
     t->speed = speed;
     t->frame_ticks = frame_ticks;
     t->facing = DIR_EAST;
+    t->layers[VISITOR_LAYER_CLASS] = kind == THING_INSPECTOR ? VISITOR_LAYER_INSPECTOR : VISITOR_LAYER_VIP;
     start_stand_animation(index);
     return index;
 }

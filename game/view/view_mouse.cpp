@@ -668,7 +668,9 @@ void game_view_mouse()
         clear_latches();
         return;
     }
-    m.over_panel = g.pointer_y >= screen_layout().panel_top;
+    // A call icon held in the panel's message strip is clicked as the
+    // world's context is, not as a panel button.
+    m.over_panel = g.pointer_y >= screen_layout().panel_top && !h.held_call_kind();
     if (m.over_panel) {
         m.panel_entry = static_cast<uint8_t>(h.panel_button_at_pointer());
         if (tool == TOOL_SELECT)

@@ -43,6 +43,12 @@ constexpr int COLUMN_PAIRED_SHAKE = 18;
 // own.
 constexpr uint16_t ANIMATION_VISITOR_WALK = 133;
 constexpr uint16_t ANIMATION_VISITOR_STAND = 137;
+// The two kinds of visitor share those rows; each frame holds both figures,
+// and a visitor's look byte of this layer class picks one: the VIP's for 0
+// (also a visitor whose look bytes were never set), the inspector's for 1.
+constexpr int VISITOR_LAYER_CLASS = 1;
+constexpr uint8_t VISITOR_LAYER_VIP = 0;
+constexpr uint8_t VISITOR_LAYER_INSPECTOR = 1;
 constexpr uint16_t ANIMATION_DEATH_WALK = 497;
 constexpr uint16_t ANIMATION_DEATH_STAND = 501;
 

@@ -313,4 +313,43 @@ TEST_F(WorldArtTest, NoPersonRowIsNamedByOtherArt)
             EXPECT_EQ(person_rows.count(row), 0u) << "row " << row << ": a person's and " << from;
 }
 
+// The VIP and the health inspector walk and stand in the same rows: each
+// frame holds one figure for either kind, picked by the visitor layer, two
+// different pictures, and one head for the icons; west and east mirror
+// north and south as they do for everyone.
+TEST_F(WorldArtTest, EachVisitorRowHoldsTheVipsFigureAndTheInspectorsApart)
+{
+    const auto layer = [](int id) {
+        return static_cast<uint16_t>(VISITOR_LAYER_CLASS << ANIM_LAYER_CLASS_SHIFT | id << ANIM_LAYER_ID_SHIFT);
+    };
+    const uint16_t vip_flags = layer(VISITOR_LAYER_VIP);
+    const uint16_t inspector_flags = layer(VISITOR_LAYER_INSPECTOR);
+    for (const Tables* t : {&large, &small})
+        for (const int id : {ANIMATION_VISITOR_WALK, ANIMATION_VISITOR_STAND})
+            for (int facing = 0; facing < 4; ++facing) {
+                const size_t row = static_cast<size_t>(id + facing);
+                SCOPED_TRACE(row);
+                EXPECT_EQ(t->start(row).mirror != 0, facing == 1 || facing == 3);
+                for (const size_t f : t->cycle(row)) {
+                    int heads = 0;
+                    std::vector<AnimElement> vip, inspector;
+                    for (const AnimElement& el : t->elements_of(f)) {
+                        heads += (el.flags & 0xFFF0) == 0x200;
+                        if ((el.flags & 0xFFF0) == vip_flags)
+                            vip.push_back(el);
+                        if ((el.flags & 0xFFF0) == inspector_flags)
+                            inspector.push_back(el);
+                    }
+                    EXPECT_EQ(heads, 1) << "frame " << f;
+                    ASSERT_EQ(vip.size(), 1u) << "frame " << f;
+                    ASSERT_EQ(inspector.size(), 1u) << "frame " << f;
+                    ASSERT_NE(vip[0].sprite, inspector[0].sprite) << "frame " << f;
+                    const datakit::SheetSprite& a = t->out.sprites[vip[0].sprite / 6u];
+                    const datakit::SheetSprite& b = t->out.sprites[inspector[0].sprite / 6u];
+                    EXPECT_TRUE(a.width != b.width || a.height != b.height || a.data != b.data)
+                        << "frame " << f << ": the two figures look alike";
+                }
+            }
+}
+
 } // namespace

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -84,11 +85,15 @@ inline std::string run_program(const fs::path& data, const std::string& settings
 }
 
 // Level 1 recorded as replay 1 with the input script (after Space closes
-// the level-start box), for at most `frames` frames.
-inline ProgramRun record(const std::string& name, const std::string& script, int frames)
+// the level-start box), for at most `frames` frames; `prepare` may change
+// the test's copy of the data set first.
+inline ProgramRun record(const std::string& name, const std::string& script, int frames,
+                         const std::function<void(const fs::path&)>& prepare = {})
 {
     ProgramRun r;
     r.data = fresh_data(name);
+    if (prepare)
+        prepare(r.data);
     {
         std::ofstream in(r.data / "input.txt");
         in << "1000 press SPACE\n1100 release SPACE\n" << script;

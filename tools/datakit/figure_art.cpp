@@ -39,10 +39,12 @@ const PersonLook LOOKS[PERSON_LOOKS] = {
     {"skin_pale", "hair_brown", 0.35, Hair::CAP,         "overalls",0.45, "overalls",    0.45, false, false, 1.00, 1.10, EXTRA_TOOL_BELT},
     {"skin_deep", "hair_brown", 0.10, Hair::BUN,         "panel",   0.55, "ink",         0.30, true,  false, 0.97, 0.95, EXTRA_NONE},
     {"skin_tan",  "suit",       0.55, Hair::SURGICAL_CAP,"suit",    0.55, "suit",        0.55, false, false, 1.02, 1.00, EXTRA_MASK},
-    // visitors
-    {"skin_pale", "ink",        0.20, Hair::HAT,         "ink",     0.30, "ink",         0.25, false, true,  1.04, 1.05, EXTRA_BAG | EXTRA_TIE},
+    // the VIP: a dark suit with a tie and a chain of office, grey hair
+    {"skin_pale", "grey",       0.78, Hair::SHORT,       "ink",     0.22, "ink",         0.18, false, false, 1.04, 1.12, EXTRA_TIE | EXTRA_CHAIN},
     // the guide of the dead: a long hooded robe
     {"grey",      "violet",     0.25, Hair::HOOD,        "violet",  0.25, "violet",      0.25, true,  true,  1.12, 1.05, EXTRA_NONE},
+    // the health inspector: a pale raincoat and a dark hat, a clipboard held up
+    {"skin_tan",  "hair_brown", 0.30, Hair::HAT,         "wood",    0.70, "grey",        0.35, false, true,  1.00, 0.95, EXTRA_CLIPBOARD},
 };
 // clang-format on
 
@@ -81,8 +83,15 @@ struct Body {
     double head_r;
 };
 
-Body pose_body(const PersonLook& look, const Pose& pose, int facing)
+Body pose_body(const PersonLook& look, const Pose& given, int facing)
 {
+    Pose pose = given;
+    if (look.extra & EXTRA_CLIPBOARD) {
+        // The left forearm held across the body, whatever the legs do.
+        pose.arm[0] = 0.3;
+        pose.elbow[0] = 1.25;
+        pose.arm_out[0] = 0.02;
+    }
     Body body;
     body.b = frame_of(facing);
     const Frame& b = body.b;
@@ -408,8 +417,32 @@ Scene upright_scene(const PersonLook& look, const Pose& pose, int facing)
         const Vec3 r = radii(b, 0.035, 0.07, 0.055);
         s.box(c - r, c + r, bag);
     }
+    if (look.extra & EXTRA_CLIPBOARD) {
+        // A board upright against the chest, the sheet on it and the clip
+        // at its top, resting on the left hand.
+        const int board = s.add_surface({"wood", 0.45, 0.5, false, Outline::SILHOUETTE, {}});
+        const int sheet = s.add_surface({"paper", 0.92, 0.4, false, Outline::NONE, {}});
+        const int clip = s.add_surface({"metal", 0.7, 0.4, false, Outline::NONE, {}});
+        const Vec3 c = body.wrist[0] + b.at(0.0, 0.07 * g, 0.085);
+        const Vec3 r = radii(b, 0.012, 0.085, 0.11);
+        s.box(c - r, c + r, board);
+        const Vec3 sc = c + b.at(0.014, 0, -0.008);
+        const Vec3 sr = radii(b, 0.004, 0.072, 0.092);
+        s.box(sc - sr, sc + sr, sheet);
+        const Vec3 cc = c + b.at(0.018, 0, 0.1);
+        const Vec3 cr = radii(b, 0.008, 0.025, 0.012);
+        s.box(cc - cr, cc + cr, clip);
+    }
     const double hr = body.head_r;
     s.capsule(body.head + Vec3{0, 0, -hr * 0.9}, body.head + Vec3{0, 0, -hr * 1.5}, 0.032, skin);
+    if (look.extra & EXTRA_CHAIN) {
+        // From either side of the neck down to a medallion on the chest.
+        const int gold = s.add_surface({"clothes_gold", 0.7, 0.45, false, Outline::NONE, {}});
+        const Vec3 medallion = body.chest + b.at(0.095 * g, 0, 0.0);
+        for (int i = 0; i < 2; ++i)
+            s.capsule(body.head + b.at(0.02, (i ? 1 : -1) * 0.07, -hr * 1.5), medallion, 0.018, gold);
+        s.ellipsoid(medallion + b.at(0.01, 0, -0.02), radii(b, 0.025, 0.04, 0.04), gold);
+    }
     s.ellipsoid(body.head, {hr, hr, hr * 1.05}, face);
     if (look.extra & EXTRA_STETHOSCOPE) {
         const int metal = s.add_surface({"grey", 0.3, 0.4, false, Outline::NONE, {}});

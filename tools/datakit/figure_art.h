@@ -36,15 +36,18 @@ enum PersonExtra : int {
     EXTRA_TIE = 8,
     EXTRA_MASK = 16,
     EXTRA_BAG = 32,
-    EXTRA_STOOP = 64, // an older person, a little bent
+    EXTRA_STOOP = 64,      // an older person, a little bent
+    EXTRA_CHAIN = 128,     // a gold chain of office over the chest
+    EXTRA_CLIPBOARD = 256, // a clipboard held against the chest in the left hand
 };
 
 // Looks by row of the person animation table (0-14 patient models, 15-19
-// the staff kinds); row 20 is the visitors' (inspector and VIP), 21 the
-// hooded figure that leads the dead away.
-constexpr int PERSON_LOOKS = 22;
-constexpr int VISITOR_LOOK = 20;
+// the staff kinds); row 20 is the VIP's, 21 the hooded figure that leads the
+// dead away, 22 the health inspector's.
+constexpr int PERSON_LOOKS = 23;
+constexpr int VIP_LOOK = 20;
 constexpr int DEATH_FIGURE_LOOK = 21;
+constexpr int INSPECTOR_LOOK = 22;
 const PersonLook& person_look(int row);
 
 // What the hands hold.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -68,6 +69,26 @@ Vec3 heading(int facing)
 {
     static const Vec3 STEP[4] = {{0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}};
     return STEP[facing & 3];
+}
+
+// The visitors' frames: the VIP's figure and the inspector's in every
+// frame, each drawn only for its own value of the visitor layer, and the
+// VIP's head for the icons.
+std::vector<WorldFrame> visitor_frames(WorldArt& art, Motion motion, int facing)
+{
+    std::vector<WorldFrame> frames = person_frames(art, VIP_LOOK, motion, facing);
+    const std::vector<WorldFrame> inspector = person_frames(art, INSPECTOR_LOOK, motion, facing);
+    for (size_t k = 0; k < frames.size() && k < inspector.size(); ++k) {
+        // The body comes first in a figure's frame, the head after it.
+        WorldElement& vip = frames[k].elements.front();
+        vip.layer_class = VISITOR_LAYER_CLASS;
+        vip.layer_id = VISITOR_LAYER_VIP;
+        WorldElement other = inspector[k].elements.front();
+        other.layer_class = VISITOR_LAYER_CLASS;
+        other.layer_id = VISITOR_LAYER_INSPECTOR;
+        frames[k].elements.insert(frames[k].elements.begin() + 1, other);
+    }
+    return frames;
 }
 
 } // namespace
@@ -253,18 +274,20 @@ std::vector<WorldFrame> person_frames(WorldArt& art, int look, Motion motion, in
 
 void add_person_animations(WorldArt& art, const std::vector<PersonAnimationEntry>& table)
 {
-    const auto add = [&art](int id, int look, Motion motion) {
-        // North and south drawn; west mirrors north and east mirrors south.
-        const int north = art.add_cycle(person_frames(art, look, motion, 0));
-        const int south = art.add_cycle(person_frames(art, look, motion, 2));
+    // North and south drawn; west mirrors north and east mirrors south.
+    const auto add_facings = [&art](int id, const std::function<std::vector<WorldFrame>(int facing)>& frames) {
+        const int north = art.add_cycle(frames(0));
+        const int south = art.add_cycle(frames(2));
         const int cycles[4] = {north, south, south, north};
         const bool mirrored[4] = {false, true, false, true};
         art.set_animation(id, cycles, mirrored);
     };
-    for (const PersonAnimationEntry& e : table)
-        add(e.animation, e.row, column_motion(e.row, e.column));
-    add(ANIMATION_VISITOR_WALK, VISITOR_LOOK, Motion::WALK);
-    add(ANIMATION_VISITOR_STAND, VISITOR_LOOK, Motion::STAND);
+    for (const PersonAnimationEntry& e : table) {
+        const Motion motion = column_motion(e.row, e.column);
+        add_facings(e.animation, [&](int facing) { return person_frames(art, e.row, motion, facing); });
+    }
+    add_facings(ANIMATION_VISITOR_WALK, [&](int facing) { return visitor_frames(art, Motion::WALK, facing); });
+    add_facings(ANIMATION_VISITOR_STAND, [&](int facing) { return visitor_frames(art, Motion::STAND, facing); });
 }
 
 } // namespace datakit

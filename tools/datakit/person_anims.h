@@ -53,7 +53,9 @@ Motion column_motion(int row, int column);
 // The frames of a motion for a look and a facing.
 std::vector<WorldFrame> person_frames(WorldArt& art, int look, Motion motion, int facing);
 
-// Every animation of the table, and the visitors' walk and stand.
+// Every animation of the table, and the visitors' walk and stand (each
+// frame holding the VIP's and the inspector's figure, told apart by the
+// visitor layer of game/world/person_animations.h).
 void add_person_animations(WorldArt& art, const std::vector<PersonAnimationEntry>& table);
 
 } // namespace datakit

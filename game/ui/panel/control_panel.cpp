@@ -412,6 +412,31 @@ void rebuild_call_slots()
     }
 }
 
+// The kind of the call whose icon rests under the pointer in the message
+// strip, 0 none. The strip lies inside the panel: without this the pointer
+// there would turn the panel to its button row, hide the icons and leave
+// them out of reach of a click.
+int call_icon_under_pointer()
+{
+    if (rat_level())
+        return 0;
+    const ControlPanelState& s = control_panel_state();
+    const UiRect& area = ui_rect(UI_RECT_PANEL_CALLS);
+    const int slot_width = (area.x2 - area.x1 + 1) / CALL_ICON_SLOTS;
+    const GaScreen& screen = ga_screen();
+    for (int slot = 0; slot < CALL_ICON_SLOTS; ++slot) {
+        const int kind = call_kind(s.slots[slot]);
+        if (!kind)
+            continue;
+        const GaSprite* icon = panel_sprite(CALL_ICON_SPRITES[kind]);
+        const int x = area.x1 + slot * slot_width;
+        if (screen.pointer_x >= x && screen.pointer_x < x + sprite_width(icon) && screen.pointer_y >= area.y1 &&
+            screen.pointer_y < area.y1 + sprite_height(icon))
+            return kind;
+    }
+    return 0;
+}
+
 void draw_blind()
 {
     ControlPanelState& s = control_panel_state();
@@ -516,7 +541,7 @@ void update_control_panel()
 {
     ControlPanelState& s = control_panel_state();
     const bool rat = rat_level();
-    const bool on_panel = ga_screen().pointer_y >= s.top && s.top > 0;
+    const bool on_panel = ga_screen().pointer_y >= s.top && s.top > 0 && call_icon_under_pointer() == 0;
     if ((s.state == 1 && on_panel && !rat) || (s.state == 2 && (!on_panel || rat)))
         s.redraw = 1;
     if (!rat && s.shown_balance != local_balance())

@@ -1,8 +1,11 @@
 // A staff member who rests in the staff room goes back to work: a nurse
 // from the pharmacy walks out of the staff room through its door, is idle
-// outside it, and answers her room's call.
+// outside it, and answers her room's call; a rested researcher goes to the
+// research room and works its machines, a rested doctor without the
+// qualification does not.
 #include "game/core/command_codes.h"
 #include "game/core/rodadezi.h"
+#include "game/sim/awards.h"
 #include "game/sim/staff.h"
 #include "game/sim/staff_duty.h"
 #include "game/world/rooms.h"
@@ -53,5 +56,56 @@ TEST_F(StaffRestBench, ARestedNurseGoesOutOfTheStaffRoomAndBackToHerRoomsCall)
     ASSERT_TRUE(back) << "she answered her room's call";
     EXPECT_EQ(+thing_record(nurse)->state, STAFF_ROOM_DUTY);
 }
+
+struct RestedDoctorCase {
+    const char* name;
+    uint16_t qualifications;
+    bool to_research;
+};
+
+struct RestedDoctorBench : SimBench, testing::WithParamInterface<RestedDoctorCase> {};
+
+TEST_P(RestedDoctorBench, OnlyAResearcherGoesFromRestToTheResearchRoomAndGathersPoints)
+{
+    const RestedDoctorCase& c = GetParam();
+    start(BenchLevel::staffed(0, 2, 0, 0, {}));
+    without_rivals();
+    post(0, CMD_RESET_COUNTDOWN);
+    run(1);
+    // The room's own desk and filing cabinet are what he works at.
+    const uint16_t research = build_room(0, ROOM_KIND_RESEARCH, 0, 0, 5, 4);
+    const uint16_t staff_room = build_room(0, ROOM_STAFF_ROOM, 12, 0, 15, 3);
+    const uint16_t doctor = applicant(STAFF_DOCTOR);
+    ASSERT_NE(doctor, 0);
+    thing_record(doctor)->staff.qualifications = c.qualifications;
+    hire(0, STAFF_DOCTOR, room_cell(0, 13, 1));
+    run(5);
+    ASSERT_EQ(+thing_record(doctor)->room, staff_room);
+    ASSERT_EQ(+thing_record(doctor)->state, STAFF_STATE_RESTING);
+    thing_record(doctor)->staff.tiredness = 300;
+    awards_state().statistics.research_gathered = 0;
+
+    bool rested = false, in_research = false, at_machines = false;
+    for (int f = 0; f < 8000; ++f) {
+        frame();
+        const Thing& t = *thing_record(doctor);
+        rested = rested || (t.staff.tiredness == 0 && t.room != staff_room);
+        in_research = in_research || t.room == research || t.room_on_way == research;
+        at_machines = at_machines || (t.room == research && t.state == STAFF_MACHINE_DUTY);
+    }
+    EXPECT_TRUE(rested) << "he rested and left the staff room";
+    EXPECT_EQ(in_research, c.to_research);
+    EXPECT_EQ(at_machines, c.to_research);
+    if (c.to_research) {
+        EXPECT_GT(+awards_state().statistics.research_gathered, 0) << "his work at the machines gives points";
+    } else {
+        EXPECT_EQ(+awards_state().statistics.research_gathered, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Doctors, RestedDoctorBench,
+                         testing::Values(RestedDoctorCase{"researcher", QUALIFIED_DOCTOR | QUALIFIED_RESEARCHER, true},
+                                         RestedDoctorCase{"doctor", QUALIFIED_DOCTOR, false}),
+                         [](const testing::TestParamInfo<RestedDoctorCase>& i) { return std::string(i.param.name); });
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "game/sim/visitors.h"
 #include "game/ui/screens/fax.h"
 #include "game/world/object_types.h"
+#include "game/world/person_animations.h"
 #include "game/world/player_calls.h"
 #include "game/world/things.h"
 #include "game/world/walk_states.h"
@@ -218,6 +219,7 @@ TEST_F(Visitors, AVipToursTheRoomsRatesTheHospitalAndLeaves)
     ASSERT_NE(thing_record(vip), nullptr);
     EXPECT_EQ(+thing_record(vip)->kind, THING_VIP);
     EXPECT_EQ(+thing_record(vip)->state, STATE_VISITOR_WALK);
+    EXPECT_EQ(+thing_record(vip)->layers[VISITOR_LAYER_CLASS], VISITOR_LAYER_VIP) << "his own figure";
 
     // He reaches the desk, then the office's door, then leaves.
     const uint16_t desk_cell = thing_record(desk)->object.use_cells[USE_PATIENT];
@@ -348,6 +350,7 @@ TEST_F(Inspection, TheInspectorIsLaunchedOnceAndWalksToTheDesk)
     ASSERT_NE(thing_record(inspector), nullptr);
     EXPECT_EQ(+thing_record(inspector)->kind, THING_INSPECTOR);
     EXPECT_EQ(+thing_record(inspector)->speed, 32);
+    EXPECT_EQ(+thing_record(inspector)->layers[VISITOR_LAYER_CLASS], VISITOR_LAYER_INSPECTOR) << "his own figure";
     EXPECT_EQ(+hospital().inspector_present, INSPECTOR_PRESENT);
     launch_health_inspector(0);
     EXPECT_EQ(things_of_kind(THING_INSPECTOR), 1) << "one at a time";
