@@ -381,13 +381,16 @@ bool run_inner_frame()
 }
 
 // A screen's own loop may run while the quit word already leads back to the
-// front end; only the program's end stops it.
+// front end; only the program's end stops it. The loop holds the game's
+// clock still, so a run bounded by game ticks (HOSPITAL_TICKS) would never
+// reach its bound there: such a run leaves the loop at once.
 bool run_screen_frame()
 {
     wait_frame();
     display_copy_whole();
-    ++main_loop_state().frame_count;
-    return !count_frame() && main_loop_state().quit != QUIT_PROGRAM;
+    MainLoopState& m = main_loop_state();
+    ++m.frame_count;
+    return !count_frame() && m.quit != QUIT_PROGRAM && m.tick_limit == 0;
 }
 
 void world_step()
