@@ -94,7 +94,7 @@ TEST_F(NetworkEnd, TheLoserSeesItsMovieAndTheWinnerReadsTheFinalLetterInItsOwnLo
     run_machines(2, script, running);
 
     machine_state(1, [] {
-        EXPECT_EQ(sim_state().game_decided, 1) << "decided against player 1";
+        EXPECT_EQ(+sim_state().game_decided, 1) << "decided against player 1";
         EXPECT_EQ(main_loop_state().quit, QUIT_TO_FRONT_END);
         EXPECT_EQ(player_state().player_count, 1);
         EXPECT_EQ(letter_state().step, LETTER_IDLE);
