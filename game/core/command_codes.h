@@ -128,8 +128,12 @@ enum CommandCode : uint8_t {
     CMD_NET_RESUME = 142,
     CMD_GAME_DECIDED = 144,
     CMD_RESTART_LEVEL = 145,
+    // The answer to the end-of-level letter (a1 1 accept, 2 stay): the
+    // letter's choices change the world, so they travel with the commands
+    // and a replay repeats them.
+    CMD_LETTER_CHOICE = 146,
 };
 
-constexpr int CMD_LAST = CMD_RESTART_LEVEL;
+constexpr int CMD_LAST = CMD_LETTER_CHOICE;
 // The dispatch table's size: one entry per code 0 to CMD_LAST.
 constexpr int COMMAND_TABLE_SIZE = CMD_LAST + 1;

@@ -213,6 +213,7 @@ constexpr CommandTable make_table()
     set(CMD_SAVE_CANCELLED, cmd_save_cancelled);
     set(CMD_GAME_DECIDED, cmd_game_decided);
     set(CMD_RESTART_LEVEL, cmd_restart_level);
+    set(CMD_LETTER_CHOICE, cmd_letter_choice);
     // CMD_NOP_23, CMD_NOP_24, CMD_NOP_33 and CMD_NOP_133 do nothing.
     // CMD_NET_PAUSE and CMD_NET_RESUME are served before execution in a
     // network game and never reach the table there; elsewhere they do

@@ -171,3 +171,4 @@ bool cmd_reset_countdown(int player, CommandRecord& r);
 bool cmd_save_cancelled(int player, CommandRecord& r);
 bool cmd_game_decided(int player, CommandRecord& r);
 bool cmd_restart_level(int player, CommandRecord& r);
+bool cmd_letter_choice(int player, CommandRecord& r);

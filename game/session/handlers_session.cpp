@@ -133,6 +133,10 @@ bool cmd_player_quits(int p, CommandRecord& r)
         close_confirm_box(0);
         GaNetwork_Stop();
         main_loop_state().quit = QUIT_TO_FRONT_END;
+        // A player whom the game was decided against sees the loss's movie
+        // on the way out; one who leaves of his own accord sees nothing.
+        if (sim_state().game_decided == 1)
+            set_end_of_level_letter_state(LETTER_LOST);
         end_of_level_letter_step();
         player_state().player_count = 1;
         player_state().local_player = 0;
@@ -226,4 +230,16 @@ bool cmd_restart_level(int p, CommandRecord&)
         close_confirm_box(0);
     restart_level();
     return false;
+}
+
+// The letter belongs to the machine that won; accepting ends the build step
+// as the level changes, so the record runs again as CMD_END_BUILD.
+bool cmd_letter_choice(int p, CommandRecord& r)
+{
+    if (!is_local_player(p) || !answer_letter(r.arg1))
+        return false;
+    r.code = CMD_END_BUILD;
+    r.arg1 = 0;
+    r.arg2 = 0;
+    return true;
 }

@@ -350,8 +350,8 @@ void drift_if_due()
 }
 
 // Closing the window, or a frame limit (headless runs), ends the loop as
-// the program's quit does.
-void count_frame()
+// the program's quit does; true when one of them has come.
+bool count_frame()
 {
     drift_if_due();
     MainLoopState& m = main_loop_state();
@@ -363,8 +363,10 @@ void count_frame()
     }
     const bool limit_reached =
         (m.frame_limit && m.frames_run >= m.frame_limit) || (m.tick_limit && game_clock().tick >= m.tick_limit);
-    if ((limit_reached || display_close_requested()) && m.quit == QUIT_NONE)
+    const bool ended = limit_reached || display_close_requested();
+    if (ended && m.quit == QUIT_NONE)
         m.quit = QUIT_PROGRAM;
+    return ended;
 }
 
 } // namespace
@@ -376,6 +378,19 @@ bool run_inner_frame()
     ++main_loop_state().frame_count;
     count_frame();
     return main_loop_state().quit == QUIT_NONE;
+}
+
+// A screen's own loop may run while the quit word already leads back to the
+// front end; only the program's end stops it. The loop holds the game's
+// clock still, so a run bounded by game ticks (HOSPITAL_TICKS) would never
+// reach its bound there: such a run leaves the loop at once.
+bool run_screen_frame()
+{
+    wait_frame();
+    display_copy_whole();
+    MainLoopState& m = main_loop_state();
+    ++m.frame_count;
+    return !count_frame() && m.quit != QUIT_PROGRAM && m.tick_limit == 0;
 }
 
 void world_step()

@@ -23,6 +23,8 @@ bool run_frame();
 // frame limit. False when the program is to end (the window was closed or
 // the frame limit reached); the quit word then says so.
 bool run_inner_frame();
+// One pass of a screen's own loop: false when the program is to end.
+bool run_screen_frame();
 
 // Returns when at least 40 ms have passed since its previous return,
 // sleeping on the platform clock in between.

@@ -661,4 +661,5 @@ void install_report_seams()
     h.accept_level_end = accept_level_end;
     h.stay_after_level_end = stay_after_level_end;
     h.leave_level_to_front_end = leave_level_to_front_end;
+    h.run_screen_frame = run_screen_frame;
 }

@@ -317,6 +317,11 @@ struct UiHooks {
     // The level is over: back to the front end's menu at 320 x 200
     // (default: nothing).
     void (*leave_level_to_front_end)() = [] {};
+    // One pass of a screen that runs its own loop (the final letter of a
+    // network game): waits for the frame, takes the input, shows the frame
+    // and counts it; false when the program is to end (its frame limit,
+    // the window closed), and the loop must stop (default: false).
+    bool (*run_screen_frame)() = [] { return false; };
 };
 
 UiHooks& ui_hooks();

@@ -372,10 +372,14 @@ TEST(DesertedGame, AMachineLeftAloneDropsToASinglePlayerGame)
     Game game("deserted2");
     IpxPorts ports(2);
     // The host's Esc in the game only leaves a build mode; in the main
-    // menu it ends the program.
+    // menu it ends the program. Left alone, the host reads the final
+    // letter until a click on its accept button (at 640 x 480, 150 to 309
+    // by 392 to 431) lets it go on to the main menu.
     Script host = host_script(NAMES[0], IPX_SERVICE);
-    for (uint32_t t = 40000; t < 400000; t += 4000)
+    for (uint32_t t = 40000; t < 400000; t += 4000) {
         host.key(t, "ESCAPE");
+        host.click(t + 2000, Point{230, 410});
+    }
     game.start(host, ports.settings(0));
     game.start(join_script(NAMES[1], IPX_SERVICE), ports.settings(1));
     LevelWatch watch(game.folder(1));

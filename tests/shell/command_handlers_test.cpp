@@ -506,7 +506,7 @@ TEST_F(HandlersTest, ArgumentsAtTheEndsOfTheirTables)
         {CMD_PLAYER_CALL, 1, 0, true},        {CMD_OPEN_DIALOG, 15, 0, true},
         {CMD_FAX_REPLY, 20, 0xFFFF, true},    {CMD_FAX_REPLY, 42, 1499, true},
         {CMD_FAX_REPLY, 43, 0xFFFF, true},    {CMD_SET_SPEED, 0xFFFF, 0xFFFF, true},
-        {CMD_RESTART_LEVEL, 0, 0, true},      {146, 0, 0, false},
+        {CMD_RESTART_LEVEL, 0, 0, true},      {147, 0, 0, false},
         {CMD_HANDYMAN_PRIORITY, 1, 0x00FF, true},
     };
     for (const Case& c : cases) {

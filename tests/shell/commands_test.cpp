@@ -85,7 +85,7 @@ TEST_F(ProcessCommandsTest, CodesWithoutHandlerDoNothing)
 {
     const uint32_t before = state_hash_for_test();
     for (int code : {6, 15, 16, 17, 21, 22, 23, 24, 25, 27, 31, 33, 35, 36, 40, 44, 45, 49, 57, 58, 62, 63, 64,
-                     65, 82, 93, 117, 122, 133, 143, 146, 200, 255}) {
+                     65, 82, 93, 117, 122, 133, 143, 147, 200, 255}) {
         post(0, static_cast<uint8_t>(code), 1, 1);
         process_commands();
         EXPECT_EQ(+last(0).code, code);

@@ -90,7 +90,7 @@ CommandRecord scripted(std::mt19937& rng)
         set(CMD_NET_RESUME);
         break;
     case 15:
-        set(static_cast<uint8_t>(146 + pick(110)), pick(65536), pick(65536));
+        set(static_cast<uint8_t>(147 + pick(109)), pick(65536), pick(65536));
         break;
     case 16:
         set(CMD_RAISE_CHARGE, 5, 47 + pick(100));

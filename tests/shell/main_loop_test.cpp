@@ -132,6 +132,30 @@ TEST_F(MainLoopTest, ATickLimitEndsTheLoopAfterTheFrameThatReachesIt)
     }
 }
 
+// A screen's own loop (the final letter) goes on while the quit word leads
+// to the front end, and stops at the program's end: its frame limit, or a
+// bound in game ticks, which the loop's still clock would never reach.
+TEST_F(MainLoopTest, AScreensOwnLoopRunsToTheFrameLimitWhateverTheQuitWordSays)
+{
+    MainLoopState& m = main_loop_state();
+    m.quit = QUIT_TO_FRONT_END;
+    m.frame_limit = m.frames_run + 3;
+    const uint32_t frames = m.frame_count;
+    EXPECT_TRUE(run_screen_frame());
+    EXPECT_TRUE(run_screen_frame());
+    EXPECT_FALSE(run_screen_frame()) << "the third frame reaches the limit";
+    EXPECT_EQ(m.frame_count, frames + 3);
+    EXPECT_EQ(m.quit, QUIT_TO_FRONT_END) << "the way back stays for the main loop";
+
+    m.frame_limit = 0;
+    m.quit = QUIT_PROGRAM;
+    EXPECT_FALSE(run_screen_frame());
+    m.quit = QUIT_NONE;
+    EXPECT_TRUE(run_screen_frame());
+    m.tick_limit = game_clock().tick + 1000;
+    EXPECT_FALSE(run_screen_frame());
+}
+
 TEST_F(MainLoopTest, ADriftTickChangesTheSeedAndOneMapByteOnceAfterItsFrame)
 {
     const struct {

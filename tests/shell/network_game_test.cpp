@@ -460,7 +460,11 @@ TEST_F(NetworkGameTest, AGameWithOnePlayerLeftEndsForHim)
     EXPECT_EQ(main_loop_state().quit, QUIT_NONE);
     EXPECT_EQ(shell_options().level_number, 4);
     session_state().players[2].active = 0;
+    // The final letter waits in its own loop for a click that never comes
+    // here: the run's frame limit ends it.
+    main_loop_state().frame_limit = main_loop_state().frames_run + 5;
     EXPECT_TRUE(drop_to_single_player());
+    EXPECT_EQ(main_loop_state().frames_run, main_loop_state().frame_limit) << "the letter's passes";
     EXPECT_EQ(main_loop_state().quit, QUIT_TO_FRONT_END);
     EXPECT_EQ(shell_options().level_number, 12);
     EXPECT_EQ(level_outcome().outcome, 6);

@@ -217,33 +217,105 @@ TEST_F(LetterTest, StayingPlaysOnAndAcceptingGoesToTheNextLevelWithTheBonus)
     level_outcome().outcome = LEVEL_WON;
     level_outcome().win_bonus = 900;
     end_of_level_letter_step();
+    LetterState& l = letter_state();
+    // A click only posts the answer; its command carries it out.
     click_on(UI_RECT_LT_STAY);
     end_of_level_letter_step();
-    LetterState& l = letter_state();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0], (PostedCommand{CMD_LETTER_CHOICE, LETTER_CHOICE_STAY, 0}));
+    EXPECT_EQ(l.step, LETTER_TYPING);
+    EXPECT_EQ(l.continued, 0);
+    EXPECT_EQ(level_outcome().skip_check, 0);
+    EXPECT_FALSE(answer_letter(LETTER_CHOICE_STAY));
     EXPECT_EQ(l.step, LETTER_IDLE);
     EXPECT_EQ(l.continued, 1);
     EXPECT_EQ(record().stays, 1);
     EXPECT_EQ(level_outcome().skip_check, 1);
-    EXPECT_TRUE(posted.empty());
+    EXPECT_EQ(+level_outcome().outcome, LEVEL_UNDECIDED);
+    // No letter waits: a late or repeated answer changes nothing.
+    EXPECT_FALSE(answer_letter(LETTER_CHOICE_STAY));
+    EXPECT_FALSE(answer_letter(LETTER_CHOICE_ACCEPT));
+    EXPECT_EQ(l.continued, 1);
+    EXPECT_EQ(record().stays, 1);
+    EXPECT_EQ(record().accepted_level, -1);
     // Won again later: the letter comes back; accepting moves on.
+    posted.clear();
     level_outcome().outcome = LEVEL_WON;
     end_of_level_letter_step();
     ASSERT_EQ(l.step, LETTER_TYPING);
+    EXPECT_FALSE(answer_letter(0)) << "not an answer";
+    EXPECT_EQ(l.step, LETTER_TYPING);
     click_on(UI_RECT_LT_ACCEPT);
     end_of_level_letter_step();
-    EXPECT_EQ(l.step, LETTER_IDLE);
     ASSERT_EQ(posted.size(), 1u);
-    EXPECT_EQ(posted[0].code, CMD_END_BUILD);
+    EXPECT_EQ(posted[0], (PostedCommand{CMD_LETTER_CHOICE, LETTER_CHOICE_ACCEPT, 0}));
+    EXPECT_EQ(record().accepted_level, -1);
+    EXPECT_TRUE(answer_letter(LETTER_CHOICE_ACCEPT));
+    EXPECT_EQ(l.step, LETTER_IDLE);
     EXPECT_EQ(record().accepted_level, 4);
     EXPECT_EQ(record().accepted_score, 900);
     // On the last level accepting ends the game after the final movie.
     ui_hooks().level_number = [] { return LETTER_LAST_LEVEL; };
     level_outcome().outcome = LEVEL_WON;
     end_of_level_letter_step();
-    click_on(UI_RECT_LT_ACCEPT);
-    end_of_level_letter_step();
+    EXPECT_TRUE(answer_letter(LETTER_CHOICE_ACCEPT));
     EXPECT_EQ(record().accepted_level, 0);
     EXPECT_EQ(record().movies.back(), LETTER_FINAL_MOVIE);
+}
+
+// The last player of a network game: the letter loops by itself, a pass a
+// frame, until it is accepted or the program is to end.
+struct FinalLetterPasses {
+    std::vector<uint16_t> shown; // characters shown after each pass
+    int click_elsewhere_at = 0, accept_at = 0, end_at = 0;
+};
+FinalLetterPasses& passes()
+{
+    static FinalLetterPasses p;
+    return p;
+}
+
+TEST_F(LetterTest, TheFinalLetterOfANetworkGameLoopsUntilAcceptedOrTheProgramEnds)
+{
+    ui_hooks().run_screen_frame = [] {
+        FinalLetterPasses& p = passes();
+        p.shown.push_back(letter_state().shown);
+        const int pass = static_cast<int>(p.shown.size());
+        if (pass == p.click_elsewhere_at)
+            click_at(5, 5);
+        if (pass == p.accept_at)
+            click_on(UI_RECT_LT_ACCEPT);
+        return pass != p.end_at;
+    };
+    passes() = FinalLetterPasses{};
+    passes().click_elsewhere_at = 3;
+    passes().accept_at = 6;
+    set_end_of_level_letter_state(LETTER_NETWORK_WON);
+    end_of_level_letter_step();
+    const LetterState& l = letter_state();
+    EXPECT_EQ(l.step, LETTER_IDLE);
+    EXPECT_EQ(record().movies, (std::vector<int>{LETTER_WIN_MOVIE, LETTER_FINAL_MOVIE}));
+    EXPECT_EQ(record().to_front_end, 1);
+    EXPECT_EQ(record().accepted_level, -1) << "no next level after a network game";
+    // A last level's letter with the network game's score.
+    EXPECT_EQ(l.text[0], 'L') << l.text;
+    EXPECT_NE(std::string(l.text).find("Ours 100000"), std::string::npos) << l.text;
+    // A character a pass; the click elsewhere showed all of it; the accept
+    // came in the pass after the sixth.
+    const uint16_t whole = static_cast<uint16_t>(std::string(l.text).size());
+    EXPECT_EQ(passes().shown, (std::vector<uint16_t>{1, 2, 3, whole, whole, whole}));
+    EXPECT_TRUE(posted.empty()) << "the session is over: nothing is sent";
+
+    // The program's end (frame limit, window closed) ends the loop too.
+    record() = LetterRecord{};
+    passes() = FinalLetterPasses{};
+    passes().end_at = 4;
+    set_end_of_level_letter_state(LETTER_NETWORK_WON);
+    end_of_level_letter_step();
+    EXPECT_EQ(l.step, LETTER_IDLE);
+    EXPECT_EQ(passes().shown.size(), 4u);
+    EXPECT_EQ(record().movies, std::vector<int>{LETTER_WIN_MOVIE});
+    EXPECT_EQ(record().to_front_end, 0);
 }
 
 TEST_F(LetterTest, ALossShowsItsLineThenWaitsAndANetworkLossGoesStraightBack)

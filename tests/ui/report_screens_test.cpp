@@ -22,6 +22,7 @@
 #include "game/ui/screens/graphs_screen.h"
 #include "game/ui/screens/staff_management.h"
 #include "game/ui/screens/status_report.h"
+#include "game/ui/tooltips.h"
 #include "game/world/thing_loop.h"
 #include "game/world/things.h"
 #include "library/keyboard.h"
@@ -512,9 +513,97 @@ TEST_F(StaffScreenTest, DismissingAsksFirstAndAClickInTheViewGoesToTheMember)
     screen.release_left = 1;
     staff_management_screen();
     EXPECT_EQ(staff_management_state().step, STAFF_TO_MEMBER);
+    EXPECT_EQ(staff_management_state().pending, 5) << "the member the view went to";
     staff_management_screen();
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0], (PostedCommand{CMD_SHOW_STAFF, 0, 5}));
+    // The screen's next opening comes back to him in his category.
+    staff_management_state().step = STAFF_SETUP;
+    open();
+    EXPECT_EQ(staff_management_state().category, STAFF_RECEPTIONISTS);
+    EXPECT_EQ(staff_management_state().selected, 5);
+    EXPECT_EQ(staff_management_state().pending, 0);
+}
+
+// The screen's hotspot list, as the layout data lays it out: the rows of
+// one provider, in order.
+std::vector<const Hotspot*> staff_rows_of(TooltipProvider provider)
+{
+    std::vector<const Hotspot*> rows;
+    const Hotspot* table = hotspot_table();
+    for (int i = tooltip_state().list_start[HOTSPOT_SCREEN_STAFF_MANAGEMENT]; table[i].x1 >= 0; ++i)
+        if (table[i].provider == provider)
+            rows.push_back(&table[i]);
+    return rows;
+}
+
+std::string tip_of(const Hotspot* row)
+{
+    set_tooltip_text("");
+    row->provider(row);
+    return tooltip_state().text;
+}
+
+TEST_F(StaffScreenTest, TheTooltipsFollowTheFilledRowsTheCategoryAndTheTraining)
+{
+    std::vector<std::string> texts(240, "-");
+    for (int i = 0; i < 240; ++i)
+        texts[static_cast<size_t>(i)] = "t" + std::to_string(i);
+    texts[230] = "surgery %d%%";
+    texts[231] = "psychiatry %d%%";
+    texts[232] = "research %d%%";
+    set_texts({{31, texts}});
+    const uint16_t goals[3] = {200, 0, 50};
+    for (int i = 0; i < 3; ++i)
+        level_tables().gbv.TrainingValue[i] = goals[i];
+
+    const std::vector<const Hotspot*> columns = staff_rows_of(staff_row_tip);
+    const std::vector<const Hotspot*> doctor = staff_rows_of(staff_doctor_tip);
+    const std::vector<const Hotspot*> skills = staff_rows_of(staff_skill_tip);
+    ASSERT_EQ(columns.size(), 4u);
+    ASSERT_EQ(doctor.size(), 1u);
+    ASSERT_EQ(skills.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(skills[static_cast<size_t>(i)]->argument, i);
+
+    Thing& a = staff(5, 1);
+    a.staff.qualifications = 0x10 | 0x20; // a surgeon
+    a.staff.training[1] = 30;             // psychiatry: the level sets no goal
+    a.staff.training[2] = 80;             // research: past its goal of 50
+    Thing& b = staff(6, 1);
+    b.staff.training[0] = 50; // a quarter of surgery's 200
+    open();
+    staff_management_screen();
+    StaffManagementState& s = staff_management_state();
+    ASSERT_EQ(s.rows_shown, 2);
+
+    // The columns speak over the two filled rows only.
+    const UiRect& rows = WINDOW_LAYOUT_HIGH.rects[UI_RECT_SM_ROWS];
+    const int row_height = (rows.y2 - rows.y1 + 1) / STAFF_ROWS;
+    for (const Hotspot* column : columns) {
+        point(column->x1 + 1, rows.y1 + row_height + 1);
+        EXPECT_EQ(tip_of(column), "t" + std::to_string(column->text));
+        point(column->x1 + 1, rows.y1 + 2 * row_height + 1);
+        EXPECT_EQ(tip_of(column), "");
+    }
+    // The marks of the doctors' ranks and skills.
+    staff_select_next();
+    ASSERT_EQ(s.selected, 5);
+    EXPECT_EQ(tip_of(doctor[0]), "t" + std::to_string(doctor[0]->text));
+    EXPECT_EQ(tip_of(skills[0]), "t" + std::to_string(skills[0]->text)) << "he has the skill";
+    EXPECT_EQ(tip_of(skills[1]), "psychiatry 0%") << "no goal: no progress";
+    EXPECT_EQ(tip_of(skills[2]), "research 100%") << "never past the whole";
+    staff_select_next();
+    ASSERT_EQ(s.selected, 6);
+    EXPECT_EQ(tip_of(skills[0]), "surgery 25%");
+    EXPECT_EQ(tip_of(skills[1]), "") << "neither the skill nor training";
+    // Nurses have no ranks or skills to explain.
+    staff(7, 0).staff.training[0] = 50;
+    staff_set_category(STAFF_NURSES);
+    staff_select_next();
+    ASSERT_EQ(s.selected, 7);
+    EXPECT_EQ(tip_of(doctor[0]), "");
+    EXPECT_EQ(tip_of(skills[0]), "");
 }
 
 TEST_F(StaffScreenTest, TheArrowKeysStepThroughTheCategoriesWithinTheirEnds)

@@ -10,8 +10,10 @@
 #include "game/core/rodadezi.h"
 #include "game/sim/staff.h"
 #include "game/ui/confirm_box.h"
+#include "game/ui/screens/staff_management.h"
 #include "game/ui/staff_card.h"
 #include "game/ui/thing_windows.h"
+#include "game/ui/window_rects.h"
 #include "game/ui/windows/machine_window.h"
 #include "game/ui/windows/patient_window.h"
 #include "game/ui/windows/staff_window.h"
@@ -183,6 +185,36 @@ TEST_F(ThingWindowTest, DismissAsksWithFireForYesAndCancelForNo)
     EXPECT_EQ(box.no.code, CMD_FIRE_CANCELLED);
     EXPECT_EQ(box.no.arg1, 9);
     EXPECT_EQ(window_slot_thing(SLOT_STAFF), 0) << "the window closed meanwhile";
+}
+
+// The management area opens the staff management screen on the member the
+// window shows, a handyman's as well as a nurse's.
+TEST_F(ThingWindowTest, TheManagementAreaOpensTheStaffScreenOnTheShownMember)
+{
+    thing(9, THING_STAFF, STAFF_NURSE);
+    handyman(12, 30, 30, 40);
+    const struct {
+        uint16_t member;
+        int area;
+    } cases[] = {{9, UI_RECT_STAFF_MANAGE}, {12, UI_RECT_HANDYMAN_MANAGE}};
+    for (const auto& c : cases) {
+        staff_management_state_reset();
+        posted.clear();
+        Window* w = show(SLOT_STAFF, c.member);
+        ASSERT_NE(w, nullptr);
+        frame();
+        EXPECT_EQ(staff_management_state().pending, 0) << "only the area sets it";
+        const UiRect r = window_area(w, c.area);
+        point((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2);
+        hold_left();
+        frame();
+        EXPECT_EQ(staff_management_state().pending, c.member);
+        ASSERT_FALSE(posted.empty());
+        EXPECT_EQ(posted[0], (PostedCommand{CMD_OPEN_DIALOG, 5, 0}));
+        release_left();
+        frame();
+        close_person_window(SLOT_STAFF);
+    }
 }
 
 TEST_F(ThingWindowTest, ANursesRightClicksStepThroughNursesOnly)

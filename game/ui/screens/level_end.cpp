@@ -147,7 +147,6 @@ void draw_letter(LetterState& l)
 
 void accept(LetterState& l)
 {
-    ui_hooks().post_local_command(CMD_END_BUILD, 0, 0);
     const int32_t bonus = level_outcome().win_bonus;
     const int level = ui_hooks().level_number();
     l.step = LETTER_IDLE;
@@ -177,6 +176,9 @@ void stay(LetterState& l)
     o.bonus_level = 0;
     o.outcome = LEVEL_UNDECIDED;
     l.step = LETTER_IDLE;
+    // The letter's sheet, pool block and pointer go: play goes on with the
+    // game's pointer, and the next panel screen finds the pool free.
+    leave_panel_screen(0, 1, 1);
     ui_hooks().select_font(GAME_FONT);
     show_loading_screen();
     ui_hooks().stay_after_level_end();
@@ -196,14 +198,31 @@ void letter_click(LetterState& l)
             ui_hooks().play_level_end_movie(LETTER_FINAL_MOVIE, nullptr);
             ui_hooks().leave_level_to_front_end();
         } else {
-            accept(l);
+            ui_hooks().post_local_command(CMD_LETTER_CHOICE, LETTER_CHOICE_ACCEPT, 0);
         }
     } else if (l.step == LETTER_TYPING && letter_stay_at(x, y)) {
-        stay(l);
+        ui_hooks().post_local_command(CMD_LETTER_CHOICE, LETTER_CHOICE_STAY, 0);
     } else {
         l.shown = static_cast<uint16_t>(std::strlen(l.text));
         l.countdown = 1;
     }
+}
+
+// The last player of a network game reads the letter in a loop of its own:
+// the session is over and the main loop's frame has nothing else to do.
+// Accept ends it (the final movie, then the front end); the program's end
+// (its frame limit, the window closed) ends it too, so a run always ends.
+void run_final_letter(LetterState& l)
+{
+    while (l.step == LETTER_NETWORK_WON) {
+        draw_letter(l);
+        letter_click(l);
+        if (l.step != LETTER_NETWORK_WON)
+            break;
+        if (!ui_hooks().run_screen_frame())
+            l.step = LETTER_IDLE;
+    }
+    ui_hooks().select_font(GAME_FONT);
 }
 
 void lose(LetterState& l)
@@ -263,13 +282,8 @@ void end_of_level_letter_step()
         open_letter(l, false);
         break;
     case LETTER_NETWORK_WON:
-        // A deserted network game ends at once: the letter is shown once
-        // and the game goes back to the front end.
         open_letter(l, true);
-        l.shown = static_cast<uint16_t>(std::strlen(l.text));
-        draw_letter(l);
-        l.step = LETTER_IDLE;
-        ui_hooks().play_level_end_movie(LETTER_FINAL_MOVIE, nullptr);
+        run_final_letter(l);
         break;
     case LETTER_TYPING:
         draw_letter(l);
@@ -284,6 +298,18 @@ void end_of_level_letter_step()
     default:
         break;
     }
+}
+
+bool answer_letter(int choice)
+{
+    LetterState& l = letter_state();
+    if (l.step != LETTER_TYPING)
+        return false;
+    if (choice == LETTER_CHOICE_STAY)
+        stay(l);
+    else if (choice == LETTER_CHOICE_ACCEPT)
+        accept(l);
+    return choice == LETTER_CHOICE_ACCEPT;
 }
 
 bool letter_accept_at(int x, int y) { return on(UI_RECT_LT_ACCEPT, x, y); }

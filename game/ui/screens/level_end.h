@@ -77,6 +77,16 @@ void compose_letter(char* out, int size, int level, int variant, uint16_t contin
 // with fewer lists, gives no line.
 int loss_movie(uint16_t draw);
 void loss_line(char* out, int size, int movie, uint16_t draw);
+// The answers to a won level's letter, CMD_LETTER_CHOICE's argument: a
+// click posts the command and its handler carries the answer out, so a
+// replay repeats it.
+constexpr uint16_t LETTER_CHOICE_ACCEPT = 1;
+constexpr uint16_t LETTER_CHOICE_STAY = 2;
+// Carries out an answer while the letter waits for one: accept moves on to
+// the next level (or ends the game after the last), stay plays on here and
+// skips the next quarterly win check. True when it accepted; anything else
+// (another answer, no letter waiting) changes nothing.
+bool answer_letter(int choice);
 // The letter's accept and stay buttons: whether the point is on them.
 bool letter_accept_at(int x, int y);
 bool letter_stay_at(int x, int y);

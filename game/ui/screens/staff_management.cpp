@@ -12,6 +12,7 @@
 #include "game/ui/staff_card.h"
 #include "game/ui/staff_face.h"
 #include "game/ui/string_lists.h"
+#include "game/ui/text_format.h"
 #include "game/ui/tooltips.h"
 #include "game/ui/ui_drawing.h"
 #include "game/ui/ui_hooks.h"
@@ -69,6 +70,11 @@ constexpr int KIND_DOCTOR = 1;
 constexpr int KIND_HANDYMAN = 2;
 constexpr int KIND_RECEPTIONIST = 3;
 constexpr int KIND_DOCTOR_2 = 4;
+constexpr int INTERFACE_SECTION = 31;
+// The training tooltips of section 31: surgeon, psychiatrist, researcher.
+constexpr int FIRST_TRAINING_TIP = 230;
+constexpr int SPECIAL_SKILLS = 3;
+constexpr int FIRST_SPECIAL_SLOT = 3;
 
 enum Region : int {
     REGION_DOCTORS = 0,
@@ -462,6 +468,8 @@ void staff_management_screen()
         const int y = screen.last_release_y;
         if (released && s.selected && s.step == STAFF_RUNNING && x >= view.x1 && x <= view.x2 && y >= view.y1 &&
             y <= view.y2) {
+            // Kept for the screen's next opening, which comes back to him.
+            s.pending = s.selected;
             s.step = STAFF_TO_MEMBER;
             leave_to_game(s);
             sound_hooks().play_world_sound(SOUND_CLICK);
@@ -548,4 +556,45 @@ void staff_management_click(int index)
     default:
         break;
     }
+}
+
+void staff_row_tip(const Hotspot* row)
+{
+    const UiRect& rows = rect(UI_RECT_SM_ROWS);
+    const int row_height = (rows.y2 - rows.y1 + 1) / STAFF_ROWS;
+    const int y = ga_screen().pointer_y;
+    if (!row || y < rows.y1 || (y - rows.y1) / row_height >= staff_management_state().rows_shown)
+        return;
+    set_tooltip_text(ui_text(INTERFACE_SECTION, row->text));
+}
+
+void staff_doctor_tip(const Hotspot* row)
+{
+    if (row && staff_management_state().category == STAFF_DOCTORS)
+        set_tooltip_text(ui_text(INTERFACE_SECTION, row->text));
+}
+
+void staff_skill_tip(const Hotspot* row)
+{
+    const StaffManagementState& s = staff_management_state();
+    if (!row || row->argument >= SPECIAL_SKILLS || s.category != STAFF_DOCTORS)
+        return;
+    const Thing* t = s.selected ? thing_record(s.selected) : nullptr;
+    if (!t || t->kind != THING_STAFF)
+        return;
+    const int skill = row->argument;
+    if (qualification_slot_shown(t->staff.qualifications, FIRST_SPECIAL_SLOT + skill)) {
+        set_tooltip_text(ui_text(INTERFACE_SECTION, row->text));
+        return;
+    }
+    const int progress = t->staff.training[skill];
+    if (progress == 0)
+        return;
+    // As the training bar: no goal, no progress shown.
+    const int goal = level_tables().gbv.TrainingValue[skill];
+    const int percent = goal > 0 ? std::min(progress * 100 / goal, 100) : 0;
+    const FormatArg args[] = {FormatArg::number(percent)};
+    char text[TOOLTIP_TEXT_SIZE];
+    format_text(text, sizeof text, ui_text(INTERFACE_SECTION, FIRST_TRAINING_TIP + skill), args);
+    set_tooltip_text(text);
 }

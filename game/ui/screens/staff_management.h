@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 
+struct Hotspot;
 struct Thing;
 
 constexpr int STAFF_PANEL = 8;
@@ -68,3 +69,13 @@ void staff_management_screen();
 // 3 handymen, 4 dismiss, 5 pay rise, 6 bonus, 7 close, 8 page up, 9 page
 // down, 10 a rise for everyone, 11 a rise of 500 for the selection.
 void staff_management_click(int index);
+
+// The tooltip providers of the screen's hotspot list. A column of the list
+// shows its text only over the rows that are filled; the doctors' marks
+// only while the doctors are listed; a special skill (the row's argument:
+// 0 surgeon, 1 psychiatrist, 2 researcher) of the selected doctor its name
+// when he has it, and while he trains for it how far he has come (a share
+// of the level's training goal, at most 100 %).
+void staff_row_tip(const Hotspot* row);
+void staff_doctor_tip(const Hotspot* row);
+void staff_skill_tip(const Hotspot* row);

@@ -6,6 +6,7 @@
 #include "game/core/players.h"
 #include "game/sim/staff.h"
 #include "game/ui/confirm_box.h"
+#include "game/ui/screens/staff_management.h"
 #include "game/ui/staff_card.h"
 #include "game/ui/staff_face.h"
 #include "game/ui/string_lists.h"
@@ -193,6 +194,8 @@ void draw_staff_window(Window* window)
     const UiRect manage = window_area(window, handyman ? UI_RECT_HANDYMAN_MANAGE : UI_RECT_STAFF_MANAGE);
     set_graphics_window_to(UI_RECT_GAME_AREA);
     if (ga_screen().held_left && pointer_in_rect(manage.x1, manage.y1, manage.x2, manage.y2)) {
+        // The screen opens on this member.
+        staff_management_state().pending = slot_thing(SLOT_STAFF);
         post(CMD_OPEN_DIALOG, DIALOG_STAFF_MANAGEMENT, 0);
         play(SOUND_CLICK);
     }
