@@ -114,6 +114,18 @@ void catch_up()
 #endif
     return closed;
 }
+// blocked for a point on the map whose cell index is known, from the table
+// of open directions.
+[[gnu::always_inline]] inline bool closed_at(const uint8_t* open, int cell, [[maybe_unused]] Point p, int direction)
+{
+    const bool closed = !(open[cell] >> direction & 1);
+#ifndef NDEBUG
+    if (closed != blocked_on_map(p, direction))
+        stale_answer("open direction");
+#endif
+    return closed;
+}
+
 Point cell_point(int cell) { return {cell_column(cell), cell_row(cell)}; }
 
 // A 4-connected line from one cell to another: each step is horizontal or
@@ -199,6 +211,8 @@ struct WallFollower {
         direction = first_direction;
         hand = side_hand;
         current = blocking = at;
+        open = on_map(at.x, at.y) ? memo_scope().open : nullptr;
+        cell = cell_index(at.x, at.y);
         goal = to;
         box_x1 = at.x < to.x ? at.x : to.x;
         box_x2 = at.x < to.x ? to.x : at.x;
@@ -227,11 +241,29 @@ struct WallFollower {
         }
     }
 
+    // During a pass the follower reads the table of open directions at its
+    // cell (it only ever steps through open edges, so it stays on the map).
+    const uint8_t* open = nullptr;
+    int cell = 0;
+
     void advance()
     {
         if (finished())
             return;
-        if (blocked(current, direction)) {
+        if (open) {
+            if (closed_at(open, cell, current, direction)) {
+                direction = (direction - hand) & 3;
+                record();
+            } else {
+                current = step(current, direction);
+                cell += DIRECTION_CELL_OFFSET[direction];
+                const int side = (direction + hand) & 3;
+                if (!closed_at(open, cell, current, side)) {
+                    direction = side;
+                    record();
+                }
+            }
+        } else if (blocked(current, direction)) {
             direction = (direction - hand) & 3;
             record();
         } else {
@@ -364,7 +396,8 @@ public:
     void forget()
     {
         if (++stamp_ == 0) { // wrapped: forget every old answer
-            std::memset(stamps_, 0, sizeof stamps_);
+            for (Slot& s : slots_)
+                s.stamp = 0;
             stamp_ = 1;
         }
     }
@@ -380,39 +413,44 @@ public:
         const uint32_t key = point_pair_key(from, to);
         uint32_t slot = (key * 2654435761u) >> (32 - SLOT_BITS);
         for (int probe = 0; probe < PROBES; ++probe, slot = (slot + 1) & (SLOTS - 1)) {
-            if (stamps_[slot] != stamp_) {
-                const bool clear = walk();
-                keys_[slot] = key;
-                stamps_[slot] = stamp_;
-                answers_[slot] = clear;
-                routes_[slot] = scope.route;
-                return clear;
-            }
-            if (keys_[slot] == key) {
+            Slot& s = slots_[slot];
+            if (s.stamp != stamp_)
+                return keep(slot, key, walk());
+            if (s.key == key) {
 #ifndef NDEBUG
-                if (routes_[slot] != scope.route && walk() != (answers_[slot] != 0))
+                if (routes_[slot] != scope.route && walk() != (s.answer != 0))
                     stale_answer("straight walk");
 #endif
-                return answers_[slot] != 0;
+                return s.answer != 0;
             }
         }
         // The neighbourhood is full: the answer takes its first slot.
-        slot = (key * 2654435761u) >> (32 - SLOT_BITS);
-        const bool clear = walk();
-        keys_[slot] = key;
-        answers_[slot] = clear;
-        routes_[slot] = scope.route;
-        return clear;
+        return keep((key * 2654435761u) >> (32 - SLOT_BITS), key, walk());
     }
 
 private:
     static constexpr int SLOT_BITS = 15;
     static constexpr uint32_t SLOTS = 1u << SLOT_BITS;
     static constexpr int PROBES = 8;
-    uint32_t keys_[SLOTS] = {};
-    uint16_t stamps_[SLOTS] = {};
-    uint8_t answers_[SLOTS] = {};
-    uint32_t routes_[SLOTS] = {};
+    struct Slot {
+        uint32_t key;
+        uint16_t stamp;
+        uint8_t answer;
+    };
+
+    bool keep(uint32_t slot, uint32_t key, bool clear)
+    {
+        slots_[slot] = Slot{key, stamp_, static_cast<uint8_t>(clear)};
+#ifndef NDEBUG
+        routes_[slot] = memo_scope().route;
+#endif
+        return clear;
+    }
+
+    Slot slots_[SLOTS] = {};
+#ifndef NDEBUG
+    uint32_t routes_[SLOTS] = {}; // the outermost scope that kept each answer
+#endif
     uint16_t stamp_ = 1;
 };
 
@@ -845,6 +883,8 @@ int search_path_walk(PathList& path)
         return -1;
     int steps = 0;
     int smoothed = 0; // the points smoothed so far
+    const uint8_t* open = memo_scope().open;
+    int here = cell_index(current.x, current.y);
     LineStepper line;
     line.start(current, goal);
     const auto fail = [&] {
@@ -860,8 +900,9 @@ int search_path_walk(PathList& path)
             return fail();
         }
         const int d = line.next();
-        if (!blocked(current, d)) {
+        if (open ? !closed_at(open, here, current, d) : !blocked(current, d)) {
             current = step(current, d);
+            here += DIRECTION_CELL_OFFSET[d];
             ++steps;
             continue;
         }
@@ -879,6 +920,7 @@ int search_path_walk(PathList& path)
         smooth(path, 0, smoothed > 4 ? smoothed - 4 : 0);
         smoothed = path.count;
         current = path_point(path, path.count - 1);
+        here = cell_index(current.x, current.y);
         line.start(current, goal);
     }
 }
