@@ -404,12 +404,25 @@ public:
 
     // The walk from `from` to `to`, clear or not, asked once while the
     // answers hold.
+    // Whether the answers are kept now (within a search scope, outside a
+    // check).
+    static bool in_use()
+    {
+        const MemoScope& scope = memo_scope();
+        return scope.depth > 0 && !scope.bypass;
+    }
+
     template <class Walk>
     bool ask(Point from, Point to, Walk walk)
     {
-        const MemoScope& scope = memo_scope();
-        if (scope.depth == 0 || scope.bypass)
-            return walk();
+        return in_use() ? ask_kept(from, to, walk) : walk();
+    }
+
+    // ask, where in_use() holds.
+    template <class Walk>
+    bool ask_kept(Point from, Point to, Walk walk)
+    {
+        [[maybe_unused]] const MemoScope& scope = memo_scope();
         const uint32_t key = point_pair_key(from, to);
         uint32_t slot = (key * 2654435761u) >> (32 - SLOT_BITS);
         for (int probe = 0; probe < PROBES; ++probe, slot = (slot + 1) & (SLOTS - 1)) {
@@ -595,6 +608,13 @@ bool straight_clear(Point from, Point to)
                            [&] { return straight_walk_between(cell_index(from.x, from.y), cell_index(to.x, to.y)); });
 }
 
+// straight_clear where the answers are kept (LineMemo::in_use()).
+bool straight_clear_kept(Point from, Point to)
+{
+    return line_memo().ask_kept(
+        from, to, [&] { return straight_walk_between(cell_index(from.x, from.y), cell_index(to.x, to.y)); });
+}
+
 } // namespace
 
 void begin_routing_pass()
@@ -668,15 +688,17 @@ int smooth(PathList& path, int first, int clean)
         return 0;
     int any = 0;
     int from = clean > first ? clean : first;
+    const bool kept = LineMemo::in_use();
     for (;;) {
         int first_drop = -1;
         Point current = from == 0 ? path_start(path) : path_point(path, from - 1);
         int i = from;
         while (i < path.count) {
             bool dropped = false;
-            for (int k = 4; k >= 1; --k) {
+            for (int k = path.count - 1 - i < 4 ? path.count - 1 - i : 4; k >= 1; --k) {
                 const int j = i + k;
-                if (j >= path.count || !straight_clear(current, path_point(path, j)))
+                const Point to = path_point(path, j);
+                if (!(kept ? straight_clear_kept(current, to) : straight_clear(current, to)))
                     continue;
                 std::memmove(path.points[i], path.points[j], static_cast<size_t>(path.count - j) * 2);
                 path.count = static_cast<uint8_t>(path.count - k);
