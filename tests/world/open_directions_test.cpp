@@ -113,6 +113,11 @@ TEST_F(OpenDirectionsTest, TheTableIsARebuildAfterEveryKindOfChange)
                  set_cell_marker(cell_index(x, 50), MARKER_NORTH_WALL, 0);
              build_walls_from_markers(0);
          }},
+        {"a door set into the wall line", false,
+         [] {
+             set_cell_marker(cell_index(46, 52), 4, 0);
+             build_walls_from_markers(0);
+         }},
         {"a parcel bought", false,
          [] {
              LevelMap& l = *level_map_state().map;
