@@ -109,7 +109,7 @@ int local_heat(uint16_t person)
             if (dx <= RADIATOR_REACH && dy <= RADIATOR_REACH && dx + dy > 0)
                 heat += level / (dx + dy);
         }
-        radiator = random_object_of_kind(OBJECT_RADIATOR, 0, radiator, t->owner);
+        radiator = next_object_of_kind(radiator);
     }
     return heat;
 }
@@ -148,7 +148,7 @@ void plants_step(uint16_t patient)
             if (o && o->sub_kind == OBJECT_PLANT && o->object.room == 0 && std::abs((o->x >> 8) - x) <= row.radius &&
                 std::abs((o->y >> 8) - y) <= row.radius)
                 total += static_cast<int16_t>(o->object.after_frame) < 0 ? -1 : 1;
-            object = random_object_of_kind(row.object_kind, 0, object, t.owner);
+            object = next_object_of_kind(object);
         }
     }
     if (total < 0) {

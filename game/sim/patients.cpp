@@ -348,7 +348,7 @@ uint16_t nearest_reception_desk(uint16_t patient)
                 best = desk;
             }
         }
-        desk = random_object_of_kind(OBJECT_RECEPTION_DESK, 0, desk, p->owner);
+        desk = next_object_of_kind(desk);
     }
     return best;
 }

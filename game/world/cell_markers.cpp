@@ -59,7 +59,7 @@ void set_cell_marker(int cell, int n, int only_if_empty)
     set_marker_slot(*c, static_cast<int16_t>(-n));
     if (n >= LAST_WALL_MARKER) {
         c->flags |= row->edges;
-        note_map_change();
+        note_map_change(cell);
     }
 }
 
@@ -91,7 +91,7 @@ void mark_edge(int cell, int side)
     MapCell* c = map_cell(cell);
     if (!c || (side != EDGE_NORTH && side != EDGE_WEST))
         return;
-    note_map_change();
+    note_map_change(cell);
     const uint8_t edge = cell_edge(*c, side == EDGE_WEST);
     if (edge == 0)
         set_cell_edge(*c, side == EDGE_WEST, static_cast<uint8_t>(EDGE_MARK_NORTH + side));
@@ -104,7 +104,7 @@ void unmark_edge(int cell, int side)
     MapCell* c = map_cell(cell);
     if (!c || (side != EDGE_NORTH && side != EDGE_WEST))
         return;
-    note_map_change();
+    note_map_change(cell);
     const uint8_t edge = cell_edge(*c, side == EDGE_WEST);
     if (edge == EDGE_MARK_NORTH + side)
         set_cell_edge(*c, side == EDGE_WEST, 0);

@@ -37,20 +37,24 @@ int cell_owner(uint16_t cell)
 
 void mark_object_cells(uint16_t cell, const Footprint& footprint, int orientation, int kind, bool with_map_updates)
 {
-    note_map_change();
     for (int i = 0; i < footprint_cells(footprint); ++i) {
         const int at = cell_at_offset(cell, footprint.cells[i]);
         MapCell* c = map_cell(at);
         if (!c)
             continue;
+        note_map_change(at);
         c->flags |= is_use_offset(footprint, footprint.cells[i]) ? CELL_OBJECT_USE : CELL_OBJECT_FOOTPRINT;
         if (with_map_updates)
             simulation_hooks().clear_rat_holes_in_area(cell_owner(static_cast<uint16_t>(at)), cell_column(at),
                                                        cell_row(at), 1, 1);
     }
-    for (int i = 0; i < USE_CELLS; ++i)
-        if (MapCell* c = map_cell(cell_at_offset(cell, footprint.use_cells[i])))
+    for (int i = 0; i < USE_CELLS; ++i) {
+        const int at = cell_at_offset(cell, footprint.use_cells[i]);
+        if (MapCell* c = map_cell(at)) {
+            note_map_change(at);
             c->flags |= CELL_OBJECT_OTHER;
+        }
+    }
     if (const UsePositions* p = object_use_positions(kind, orientation))
         for (int i = 0; i < p->count && i < USE_POSITIONS_MAX; ++i) {
             const int at = cell_at_offset(cell, p->cells[i]);
@@ -61,13 +65,20 @@ void mark_object_cells(uint16_t cell, const Footprint& footprint, int orientatio
 
 void unmark_object_cells(uint16_t cell, const Footprint& footprint, int orientation, int kind)
 {
-    note_map_change();
-    for (int i = 0; i < footprint_cells(footprint); ++i)
-        if (MapCell* c = map_cell(cell_at_offset(cell, footprint.cells[i])))
+    for (int i = 0; i < footprint_cells(footprint); ++i) {
+        const int at = cell_at_offset(cell, footprint.cells[i]);
+        if (MapCell* c = map_cell(at)) {
+            note_map_change(at);
             c->flags &= static_cast<uint8_t>(~OBJECT_BITS);
-    for (int i = 0; i < USE_CELLS; ++i)
-        if (MapCell* c = map_cell(cell_at_offset(cell, footprint.use_cells[i])))
+        }
+    }
+    for (int i = 0; i < USE_CELLS; ++i) {
+        const int at = cell_at_offset(cell, footprint.use_cells[i]);
+        if (MapCell* c = map_cell(at)) {
+            note_map_change(at);
             c->flags &= static_cast<uint8_t>(~CELL_OBJECT_OTHER);
+        }
+    }
     if (const UsePositions* p = object_use_positions(kind, orientation))
         for (int i = 0; i < p->count && i < USE_POSITIONS_MAX; ++i) {
             const int at = cell_at_offset(cell, p->cells[i]);
@@ -92,9 +103,9 @@ TrialMarks::TrialMarks(uint16_t cell, int kind, int orientation)
 TrialMarks::~TrialMarks()
 {
     // Put back in reverse, so a cell saved twice ends as it was first.
-    note_map_change();
     for (int i = count_ - 1; i >= 0; --i)
         if (MapCell* c = map_cell(saved_[i].cell)) {
+            note_map_change(saved_[i].cell);
             c->flags = saved_[i].flags;
             c->north_edge = saved_[i].north_edge;
             c->west_edge = saved_[i].west_edge;

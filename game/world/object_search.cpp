@@ -174,6 +174,16 @@ uint16_t random_object_of_kind(int kind, int pick_random, uint16_t after, int pl
     return found;
 }
 
+uint16_t next_object_of_kind(uint16_t object)
+{
+    const Thing* t = thing_record(object);
+    if (!t || (t->kind != THING_OBJECT && t->kind != THING_ANIMATED_OBJECT))
+        return 0;
+    const uint16_t next = next_of_kind(*t);
+    const Thing* n = thing_record(next);
+    return n && (n->kind == THING_OBJECT || n->kind == THING_ANIMATED_OBJECT) ? next : 0;
+}
+
 uint16_t find_free_object_near(uint16_t person, int kind)
 {
     return free_object_for(person, kind, true,

@@ -16,6 +16,10 @@ uint16_t find_object_in_room(uint16_t cell, int kind, int pick_random, int only_
 // The player's list of the kind: a random object, or the one after `after`
 // (the first when `after` is 0; 0 after the last).
 uint16_t random_object_of_kind(int kind, int pick_random, uint16_t after, int player);
+// The object after one on its kind list, 0 after the last: for an object
+// on the list, random_object_of_kind's answer after it, without walking the
+// list from its head.
+uint16_t next_object_of_kind(uint16_t object);
 // A free object of the kind for the person: in its room a random one, in a
 // corridor the nearest within 7 columns and rows that it can use.
 uint16_t find_free_object_near(uint16_t person, int kind);

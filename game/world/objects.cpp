@@ -430,10 +430,13 @@ int place_door_object(uint16_t cell, int kind)
         return 0;
     const ObjectType& type = *object_type(kind);
     const Footprint& f = object_footprint(kind, orientation);
-    for (int i = 0; i < footprint_cells(f); ++i)
-        if (MapCell* c = map_cell(cell_at_offset(cell, f.cells[i])))
+    for (int i = 0; i < footprint_cells(f); ++i) {
+        const int at = cell_at_offset(cell, f.cells[i]);
+        if (MapCell* c = map_cell(at)) {
+            note_map_change(at);
             c->flags |= CELL_OBJECT_USE;
-    note_map_change();
+        }
+    }
     t->kind = THING_ANIMATED_OBJECT;
     t->facing = static_cast<uint8_t>(orientation);
     t->sub_kind = static_cast<uint8_t>(kind);

@@ -29,7 +29,7 @@ void copy_level_cell(const LevelMap& level, int cell)
 {
     const MapCell& from = level.cells[cell];
     MapCell& to = map_cells()[cell];
-    note_map_change();
+    note_map_change(cell);
     to.north_edge = from.north_edge;
     to.west_edge = from.west_edge;
     to.floor = from.floor;
@@ -41,7 +41,7 @@ void copy_level_cell(const LevelMap& level, int cell)
 void blank_cell(int cell)
 {
     MapCell& c = map_cells()[cell];
-    note_map_change();
+    note_map_change(cell);
     c = MapCell{};
     c.flags = BLANK_FLAGS;
     c.owner_bits = BLANK_OWNER_BITS;

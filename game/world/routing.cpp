@@ -10,6 +10,7 @@
 #include "game/core/map_changes.h"
 #include "game/core/random.h"
 #include "game/world/map.h"
+#include "game/world/open_directions.h"
 #include "game/world/routing_pass.h"
 #include "game/world/things.h"
 
@@ -30,10 +31,54 @@ struct Point {
 };
 
 Point step(Point p, int direction) { return {p.x + DIRECTION_DX[direction], p.y + DIRECTION_DY[direction]}; }
-// wall_blocked for a direction known to be 0..3, inlined into the search
-// loops that ask it for every step (calling wall_blocked itself here costs
-// the crowd walk about 15 % more instructions).
-[[gnu::always_inline]] inline bool blocked(Point p, int direction)
+
+// What routing reads the map through, and what it learned about it (below).
+struct MemoScope {
+    int depth = 0;                // open search scopes
+    int passes = 0;               // open routing passes
+    uint32_t route = 0;           // the outermost scopes opened so far
+    bool bypass = false;          // a check walks the map without the memos
+    bool learned_in_pass = false; // the answers were learned during a pass
+    uint32_t map_count = 0;       // the map's change count the answers were learned at
+    const MapCell* map = nullptr;
+    // During a routing pass, the table of open directions brought up to
+    // date when routing was last asked something; null outside a pass,
+    // where the map itself is read (tests and tools write cells directly).
+    const uint8_t* open = nullptr;
+    uint32_t open_count = 0; // the map's change count the table was brought up to
+    const MapCell* open_map = nullptr;
+};
+
+MemoScope& memo_scope()
+{
+    static MemoScope scope;
+    return scope;
+}
+
+// Each question from outside routing first brings the table of open
+// directions up to date (the map does not change while routing answers).
+void catch_up()
+{
+    MemoScope& scope = memo_scope();
+    if (scope.passes == 0) {
+        scope.open = nullptr;
+        return;
+    }
+    const uint32_t count = map_change_count();
+    const MapCell* map = map_cells();
+    if (scope.open && scope.open_count == count && scope.open_map == map)
+        return;
+    scope.open = open_directions();
+    scope.open_count = count;
+    scope.open_map = map;
+}
+
+#ifndef NDEBUG
+[[noreturn]] void stale_answer(const char* what);
+#endif
+
+// wall_blocked for a direction known to be 0..3, read from the map itself.
+[[gnu::always_inline]] inline bool blocked_on_map(Point p, int direction)
 {
     const MapCell* cells = map_cells();
     const int nx = p.x + DIRECTION_DX[direction];
@@ -51,6 +96,36 @@ Point step(Point p, int direction) { return {p.x + DIRECTION_DX[direction], p.y 
     }
     return edge != 0 || cell_impassable(here) || cell_impassable(there);
 }
+
+// wall_blocked for a direction known to be 0..3, inlined into the search
+// loops that ask it for every step: one load from the table of open
+// directions during a pass. A build with checks asks the map as well and
+// stops the program when the two differ (a writer that did not count its
+// change).
+[[gnu::always_inline]] inline bool blocked(Point p, int direction)
+{
+    const uint8_t* open = memo_scope().open;
+    if (!open)
+        return blocked_on_map(p, direction);
+    const bool closed = !on_map(p.x, p.y) || !(open[cell_index(p.x, p.y)] >> direction & 1);
+#ifndef NDEBUG
+    if (closed != blocked_on_map(p, direction))
+        stale_answer("open direction");
+#endif
+    return closed;
+}
+// blocked for a point on the map whose cell index is known, from the table
+// of open directions.
+[[gnu::always_inline]] inline bool closed_at(const uint8_t* open, int cell, [[maybe_unused]] Point p, int direction)
+{
+    const bool closed = !(open[cell] >> direction & 1);
+#ifndef NDEBUG
+    if (closed != blocked_on_map(p, direction))
+        stale_answer("open direction");
+#endif
+    return closed;
+}
+
 Point cell_point(int cell) { return {cell_column(cell), cell_row(cell)}; }
 
 // A 4-connected line from one cell to another: each step is horizontal or
@@ -136,6 +211,8 @@ struct WallFollower {
         direction = first_direction;
         hand = side_hand;
         current = blocking = at;
+        open = on_map(at.x, at.y) ? memo_scope().open : nullptr;
+        cell = cell_index(at.x, at.y);
         goal = to;
         box_x1 = at.x < to.x ? at.x : to.x;
         box_x2 = at.x < to.x ? to.x : at.x;
@@ -164,11 +241,29 @@ struct WallFollower {
         }
     }
 
+    // During a pass the follower reads the table of open directions at its
+    // cell (it only ever steps through open edges, so it stays on the map).
+    const uint8_t* open = nullptr;
+    int cell = 0;
+
     void advance()
     {
         if (finished())
             return;
-        if (blocked(current, direction)) {
+        if (open) {
+            if (closed_at(open, cell, current, direction)) {
+                direction = (direction - hand) & 3;
+                record();
+            } else {
+                current = step(current, direction);
+                cell += DIRECTION_CELL_OFFSET[direction];
+                const int side = (direction + hand) & 3;
+                if (!closed_at(open, cell, current, side)) {
+                    direction = side;
+                    record();
+                }
+            }
+        } else if (blocked(current, direction)) {
             direction = (direction - hand) & 3;
             record();
         } else {
@@ -194,19 +289,19 @@ bool head_on(const WallFollower& a, const WallFollower& b)
 
 } // namespace
 
-int straight_walk_clear(int from_cell, int to_cell)
+namespace {
+
+constexpr int CELL_OFFSET[4] = {-MAP_SIZE, 1, MAP_SIZE, -1};
+
+// The straight walk read from the map itself: wall_blocked for each step,
+// with what the walk already knows: every cell of the line lies in the box
+// of its two ends, so on the map, and each cell stepped onto was found
+// passable as the step's far side.
+bool straight_walk_on_map(int from_cell, int to_cell)
 {
-    if (!cell_on_map(from_cell) || !cell_on_map(to_cell))
-        return 0;
-    if (from_cell == to_cell)
-        return 1;
-    // wall_blocked for each step, with what the walk already knows: every
-    // cell of the line lies in the box of its two ends, so on the map, and
-    // each cell stepped onto was found passable as the step's far side.
     const MapCell* cells = map_cells();
     if (!cells || cell_impassable(cells[from_cell]))
-        return 0;
-    static constexpr int OFFSET[4] = {-MAP_SIZE, 1, MAP_SIZE, -1};
+        return false;
     Point p = cell_point(from_cell);
     const Point to = cell_point(to_cell);
     int here = from_cell;
@@ -214,7 +309,7 @@ int straight_walk_clear(int from_cell, int to_cell)
     line.start(p, to);
     for (int left = std::abs(to.x - p.x) + std::abs(to.y - p.y); left > 0; --left) {
         const int d = line.next();
-        const int there = here + OFFSET[d];
+        const int there = here + CELL_OFFSET[d];
         uint8_t edge;
         switch (d) {
         case DIR_NORTH: edge = cells[here].north_edge; break;
@@ -223,10 +318,56 @@ int straight_walk_clear(int from_cell, int to_cell)
         default: edge = cells[here].west_edge; break;
         }
         if (edge != 0 || cell_impassable(cells[there]))
-            return 0;
+            return false;
         here = there;
     }
-    return 1;
+    return true;
+}
+
+// The same from the table of open directions: a cell that may not be stood
+// on has no open direction, so the walk's first step fails from it.
+bool straight_walk(int from_cell, int to_cell)
+{
+    const uint8_t* open = memo_scope().open;
+    if (!open)
+        return straight_walk_on_map(from_cell, to_cell);
+    Point p = cell_point(from_cell);
+    const Point to = cell_point(to_cell);
+    int here = from_cell;
+    bool clear = true;
+    LineStepper line;
+    line.start(p, to);
+    for (int left = std::abs(to.x - p.x) + std::abs(to.y - p.y); left > 0; --left) {
+        const int d = line.next();
+        if (!(open[here] >> d & 1)) {
+            clear = false;
+            break;
+        }
+        here += CELL_OFFSET[d];
+    }
+#ifndef NDEBUG
+    if (clear != straight_walk_on_map(from_cell, to_cell))
+        stale_answer("open direction");
+#endif
+    return clear;
+}
+
+// A straight walk between two cells of the map other than the same one.
+bool straight_walk_between(int from_cell, int to_cell)
+{
+    if (!cell_on_map(from_cell) || !cell_on_map(to_cell))
+        return false;
+    if (from_cell == to_cell)
+        return true;
+    return straight_walk(from_cell, to_cell);
+}
+
+} // namespace
+
+int straight_walk_clear(int from_cell, int to_cell)
+{
+    catch_up();
+    return straight_walk_between(from_cell, to_cell) ? 1 : 0;
 }
 
 namespace {
@@ -244,26 +385,6 @@ namespace {
 // A build with checks (without NDEBUG) walks every answer kept from an
 // earlier route again and stops the program when the two differ: a writer of
 // the map that did not count its change.
-struct MemoScope {
-    int depth = 0;                // open search scopes
-    int passes = 0;               // open routing passes
-    uint32_t route = 0;           // the outermost scopes opened so far
-    bool bypass = false;          // a check walks the map without the memos
-    bool learned_in_pass = false; // the answers were learned during a pass
-    uint32_t map_count = 0;       // the map's change count the answers were learned at
-    const MapCell* map = nullptr;
-};
-
-#ifndef NDEBUG
-[[noreturn]] void stale_answer(const char* what);
-#endif
-
-MemoScope& memo_scope()
-{
-    static MemoScope scope;
-    return scope;
-}
-
 uint32_t point_pair_key(Point from, Point to)
 {
     return static_cast<uint32_t>(from.x) | static_cast<uint32_t>(from.y) << 8 | static_cast<uint32_t>(to.x) << 16 |
@@ -275,55 +396,74 @@ public:
     void forget()
     {
         if (++stamp_ == 0) { // wrapped: forget every old answer
-            std::memset(stamps_, 0, sizeof stamps_);
+            for (Slot& s : slots_)
+                s.stamp = 0;
             stamp_ = 1;
         }
     }
 
     // The walk from `from` to `to`, clear or not, asked once while the
     // answers hold.
+    // Whether the answers are kept now (within a search scope, outside a
+    // check).
+    static bool in_use()
+    {
+        const MemoScope& scope = memo_scope();
+        return scope.depth > 0 && !scope.bypass;
+    }
+
     template <class Walk>
     bool ask(Point from, Point to, Walk walk)
     {
-        const MemoScope& scope = memo_scope();
-        if (scope.depth == 0 || scope.bypass)
-            return walk();
+        return in_use() ? ask_kept(from, to, walk) : walk();
+    }
+
+    // ask, where in_use() holds.
+    template <class Walk>
+    bool ask_kept(Point from, Point to, Walk walk)
+    {
+        [[maybe_unused]] const MemoScope& scope = memo_scope();
         const uint32_t key = point_pair_key(from, to);
         uint32_t slot = (key * 2654435761u) >> (32 - SLOT_BITS);
         for (int probe = 0; probe < PROBES; ++probe, slot = (slot + 1) & (SLOTS - 1)) {
-            if (stamps_[slot] != stamp_) {
-                const bool clear = walk();
-                keys_[slot] = key;
-                stamps_[slot] = stamp_;
-                answers_[slot] = clear;
-                routes_[slot] = scope.route;
-                return clear;
-            }
-            if (keys_[slot] == key) {
+            Slot& s = slots_[slot];
+            if (s.stamp != stamp_)
+                return keep(slot, key, walk());
+            if (s.key == key) {
 #ifndef NDEBUG
-                if (routes_[slot] != scope.route && walk() != (answers_[slot] != 0))
+                if (routes_[slot] != scope.route && walk() != (s.answer != 0))
                     stale_answer("straight walk");
 #endif
-                return answers_[slot] != 0;
+                return s.answer != 0;
             }
         }
         // The neighbourhood is full: the answer takes its first slot.
-        slot = (key * 2654435761u) >> (32 - SLOT_BITS);
-        const bool clear = walk();
-        keys_[slot] = key;
-        answers_[slot] = clear;
-        routes_[slot] = scope.route;
-        return clear;
+        return keep((key * 2654435761u) >> (32 - SLOT_BITS), key, walk());
     }
 
 private:
     static constexpr int SLOT_BITS = 15;
     static constexpr uint32_t SLOTS = 1u << SLOT_BITS;
     static constexpr int PROBES = 8;
-    uint32_t keys_[SLOTS] = {};
-    uint16_t stamps_[SLOTS] = {};
-    uint8_t answers_[SLOTS] = {};
-    uint32_t routes_[SLOTS] = {};
+    struct Slot {
+        uint32_t key;
+        uint16_t stamp;
+        uint8_t answer;
+    };
+
+    bool keep(uint32_t slot, uint32_t key, bool clear)
+    {
+        slots_[slot] = Slot{key, stamp_, static_cast<uint8_t>(clear)};
+#ifndef NDEBUG
+        routes_[slot] = memo_scope().route;
+#endif
+        return clear;
+    }
+
+    Slot slots_[SLOTS] = {};
+#ifndef NDEBUG
+    uint32_t routes_[SLOTS] = {}; // the outermost scope that kept each answer
+#endif
     uint16_t stamp_ = 1;
 };
 
@@ -424,11 +564,16 @@ SearchMemo& search_memo()
 }
 #endif
 
+void forget_routes();
+void forget_walls();
+
 void forget_answers()
 {
     MemoScope& scope = memo_scope();
     line_memo().forget();
     search_memo().forget();
+    forget_routes();
+    forget_walls();
     scope.map_count = map_change_count();
     scope.map = map_cells();
     scope.learned_in_pass = scope.passes > 0;
@@ -459,9 +604,15 @@ struct SearchScope {
 
 bool straight_clear(Point from, Point to)
 {
-    return line_memo().ask(from, to, [&] {
-        return straight_walk_clear(cell_index(from.x, from.y), cell_index(to.x, to.y)) != 0;
-    });
+    return line_memo().ask(from, to,
+                           [&] { return straight_walk_between(cell_index(from.x, from.y), cell_index(to.x, to.y)); });
+}
+
+// straight_clear where the answers are kept (LineMemo::in_use()).
+bool straight_clear_kept(Point from, Point to)
+{
+    return line_memo().ask_kept(
+        from, to, [&] { return straight_walk_between(cell_index(from.x, from.y), cell_index(to.x, to.y)); });
 }
 
 } // namespace
@@ -485,42 +636,75 @@ void end_routing_pass()
         --scope.passes;
 }
 
-int axis_line_clear(int x1, int y1, int x2, int y2)
+namespace {
+
+// An edge to cross on a straight axis line: from the table of open
+// directions during a pass, else from the map.
+bool axis_edge_blocked(int column, int row, int direction)
+{
+    if (!memo_scope().open)
+        return wall_blocked(column, row, direction) != 0;
+    return blocked({column, row}, direction);
+}
+
+int axis_clear(int x1, int y1, int x2, int y2)
 {
     if (x1 == x2) {
         const int low = y1 < y2 ? y1 : y2;
         const int high = y1 < y2 ? y2 : y1;
         for (int r = low; r < high; ++r)
-            if (wall_blocked(x1, r, DIR_SOUTH))
+            if (axis_edge_blocked(x1, r, DIR_SOUTH))
                 return 0;
         return 1;
     }
     const int low = x1 < x2 ? x1 : x2;
     const int high = x1 < x2 ? x2 : x1;
     for (int c = low; c < high; ++c)
-        if (wall_blocked(c, y1, DIR_EAST))
+        if (axis_edge_blocked(c, y1, DIR_EAST))
             return 0;
     return 1;
 }
 
-int smooth_path(PathList& path, int first)
+} // namespace
+
+int axis_line_clear(int x1, int y1, int x2, int y2)
+{
+    catch_up();
+    return axis_clear(x1, y1, x2, y2);
+}
+
+namespace {
+
+// A point is dropped when the walk from the point before it straight to one
+// of the next four is clear. Each pass over the list from `first` drops what
+// it can, until a pass drops nothing. A pass looks at entries from `clean`
+// on: a walk tried earlier between points that are still there fails again,
+// so the walks before the first drop of a pass are not tried again on the
+// next (the earliest that can change is four entries before it), nor those
+// of a list smoothed before points were added after its `clean` + 4.
+int smooth(PathList& path, int first, int clean)
 {
     if (first < 0 || first > path.count)
         return 0;
     int any = 0;
+    int from = clean > first ? clean : first;
+    const bool kept = LineMemo::in_use();
     for (;;) {
-        bool changed = false;
-        Point current = first == 0 ? path_start(path) : path_point(path, first - 1);
-        int i = first;
+        int first_drop = -1;
+        Point current = from == 0 ? path_start(path) : path_point(path, from - 1);
+        int i = from;
         while (i < path.count) {
             bool dropped = false;
-            for (int k = 4; k >= 1; --k) {
+            for (int k = path.count - 1 - i < 4 ? path.count - 1 - i : 4; k >= 1; --k) {
                 const int j = i + k;
-                if (j >= path.count || !straight_clear(current, path_point(path, j)))
+                const Point to = path_point(path, j);
+                if (!(kept ? straight_clear_kept(current, to) : straight_clear(current, to)))
                     continue;
                 std::memmove(path.points[i], path.points[j], static_cast<size_t>(path.count - j) * 2);
                 path.count = static_cast<uint8_t>(path.count - k);
-                changed = dropped = true;
+                if (first_drop < 0)
+                    first_drop = i;
+                dropped = true;
                 break;
             }
             if (!dropped) {
@@ -528,19 +712,26 @@ int smooth_path(PathList& path, int first)
                 ++i;
             }
         }
-        if (!changed)
+        if (first_drop < 0)
             return any;
         any = 1;
+        from = first_drop - 4 > first ? first_drop - 4 : first;
     }
+}
+
+} // namespace
+
+int smooth_path(PathList& path, int first)
+{
+    catch_up();
+    return smooth(path, first, first);
 }
 
 namespace {
 
 int search_path_walk(PathList& path);
 
-} // namespace
-
-int search_path(PathList& path)
+int search(PathList& path)
 {
     MemoScope& scope = memo_scope();
     if (scope.depth == 0 || scope.bypass)
@@ -569,7 +760,141 @@ int search_path(PathList& path)
     return steps;
 }
 
-namespace {
+// Following the wall from the point where the line was blocked, both ways
+// round, until one follower is back on a course to the goal: found, or not
+// (the two met head on, or both gave up). The rounds the two took (a found
+// or failed round included; more than SEARCH_BUDGET counts as SEARCH_BUDGET
+// + 1), and the corners of the follower that found the way, then the point
+// where it left the wall.
+struct WallFollowing {
+    bool found = false;
+    int rounds = 0;
+    int corners = 0;
+    uint8_t points[TRAIL_ENTRIES + 1][2];
+};
+
+void follow_wall_from(Point at, int d, Point goal, WallFollowing& w)
+{
+    WallFollower a, b;
+    a.start((d + 1) & 3, -1, at, goal);
+    b.start((d - 1) & 3, 1, at, goal);
+    w.found = false;
+    w.corners = 0;
+    for (w.rounds = 1; w.rounds <= SEARCH_BUDGET; ++w.rounds) {
+        a.advance();
+        if (head_on(a, b))
+            return;
+        b.advance();
+        if (head_on(a, b))
+            return;
+        for (const WallFollower* f : {&a, &b}) {
+            if (f->direction != FOLLOWER_BACK_ON_TRACK)
+                continue;
+            w.found = true;
+            w.corners = f->count;
+            for (int i = 0; i < f->count; ++i) {
+                w.points[i][0] = static_cast<uint8_t>(f->trail[i].x);
+                w.points[i][1] = static_cast<uint8_t>(f->trail[i].y);
+            }
+            w.points[f->count][0] = static_cast<uint8_t>(f->current.x);
+            w.points[f->count][1] = static_cast<uint8_t>(f->current.y);
+            return;
+        }
+        if (a.direction == FOLLOWER_GIVEN_UP && b.direction == FOLLOWER_GIVEN_UP)
+            return;
+    }
+}
+
+// Walls followed while the answers hold, by the blocked point, the direction
+// that was blocked and the goal: walkers who make their routes again after
+// meeting run into the same walls on the way to the same places.
+class FollowMemo {
+public:
+    void forget()
+    {
+        used_ = 0;
+        if (++stamp_ == 0) {
+            for (Slot& s : slots_)
+                s.stamp = 0;
+            stamp_ = 1;
+        }
+    }
+
+    const WallFollowing& ask(Point at, int d, Point goal)
+    {
+        MemoScope& scope = memo_scope();
+        if (scope.depth == 0 || scope.bypass) {
+            follow_wall_from(at, d, goal, scratch_);
+            return scratch_;
+        }
+        const uint64_t key = uint64_t{point_pair_key(at, goal)} << 2 | static_cast<uint64_t>(d);
+        uint32_t slot = static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - SLOT_BITS));
+        for (int probe = 0; probe < PROBES; ++probe, slot = (slot + 1) & (SLOTS - 1)) {
+            const Slot& s = slots_[slot];
+            if (s.stamp != stamp_)
+                break;
+            if (s.key != key)
+                continue;
+            scratch_.found = s.found;
+            scratch_.rounds = s.rounds;
+            scratch_.corners = s.corners;
+            if (s.found)
+                std::memcpy(scratch_.points, points_[s.first], static_cast<size_t>(s.corners + 1) * 2);
+#ifndef NDEBUG
+            if (s.route != scope.route) {
+                WallFollowing walked;
+                follow_wall_from(at, d, goal, walked);
+                if (walked.found != s.found || walked.rounds != s.rounds || walked.corners != s.corners ||
+                    (s.found && std::memcmp(walked.points, scratch_.points, static_cast<size_t>(s.corners + 1) * 2)))
+                    stale_answer("wall following");
+            }
+#endif
+            return scratch_;
+        }
+        follow_wall_from(at, d, goal, scratch_);
+        const uint32_t kept = scratch_.found ? static_cast<uint32_t>(scratch_.corners + 1) : 0;
+        if (used_ + kept > POINTS)
+            forget();
+        slot = static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - SLOT_BITS));
+        for (int probe = 0; probe < PROBES - 1 && slots_[slot].stamp == stamp_; ++probe)
+            slot = (slot + 1) & (SLOTS - 1);
+        // (A full neighbourhood gives its last slot to the answer.)
+        slots_[slot] = Slot{key, stamp_, scope.route, scratch_.found, scratch_.rounds, scratch_.corners, used_};
+        std::memcpy(points_[used_], scratch_.points, kept * 2);
+        used_ += kept;
+        return scratch_;
+    }
+
+private:
+    static constexpr int SLOT_BITS = 15;
+    static constexpr uint32_t SLOTS = 1u << SLOT_BITS;
+    static constexpr int PROBES = 8;
+    static constexpr uint32_t POINTS = 1u << 19;
+    struct Slot {
+        uint64_t key;
+        uint32_t stamp;
+        uint32_t route; // the outermost scope that kept it
+        bool found;
+        int32_t rounds;
+        int32_t corners;
+        uint32_t first; // in points_
+    };
+    Slot slots_[SLOTS] = {};
+    uint8_t points_[POINTS][2] = {};
+    uint32_t used_ = 0;
+    uint32_t stamp_ = 1;
+    WallFollowing scratch_;
+};
+
+FollowMemo& follow_memo()
+{
+    static FollowMemo memo;
+    return memo;
+}
+
+void forget_walls() { follow_memo().forget(); }
+
+const WallFollowing& follow_wall(Point at, int d, Point goal) { return follow_memo().ask(at, d, goal); }
 
 int search_path_walk(PathList& path)
 {
@@ -579,6 +904,9 @@ int search_path_walk(PathList& path)
     if (!on_map(current.x, current.y) || !on_map(goal.x, goal.y))
         return -1;
     int steps = 0;
+    int smoothed = 0; // the points smoothed so far
+    const uint8_t* open = memo_scope().open;
+    int here = cell_index(current.x, current.y);
     LineStepper line;
     line.start(current, goal);
     const auto fail = [&] {
@@ -594,81 +922,75 @@ int search_path_walk(PathList& path)
             return fail();
         }
         const int d = line.next();
-        if (!blocked(current, d)) {
+        if (open ? !closed_at(open, here, current, d) : !blocked(current, d)) {
             current = step(current, d);
+            here += DIRECTION_CELL_OFFSET[d];
             ++steps;
             continue;
         }
 
         // Blocked: follow the wall both ways round until one side finds a
-        // course to the goal again.
+        // course to the goal again. Each round of the two followers counts
+        // a step but the last.
         append(path, current);
-        WallFollower a, b;
-        a.start((d + 1) & 3, -1, current, goal);
-        b.start((d - 1) & 3, 1, current, goal);
-        const WallFollower* found = nullptr;
-        while (!found) {
-            a.advance();
-            if (head_on(a, b))
-                return fail();
-            b.advance();
-            if (head_on(a, b))
-                return fail();
-            for (const WallFollower* f : {&a, &b}) {
-                if (f->direction != FOLLOWER_BACK_ON_TRACK)
-                    continue;
-                if (path.count + f->count > PATH_LIMIT)
-                    return fail();
-                for (int i = 0; i < f->count; ++i)
-                    append(path, f->trail[i]);
-                append(path, f->current);
-                found = f;
-                break;
-            }
-            if (found)
-                break;
-            if (a.direction == FOLLOWER_GIVEN_UP && b.direction == FOLLOWER_GIVEN_UP)
-                return fail();
-            if (++steps >= SEARCH_BUDGET)
-                return fail();
-        }
-        smooth_path(path, 0);
+        const WallFollowing& w = follow_wall(current, d, goal);
+        if (steps + w.rounds - 1 >= SEARCH_BUDGET || !w.found || path.count + w.corners > PATH_LIMIT)
+            return fail();
+        steps += w.rounds - 1;
+        for (int i = 0; i <= w.corners; ++i)
+            append(path, {w.points[i][0], w.points[i][1]});
+        smooth(path, 0, smoothed > 4 ? smoothed - 4 : 0);
+        smoothed = path.count;
         current = path_point(path, path.count - 1);
+        here = cell_index(current.x, current.y);
         line.start(current, goal);
     }
 }
 
-} // namespace
-
-void refine_path(PathList& path)
+// Replaces a point by the detour between its neighbours when the detour
+// does not pass it, the first such point in each of up to nine rounds,
+// smoothing before each. The first smoothing starts at `clean` (see smooth).
+// A detour turned down for passing the point it would replace, or for lack
+// of a route, is turned down again while the three points stay: a round
+// after the first starts four entries before the last change (where its
+// smoothing starts) less one, unless a detour was ever turned down for the
+// length of the list, which changes with every change.
+void refine(PathList& path, int clean)
 {
     int start = 0;
+    int first_tried = 0;
+    bool turned_down_for_length = false;
     for (int round = 1;; ++round) {
-        smooth_path(path, start);
+        smooth(path, start, round == 1 ? clean : start);
         if (round == 10)
             return;
         bool changed = false;
-        for (int p = 0; p + 1 < path.count; ++p) {
+        for (int p = turned_down_for_length ? 0 : first_tried; p + 1 < path.count; ++p) {
             PathList detour;
             const Point from = p == 0 ? path_start(path) : path_point(path, p - 1);
             detour.start[0] = static_cast<uint8_t>(from.x);
             detour.start[1] = static_cast<uint8_t>(from.y);
             detour.goal[0] = path.points[p + 1][0];
             detour.goal[1] = path.points[p + 1][1];
-            if (search_path(detour) < 0)
+            if (search(detour) < 0)
                 continue;
             const Point skipped = path_point(path, p);
             bool through = false;
             for (int i = 0; i < detour.count && !through; ++i)
                 through = path_point(detour, i) == skipped;
-            if (through || path.count + detour.count - 2 > 252)
+            if (through)
                 continue;
+            if (path.count + detour.count - 2 > 252) {
+                turned_down_for_length = true;
+                continue;
+            }
             // Entries p and p + 1 give way to the detour's points.
             std::memmove(path.points[p + detour.count], path.points[p + 2],
                          static_cast<size_t>(path.count - p - 2) * 2);
             std::memcpy(path.points[p], detour.points, static_cast<size_t>(detour.count) * 2);
             path.count = static_cast<uint8_t>(path.count + detour.count - 2);
             start = p < 4 ? 0 : p - 4;
+            first_tried = start > 0 ? start - 1 : 0;
             changed = true;
             break;
         }
@@ -677,9 +999,9 @@ void refine_path(PathList& path)
     }
 }
 
-int route_path(PathList& path, int from_x, int from_y, int to_x, int to_y)
+// route_path within its search scope.
+bool route_between(PathList& path, int from_x, int from_y, int to_x, int to_y)
 {
-    const SearchScope scope;
     path.count = 0;
     if (!on_map(from_x, from_y) || !on_map(to_x, to_y))
         return 0;
@@ -687,22 +1009,137 @@ int route_path(PathList& path, int from_x, int from_y, int to_x, int to_y)
     path.start[1] = static_cast<uint8_t>(from_y);
     path.goal[0] = static_cast<uint8_t>(to_x);
     path.goal[1] = static_cast<uint8_t>(to_y);
-    if (search_path(path) < 0)
-        return 0;
-    refine_path(path);
-    return 1;
+    if (search(path) < 0)
+        return false;
+    // The search smoothed its list before it added the goal.
+    refine(path, path.count > 5 ? path.count - 5 : 0);
+    return true;
+}
+
+// What a route between two points leaves in a RouteRecord: its first four
+// points, or that there is none.
+struct RouteAnswer {
+    bool found = false;
+    uint8_t count = 0;
+    uint8_t waypoints[4][2] = {};
+    bool operator==(const RouteAnswer&) const = default;
+};
+
+RouteAnswer route_answer(int from_x, int from_y, int to_x, int to_y)
+{
+    RouteAnswer answer;
+    PathList path;
+    if (!route_between(path, from_x, from_y, to_x, to_y))
+        return answer;
+    answer.found = true;
+    answer.count = static_cast<uint8_t>(path.count < 4 ? path.count : 4);
+    std::memcpy(answer.waypoints, path.points, static_cast<size_t>(answer.count) * 2);
+    return answer;
+}
+
+// Routes asked again while the answers hold: a walker who waits, or steps
+// aside and back, makes the same route again from the same cell.
+class RouteMemo {
+public:
+    void forget()
+    {
+        if (++stamp_ == 0) {
+            for (Slot& s : slots_)
+                s.stamp = 0;
+            stamp_ = 1;
+        }
+    }
+
+    RouteAnswer ask(Point from, Point to)
+    {
+        MemoScope& scope = memo_scope();
+        if (scope.bypass)
+            return route_answer(from.x, from.y, to.x, to.y);
+        const uint32_t key = point_pair_key(from, to);
+        uint32_t at = (key * 2654435761u) >> (32 - SLOT_BITS);
+        for (int probe = 0; probe < PROBES; ++probe, at = (at + 1) & (SLOTS - 1)) {
+            Slot& s = slots_[at];
+            if (s.stamp != stamp_)
+                break;
+            if (s.key != key)
+                continue;
+#ifndef NDEBUG
+            if (s.route != scope.route) {
+                scope.bypass = true;
+                const RouteAnswer walked = route_answer(from.x, from.y, to.x, to.y);
+                scope.bypass = false;
+                if (!(walked == s.answer))
+                    stale_answer("route");
+            }
+#endif
+            return s.answer;
+        }
+        const RouteAnswer answer = route_answer(from.x, from.y, to.x, to.y);
+        at = (key * 2654435761u) >> (32 - SLOT_BITS);
+        for (int probe = 0; probe < PROBES; ++probe, at = (at + 1) & (SLOTS - 1))
+            if (slots_[at].stamp != stamp_)
+                break;
+        // (A full neighbourhood gives the last slot looked at to the answer.)
+        slots_[at] = Slot{key, stamp_, scope.route, answer};
+        return answer;
+    }
+
+private:
+    static constexpr int SLOT_BITS = 14;
+    static constexpr uint32_t SLOTS = 1u << SLOT_BITS;
+    static constexpr int PROBES = 8;
+    struct Slot {
+        uint32_t key;
+        uint32_t stamp;
+        uint32_t route; // the outermost scope that kept it
+        RouteAnswer answer;
+    };
+    Slot slots_[SLOTS] = {};
+    uint32_t stamp_ = 1;
+};
+
+RouteMemo& route_memo()
+{
+    static RouteMemo memo;
+    return memo;
+}
+
+void forget_routes() { route_memo().forget(); }
+
+} // namespace
+
+int search_path(PathList& path)
+{
+    catch_up();
+    return search(path);
+}
+
+void refine_path(PathList& path)
+{
+    catch_up();
+    refine(path, 0);
+}
+
+int route_path(PathList& path, int from_x, int from_y, int to_x, int to_y)
+{
+    catch_up();
+    const SearchScope scope;
+    return route_between(path, from_x, from_y, to_x, to_y) ? 1 : 0;
 }
 
 void start_route(RouteRecord& route, int from_x, int from_y, int to_x, int to_y)
 {
-    PathList path;
-    if (!route_path(path, from_x, from_y, to_x, to_y)) {
+    catch_up();
+    const SearchScope scope;
+    const RouteAnswer answer = on_map(from_x, from_y) && on_map(to_x, to_y)
+                                   ? route_memo().ask({from_x, from_y}, {to_x, to_y})
+                                   : route_answer(from_x, from_y, to_x, to_y);
+    if (!answer.found) {
         route.count = 0;
         return;
     }
-    const int n = path.count < 4 ? path.count : 4;
-    std::memcpy(route.waypoints, path.points, static_cast<size_t>(n) * 2);
-    route.count = static_cast<uint8_t>(n);
+    std::memcpy(route.waypoints, answer.waypoints, static_cast<size_t>(answer.count) * 2);
+    route.count = answer.count;
     route.from_x = static_cast<uint8_t>(from_x);
     route.from_y = static_cast<uint8_t>(from_y);
     route.to_x = static_cast<uint8_t>(to_x);
@@ -939,7 +1376,7 @@ bool keeps_to_line(const Leg& leg, int first, Point ahead)
             return true;
         const int row = line_row(leg, ahead);
         const bool leaving = (first == DIR_NORTH && ahead.y < row) || (first == DIR_SOUTH && ahead.y > row);
-        return !leaving && axis_line_clear(ahead.x, ahead.y, ahead.x, row);
+        return !leaving && axis_clear(ahead.x, ahead.y, ahead.x, row);
     }
     const bool runs_away = (leg.span_y > 0 && leg.from.y > ahead.y) || (leg.span_y < 0 && leg.from.y < ahead.y);
     if (runs_away)
@@ -948,7 +1385,7 @@ bool keeps_to_line(const Leg& leg, int first, Point ahead)
         return true;
     const int column = line_column(leg, ahead);
     const bool leaving = (first == DIR_WEST && ahead.x < column) || (first == DIR_EAST && ahead.x > column);
-    return !leaving && axis_line_clear(ahead.x, ahead.y, column, ahead.y);
+    return !leaving && axis_clear(ahead.x, ahead.y, column, ahead.y);
 }
 
 // The last test: the step ahead stays on the leg's side of its start, and
@@ -956,8 +1393,8 @@ bool keeps_to_line(const Leg& leg, int first, Point ahead)
 // direction.
 int last_test(const Leg& leg, Directions d, Point ahead)
 {
-    const auto reaches_down = [&] { return axis_line_clear(ahead.x, ahead.y, ahead.x, line_row(leg, ahead)); };
-    const auto reaches_across = [&] { return axis_line_clear(ahead.x, ahead.y, line_column(leg, ahead), ahead.y); };
+    const auto reaches_down = [&] { return axis_clear(ahead.x, ahead.y, ahead.x, line_row(leg, ahead)); };
+    const auto reaches_across = [&] { return axis_clear(ahead.x, ahead.y, line_column(leg, ahead), ahead.y); };
     if (!vertical(d.first)) {
         if ((leg.span_x > 0 && ahead.x < leg.from.x) || (leg.span_x < 0 && ahead.x > leg.from.x))
             return d.other;
@@ -1023,6 +1460,7 @@ int step_on_leg(const RouteRecord& route, const Leg& leg, Towards t, Directions 
 
 int follow_route(RouteRecord& route, int column, int row, int facing)
 {
+    catch_up();
     const Point here{column, row};
     bool passed = false; // a waypoint was passed in this call
     for (;;) {
@@ -1045,6 +1483,7 @@ int follow_route(RouteRecord& route, int column, int row, int facing)
 
 int choose_direction(RouteRecord& route, int column, int row, int facing)
 {
+    catch_up();
     const Point here{column, row};
     const auto enclosed_result = [&] {
         const bool enclosed = blocked(here, DIR_NORTH) && blocked(here, DIR_SOUTH) && blocked(here, DIR_WEST) &&
@@ -1132,6 +1571,7 @@ int route_step(int person)
     if (!t)
         return ROUTE_NO_ROUTE;
     routing_state().walker = static_cast<uint16_t>(person);
+    catch_up();
     const int column = t->x >> 8;
     const int row = t->y >> 8;
     RouteRecord route = t->route;
@@ -1146,13 +1586,14 @@ int cell_is_reachable(int from_cell, int to_cell)
 {
     if (!cell_on_map(from_cell) || !cell_on_map(to_cell))
         return 0;
+    catch_up();
     const SearchScope scope;
     PathList path;
     path.start[0] = static_cast<uint8_t>(cell_column(from_cell));
     path.start[1] = static_cast<uint8_t>(cell_row(from_cell));
     path.goal[0] = static_cast<uint8_t>(cell_column(to_cell));
     path.goal[1] = static_cast<uint8_t>(cell_row(to_cell));
-    return search_path(path) >= 0 ? 1 : 0;
+    return search(path) >= 0 ? 1 : 0;
 }
 
 int can_walk_to(int thing, int cell)

@@ -37,7 +37,7 @@ bool swap_edge(int x, int y, int west, uint8_t from, uint8_t to)
     MapCell* c = edge_cell(x, y);
     if (!c || cell_edge(*c, west) != from)
         return false;
-    note_map_change();
+    note_map_change(cell_index(x, y));
     set_cell_edge(*c, west, to);
     return true;
 }
@@ -51,7 +51,7 @@ uint8_t edge_code(int x, int y, int west)
 void restyle_edge(int x, int y, int west, int own, int style)
 {
     if (MapCell* c = edge_cell(x, y)) {
-        note_map_change();
+        note_map_change(cell_index(x, y));
         set_cell_edge(*c, west, styled_wall_code(cell_edge(*c, west), west, own, style));
     }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/core/interaction.h"
+#include "game/core/map_changes.h"
 #include "game/core/memory_areas.h"
 #include "game/core/players.h"
 #include "game/core/random.h"
@@ -16,6 +17,7 @@
 #include "game/core/state_hash.h"
 #include "game/core/ticks.h"
 #include "game/display/cursor.h"
+#include "game/files/files_hooks.h"
 #include "game/files/save_game.h"
 #include "game/files/save_regions.h"
 #include "game/files/saved_game_check.h"
@@ -31,6 +33,7 @@
 #include "game/world/blueprints.h"
 #include "game/world/jobs.h"
 #include "game/world/map.h"
+#include "game/world/open_directions.h"
 #include "game/world/parcels.h"
 #include "game/world/room_edit.h"
 #include "game/world/rooms.h"
@@ -169,6 +172,46 @@ TEST_F(SaveGameTest, TheRegionsComeBackByteForByte)
     EXPECT_EQ(thing_record(5)->kind, THING_PATIENT);
     EXPECT_EQ(shell_options().level_number, 4);
     EXPECT_EQ(saved_image(), image);
+}
+
+// Routing's table of open directions follows the map that a saved game or
+// a resynchronisation writes whole.
+TEST_F(SaveGameTest, RoutingsOpenDirectionsFollowALoadAndAResynchronisation)
+{
+    const auto entries_off = [] {
+        const uint8_t* t = open_directions();
+        int off = 0;
+        for (int c = 0; c < MAP_CELLS; ++c)
+            off += t[c] != open_directions_of(c);
+        return off;
+    };
+    const int gap = cell_index(40, 40);
+    const std::vector<uint8_t> image = saved_image();
+    ASSERT_EQ(open_directions()[gap] & 1u << DIR_NORTH, 1u << DIR_NORTH);
+    map_cell(gap)->north_edge = 80;
+    note_map_change(gap);
+    ASSERT_EQ(open_directions()[gap] & 1u << DIR_NORTH, 0u);
+
+    ASSERT_TRUE(fill_save_regions());
+    copy_image_to_regions(image.data());
+    EXPECT_EQ(entries_off(), 0) << "after a load";
+    EXPECT_EQ(open_directions()[gap] & 1u << DIR_NORTH, 1u << DIR_NORTH) << "the saved map had no wall there";
+
+    // The host's map differs by the wall: the page that holds it comes
+    // across.
+    FilesHooks& hooks = files_hooks();
+    const FilesHooks kept = hooks;
+    hooks.receive_page_checksums = [](int) { return true; };
+    hooks.transfer_changed_pages = [](int, uint8_t* region, uint32_t) {
+        if (region == reinterpret_cast<uint8_t*>(map_cells()))
+            map_cells()[cell_index(40, 40)].north_edge = 80;
+        return true;
+    };
+    const bool received = load_game(SLOT, 0); // from the host, player 0
+    hooks = kept;
+    ASSERT_TRUE(received);
+    EXPECT_EQ(entries_off(), 0) << "after a resynchronisation";
+    EXPECT_EQ(open_directions()[gap] & 1u << DIR_NORTH, 0u) << "the host's wall";
 }
 
 TEST_F(SaveGameTest, TheRegionOffsetsAddUpInTheTablesOrder)

@@ -9,8 +9,10 @@
 // in the same state.
 #include <time.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "game/core/command_codes.h"
 #include "game/session/commands.h"
@@ -20,6 +22,7 @@
 #include "game/sim/patients.h"
 #include "game/sim/saved_words.h"
 #include "game/sim/staff.h"
+#include "game/world/map.h"
 #include "game/world/object_types.h"
 #include "game/world/things.h"
 #include "tests/sim/bench/sim_bench.h"
@@ -37,6 +40,20 @@ double thread_seconds()
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// CPU seconds of one copy of the map area (the 128 x 128 cells).
+double map_copy_seconds()
+{
+    constexpr int COPIES = 2000;
+    std::vector<uint8_t> from(sizeof(MapCell) * MAP_CELLS, 1), to(from.size());
+    const double start = thread_seconds();
+    for (int i = 0; i < COPIES; ++i) {
+        from[static_cast<size_t>(i) % from.size()] = static_cast<uint8_t>(i);
+        std::memcpy(to.data(), from.data(), from.size());
+        asm volatile("" : : "r"(to.data()) : "memory");
+    }
+    return (thread_seconds() - start) / COPIES;
 }
 
 struct Count {
@@ -102,6 +119,17 @@ struct BusyHospital : SimBench {
                         break;
                     }
                 }
+    }
+
+    // The saved image of the run as two runs must leave it: the insurers'
+    // words are the level's own reading (as the duty bench's two runs leave
+    // them out), and the call panel's bytes are each machine's own.
+    static std::vector<uint8_t> comparable_image()
+    {
+        std::vector<uint8_t> image = saved_image();
+        std::memset(&image[in_region(ROW_INTERACTION, offsetof(InteractionWords, insurers))], 0, sizeof(LevelInsurers));
+        clear_call_panel_bytes(&image[save_row_offset(ROW_PLAYERCALL)], SAVE_ROW_LENGTH[ROW_PLAYERCALL]);
+        return image;
     }
 
     // Builds and staffs the hospital and lets the crowd in.
@@ -182,6 +210,18 @@ TEST_F(BusyHospital, TicksPerSecondAndWhereTheTimeGoes)
                 busy.patients, busy.staff, busy.objects, ticks, total, ticks / total);
     std::printf("  game tick %.1f%%, commands %.1f%%, world step %.1f%%\n", 100 * tick_s / total,
                 100 * commands_s / total, 100 * world_s / total);
+    // The reference, measured now: copies of the map area, which a busy
+    // machine slows about as much as the run.
+    const double copy_s = map_copy_seconds();
+    std::printf("  reference: one copy of the map area %.2f us; a tick costs %.2f copies\n", copy_s * 1e6,
+                total / ticks / copy_s);
+    // Where the run ended: a change that only makes the game faster leaves
+    // it as it was.
+    const std::vector<uint8_t> image = comparable_image();
+    uint32_t hash = 2166136261u;
+    for (uint8_t byte : image)
+        hash = (hash ^ byte) * 16777619u;
+    std::printf("  state hash %08x\n", hash);
 }
 
 TEST_F(BusyHospital, TwoRunsEndAlike)
@@ -190,11 +230,7 @@ TEST_F(BusyHospital, TwoRunsEndAlike)
     for (std::vector<uint8_t>& image : images) {
         open_hospital();
         run(WARM_UP);
-        image = saved_image();
-        // The insurers' words are the level's own reading (as the duty
-        // bench's two runs leave them out).
-        std::memset(&image[in_region(ROW_INTERACTION, offsetof(InteractionWords, insurers))], 0, sizeof(LevelInsurers));
-        clear_call_panel_bytes(&image[save_row_offset(ROW_PLAYERCALL)], SAVE_ROW_LENGTH[ROW_PLAYERCALL]);
+        image = comparable_image();
     }
     EXPECT_TRUE(images[0] == images[1]);
 }
