@@ -124,8 +124,13 @@ constexpr uint32_t CONNECT_MS = 11000;
 constexpr uint32_t START_MS = 20000;
 
 // Host: picks the service, hosts, and from START_MS presses start and the
-// level button a few times (start does nothing until another player is
-// in the session).
+// level button once a second (start does nothing until another player is
+// in the session). A host alone in its session runs its frames, and so its
+// script's clock, far faster than real time, while a joiner's join waits
+// in real time for the host's answer: on a loaded machine the joiners come
+// in many script seconds after the host's START_MS, so the tries go on for
+// 40 s. Those that fall in the game click the middle of the view, which
+// changes nothing that the machines share.
 // The service's button, and for a serial line its port, COM1.
 inline Script with_service(const std::string& name, Point service)
 {
@@ -138,7 +143,7 @@ inline Script with_service(const std::string& name, Point service)
     return s;
 }
 
-inline Script host_script(const std::string& name, Point service, int start_tries = 5)
+inline Script host_script(const std::string& name, Point service, int start_tries = 40)
 {
     Script s = with_service(name, service);
     s.click(CONNECT_MS, FIRST_BUTTON);
@@ -200,6 +205,24 @@ inline Outcome outcome_of(harness::Process& p, uint32_t ms, const fs::path& fold
         }
     }
     return o;
+}
+
+// The lines of a machine's tick report (HOSPITAL_TICK_REPORT): the tick
+// reached and the players then in the game, in order.
+struct TickReport {
+    uint32_t tick;
+    int players;
+};
+inline std::vector<TickReport> tick_reports(harness::Process& p)
+{
+    std::vector<TickReport> out;
+    for (const std::string& l : p.lines("tick ")) {
+        unsigned tick = 0;
+        int players = 0;
+        if (std::sscanf(l.c_str(), "tick %u: %d players", &tick, &players) == 2)
+            out.push_back(TickReport{tick, players});
+    }
+    return out;
 }
 
 // One machine: its data folder (a copy of the generated set) and process.
@@ -311,6 +334,18 @@ inline bool holds_open(pid_t pid, const fs::path& path)
         if (fs::read_symlink(fd.path(), e) == target)
             return true;
     return false;
+}
+
+// Whether process `pid` is still running (not yet ended, nor ended and
+// waiting to be reaped).
+inline bool still_running(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    if (!std::getline(in, stat))
+        return false;
+    const size_t name_end = stat.rfind(')');
+    return name_end != std::string::npos && name_end + 2 < stat.size() && stat[name_end + 2] != 'Z';
 }
 
 // The TCP connections of loopback port `port` in the kernel's table: the

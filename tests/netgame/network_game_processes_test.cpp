@@ -102,21 +102,41 @@ TEST(NetworkLobby, AGuestWhoLeavesTheLobbyStopsAloneAndTheOthersPlayOn)
 // The lobby's chat history box on the set-up screen.
 constexpr int HISTORY_LEFT = 30, HISTORY_TOP = 375, HISTORY_RIGHT = 560, HISTORY_BOTTOM = 431;
 
-// Lines typed in the lobby on both machines at once (Enter sends each)
-// reach both histories alike: at the end, still in the lobby, the history
-// box of each machine shows the same lines, and differs from that of a
-// lobby where nobody typed.
-// Disabled: about one run in four the guest's last frame shows the lobby
-// without its history box and without itself in the list, although its
-// line reached the host; the cause is not found yet.
-TEST(NetworkLobby, DISABLED_LinesTypedOnBothMachinesAppearInBothHistories)
+// Two machines in the lobby, each with its last frame: the guest ends
+// after `guest_frames`, while the host is still there (the host's own limit
+// is far off: its frame count runs ahead of the guest's by the frames it
+// ran alone before the guest came, so with equal limits the host would
+// leave first and the guest's last frames would show the lobby it was left
+// in, its panels opening again for its new role). The host ends after it.
+std::vector<Outcome> lobby_run(const std::string& name, const std::vector<Script>& scripts, uint32_t guest_frames)
 {
-    const std::vector<std::string> common = {"HOSPITAL_FRAMES=900", FRAME_DUMP};
+    Game game(name);
+    IpxPorts ports(2);
+    const std::vector<std::string> frames = {"HOSPITAL_FRAMES=" + std::to_string(guest_frames * 5),
+                                             "HOSPITAL_FRAMES=" + std::to_string(guest_frames)};
+    for (size_t i = 0; i < 2; ++i) {
+        std::vector<std::string> settings = ports.settings(i);
+        settings.insert(settings.end(), {frames[i], FRAME_DUMP});
+        game.start(scripts[i], settings);
+    }
+    EXPECT_TRUE(ports.gather(game, 60000)) << "not every machine reached the IPX panel";
+    Outcome guest = outcome_of(game.process(1), LIMIT_MS, game.folder(1));
+    EXPECT_TRUE(still_running(game.process(0).pid())) << "the host left before the guest's end";
+    Outcome host = outcome_of(game.process(0), LIMIT_MS, game.folder(0));
+    return {host, guest};
+}
+
+// Lines typed in the lobby on both machines at once (Enter sends each)
+// reach both histories alike: at the guest's end, both still in the lobby,
+// the history box of each machine shows the same lines, and differs from
+// that of a lobby where nobody typed.
+TEST(NetworkLobby, LinesTypedOnBothMachinesAppearInBothHistories)
+{
     std::vector<Script> scripts = {host_script(NAMES[0], IPX_SERVICE, 0), join_script(NAMES[1], IPX_SERVICE)};
-    const std::vector<Outcome> quiet = play_ipx("lobby-quiet", 2, common, {}, scripts);
+    const std::vector<Outcome> quiet = lobby_run("lobby-quiet", scripts, 900);
     scripts[0].type(22000, "YO").at(23000, "tap ENTER");
     scripts[1].type(22000, "HI").at(22500, "tap ENTER");
-    const std::vector<Outcome> chat = play_ipx("lobby-chat", 2, common, {}, scripts);
+    const std::vector<Outcome> chat = lobby_run("lobby-chat", scripts, 900);
     std::vector<const Dump*> dumps = {&quiet[0].frame_dump, &chat[0].frame_dump, &chat[1].frame_dump};
     for (const Dump* d : dumps)
         ASSERT_EQ(d->width, 640);
@@ -340,31 +360,54 @@ TEST(SerialGame, AJoinWithNobodyAtTheOtherEndTimesOutAndTheSetUpGoesOn)
 // The other machines go away in the game (killed, without a word): the
 // rest play on; a machine left alone drops to a single-player game, goes
 // back to the front end, and its script ends it there.
+//
+// Three machines; the last to join is killed once its own game clock has
+// reached KILL_TICK (its tick report says so). The two left cannot pass
+// that tick before they have dropped it, after the library's time-outs:
+// their reports show the drop (two players) between the kill and the end,
+// and they end in step at END_TICK.
 TEST(DesertedGame, TheMachinesLeftPlayOnInStep)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    // Under the sanitizers the two machines left do not reach their tick
-    // within four minutes on a shared machine (a dev build takes about a
-    // minute): nothing spins while they wait for the drop, which costs
-    // little processor time; their frames do, about a third of a core each
-    // under load, for the lobby's and the game's 1,600 frames.
-    GTEST_SKIP() << "too slow under the sanitizers";
-#endif
+    constexpr uint32_t REPORT_STEP = 20;
+    constexpr uint32_t KILL_TICK = 100;
+    constexpr uint32_t END_TICK = 200;
     Game game("deserted3");
     IpxPorts ports(3);
-    std::vector<std::unique_ptr<LevelWatch>> watches;
     for (size_t i = 0; i < 3; ++i) {
         std::vector<std::string> settings = ports.settings(i);
-        settings.push_back("HOSPITAL_TICKS=1200");
+        settings.push_back("HOSPITAL_TICKS=" + std::to_string(END_TICK));
+        settings.push_back("HOSPITAL_TICK_REPORT=" + std::to_string(REPORT_STEP));
         game.start(i == 0 ? host_script(NAMES[i], IPX_SERVICE) : join_script(NAMES[i], IPX_SERVICE), settings);
-        watches.push_back(std::make_unique<LevelWatch>(game.folder(i)));
     }
     ASSERT_TRUE(ports.gather(game, 60000));
-    ASSERT_TRUE(watches[2]->opened(NETWORK_LEVEL_MAP, 60000)) << game.process(2).output();
-    ::usleep(2000000);
-    game.process(2).signal(SIGKILL);
+    harness::Process& victim = game.process(2);
+    const auto victim_at_kill_tick = [&] {
+        const std::vector<TickReport> r = tick_reports(victim);
+        return !r.empty() && r.back().tick >= KILL_TICK;
+    };
+    ASSERT_TRUE(wait_until(victim_at_kill_tick, LIMIT_MS)) << victim.output();
+    victim.signal(SIGKILL);
+    const uint64_t t_kill = harness::now_ms();
+    fprintf(stderr, "DBG kill at %llu\n", (unsigned long long)t_kill);
+    const std::vector<TickReport> last_seen = tick_reports(victim);
+    EXPECT_LT(last_seen.back().tick, END_TICK);
+    EXPECT_EQ(last_seen.back().players, 3);
     const std::vector<Outcome> o = {outcome_of(game.process(0), LIMIT_MS), outcome_of(game.process(1), LIMIT_MS)};
-    expect_lock_step(o, 3, 1200);
+    expect_lock_step(o, 3, END_TICK);
+    fprintf(stderr, "DBG end after %llu\n%s\n----\n%s\n", (unsigned long long)(harness::now_ms()-t_kill), o[0].output.c_str(), o[1].output.c_str());
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE("machine " + std::to_string(i) + ":\n" + o[i].output);
+        const std::vector<TickReport> r = tick_reports(game.process(i));
+        ASSERT_FALSE(r.empty());
+        // Three in the game up to the kill, two from the drop to the end.
+        const auto dropped = std::find_if(r.begin(), r.end(), [](const TickReport& t) { return t.players == 2; });
+        ASSERT_NE(dropped, r.end()) << "the killed machine was never dropped";
+        EXPECT_GE(dropped->tick, KILL_TICK);
+        EXPECT_LT(dropped->tick, END_TICK);
+        EXPECT_TRUE(std::all_of(r.begin(), dropped, [](const TickReport& t) { return t.players == 3; }));
+        EXPECT_TRUE(std::all_of(dropped, r.end(), [](const TickReport& t) { return t.players == 2; }));
+        EXPECT_GE(r.back().tick, END_TICK);
+    }
 }
 
 TEST(DesertedGame, AMachineLeftAloneDropsToASinglePlayerGame)
