@@ -11,6 +11,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -90,10 +91,17 @@ public:
         at(ms, "press " + name);
         return at(ms + 200, "release " + name);
     }
+    // The lines in the order of their times (those of one time as they
+    // were added): the program refuses a script whose time goes back, and
+    // a test may add to a script after its start tries.
     std::string text() const
     {
+        std::vector<std::string> lines = lines_;
+        std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
+            return std::stoul(a) < std::stoul(b);
+        });
         std::string all;
-        for (const std::string& l : lines_)
+        for (const std::string& l : lines)
             all += l + "\n";
         return all;
     }

@@ -387,14 +387,11 @@ TEST(DesertedGame, TheMachinesLeftPlayOnInStep)
     };
     ASSERT_TRUE(wait_until(victim_at_kill_tick, LIMIT_MS)) << victim.output();
     victim.signal(SIGKILL);
-    const uint64_t t_kill = harness::now_ms();
-    fprintf(stderr, "DBG kill at %llu\n", (unsigned long long)t_kill);
     const std::vector<TickReport> last_seen = tick_reports(victim);
     EXPECT_LT(last_seen.back().tick, END_TICK);
     EXPECT_EQ(last_seen.back().players, 3);
     const std::vector<Outcome> o = {outcome_of(game.process(0), LIMIT_MS), outcome_of(game.process(1), LIMIT_MS)};
     expect_lock_step(o, 3, END_TICK);
-    fprintf(stderr, "DBG end after %llu\n%s\n----\n%s\n", (unsigned long long)(harness::now_ms()-t_kill), o[0].output.c_str(), o[1].output.c_str());
     for (size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE("machine " + std::to_string(i) + ":\n" + o[i].output);
         const std::vector<TickReport> r = tick_reports(game.process(i));
@@ -419,13 +416,15 @@ TEST(DesertedGame, AMachineLeftAloneDropsToASinglePlayerGame)
     Script host = host_script(NAMES[0], IPX_SERVICE);
     for (uint32_t t = 40000; t < 400000; t += 4000)
         host.key(t, "ESCAPE");
+    std::vector<std::string> guest_settings = ports.settings(1);
+    guest_settings.push_back("HOSPITAL_TICK_REPORT=50");
     game.start(host, ports.settings(0));
-    game.start(join_script(NAMES[1], IPX_SERVICE), ports.settings(1));
-    LevelWatch watch(game.folder(1));
-    ASSERT_TRUE(ports.gather(game, 60000));
-    ASSERT_TRUE(watch.opened(NETWORK_LEVEL_MAP, 60000)) << game.process(1).output();
-    ::usleep(2000000);
-    game.process(1).signal(SIGKILL);
+    harness::Process& guest = game.start(join_script(NAMES[1], IPX_SERVICE), guest_settings);
+    ASSERT_TRUE(ports.gather(game, 60000)) << game.process(0).output();
+    // Killed once the game has run a while on its clock.
+    const auto guest_playing = [&] { return !tick_reports(guest).empty(); };
+    ASSERT_TRUE(wait_until(guest_playing, LIMIT_MS)) << guest.output();
+    guest.signal(SIGKILL);
     const Outcome o = outcome_of(game.process(0), LIMIT_MS);
     EXPECT_EQ(o.exit_code, 0) << o.output;
     EXPECT_FALSE(game.process(0).killed()) << o.output;
