@@ -344,6 +344,19 @@ inline bool holds_open(pid_t pid, const fs::path& path)
     return false;
 }
 
+// Whether process `pid` has the device at `device` (a path already
+// resolved) open, also once the device has gone ("... (deleted)").
+inline bool holds_device(pid_t pid, const std::string& device)
+{
+    std::error_code e;
+    for (const fs::directory_entry& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", e)) {
+        const std::string target = fs::read_symlink(fd.path(), e).string();
+        if (target == device || target.rfind(device + " ", 0) == 0)
+            return true;
+    }
+    return false;
+}
+
 // Whether process `pid` is still running (not yet ended, nor ended and
 // waiting to be reaped).
 inline bool still_running(pid_t pid)

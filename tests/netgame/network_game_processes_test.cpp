@@ -99,6 +99,31 @@ TEST(NetworkLobby, AGuestWhoLeavesTheLobbyStopsAloneAndTheOthersPlayOn)
     EXPECT_EQ(o[2].players, 0) << "the guest who left played:\n" << o[2].output;
 }
 
+// Three machines meet in the lobby and the host leaves it (Esc) before
+// starting. On IPX the others stay in the session, and the host's role
+// passes to the first player left: the first guest, whose start and level
+// buttons (which do nothing while it is a guest) then start a game of two
+// with the other guest. The second guest never presses start, so no game
+// would start had the role passed to it. The host goes back through the
+// main menu and ends there.
+TEST(NetworkLobby, WhenTheHostLeavesTheFirstPlayerLeftHostsOnIpx)
+{
+    // The host leaves when its clock reaches 60 s, after its start tries
+    // would have ended (see host_script), so the guests are in by then.
+    Script host = host_script(NAMES[0], IPX_SERVICE, 0);
+    host.key(60000, "ESCAPE").key(63000, "ESCAPE").key(66000, "ESCAPE");
+    Script first = join_script(NAMES[1], IPX_SERVICE);
+    for (uint32_t t = 22000; t < 110000; t += 1000)
+        first.click(t, SECOND_BUTTON).click(t + 400, LEVEL_BUTTON);
+    const std::vector<Outcome> o =
+        play_ipx("lobby-host-leaves", 3, {"HOSPITAL_TICKS=400"}, {}, {host, first, join_script(NAMES[2], IPX_SERVICE)});
+    EXPECT_EQ(o[0].exit_code, 0) << o[0].output;
+    EXPECT_EQ(o[0].players, 0) << "the host who left played:\n" << o[0].output;
+    expect_lock_step({o[1], o[2]}, 2, 400);
+    EXPECT_EQ(o[1].local, 1);
+    EXPECT_EQ(o[2].local, 2);
+}
+
 // The lobby's chat history box on the set-up screen.
 constexpr int HISTORY_LEFT = 30, HISTORY_TOP = 375, HISTORY_RIGHT = 560, HISTORY_BOTTOM = 431;
 
@@ -331,6 +356,43 @@ TEST(ModemGame, AMachineDialsTheAnsweringHostAndTheyStayInLockStep)
     expect_lock_step(o, 2, 400);
     for (const Outcome& m : o)
         EXPECT_EQ(m.resent, 0u) << "a resynchronisation ran";
+}
+
+// Two machines in the lobby over a serial line; the host leaves it (Esc).
+// Over a cable the guest cannot go on without that host: it stops its
+// service too (its line closes) and is back at the service panel while its
+// program still runs; its Esc then leaves the set-up and the main menu.
+TEST(SerialGame, WhenTheHostLeavesTheLobbyTheGuestStopsToo)
+{
+    Game game("serial-host-leaves");
+    const fs::path line = fs::temp_directory_path() / ("netgame-leave-" + std::to_string(::getpid()));
+    fs::remove(line);
+    Script host = host_script(NAMES[0], SERIAL_SERVICE, 0);
+    host.key(20000, "ESCAPE").key(23000, "ESCAPE").key(26000, "ESCAPE");
+    harness::Process& h = game.start(host, {"HOSPITAL_COM1=pty:" + line.string()});
+    ASSERT_TRUE(wait_until([&] { return fs::exists(line); }, 60000)) << h.output();
+    h.signal(SIGSTOP);
+    // The guest's frame limit is far off: it ends by its own Esc keys,
+    // which come long after the host has gone.
+    Script guest = join_script(NAMES[1], SERIAL_SERVICE, 1);
+    guest.key(60000, "ESCAPE").key(63000, "ESCAPE");
+    harness::Process& g = game.start(guest, {"HOSPITAL_COM1=" + line.string()});
+    const bool opened = wait_until([&] { return holds_open(g.pid(), line); }, 60000);
+    h.signal(SIGCONT);
+    ASSERT_TRUE(opened) << g.output();
+    std::error_code e;
+    const std::string device = fs::canonical(line, e).string();
+    ASSERT_FALSE(e) << "the host's line went before the guest had joined";
+    const Outcome left = outcome_of(h, LIMIT_MS);
+    EXPECT_EQ(left.exit_code, 0) << left.output;
+    // The guest's end of the line outlives the host's: the guest lets it
+    // go when it stops its service.
+    EXPECT_TRUE(wait_until([&] { return !holds_device(g.pid(), device) || !still_running(g.pid()); }, 60000));
+    EXPECT_TRUE(still_running(g.pid())) << "the guest stopped only at its own end";
+    const Outcome o = outcome_of(g, LIMIT_MS);
+    EXPECT_EQ(o.exit_code, 0) << o.output;
+    EXPECT_FALSE(g.killed());
+    EXPECT_EQ(o.players, 0) << "a network game started";
 }
 
 // A serial join with nobody at the other end of the line: the add-player
