@@ -127,28 +127,32 @@ TEST(NetworkLobby, WhenTheHostLeavesTheFirstPlayerLeftHostsOnIpx)
 // The lobby's chat history box on the set-up screen.
 constexpr int HISTORY_LEFT = 30, HISTORY_TOP = 375, HISTORY_RIGHT = 560, HISTORY_BOTTOM = 431;
 
-// Two machines in the lobby, each with its last frame: the guest ends
-// after `guest_frames`, while the host is still there (the host's own limit
-// is far off: its frame count runs ahead of the guest's by the frames it
-// ran alone before the guest came, so with equal limits the host would
-// leave first and the guest's last frames would show the lobby it was left
-// in, its panels opening again for its new role). The host ends after it.
+// Machines in the lobby, each with its last frame: the last one, a guest,
+// ends after `guest_frames`, while the others are still there (their own
+// limit is far off: a host's frame count runs ahead of a guest's by the
+// frames it ran alone before the guest came, so with equal limits the host
+// would leave first and the guest's last frames would show the lobby it was
+// left in, its panels opening again for its new role). The others end
+// after it.
 std::vector<Outcome> lobby_run(const std::string& name, const std::vector<Script>& scripts, uint32_t guest_frames)
 {
     Game game(name);
-    IpxPorts ports(2);
-    const std::vector<std::string> frames = {"HOSPITAL_FRAMES=" + std::to_string(guest_frames * 5),
-                                             "HOSPITAL_FRAMES=" + std::to_string(guest_frames)};
-    for (size_t i = 0; i < 2; ++i) {
+    const size_t count = scripts.size();
+    IpxPorts ports(count);
+    for (size_t i = 0; i < count; ++i) {
         std::vector<std::string> settings = ports.settings(i);
-        settings.insert(settings.end(), {frames[i], FRAME_DUMP});
+        const uint32_t frames = i + 1 == count ? guest_frames : guest_frames * 5;
+        settings.insert(settings.end(), {"HOSPITAL_FRAMES=" + std::to_string(frames), FRAME_DUMP});
         game.start(scripts[i], settings);
     }
     EXPECT_TRUE(ports.gather(game, 60000)) << "not every machine reached the IPX panel";
-    Outcome guest = outcome_of(game.process(1), LIMIT_MS, game.folder(1));
-    EXPECT_TRUE(still_running(game.process(0).pid())) << "the host left before the guest's end";
-    Outcome host = outcome_of(game.process(0), LIMIT_MS, game.folder(0));
-    return {host, guest};
+    std::vector<Outcome> out(count);
+    out[count - 1] = outcome_of(game.process(count - 1), LIMIT_MS, game.folder(count - 1));
+    for (size_t i = 0; i + 1 < count; ++i)
+        EXPECT_TRUE(still_running(game.process(i).pid())) << "machine " << i << " left before the last one's end";
+    for (size_t i = 0; i + 1 < count; ++i)
+        out[i] = outcome_of(game.process(i), LIMIT_MS, game.folder(i));
+    return out;
 }
 
 // Lines typed in the lobby on both machines at once (Enter sends each)
@@ -177,6 +181,52 @@ TEST(NetworkLobby, LinesTypedOnBothMachinesAppearInBothHistories)
         EXPECT_EQ(m.exit_code, 0) << m.output;
         EXPECT_EQ(m.players, 0) << "a game started";
     }
+}
+
+// The player list of the IPX panel on the set-up screen.
+constexpr int PLAYERS_LEFT = 420, PLAYERS_TOP = 70, PLAYERS_RIGHT = 590, PLAYERS_BOTTOM = 140;
+
+// The pixels of the player list that differ between two frames, and those
+// of the first frame's list that are not its background (its text).
+int differing_player_pixels(const Dump& a, const Dump& b)
+{
+    int differ = 0;
+    for (int y = PLAYERS_TOP; y < PLAYERS_BOTTOM; ++y)
+        for (int x = PLAYERS_LEFT; x < PLAYERS_RIGHT; ++x)
+            differ += a.at(x, y) != b.at(x, y);
+    return differ;
+}
+int player_text_pixels(const Dump& a)
+{
+    int text = 0;
+    for (int y = PLAYERS_TOP; y < PLAYERS_BOTTOM; ++y)
+        for (int x = PLAYERS_LEFT; x < PLAYERS_RIGHT; ++x)
+            text += a.at(x, y) != a.at(PLAYERS_LEFT, PLAYERS_TOP);
+    return text;
+}
+
+// Players who keep the default name (nothing typed on the name page) are
+// told apart by a letter, the number of players already in the session:
+// the host becomes the default name plus "A", a guest joining it the
+// default name plus "B". Their lists show exactly what they show when the
+// players type those names themselves.
+TEST(NetworkLobby, PlayersWhoKeepTheDefaultNameAreToldApartByALetter)
+{
+    const std::string default_name = "PLAYER";
+    const std::vector<Outcome> kept =
+        lobby_run("names-kept", {host_script("", IPX_SERVICE, 0), join_script("", IPX_SERVICE)}, 900);
+    const std::vector<Outcome> typed = lobby_run(
+        "names-typed",
+        {host_script(default_name + "A", IPX_SERVICE, 0), join_script(default_name + "B", IPX_SERVICE)}, 900);
+    for (size_t i = 0; i < kept.size(); ++i) {
+        SCOPED_TRACE("machine " + std::to_string(i));
+        ASSERT_EQ(kept[i].frame_dump.width, 640);
+        ASSERT_EQ(typed[i].frame_dump.width, 640);
+        EXPECT_GT(player_text_pixels(kept[i].frame_dump), 20) << "no names listed";
+        EXPECT_EQ(differing_player_pixels(kept[i].frame_dump, typed[i].frame_dump), 0);
+    }
+    // The guest lists both players; the host, after the guest left, itself.
+    EXPECT_GT(player_text_pixels(kept[1].frame_dump), player_text_pixels(kept[0].frame_dump));
 }
 
 // One machine's shared state changes (HOSPITAL_DRIFT_TICK): the next
