@@ -366,7 +366,8 @@ void report_tick_if_due()
     if (mark <= m.reported_tick)
         return;
     m.reported_tick = mark;
-    console_print("tick %u: %d players\n", static_cast<unsigned>(tick), is_network_game() ? count_network_players() : 1);
+    console_print("tick %u: %d players\n", static_cast<unsigned>(tick),
+                  is_network_game() ? count_network_players() : 1);
 }
 
 // Closing the window, or a frame limit (headless runs), ends the loop as

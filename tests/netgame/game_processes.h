@@ -97,9 +97,8 @@ public:
     std::string text() const
     {
         std::vector<std::string> lines = lines_;
-        std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
-            return std::stoul(a) < std::stoul(b);
-        });
+        std::stable_sort(lines.begin(), lines.end(),
+                         [](const std::string& a, const std::string& b) { return std::stoul(a) < std::stoul(b); });
         std::string all;
         for (const std::string& l : lines)
             all += l + "\n";

@@ -215,9 +215,9 @@ TEST(NetworkLobby, PlayersWhoKeepTheDefaultNameAreToldApartByALetter)
     const std::string default_name = "PLAYER";
     const std::vector<Outcome> kept =
         lobby_run("names-kept", {host_script("", IPX_SERVICE, 0), join_script("", IPX_SERVICE)}, 900);
-    const std::vector<Outcome> typed = lobby_run(
-        "names-typed",
-        {host_script(default_name + "A", IPX_SERVICE, 0), join_script(default_name + "B", IPX_SERVICE)}, 900);
+    const std::vector<Outcome> typed =
+        lobby_run("names-typed",
+                  {host_script(default_name + "A", IPX_SERVICE, 0), join_script(default_name + "B", IPX_SERVICE)}, 900);
     for (size_t i = 0; i < kept.size(); ++i) {
         SCOPED_TRACE("machine " + std::to_string(i));
         ASSERT_EQ(kept[i].frame_dump.width, 640);
