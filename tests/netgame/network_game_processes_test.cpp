@@ -445,6 +445,54 @@ TEST(SerialGame, WhenTheHostLeavesTheLobbyTheGuestStopsToo)
     EXPECT_EQ(o.players, 0) << "a network game started";
 }
 
+// A dial that fails: the modem answers BUSY (the number's far end refuses
+// the call), NO CARRIER (a number the phone book lacks) or NO DIALTONE. The
+// set-up shows its message for each and stops the service: the modem's
+// line closes (its port takes no more calls) while the program runs on,
+// and the last frame shows the message box, a different text for each.
+TEST(ModemGame, ADialThatFailsShowsItsMessageAndStopsTheService)
+{
+    const uint16_t refusing = harness::free_ports(1, SOCK_STREAM)[0];
+    const std::vector<std::string> books = {"5550=" + harness::endpoint(refusing), "5551=nodialtone",
+                                            "5551=nodialtone"};
+    const std::vector<std::string> numbers = {"5550", "5550", "5551"};
+    std::vector<Dump> dumps;
+    for (size_t c = 0; c < numbers.size(); ++c) {
+        SCOPED_TRACE("case " + std::to_string(c));
+        Game game("modem-fails-" + std::to_string(c));
+        const uint16_t port = harness::free_ports(1, SOCK_STREAM)[0];
+        Script s = with_service(NAMES[1], MODEM_SERVICE);
+        s.click(SERVICE_MS + 1500, KEYPAD).type(SERVICE_MS + 2000, numbers[c]).at(SERVICE_MS + 2400, "tap ENTER");
+        s.click(CONNECT_MS + 1500, SECOND_BUTTON);
+        harness::Process& p =
+            game.start(s, {"HOSPITAL_COM1=modem:" + std::to_string(port), "HOSPITAL_MODEM_BOOK=" + books[c],
+                           "HOSPITAL_FRAMES=1500", FRAME_DUMP});
+        const auto listening = [&] {
+            const std::vector<int> st = tcp_port_states(port).local;
+            return std::find(st.begin(), st.end(), TCP_LISTEN) != st.end();
+        };
+        ASSERT_TRUE(wait_until(listening, 60000)) << p.output();
+        EXPECT_TRUE(wait_until([&] { return !listening() || !still_running(p.pid()); }, LIMIT_MS));
+        EXPECT_TRUE(still_running(p.pid())) << "the line stayed open to the program's end";
+        const Outcome o = outcome_of(p, LIMIT_MS, game.folder(0));
+        EXPECT_EQ(o.exit_code, 0) << o.output;
+        ASSERT_EQ(o.frame_dump.width, 640);
+        dumps.push_back(o.frame_dump);
+    }
+    // The message box in the middle of the screen: another text for each
+    // failure.
+    const auto differ = [](const Dump& a, const Dump& b) {
+        int n = 0;
+        for (int y = MESSAGE.y - 40; y < MESSAGE.y + 40; ++y)
+            for (int x = MESSAGE.x - 170; x < MESSAGE.x + 170; ++x)
+                n += a.at(x, y) != b.at(x, y);
+        return n;
+    };
+    EXPECT_GT(differ(dumps[0], dumps[1]), 40) << "busy and no carrier show the same";
+    EXPECT_GT(differ(dumps[0], dumps[2]), 40) << "busy and no dial tone show the same";
+    EXPECT_GT(differ(dumps[1], dumps[2]), 40) << "no carrier and no dial tone show the same";
+}
+
 // A serial join with nobody at the other end of the line: the add-player
 // frame goes unanswered nine times, about 22.5 s, then the set-up shows its
 // message and is back where it was: Esc leaves it, Esc in the main menu
