@@ -123,6 +123,12 @@ int main(int argc, char** argv)
                      run.bad_drift, UINT32_MAX);
         return 1;
     }
+    if (run.bad_tick_report) {
+        std::fprintf(stderr,
+                     "HOSPITAL_TICK_REPORT=%s: the number of ticks must be a positive decimal number (1 to %u)\n",
+                     run.bad_tick_report, UINT32_MAX);
+        return 1;
+    }
     // A headless run reads the virtual clock from the first reading on, so
     // that it repeats exactly.
     if (run.headless)
@@ -135,6 +141,7 @@ int main(int argc, char** argv)
     main_loop_state().frame_limit = run.frame_limit;
     main_loop_state().tick_limit = run.tick_limit;
     main_loop_state().drift_tick = run.drift_tick;
+    main_loop_state().tick_report = run.tick_report;
     read_rodadezi_cfg();
     parse_options(argc, argv);
     // The banner comes before the window opens: a machine without a display

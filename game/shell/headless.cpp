@@ -25,7 +25,7 @@ uint32_t frame_count(const char* value)
 } // namespace
 
 HeadlessSettings headless_settings_from(const char* headless, const char* frames, const char* state_hash,
-                                        const char* ticks, const char* drift)
+                                        const char* ticks, const char* drift, const char* tick_report)
 {
     const uint32_t limit = frame_count(frames);
     const char* bad = frames && *frames && limit == 0 ? frames : nullptr;
@@ -33,15 +33,17 @@ HeadlessSettings headless_settings_from(const char* headless, const char* frames
     const char* bad_ticks = ticks && *ticks && tick_limit == 0 ? ticks : nullptr;
     const uint32_t drift_tick = frame_count(drift);
     const char* bad_drift = drift && *drift && drift_tick == 0 ? drift : nullptr;
-    return HeadlessSettings{is_one(headless), limit,     is_one(state_hash), nullptr, false, bad,
-                            tick_limit,       bad_ticks, drift_tick,         bad_drift, false};
+    const uint32_t report = frame_count(tick_report);
+    const char* bad_report = tick_report && *tick_report && report == 0 ? tick_report : nullptr;
+    return HeadlessSettings{is_one(headless), limit,      is_one(state_hash), nullptr, false,      bad,  tick_limit,
+                            bad_ticks,        drift_tick, bad_drift,          report,  bad_report, false};
 }
 
 HeadlessSettings read_headless_settings()
 {
-    HeadlessSettings s = headless_settings_from(std::getenv("HOSPITAL_HEADLESS"), std::getenv("HOSPITAL_FRAMES"),
-                                                std::getenv("HOSPITAL_STATE_HASH"), std::getenv("HOSPITAL_TICKS"),
-                                                std::getenv("HOSPITAL_DRIFT_TICK"));
+    HeadlessSettings s = headless_settings_from(
+        std::getenv("HOSPITAL_HEADLESS"), std::getenv("HOSPITAL_FRAMES"), std::getenv("HOSPITAL_STATE_HASH"),
+        std::getenv("HOSPITAL_TICKS"), std::getenv("HOSPITAL_DRIFT_TICK"), std::getenv("HOSPITAL_TICK_REPORT"));
     const char* script = std::getenv("HOSPITAL_INPUT");
     s.input_script = script && *script ? script : nullptr;
     s.no_mouse = is_one(std::getenv("HOSPITAL_NO_MOUSE"));

@@ -5,7 +5,8 @@
 // machine shares), HOSPITAL_INPUT=FILE plays a script of key and mouse
 // events, HOSPITAL_NO_MOUSE=1 makes the machine one without a mouse, and
 // HOSPITAL_TICKS=N ends the main loop after the frame in which the game
-// clock's tick reaches N.
+// clock's tick reaches N, and HOSPITAL_TICK_REPORT=N prints a line every N
+// ticks.
 #pragma once
 #include <cstdint>
 
@@ -23,6 +24,11 @@ struct HeadlessSettings {
     // change), so that the next exchange starts a resynchronisation.
     uint32_t drift_tick;   // 0: none
     const char* bad_drift; // as bad_frames
+    // Network tests: after each frame in which the game clock's tick passes
+    // a multiple of it, print the tick and the players still in the game,
+    // so that a test can act at a moment of game time.
+    uint32_t tick_report;        // 0: none
+    const char* bad_tick_report; // as bad_frames
     // Tests: at the end print how many frames the window was shown and the
     // last frame that showed one.
     bool print_presents;
@@ -33,5 +39,6 @@ struct HeadlessSettings {
 // unset, any other sets no limit and is given back in `bad_frames` or
 // `bad_ticks`.
 HeadlessSettings headless_settings_from(const char* headless, const char* frames, const char* state_hash,
-                                        const char* ticks = nullptr, const char* drift = nullptr);
+                                        const char* ticks = nullptr, const char* drift = nullptr,
+                                        const char* tick_report = nullptr);
 HeadlessSettings read_headless_settings();

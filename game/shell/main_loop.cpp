@@ -18,6 +18,7 @@
 #include "game/session/lobby.h"
 #include "game/session/net_pause.h"
 #include "game/settings/options.h"
+#include "game/settings/text.h"
 #include "game/shell/startup.h"
 #include "game/sim/outcome.h"
 #include "game/sim/sim_state.h"
@@ -349,11 +350,32 @@ void drift_if_due()
         cell->tile_bits ^= 1;
 }
 
+// The network tests' tick report (HOSPITAL_TICK_REPORT): a line after each
+// frame whose tick passes a multiple of the report's step, with the players
+// still in the game, so that a test can act at a moment of game time and
+// see when a player was dropped. A new level starts the count again.
+void report_tick_if_due()
+{
+    MainLoopState& m = main_loop_state();
+    if (!m.tick_report)
+        return;
+    const uint32_t tick = game_clock().tick;
+    const uint32_t mark = tick / m.tick_report;
+    if (mark < m.reported_tick)
+        m.reported_tick = mark;
+    if (mark <= m.reported_tick)
+        return;
+    m.reported_tick = mark;
+    console_print("tick %u: %d players\n", static_cast<unsigned>(tick),
+                  is_network_game() ? count_network_players() : 1);
+}
+
 // Closing the window, or a frame limit (headless runs), ends the loop as
 // the program's quit does; true when one of them has come.
 bool count_frame()
 {
     drift_if_due();
+    report_tick_if_due();
     MainLoopState& m = main_loop_state();
     ++m.frames_run;
     const uint32_t presents = display_presents();

@@ -165,40 +165,54 @@ TEST(LockstepProcesses, FourPlayersThroughARelayThatDropsAFewDatagramsStillAgree
     EXPECT_GT(net.relay->dropped(), 0u);
 }
 
+// The host falls silent after its hundredth exchange (it stops polling, as
+// a stopped machine would). It goes quiet between two exchanges, once it
+// has sent that exchange's composite to both clients: a stop from outside
+// could land between its two sends, leaving the clients a frame apart.
 TEST(LockstepProcesses, AStoppedHostIsDroppedByEachClientAndTheLowestIdLeftTakesOver)
 {
     Net net(3);
     net.limit_ms = 150000;
-    const auto players = session(net, 3, {"lockstep 400 21", "poll 1500"});
+    std::vector<Process*> players;
+    players.push_back(&net.start(
+        0, {"--name", "HOST", "host WARD", "wait-players 3 15000", "lockstep 100 21", "say silent", "sleep 150000"}));
+    ASSERT_TRUE(players[0]->wait_for("hosting WARD", 5000)) << players[0]->output();
+    for (size_t i = 1; i < 3; ++i) {
+        players.push_back(&net.start(i, {"--name", "P" + std::to_string(i), "join WARD 10000", "wait-players 3 15000",
+                                         "lockstep 400 21", "poll 1500"}));
+        ASSERT_TRUE(players[i]->wait_for("joined WARD slot " + std::to_string(i), 15000)) << players[i]->output();
+    }
     Process& host = *players[0];
-    ASSERT_TRUE(players[1]->wait_for("frame 100 ", 30000)) << players[1]->output();
-    host.signal(SIGSTOP);
-    // Their leaving would wait for the stopped host's acknowledgement: the
+    ASSERT_TRUE(host.wait_for("silent", 60000)) << host.output();
+    // Their leaving would wait for the silent host's acknowledgement: the
     // test ends them once they have served each other's last requests.
     for (size_t i = 1; i < 3; ++i)
         ASSERT_TRUE(players[i]->wait_for_line("lockstep frames", 150000)) << players[i]->output();
+    std::vector<Stall> drops;
     for (size_t i = 1; i < 3; ++i) {
         Process& p = *players[i];
         p.finish(2000);
         // Each dropped the host on its own after its eleven time-outs.
         EXPECT_EQ(p.lines("event host 1").size(), 1u) << p.output();
         EXPECT_EQ(p.lines("event left 0").size(), 1u) << p.output();
-        // The exchange the stop stalled: the longest (the first may have
-        // waited for the players to start, and the one who took over first
-        // may wait again, as the new host, for the other to finish its own
-        // time-outs).
+        EXPECT_TRUE(p.lines("event left 1").empty()) << p.output();
+        EXPECT_TRUE(p.lines("event left 2").empty()) << p.output();
+        // The exchange the silence stalled: the one after the host's last.
         const std::vector<Stall> stalls = stalls_of(p);
-        ASSERT_FALSE(stalls.empty()) << p.output();
-        const Stall drop =
-            *std::max_element(stalls.begin(), stalls.end(), [](const Stall& a, const Stall& b) { return a.ms < b.ms; });
-        EXPECT_GT(drop.frame, 0u);
-        const uint32_t due = drop_after(drop.base);
-        // Each wait ends at the first clock step past it; the margin allows
-        // those steps, the slices the process waits in, and a loaded machine.
-        EXPECT_GE(drop.ms, due) << "base " << drop.base;
-        EXPECT_LE(drop.ms, due + 2500) << "base " << drop.base;
+        const auto drop = std::find_if(stalls.begin(), stalls.end(), [](const Stall& s) { return s.frame == 100; });
+        ASSERT_NE(drop, stalls.end()) << p.output();
+        drops.push_back(*drop);
     }
     host.signal(SIGKILL);
+    // Each waited its whole series; the one who took over first may wait
+    // on, as the new host, until the other has finished its own series.
+    // Each wait ends at the first clock step past it; the margin allows
+    // those steps, the slices the process waits in, and a loaded machine.
+    const uint32_t last_due = std::max(drop_after(drops[0].base), drop_after(drops[1].base));
+    for (const Stall& drop : drops) {
+        EXPECT_GE(drop.ms, drop_after(drop.base)) << "base " << drop.base;
+        EXPECT_LE(drop.ms, last_due + 2500) << "base " << drop.base;
+    }
     // The two went on together.
     const Summary a = summary(*players[1]);
     const Summary b = summary(*players[2]);

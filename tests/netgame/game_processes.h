@@ -11,6 +11,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -90,10 +91,16 @@ public:
         at(ms, "press " + name);
         return at(ms + 200, "release " + name);
     }
+    // The lines in the order of their times (those of one time as they
+    // were added): the program refuses a script whose time goes back, and
+    // a test may add to a script after its start tries.
     std::string text() const
     {
+        std::vector<std::string> lines = lines_;
+        std::stable_sort(lines.begin(), lines.end(),
+                         [](const std::string& a, const std::string& b) { return std::stoul(a) < std::stoul(b); });
         std::string all;
-        for (const std::string& l : lines_)
+        for (const std::string& l : lines)
             all += l + "\n";
         return all;
     }
@@ -124,8 +131,13 @@ constexpr uint32_t CONNECT_MS = 11000;
 constexpr uint32_t START_MS = 20000;
 
 // Host: picks the service, hosts, and from START_MS presses start and the
-// level button a few times (start does nothing until another player is
-// in the session).
+// level button once a second (start does nothing until another player is
+// in the session). A host alone in its session runs its frames, and so its
+// script's clock, far faster than real time, while a joiner's join waits
+// in real time for the host's answer: on a loaded machine the joiners come
+// in many script seconds after the host's START_MS, so the tries go on for
+// 40 s. Those that fall in the game click the middle of the view, which
+// changes nothing that the machines share.
 // The service's button, and for a serial line its port, COM1.
 inline Script with_service(const std::string& name, Point service)
 {
@@ -138,7 +150,7 @@ inline Script with_service(const std::string& name, Point service)
     return s;
 }
 
-inline Script host_script(const std::string& name, Point service, int start_tries = 5)
+inline Script host_script(const std::string& name, Point service, int start_tries = 40)
 {
     Script s = with_service(name, service);
     s.click(CONNECT_MS, FIRST_BUTTON);
@@ -200,6 +212,24 @@ inline Outcome outcome_of(harness::Process& p, uint32_t ms, const fs::path& fold
         }
     }
     return o;
+}
+
+// The lines of a machine's tick report (HOSPITAL_TICK_REPORT): the tick
+// reached and the players then in the game, in order.
+struct TickReport {
+    uint32_t tick;
+    int players;
+};
+inline std::vector<TickReport> tick_reports(harness::Process& p)
+{
+    std::vector<TickReport> out;
+    for (const std::string& l : p.lines("tick ")) {
+        unsigned tick = 0;
+        int players = 0;
+        if (std::sscanf(l.c_str(), "tick %u: %d players", &tick, &players) == 2)
+            out.push_back(TickReport{tick, players});
+    }
+    return out;
 }
 
 // One machine: its data folder (a copy of the generated set) and process.
@@ -311,6 +341,31 @@ inline bool holds_open(pid_t pid, const fs::path& path)
         if (fs::read_symlink(fd.path(), e) == target)
             return true;
     return false;
+}
+
+// Whether process `pid` has the device at `device` (a path already
+// resolved) open, also once the device has gone ("... (deleted)").
+inline bool holds_device(pid_t pid, const std::string& device)
+{
+    std::error_code e;
+    for (const fs::directory_entry& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", e)) {
+        const std::string target = fs::read_symlink(fd.path(), e).string();
+        if (target == device || target.rfind(device + " ", 0) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Whether process `pid` is still running (not yet ended, nor ended and
+// waiting to be reaped).
+inline bool still_running(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    if (!std::getline(in, stat))
+        return false;
+    const size_t name_end = stat.rfind(')');
+    return name_end != std::string::npos && name_end + 2 < stat.size() && stat[name_end + 2] != 'Z';
 }
 
 // The TCP connections of loopback port `port` in the kernel's table: the

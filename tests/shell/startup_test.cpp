@@ -484,6 +484,11 @@ TEST(HeadlessSettings, FromTheEnvironment)
         EXPECT_EQ(d.drift_tick, c.limit) << frames;
         EXPECT_EQ(d.bad_drift, c.refused ? c.frames : nullptr) << frames;
         EXPECT_EQ(d.tick_limit, 0u) << frames;
+        // And the tick report's step.
+        const HeadlessSettings r = headless_settings_from(c.headless, nullptr, c.hash, nullptr, nullptr, c.frames);
+        EXPECT_EQ(r.tick_report, c.limit) << frames;
+        EXPECT_EQ(r.bad_tick_report, c.refused ? c.frames : nullptr) << frames;
+        EXPECT_EQ(r.drift_tick, 0u) << frames;
     }
 }
 
