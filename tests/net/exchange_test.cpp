@@ -366,4 +366,77 @@ TEST_F(ExchangeTest, AClientDropsASilentHostAtItsEleventhTimeOutAndTheLowestIdLe
     EXPECT_EQ(frame_in(composite, 1), 1u);
 }
 
+// The waits of a whole series: the eleventh time-out comes this long after
+// its start.
+uint64_t whole_series(uint32_t b)
+{
+    uint64_t sum = 0;
+    for (uint32_t n = 1; n <= EXCHANGE_REQUESTS + 1; ++n)
+        sum += wait_before(n, b);
+    return sum;
+}
+
+// The library joins as a client beside a silent third player and runs one
+// exchange with the host; the next has the host collecting, its copy (the
+// previous composite) answering the library's requests.
+struct CollectingHostTest : ExchangeTest {
+    HostPlayer host;
+    uint32_t b = 0;
+    uint64_t began = 0;
+
+    void start_collecting()
+    {
+        join_host(host, 1);
+        players[0].sends = false;
+        std::vector<uint8_t> own = own_record(0);
+        ASSERT_EQ(GaNetwork_Exchange(own.data()), 0);
+        ASSERT_EQ(network_state().sequence, 1u);
+        host.broadcasts = false;
+        b = network_state().base_timeout_ms;
+        began = now_ms();
+    }
+};
+
+TEST_F(CollectingHostTest, AClientAnsweredWithThePreviousCompositeWaitsForTheHostsBroadcast)
+{
+    start_collecting();
+    // The host drops the silent player at its own eleventh time-out and
+    // broadcasts: here later than the client's series would have run out.
+    const uint64_t late = began + whole_series(b) + 1000;
+    bool sent = false;
+    host.peer->tick = [&](ScriptedPeer& self) {
+        if (!sent && now_ms() >= late) {
+            sent = true;
+            host.sequence = 1;
+            host.send_composite();
+        }
+        self.due_ms = sent ? platform::NO_DELIVERY : late;
+    };
+    host.peer->due_ms = late;
+    std::vector<uint8_t> own = own_record(1);
+    ASSERT_EQ(GaNetwork_Exchange(own.data()), 0);
+    EXPECT_TRUE(said("Unexpected sequence number: Got 0, expected 1"));
+    EXPECT_TRUE(sent);
+    EXPECT_GE(now_ms(), late);
+    EXPECT_EQ(network_state().host_id, 0u) << "the host is kept";
+    EXPECT_EQ(+network_state().player_map[0].active, 1u);
+    EXPECT_EQ(network_state().sequence, 2u);
+    EXPECT_EQ(frame_in(composite, 1), 1u);
+}
+
+TEST_F(CollectingHostTest, AHostThatOnlyEverAnswersWithThePreviousCompositeIsDroppedASeriesAfterTheAnswer)
+{
+    start_collecting();
+    // The other player takes the library for the new host once it is.
+    Player& other = players[0];
+    other.host = provider->game_socket;
+    other.schedule(began + whole_series(b));
+    std::vector<uint8_t> own = own_record(1);
+    ASSERT_EQ(GaNetwork_Exchange(own.data()), 0);
+    ASSERT_EQ(host.composite_asks.size(), EXCHANGE_REQUESTS + 1) << "one request, then a whole series";
+    EXPECT_GE(now_ms() - host.composite_asks[0], whole_series(b));
+    EXPECT_EQ(network_state().host_id, 1u) << "the host is dropped in the end";
+    EXPECT_EQ(+network_state().player_map[0].active, 0u);
+}
+
 } // namespace
