@@ -253,28 +253,13 @@ int client_completion(void* record)
 {
     NetworkState& n = network_state();
     n.composite_arrived = 0;
-    n.host_answered = 0;
     uint32_t retries = 0;
-    bool timed_out_once = false;
-    bool answer_counted = false;
     bool dropped_host = false;
     bool may_wait = true;
     for (;;) {
         const uint32_t host = n.host_id;
         receive_or_wait(may_wait);
         may_wait = true;
-        // A host that answers a request with its previous composite is
-        // waiting on another player, whom it drops at its own eleventh
-        // time-out: the requests so far were answered, so the count of
-        // unanswered ones starts again, once an exchange (a host that
-        // only ever answered so would otherwise hold the game for ever).
-        if (n.host_answered && !answer_counted && n.host_id == host) {
-            answer_counted = true;
-            retries = 0;
-            n.timer_start_ms = GaTimerMilliseconds();
-            n.timeout_ms = n.base_timeout_ms;
-        }
-        n.host_answered = 0;
         if (n.host_id != host || dropped_host) {
             dropped_host = false;
             if (is_host())
@@ -285,14 +270,13 @@ int client_completion(void* record)
                 NetDebugPrint("  WARNING network: GaNetwork_CompleteExchange() failure on SP::Send()\n");
         }
         if (n.composite_arrived) {
-            if (!timed_out_once)
+            if (retries == 0)
                 measure();
             return 0;
         }
         if (!timed_out())
             continue;
         NetDebugPrint("Timed out waiting for host\n");
-        timed_out_once = true;
         ++retries;
         if (retries <= EXCHANGE_REQUESTS) {
             ServiceProvider::EncodeRequestCompositeExchangeDataMessage(n.composite_request_message, n.local_id,
@@ -361,13 +345,10 @@ void* UserDataMsgCallback(uint32_t sender, uint32_t size, uint32_t sequence, uin
         }
         if (row_of(n.host_id) == n.max_players)
             return invalid_id(n.host_id);
-        if (n.sequence == SEQUENCE_UNKNOWN) {
+        if (n.sequence == SEQUENCE_UNKNOWN)
             n.sequence = sequence;
-        } else if (sequence != n.sequence) {
-            if (n.current_record && sequence == (n.sequence == 0 ? EXCHANGE_SEQUENCES - 1 : n.sequence - 1))
-                n.host_answered = 1;
+        else if (sequence != n.sequence)
             return unexpected(sequence, n.sequence);
-        }
         n.composite_arrived = 1;
         return n.composite_buffer;
     }

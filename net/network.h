@@ -89,9 +89,6 @@ struct NetworkState {
     uint32_t exchange_count;   // measured exchanges of the current window
     uint32_t longest_reply_ms; // of the current window
     uint32_t composite_arrived;
-    // A client's request answered with the host's previous composite: the
-    // host lives and is still collecting.
-    uint32_t host_answered;
     uint32_t other_index; // the other player of a two-player game
     uint32_t other_id;
     uint32_t timeout_override_ms; // 0: none
