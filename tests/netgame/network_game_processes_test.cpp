@@ -426,9 +426,12 @@ TEST(SerialGame, WhenTheHostLeavesTheLobbyTheGuestStopsToo)
     ASSERT_TRUE(wait_until([&] { return fs::exists(line); }, 60000)) << h.output();
     h.signal(SIGSTOP);
     // The guest's frame limit is far off: it ends by its own Esc keys,
-    // which come long after the host has gone.
+    // which come long after the host has gone. Its clock is virtual (a
+    // frame is 40 ms of it and takes far less real time), so they come
+    // 30,000 frames on: on a loaded machine the test must still see the
+    // guest run on after it has let the line go.
     Script guest = join_script(NAMES[1], SERIAL_SERVICE, 1);
-    guest.key(60000, "ESCAPE").key(63000, "ESCAPE");
+    guest.key(1200000, "ESCAPE").key(1203000, "ESCAPE");
     harness::Process& g = game.start(guest, {"HOSPITAL_COM1=" + line.string()});
     const bool opened = wait_until([&] { return holds_open(g.pid(), line); }, 60000);
     h.signal(SIGCONT);
@@ -453,6 +456,9 @@ TEST(SerialGame, WhenTheHostLeavesTheLobbyTheGuestStopsToo)
 // set-up shows its message for each and stops the service: the modem's
 // line closes (its port takes no more calls) while the program runs on,
 // and the last frame shows the message box, a different text for each.
+// The frame limit is far off (a headless frame takes far less real time
+// than its 40 ms of virtual clock), so that a loaded machine still shows
+// the program running after its line has closed.
 TEST(ModemGame, ADialThatFailsShowsItsMessageAndStopsTheService)
 {
     const uint16_t refusing = harness::free_ports(1, SOCK_STREAM)[0];
@@ -469,7 +475,7 @@ TEST(ModemGame, ADialThatFailsShowsItsMessageAndStopsTheService)
         s.click(CONNECT_MS + 1500, SECOND_BUTTON);
         harness::Process& p =
             game.start(s, {"HOSPITAL_COM1=modem:" + std::to_string(port), "HOSPITAL_MODEM_BOOK=" + books[c],
-                           "HOSPITAL_FRAMES=1500", FRAME_DUMP});
+                           "HOSPITAL_FRAMES=30000", FRAME_DUMP});
         const auto listening = [&] {
             const std::vector<int> st = tcp_port_states(port).local;
             return std::find(st.begin(), st.end(), TCP_LISTEN) != st.end();
