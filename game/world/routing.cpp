@@ -9,6 +9,7 @@
 
 #include "game/core/map_changes.h"
 #include "game/core/random.h"
+#include "game/world/kept_answers.h"
 #include "game/world/map.h"
 #include "game/world/open_directions.h"
 #include "game/world/routing_pass.h"
@@ -393,17 +394,8 @@ uint32_t point_pair_key(Point from, Point to)
 
 class LineMemo {
 public:
-    void forget()
-    {
-        if (++stamp_ == 0) { // wrapped: forget every old answer
-            for (Slot& s : slots_)
-                s.stamp = 0;
-            stamp_ = 1;
-        }
-    }
+    void forget() { answers_.forget(); }
 
-    // The walk from `from` to `to`, clear or not, asked once while the
-    // answers hold.
     // Whether the answers are kept now (within a search scope, outside a
     // check).
     static bool in_use()
@@ -412,6 +404,8 @@ public:
         return scope.depth > 0 && !scope.bypass;
     }
 
+    // The walk from `from` to `to`, clear or not, asked once while the
+    // answers hold.
     template <class Walk>
     bool ask(Point from, Point to, Walk walk)
     {
@@ -422,49 +416,23 @@ public:
     template <class Walk>
     bool ask_kept(Point from, Point to, Walk walk)
     {
-        [[maybe_unused]] const MemoScope& scope = memo_scope();
+        const uint32_t route = memo_scope().route;
         const uint32_t key = point_pair_key(from, to);
-        uint32_t slot = (key * 2654435761u) >> (32 - SLOT_BITS);
-        for (int probe = 0; probe < PROBES; ++probe, slot = (slot + 1) & (SLOTS - 1)) {
-            Slot& s = slots_[slot];
-            if (s.stamp != stamp_)
-                return keep(slot, key, walk());
-            if (s.key == key) {
+        bool earlier = false;
+        if (const uint8_t* kept = answers_.find(key, route, earlier)) {
 #ifndef NDEBUG
-                if (routes_[slot] != scope.route && walk() != (s.answer != 0))
-                    stale_answer("straight walk");
+            if (earlier && walk() != (*kept != 0))
+                stale_answer("straight walk");
 #endif
-                return s.answer != 0;
-            }
+            return *kept != 0;
         }
-        // The neighbourhood is full: the answer takes its first slot.
-        return keep((key * 2654435761u) >> (32 - SLOT_BITS), key, walk());
-    }
-
-private:
-    static constexpr int SLOT_BITS = 15;
-    static constexpr uint32_t SLOTS = 1u << SLOT_BITS;
-    static constexpr int PROBES = 8;
-    struct Slot {
-        uint32_t key;
-        uint16_t stamp;
-        uint8_t answer;
-    };
-
-    bool keep(uint32_t slot, uint32_t key, bool clear)
-    {
-        slots_[slot] = Slot{key, stamp_, static_cast<uint8_t>(clear)};
-#ifndef NDEBUG
-        routes_[slot] = memo_scope().route;
-#endif
+        const bool clear = walk();
+        answers_.keep(key, route, static_cast<uint8_t>(clear));
         return clear;
     }
 
-    Slot slots_[SLOTS] = {};
-#ifndef NDEBUG
-    uint32_t routes_[SLOTS] = {}; // the outermost scope that kept each answer
-#endif
-    uint16_t stamp_ = 1;
+private:
+    KeptAnswers<uint8_t, 15> answers_;
 };
 
 LineMemo& line_memo()
@@ -477,74 +445,40 @@ class SearchMemo {
 public:
     void forget()
     {
-        used_ = 0;
-        if (++stamp_ == 0) {
-            for (Slot& s : slots_)
-                s.stamp = 0;
-            stamp_ = 1;
-        }
+        answers_.forget();
+        points_.forget();
     }
 
     // The kept result of the search from the list's start to its goal
     // (the list filled as the search fills it); -2 when there is none.
     int find(PathList& path, bool& earlier_route) const
     {
-        const uint32_t key = key_of(path);
-        uint32_t slot = (key * 2654435761u) >> (32 - SLOT_BITS);
-        for (int probe = 0; probe < PROBES; ++probe, slot = (slot + 1) & (SLOTS - 1)) {
-            const Slot& s = slots_[slot];
-            if (s.stamp != stamp_)
-                return -2;
-            if (s.key != key)
-                continue;
-            path.count = s.count;
-            std::memcpy(path.points, points_[s.first], static_cast<size_t>(s.count) * 2);
-            earlier_route = s.route != memo_scope().route;
-            return s.steps;
-        }
-        return -2;
+        const Kept* kept = answers_.find(key_of(path), memo_scope().route, earlier_route);
+        if (!kept)
+            return -2;
+        path.count = static_cast<uint8_t>(kept->count);
+        points_.copy(kept->first, kept->count, path.points);
+        return kept->steps;
     }
 
     void keep(const PathList& path, int steps)
     {
-        if (used_ + path.count > POINTS) // full: start again
+        if (!points_.fits(path.count)) // full: start again
             forget();
-        const uint32_t key = key_of(path);
-        uint32_t slot = (key * 2654435761u) >> (32 - SLOT_BITS);
-        for (int probe = 0; probe < PROBES; ++probe, slot = (slot + 1) & (SLOTS - 1)) {
-            Slot& s = slots_[slot];
-            if (s.stamp == stamp_ && s.key != key)
-                continue;
-            s = Slot{key, stamp_, memo_scope().route, steps, used_, path.count};
-            std::memcpy(points_[used_], path.points, static_cast<size_t>(path.count) * 2);
-            used_ += path.count;
-            return;
-        }
-        // The neighbourhood is full: the search takes its first slot.
-        Slot& s = slots_[(key * 2654435761u) >> (32 - SLOT_BITS)];
-        s = Slot{key, stamp_, memo_scope().route, steps, used_, path.count};
-        std::memcpy(points_[used_], path.points, static_cast<size_t>(path.count) * 2);
-        used_ += path.count;
+        const uint32_t first = points_.add(path.points, path.count);
+        answers_.keep(key_of(path), memo_scope().route, Kept{steps, first, path.count});
     }
 
 private:
-    static constexpr int SLOT_BITS = 14;
-    static constexpr uint32_t SLOTS = 1u << SLOT_BITS;
-    static constexpr int PROBES = 8;
     static constexpr uint32_t POINTS = 1u << 19;
-    struct Slot {
-        uint32_t key;
-        uint32_t stamp;
-        uint32_t route; // the outermost scope that kept it
+    struct Kept {
         int32_t steps;
-        uint32_t first; // in points_
-        uint8_t count;
+        uint32_t first : 24; // in points_
+        uint32_t count : 8;
     };
     static uint32_t key_of(const PathList& path) { return point_pair_key(path_start(path), path_goal(path)); }
-    Slot slots_[SLOTS] = {};
-    uint8_t points_[POINTS][2] = {};
-    uint32_t used_ = 0;
-    uint32_t stamp_ = 1;
+    KeptAnswers<Kept, 14> answers_;
+    KeptPoints<POINTS> points_;
 };
 
 SearchMemo& search_memo()
@@ -812,12 +746,8 @@ class FollowMemo {
 public:
     void forget()
     {
-        used_ = 0;
-        if (++stamp_ == 0) {
-            for (Slot& s : slots_)
-                s.stamp = 0;
-            stamp_ = 1;
-        }
+        answers_.forget();
+        points_.forget();
     }
 
     const WallFollowing& ask(Point at, int d, Point goal)
@@ -827,62 +757,53 @@ public:
             follow_wall_from(at, d, goal, scratch_);
             return scratch_;
         }
-        const uint64_t key = uint64_t{point_pair_key(at, goal)} << 2 | static_cast<uint64_t>(d);
-        uint32_t slot = static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - SLOT_BITS));
-        for (int probe = 0; probe < PROBES; ++probe, slot = (slot + 1) & (SLOTS - 1)) {
-            const Slot& s = slots_[slot];
-            if (s.stamp != stamp_)
-                break;
-            if (s.key != key)
-                continue;
-            scratch_.found = s.found;
-            scratch_.rounds = s.rounds;
-            scratch_.corners = s.corners;
-            if (s.found)
-                std::memcpy(scratch_.points, points_[s.first], static_cast<size_t>(s.corners + 1) * 2);
+        // Both points lie on the map: their cells and the direction in 30
+        // bits.
+        const uint32_t key = static_cast<uint32_t>(cell_index(at.x, at.y)) << 16 |
+                             static_cast<uint32_t>(cell_index(goal.x, goal.y)) << 2 | static_cast<uint32_t>(d);
+        bool earlier = false;
+        if (const Kept* kept = answers_.find(key, scope.route, earlier)) {
+            scratch_.found = kept->found;
+            scratch_.rounds = kept->rounds;
+            scratch_.corners = kept->corners;
+            if (kept->found)
+                points_.copy(kept->first, kept->corners + 1u, scratch_.points);
 #ifndef NDEBUG
-            if (s.route != scope.route) {
+            if (earlier) {
                 WallFollowing walked;
                 follow_wall_from(at, d, goal, walked);
-                if (walked.found != s.found || walked.rounds != s.rounds || walked.corners != s.corners ||
-                    (s.found && std::memcmp(walked.points, scratch_.points, static_cast<size_t>(s.corners + 1) * 2)))
+                if (walked.found != scratch_.found || walked.rounds != scratch_.rounds ||
+                    walked.corners != scratch_.corners ||
+                    (scratch_.found &&
+                     std::memcmp(walked.points, scratch_.points, static_cast<size_t>(scratch_.corners + 1) * 2)))
                     stale_answer("wall following");
             }
 #endif
             return scratch_;
         }
         follow_wall_from(at, d, goal, scratch_);
-        const uint32_t kept = scratch_.found ? static_cast<uint32_t>(scratch_.corners + 1) : 0;
-        if (used_ + kept > POINTS)
+        const uint32_t count = scratch_.found ? static_cast<uint32_t>(scratch_.corners + 1) : 0;
+        if (!points_.fits(count))
             forget();
-        slot = static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - SLOT_BITS));
-        for (int probe = 0; probe < PROBES - 1 && slots_[slot].stamp == stamp_; ++probe)
-            slot = (slot + 1) & (SLOTS - 1);
-        // (A full neighbourhood gives its last slot to the answer.)
-        slots_[slot] = Slot{key, stamp_, scope.route, scratch_.found, scratch_.rounds, scratch_.corners, used_};
-        std::memcpy(points_[used_], scratch_.points, kept * 2);
-        used_ += kept;
+        const uint32_t first = points_.add(scratch_.points, count);
+        answers_.keep(key, scope.route,
+                      Kept{first, static_cast<uint32_t>(scratch_.corners), static_cast<uint16_t>(scratch_.rounds),
+                           scratch_.found});
         return scratch_;
     }
 
 private:
-    static constexpr int SLOT_BITS = 15;
-    static constexpr uint32_t SLOTS = 1u << SLOT_BITS;
-    static constexpr int PROBES = 8;
     static constexpr uint32_t POINTS = 1u << 19;
-    struct Slot {
-        uint64_t key;
-        uint32_t stamp;
-        uint32_t route; // the outermost scope that kept it
+    static_assert(MAP_CELLS <= 1 << 14, "a cell index takes 14 bits of the key");
+    static_assert(SEARCH_BUDGET + 1 <= UINT16_MAX && TRAIL_ENTRIES <= UINT8_MAX);
+    struct Kept {
+        uint32_t first : 24; // in points_
+        uint32_t corners : 8;
+        uint16_t rounds;
         bool found;
-        int32_t rounds;
-        int32_t corners;
-        uint32_t first; // in points_
     };
-    Slot slots_[SLOTS] = {};
-    uint8_t points_[POINTS][2] = {};
-    uint32_t used_ = 0;
-    uint32_t stamp_ = 1;
+    KeptAnswers<Kept, 15> answers_;
+    KeptPoints<POINTS> points_;
     WallFollowing scratch_;
 };
 
@@ -1041,14 +962,7 @@ RouteAnswer route_answer(int from_x, int from_y, int to_x, int to_y)
 // aside and back, makes the same route again from the same cell.
 class RouteMemo {
 public:
-    void forget()
-    {
-        if (++stamp_ == 0) {
-            for (Slot& s : slots_)
-                s.stamp = 0;
-            stamp_ = 1;
-        }
-    }
+    void forget() { answers_.forget(); }
 
     RouteAnswer ask(Point from, Point to)
     {
@@ -1056,46 +970,26 @@ public:
         if (scope.bypass)
             return route_answer(from.x, from.y, to.x, to.y);
         const uint32_t key = point_pair_key(from, to);
-        uint32_t at = (key * 2654435761u) >> (32 - SLOT_BITS);
-        for (int probe = 0; probe < PROBES; ++probe, at = (at + 1) & (SLOTS - 1)) {
-            Slot& s = slots_[at];
-            if (s.stamp != stamp_)
-                break;
-            if (s.key != key)
-                continue;
+        bool earlier = false;
+        if (const RouteAnswer* kept = answers_.find(key, scope.route, earlier)) {
 #ifndef NDEBUG
-            if (s.route != scope.route) {
+            if (earlier) {
                 scope.bypass = true;
                 const RouteAnswer walked = route_answer(from.x, from.y, to.x, to.y);
                 scope.bypass = false;
-                if (!(walked == s.answer))
+                if (!(walked == *kept))
                     stale_answer("route");
             }
 #endif
-            return s.answer;
+            return *kept;
         }
         const RouteAnswer answer = route_answer(from.x, from.y, to.x, to.y);
-        at = (key * 2654435761u) >> (32 - SLOT_BITS);
-        for (int probe = 0; probe < PROBES; ++probe, at = (at + 1) & (SLOTS - 1))
-            if (slots_[at].stamp != stamp_)
-                break;
-        // (A full neighbourhood gives the last slot looked at to the answer.)
-        slots_[at] = Slot{key, stamp_, scope.route, answer};
+        answers_.keep(key, scope.route, answer);
         return answer;
     }
 
 private:
-    static constexpr int SLOT_BITS = 14;
-    static constexpr uint32_t SLOTS = 1u << SLOT_BITS;
-    static constexpr int PROBES = 8;
-    struct Slot {
-        uint32_t key;
-        uint32_t stamp;
-        uint32_t route; // the outermost scope that kept it
-        RouteAnswer answer;
-    };
-    Slot slots_[SLOTS] = {};
-    uint32_t stamp_ = 1;
+    KeptAnswers<RouteAnswer, 14> answers_;
 };
 
 RouteMemo& route_memo()
