@@ -227,19 +227,13 @@ struct WallFollower {
             current == blocking)
             return false;
         // The goal does not lie on the wall's side, and the follower does
-        // not move away from it.
-        switch ((direction + hand) & 3) {
-        case DIR_NORTH: if (goal.y < current.y) return false; break;
-        case DIR_EAST: if (goal.x > current.x) return false; break;
-        case DIR_SOUTH: if (goal.y > current.y) return false; break;
-        default: if (goal.x < current.x) return false; break;
-        }
-        switch (direction) {
-        case DIR_NORTH: return goal.y <= current.y;
-        case DIR_EAST: return goal.x >= current.x;
-        case DIR_SOUTH: return goal.y >= current.y;
-        default: return goal.x <= current.x;
-        }
+        // not move away from it: how far the goal lies in a direction is
+        // the direction's step times the way to the goal.
+        const int dx = goal.x - current.x;
+        const int dy = goal.y - current.y;
+        const int side = (direction + hand) & 3;
+        return DIRECTION_DX[side] * dx + DIRECTION_DY[side] * dy <= 0 &&
+               DIRECTION_DX[direction] * dx + DIRECTION_DY[direction] * dy >= 0;
     }
 
     // During a pass the follower reads the table of open directions at its
@@ -284,8 +278,8 @@ struct WallFollower {
 
 bool head_on(const WallFollower& a, const WallFollower& b)
 {
-    return !a.finished() && !b.finished() && step(a.current, a.direction) == b.current &&
-           a.direction == opposite_direction(b.direction);
+    return a.direction == opposite_direction(b.direction) && !a.finished() && !b.finished() &&
+           step(a.current, a.direction) == b.current;
 }
 
 } // namespace
@@ -432,7 +426,7 @@ public:
     }
 
 private:
-    KeptAnswers<uint8_t, 15> answers_;
+    KeptAnswers<uint8_t, 16> answers_;
 };
 
 LineMemo& line_memo()
@@ -827,27 +821,32 @@ int search_path_walk(PathList& path)
     int steps = 0;
     int smoothed = 0; // the points smoothed so far
     const uint8_t* open = memo_scope().open;
+    const int goal_cell = cell_index(goal.x, goal.y);
     int here = cell_index(current.x, current.y);
-    LineStepper line;
-    line.start(current, goal);
-    const auto fail = [&] {
-        append(path, current);
-        return -1;
-    };
     for (;;) {
-        if (steps >= SEARCH_BUDGET || current == goal) {
-            if (path.count < PATH_LIMIT && current == goal) {
+        // Straight on towards the goal, which the line reaches after
+        // exactly |dx| + |dy| steps, until a step is blocked (d) or the
+        // budget is spent. Only the cell is followed on the way.
+        LineStepper line;
+        line.start(current, goal);
+        int left = std::abs(goal.x - current.x) + std::abs(goal.y - current.y);
+        int d = -1;
+        for (; left > 0 && steps < SEARCH_BUDGET; --left, ++steps) {
+            const int next = line.next();
+            if (open ? closed_at(open, here, cell_point(here), next) : blocked(cell_point(here), next)) {
+                d = next;
+                break;
+            }
+            here += DIRECTION_CELL_OFFSET[next];
+        }
+        current = cell_point(here);
+        if (d < 0) {
+            if (path.count < PATH_LIMIT && here == goal_cell) {
                 append(path, goal);
                 return steps;
             }
-            return fail();
-        }
-        const int d = line.next();
-        if (open ? !closed_at(open, here, current, d) : !blocked(current, d)) {
-            current = step(current, d);
-            here += DIRECTION_CELL_OFFSET[d];
-            ++steps;
-            continue;
+            append(path, current);
+            return -1;
         }
 
         // Blocked: follow the wall both ways round until one side finds a
@@ -855,8 +854,10 @@ int search_path_walk(PathList& path)
         // a step but the last.
         append(path, current);
         const WallFollowing& w = follow_wall(current, d, goal);
-        if (steps + w.rounds - 1 >= SEARCH_BUDGET || !w.found || path.count + w.corners > PATH_LIMIT)
-            return fail();
+        if (steps + w.rounds - 1 >= SEARCH_BUDGET || !w.found || path.count + w.corners > PATH_LIMIT) {
+            append(path, current);
+            return -1;
+        }
         steps += w.rounds - 1;
         for (int i = 0; i <= w.corners; ++i)
             append(path, {w.points[i][0], w.points[i][1]});
@@ -864,7 +865,6 @@ int search_path_walk(PathList& path)
         smoothed = path.count;
         current = path_point(path, path.count - 1);
         here = cell_index(current.x, current.y);
-        line.start(current, goal);
     }
 }
 
