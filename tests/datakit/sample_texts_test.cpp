@@ -18,7 +18,9 @@
 
 #include "game/settings/language.h"
 #include "game/settings/player_details.h"
+#include "game/sim/disasters.h"
 #include "game/view/view_mouse.h"
+#include "game/world/interface_hooks.h"
 #include "library/datatable.h"
 #include "library/memory.h"
 #include "platform/files.h"
@@ -57,8 +59,8 @@ TEST(SampleTextConversions, ReadsPrintfFormats)
     const struct {
         const char* format;
         const char* expected;
-    } cases[] = {{"plain", ""},      {"%d and %s", "ds"}, {"100%%", ""},   {"%4d %%%s", "ds"},
-                 {"$%-3d", "d"},     {"%c. %s%s", "css"}, {"%f", "?"},     {"ends in %", "?"}};
+    } cases[] = {{"plain", ""},  {"%d and %s", "ds"}, {"100%%", ""}, {"%4d %%%s", "ds"},
+                 {"$%-3d", "d"}, {"%c. %s%s", "css"}, {"%f", "?"},   {"ends in %", "?"}};
     for (const auto& c : cases)
         EXPECT_EQ(conversions(c.format), c.expected) << c.format;
 }
@@ -274,6 +276,34 @@ TEST_F(SampleTexts, StaffMarkingMessagesAreNotRoomEditHints)
         marking.insert(text);
     }
     EXPECT_EQ(marking.size(), 3u);
+}
+
+// The advisor says a direct message by the number its sender gives: each
+// number's text is about what the sender means (a refused blueprint is not
+// news of an epidemic).
+TEST_F(SampleTexts, AdvisorDirectMessagesSayWhatTheirSendersMean)
+{
+    ASSERT_EQ(load_language_file(), 1);
+    const struct {
+        int message;
+        const char* words;
+    } cases[] = {
+        {ADVISOR_BLUEPRINT_REFUSED, "room can't be built"},
+        {ADVISOR_BLUEPRINT_CUTS_OFF, "room there would cut off"},
+        {ADVISOR_DOOR_CUTS_OFF, "door there would cut off"},
+        {ADVISOR_CORRIDOR_OBJECT_CUTS_OFF, "block the way to a door"},
+        {8, "visitor"},
+        {ADVISOR_TOO_HOT, "too hot"},
+        {ADVISOR_TOO_COLD, "freezing"},
+        {ADVISOR_HEATING_MENDED, "heating is working"},
+        {ADVISOR_VOMIT_WAVE, "sick"},
+        {ADVISOR_VOMIT_WAVE_OVER, "cleaner"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_LT(c.message, language_section_count(20)) << c.message;
+        const std::string text = language_text(20, c.message);
+        EXPECT_NE(text.find(c.words), std::string::npos) << c.message << ": " << text;
+    }
 }
 
 } // namespace
