@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,14 @@ TEST(ManagementProgram, GoingToAStaffMemberFromTheStaffScreenComesBackToTheGame)
     for (size_t c = 0; c < 256; ++c)
         lit += r.dump.bytes[54 + 4 * c] + r.dump.bytes[55 + 4 * c] + r.dump.bytes[56 + 4 * c] > 0 ? 1 : 0;
     EXPECT_GT(lit, 100);
+    // His window's picture (its well at the top of the window at the right
+    // of the screen) shows the world through it: floor tiles of several
+    // shades, not the one colour of a filled well.
+    std::set<uint8_t> shades;
+    for (int y = 50; y < 110; ++y)
+        for (int x = 440; x < 540; ++x)
+            shades.insert(r.dump.at(x, y));
+    EXPECT_GE(shades.size(), 4u);
 }
 
 } // namespace
