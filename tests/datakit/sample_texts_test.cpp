@@ -4,6 +4,7 @@
 // supplies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -16,13 +17,18 @@
 #include <unistd.h>
 #include <vector>
 
+#include "game/display/font_cache.h"
 #include "game/settings/language.h"
 #include "game/settings/player_details.h"
 #include "game/sim/disasters.h"
+#include "game/ui/window_tables.h"
+#include "game/view/screen_layout.h"
 #include "game/view/view_mouse.h"
 #include "game/world/interface_hooks.h"
 #include "library/datatable.h"
+#include "library/files.h"
 #include "library/memory.h"
+#include "library/spritesheet.h"
 #include "platform/files.h"
 #include "tools/datakit/language_set.h"
 
@@ -303,6 +309,38 @@ TEST_F(SampleTexts, AdvisorDirectMessagesSayWhatTheirSendersMean)
         ASSERT_LT(c.message, language_section_count(20)) << c.message;
         const std::string text = language_text(20, c.message);
         EXPECT_NE(text.find(c.words), std::string::npos) << c.message << ": " << text;
+    }
+}
+
+// The panel's date, "%d %s" in font 6, fits its box on one line at both
+// resolutions on every day of every month: a longer one wraps, and the
+// month's name falls below the box.
+TEST_F(SampleTexts, TheDateFitsThePanelsDateBoxEveryDay)
+{
+    ASSERT_EQ(load_language_file(), 1);
+    constexpr int DATE_FONT = 6;
+    const struct {
+        int resolution;
+        const WindowLayout& layout;
+    } screens[] = {{RESOLUTION_HIGH, WINDOW_LAYOUT_HIGH}, {RESOLUTION_LOW, WINDOW_LAYOUT_LOW}};
+    for (const auto& screen : screens) {
+        const std::string tab = std::string(font_name_list(screen.resolution)[DATE_FONT]) + ".tab";
+        std::vector<uint8_t> sprites(static_cast<size_t>(std::max(0, GaFileLengthRnc(tab.c_str()))) + 256);
+        ASSERT_GT(GaFileLoadAt(tab.c_str(), sprites.data(), static_cast<uint32_t>(sprites.size())), 0) << tab;
+        const auto width = [&](const std::string& text) {
+            int w = 0;
+            for (const unsigned char c : text) {
+                const size_t at = (c - 31u) * sizeof(GaSprite) + 4;
+                w += at < sprites.size() ? sprites[at] : 0;
+            }
+            return w;
+        };
+        const UiRect& box = screen.layout.rects[UI_RECT_PANEL_DATE];
+        for (int month = 0; month < 12; ++month)
+            for (int day = 1; day <= 31; ++day) {
+                const std::string text = std::to_string(day) + " " + language_text(5, month);
+                EXPECT_LE(width(text), box.x2 - box.x1 + 1) << screen.resolution << ": " << text;
+            }
     }
 }
 
