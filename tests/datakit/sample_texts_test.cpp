@@ -92,6 +92,25 @@ struct SampleTexts : ::testing::Test {
         platform::set_files(nullptr);
     }
 
+    // Font n's glyph widths at the resolution, from its sprite table
+    // (sprite c - 31 is character c).
+    static std::vector<uint8_t> font_sprites(int resolution, int font)
+    {
+        const std::string tab = std::string(font_name_list(resolution)[font]) + ".tab";
+        std::vector<uint8_t> sprites(static_cast<size_t>(std::max(0, GaFileLengthRnc(tab.c_str()))) + 256);
+        EXPECT_GT(GaFileLoadAt(tab.c_str(), sprites.data(), static_cast<uint32_t>(sprites.size())), 0) << tab;
+        return sprites;
+    }
+    static int text_width(const std::vector<uint8_t>& sprites, const std::string& text)
+    {
+        int w = 0;
+        for (const unsigned char c : text) {
+            const size_t at = (c - 31u) * sizeof(GaSprite) + 4;
+            w += at < sprites.size() ? sprites[at] : 0;
+        }
+        return w;
+    }
+
     // The string at which entry `entry` of a list section starts: entries
     // are runs ended by ".", the list by "..".
     static int entry_start(int section, int entry)
@@ -324,23 +343,43 @@ TEST_F(SampleTexts, TheDateFitsThePanelsDateBoxEveryDay)
         const WindowLayout& layout;
     } screens[] = {{RESOLUTION_HIGH, WINDOW_LAYOUT_HIGH}, {RESOLUTION_LOW, WINDOW_LAYOUT_LOW}};
     for (const auto& screen : screens) {
-        const std::string tab = std::string(font_name_list(screen.resolution)[DATE_FONT]) + ".tab";
-        std::vector<uint8_t> sprites(static_cast<size_t>(std::max(0, GaFileLengthRnc(tab.c_str()))) + 256);
-        ASSERT_GT(GaFileLoadAt(tab.c_str(), sprites.data(), static_cast<uint32_t>(sprites.size())), 0) << tab;
-        const auto width = [&](const std::string& text) {
-            int w = 0;
-            for (const unsigned char c : text) {
-                const size_t at = (c - 31u) * sizeof(GaSprite) + 4;
-                w += at < sprites.size() ? sprites[at] : 0;
-            }
-            return w;
-        };
+        const std::vector<uint8_t> sprites = font_sprites(screen.resolution, DATE_FONT);
+        const auto width = [&](const std::string& text) { return text_width(sprites, text); };
         const UiRect& box = screen.layout.rects[UI_RECT_PANEL_DATE];
         for (int month = 0; month < 12; ++month)
             for (int day = 1; day <= 31; ++day) {
                 const std::string text = std::to_string(day) + " " + language_text(5, month);
                 EXPECT_LE(width(text), box.x2 - box.x1 + 1) << screen.resolution << ": " << text;
             }
+    }
+}
+
+// The room edit window's hints (section 2, entries 10 to 16) wrap to at
+// most the two lines their place above the buttons holds: 170 pixels of
+// font 1 at 640 x 480.
+TEST_F(SampleTexts, RoomEditHintsTakeTwoLinesAtMost)
+{
+    ASSERT_EQ(load_language_file(), 1);
+    constexpr int HINT_WIDTH = 170;
+    const std::vector<uint8_t> sprites = font_sprites(RESOLUTION_HIGH, 1);
+    for (int hint = 10; hint <= 16; ++hint) {
+        const std::string text = language_text(2, hint);
+        int lines = 1;
+        std::string line;
+        size_t at = 0;
+        while (at < text.size()) {
+            const size_t end = std::min(text.find(' ', at), text.size());
+            const std::string word = text.substr(at, end - at);
+            const std::string longer = line.empty() ? word : line + " " + word;
+            if (!line.empty() && text_width(sprites, longer) > HINT_WIDTH) {
+                ++lines;
+                line = word;
+            } else {
+                line = longer;
+            }
+            at = end + 1;
+        }
+        EXPECT_LE(lines, 2) << hint << ": " << text;
     }
 }
 
