@@ -331,7 +331,9 @@ bool cmd_show_staff(int p, CommandRecord& r)
     if (!is_local_player(p))
         return false;
     pointer_clear_press_latches();
-    leave_panel_screen(r.arg1 & 0xFF, 0, 0);
+    // The game follows the staff screen: its mode and palette come back.
+    if (panel_screen_shown())
+        leave_panel_screen(r.arg1 & 0xFF, 1, 1);
     close_open_window();
     if (no_window_open())
         open_thing_window(r.arg2);

@@ -80,6 +80,18 @@ void back_to_desk(uint16_t staff, Thing& t)
     (void)staff;
 }
 
+// A reception room of the player that nobody works in and nobody queues
+// for: the one his first desk opened (objects.cpp); 0 none.
+uint16_t unused_reception_room(int player)
+{
+    for (int i = 1; i < MAX_ROOMS; ++i) {
+        const Room* r = room_record(i);
+        if (r && r->kind == ROOM_RECEPTION && r->owner == player && r->first_occupant == 0 && r->queue_head == 0)
+            return static_cast<uint16_t>(i);
+    }
+    return 0;
+}
+
 } // namespace
 
 void staff_find_desk_state(uint16_t staff)
@@ -106,6 +118,8 @@ void staff_take_desk_state(uint16_t staff)
         return;
     const Thing* desk = desk_of(*t);
     uint16_t room = desk ? shared_reception_room(staff, *t, *desk) : 0;
+    if (room == 0)
+        room = unused_reception_room(t->owner);
     if (room == 0)
         room = allocate_special_room(t->owner);
     if (room != 0)

@@ -285,9 +285,17 @@ void init_object_thing(uint16_t thing, uint16_t cell, int orientation)
         if (Room* r = room_of(t->object.room))
             ++r->heater_count;
     } else if (type->stat_class == CLASS_RECEPTION) {
+        // From its first desk on the hospital has a reception, and idle
+        // receptionists go to a free desk. The desk stands in no room: with
+        // no reception room yet, it opens the one its first receptionist
+        // takes, so that one who came before the desk finds it.
         const int head = LIST_FIRST_ROOM + ROOM_RECEPTION;
-        if (list_head(t->owner, head) == 0)
-            set_list_head(t->owner, head, first_reception_room(t->owner));
+        if (list_head(t->owner, head) == 0) {
+            uint16_t room = first_reception_room(t->owner);
+            if (room == 0)
+                room = allocate_special_room(t->owner);
+            set_list_head(t->owner, head, room);
+        }
     }
 
     if (const PartnerObject* partner = object_partner(kind)) {

@@ -4,6 +4,7 @@
 // supplies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -16,11 +17,18 @@
 #include <unistd.h>
 #include <vector>
 
+#include "game/display/font_cache.h"
 #include "game/settings/language.h"
 #include "game/settings/player_details.h"
+#include "game/sim/disasters.h"
+#include "game/ui/window_tables.h"
+#include "game/view/screen_layout.h"
 #include "game/view/view_mouse.h"
+#include "game/world/interface_hooks.h"
 #include "library/datatable.h"
+#include "library/files.h"
 #include "library/memory.h"
+#include "library/spritesheet.h"
 #include "platform/files.h"
 #include "tools/datakit/language_set.h"
 
@@ -57,8 +65,8 @@ TEST(SampleTextConversions, ReadsPrintfFormats)
     const struct {
         const char* format;
         const char* expected;
-    } cases[] = {{"plain", ""},      {"%d and %s", "ds"}, {"100%%", ""},   {"%4d %%%s", "ds"},
-                 {"$%-3d", "d"},     {"%c. %s%s", "css"}, {"%f", "?"},     {"ends in %", "?"}};
+    } cases[] = {{"plain", ""},  {"%d and %s", "ds"}, {"100%%", ""}, {"%4d %%%s", "ds"},
+                 {"$%-3d", "d"}, {"%c. %s%s", "css"}, {"%f", "?"},   {"ends in %", "?"}};
     for (const auto& c : cases)
         EXPECT_EQ(conversions(c.format), c.expected) << c.format;
 }
@@ -82,6 +90,25 @@ struct SampleTexts : ::testing::Test {
         language_state_reset();
         GaMemoryStateReset();
         platform::set_files(nullptr);
+    }
+
+    // Font n's glyph widths at the resolution, from its sprite table
+    // (sprite c - 31 is character c).
+    static std::vector<uint8_t> font_sprites(int resolution, int font)
+    {
+        const std::string tab = std::string(font_name_list(resolution)[font]) + ".tab";
+        std::vector<uint8_t> sprites(static_cast<size_t>(std::max(0, GaFileLengthRnc(tab.c_str()))) + 256);
+        EXPECT_GT(GaFileLoadAt(tab.c_str(), sprites.data(), static_cast<uint32_t>(sprites.size())), 0) << tab;
+        return sprites;
+    }
+    static int text_width(const std::vector<uint8_t>& sprites, const std::string& text)
+    {
+        int w = 0;
+        for (const unsigned char c : text) {
+            const size_t at = (c - 31u) * sizeof(GaSprite) + 4;
+            w += at < sprites.size() ? sprites[at] : 0;
+        }
+        return w;
     }
 
     // The string at which entry `entry` of a list section starts: entries
@@ -274,6 +301,86 @@ TEST_F(SampleTexts, StaffMarkingMessagesAreNotRoomEditHints)
         marking.insert(text);
     }
     EXPECT_EQ(marking.size(), 3u);
+}
+
+// The advisor says a direct message by the number its sender gives: each
+// number's text is about what the sender means (a refused blueprint is not
+// news of an epidemic).
+TEST_F(SampleTexts, AdvisorDirectMessagesSayWhatTheirSendersMean)
+{
+    ASSERT_EQ(load_language_file(), 1);
+    const struct {
+        int message;
+        const char* words;
+    } cases[] = {
+        {ADVISOR_BLUEPRINT_REFUSED, "room can't be built"},
+        {ADVISOR_BLUEPRINT_CUTS_OFF, "room there would cut off"},
+        {ADVISOR_DOOR_CUTS_OFF, "door there would cut off"},
+        {ADVISOR_CORRIDOR_OBJECT_CUTS_OFF, "block the way to a door"},
+        {8, "visitor"},
+        {ADVISOR_TOO_HOT, "too hot"},
+        {ADVISOR_TOO_COLD, "freezing"},
+        {ADVISOR_HEATING_MENDED, "heating is working"},
+        {ADVISOR_VOMIT_WAVE, "sick"},
+        {ADVISOR_VOMIT_WAVE_OVER, "cleaner"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_LT(c.message, language_section_count(20)) << c.message;
+        const std::string text = language_text(20, c.message);
+        EXPECT_NE(text.find(c.words), std::string::npos) << c.message << ": " << text;
+    }
+}
+
+// The panel's date, "%d %s" in font 6, fits its box on one line at both
+// resolutions on every day of every month: a longer one wraps, and the
+// month's name falls below the box.
+TEST_F(SampleTexts, TheDateFitsThePanelsDateBoxEveryDay)
+{
+    ASSERT_EQ(load_language_file(), 1);
+    constexpr int DATE_FONT = 6;
+    const struct {
+        int resolution;
+        const WindowLayout& layout;
+    } screens[] = {{RESOLUTION_HIGH, WINDOW_LAYOUT_HIGH}, {RESOLUTION_LOW, WINDOW_LAYOUT_LOW}};
+    for (const auto& screen : screens) {
+        const std::vector<uint8_t> sprites = font_sprites(screen.resolution, DATE_FONT);
+        const auto width = [&](const std::string& text) { return text_width(sprites, text); };
+        const UiRect& box = screen.layout.rects[UI_RECT_PANEL_DATE];
+        for (int month = 0; month < 12; ++month)
+            for (int day = 1; day <= 31; ++day) {
+                const std::string text = std::to_string(day) + " " + language_text(5, month);
+                EXPECT_LE(width(text), box.x2 - box.x1 + 1) << screen.resolution << ": " << text;
+            }
+    }
+}
+
+// The room edit window's hints (section 2, entries 10 to 16) wrap to at
+// most the two lines their place above the buttons holds: 170 pixels of
+// font 1 at 640 x 480.
+TEST_F(SampleTexts, RoomEditHintsTakeTwoLinesAtMost)
+{
+    ASSERT_EQ(load_language_file(), 1);
+    constexpr int HINT_WIDTH = 170;
+    const std::vector<uint8_t> sprites = font_sprites(RESOLUTION_HIGH, 1);
+    for (int hint = 10; hint <= 16; ++hint) {
+        const std::string text = language_text(2, hint);
+        int lines = 1;
+        std::string line;
+        size_t at = 0;
+        while (at < text.size()) {
+            const size_t end = std::min(text.find(' ', at), text.size());
+            const std::string word = text.substr(at, end - at);
+            const std::string longer = line.empty() ? word : line + " " + word;
+            if (!line.empty() && text_width(sprites, longer) > HINT_WIDTH) {
+                ++lines;
+                line = word;
+            } else {
+                line = longer;
+            }
+            at = end + 1;
+        }
+        EXPECT_LE(lines, 2) << hint << ": " << text;
+    }
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // playback of the recording ends in the same state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@ constexpr uint8_t CMD_OPEN_DIALOG = 51;
 constexpr uint8_t CMD_TAKE_LOAN = 102;
 constexpr uint8_t CMD_RAISE_CHARGE = 110;
 constexpr uint8_t CMD_LEAVE_PANEL_SCREEN = 112;
+constexpr uint8_t CMD_SHOW_STAFF = 135;
 constexpr int FRAME_MS = 40;
 
 // The frames (by index) that hold the code.
@@ -77,6 +80,41 @@ TEST(ManagementProgram, TheBankManagerBorrowsByItsButtonAndThePlaybackAgrees)
     EXPECT_EQ(playback.find("PLAYBACK OUT OF SYNC"), std::string::npos) << playback;
     EXPECT_EQ(hash_line(playback), hash_line(r.output));
     fs::remove_all(r.data);
+}
+
+// A handyman hired through the hire window and put down, then the staff
+// screen opened from the panel, his category and row chosen and the view
+// clicked: the game comes back in its own colours with his window open.
+TEST(ManagementProgram, GoingToAStaffMemberFromTheStaffScreenComesBackToTheGame)
+{
+    const std::string pointer_to = "move -3000 -3000\n+1 move ";
+    const std::string click = "+200 down left\n+80 up left\n";
+    const std::string script = "3000 " + pointer_to + "405 455\n" + click +                // the hire window
+                               "+600 " + pointer_to + "235 160\n" + click +                // handymen
+                               "+600 " + pointer_to + "290 322\n" + click +                // hire him
+                               "+600 " + pointer_to + "300 230\n" + click +                // put him down
+                               "+600 " + pointer_to + "447 455\n+300 move 1 0\n" + click + // the staff screen
+                               "+1500 " + pointer_to + "330 40\n" + click +                // handymen
+                               "+400 " + pointer_to + "100 110\n" + click +                // his row
+                               "+400 " + pointer_to + "520 120\n" + click;                 // the view
+    const ProgramRun r = record("staff-screen-to-member", script, 400);
+    const std::vector<Posted> posted = commands(r);
+    EXPECT_NE(std::find(posted.begin(), posted.end(), Posted{CMD_SHOW_STAFF, 0}), posted.end());
+    ASSERT_EQ(r.dump.width, 640);
+    // The dump's palette (after the 54-byte header) is not the black one
+    // the screen faded to.
+    int lit = 0;
+    for (size_t c = 0; c < 256; ++c)
+        lit += r.dump.bytes[54 + 4 * c] + r.dump.bytes[55 + 4 * c] + r.dump.bytes[56 + 4 * c] > 0 ? 1 : 0;
+    EXPECT_GT(lit, 100);
+    // His window's picture (its well at the top of the window at the right
+    // of the screen) shows the world through it: floor tiles of several
+    // shades, not the one colour of a filled well.
+    std::set<uint8_t> shades;
+    for (int y = 50; y < 110; ++y)
+        for (int x = 440; x < 540; ++x)
+            shades.insert(r.dump.at(x, y));
+    EXPECT_GE(shades.size(), 4u);
 }
 
 } // namespace

@@ -46,7 +46,7 @@ TEST_F(StaffRestBench, ARestedNurseGoesOutOfTheStaffRoomAndBackToHerRoomsCall)
         }
         if (rested && !outside_seen && t.room == 0 && t.staff.tiredness == 0) {
             outside_seen = true;
-            EXPECT_EQ(thing_cell(t), room_record(staff_room)->door_cell)
+            EXPECT_EQ(thing_cell(t), +room_record(staff_room)->door_cell)
                 << "out of the staff room she stands outside its door";
         }
         back = outside_seen && t.room == pharmacy;
