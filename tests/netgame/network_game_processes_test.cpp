@@ -106,20 +106,35 @@ TEST(NetworkLobby, AGuestWhoLeavesTheLobbyStopsAloneAndTheOthersPlayOn)
 // with the other guest. The second guest never presses start, so no game
 // would start had the role passed to it. The host goes back through the
 // main menu and ends there.
-// Disabled: passed in three runs (one under the sanitizers) but in the
-// fourth, the whole network label run, both guests were still running at
-// their four-minute limit; the cause is not found yet.
-TEST(NetworkLobby, DISABLED_WhenTheHostLeavesTheFirstPlayerLeftHostsOnIpx)
+// The order of joining gives the player indices, so the second guest is
+// held stopped until the host counts the first in its session. Its join
+// tries then go on for long: its clock runs far faster than the host's
+// answers while it lists sessions alone. The host leaves at a time of its
+// clock that the lobby, paced by its exchanges, reaches long after; the
+// test checks that all three were in the session before.
+TEST(NetworkLobby, WhenTheHostLeavesTheFirstPlayerLeftHostsOnIpx)
 {
-    // The host leaves when its clock reaches 60 s, after its start tries
-    // would have ended (see host_script), so the guests are in by then.
+    constexpr uint32_t HOST_LEAVES_MS = 180000;
     Script host = host_script(NAMES[0], IPX_SERVICE, 0);
-    host.key(60000, "ESCAPE").key(63000, "ESCAPE").key(66000, "ESCAPE");
+    host.key(HOST_LEAVES_MS, "ESCAPE").key(HOST_LEAVES_MS + 3000, "ESCAPE").key(HOST_LEAVES_MS + 6000, "ESCAPE");
     Script first = join_script(NAMES[1], IPX_SERVICE);
-    for (uint32_t t = 22000; t < 110000; t += 1000)
+    for (uint32_t t = 22000; t < HOST_LEAVES_MS + 60000; t += 1000)
         first.click(t, SECOND_BUTTON).click(t + 400, LEVEL_BUTTON);
-    const std::vector<Outcome> o =
-        play_ipx("lobby-host-leaves", 3, {"HOSPITAL_TICKS=400"}, {}, {host, first, join_script(NAMES[2], IPX_SERVICE)});
+    const std::vector<Script> scripts = {host, first, join_script(NAMES[2], IPX_SERVICE, 220)};
+    Game game("lobby-host-leaves");
+    IpxPorts ports(scripts.size());
+    for (size_t i = 0; i < scripts.size(); ++i) {
+        std::vector<std::string> settings = ports.settings(i);
+        settings.push_back("HOSPITAL_TICKS=400");
+        game.start(scripts[i], settings);
+    }
+    EXPECT_TRUE(ports.gather(game, 60000, {2})) << "not every machine reached the IPX panel";
+    EXPECT_TRUE(ports.wait_for_players(0, 2, 60000)) << "the first guest did not join";
+    game.process(2).signal(SIGCONT);
+    EXPECT_TRUE(ports.wait_for_players(0, 3, 60000)) << "the second guest was not in the session before the host left";
+    std::vector<Outcome> o;
+    for (size_t i = 0; i < scripts.size(); ++i)
+        o.push_back(outcome_of(game.process(i), LIMIT_MS, game.folder(i)));
     EXPECT_EQ(o[0].exit_code, 0) << o[0].output;
     EXPECT_EQ(o[0].players, 0) << "the host who left played:\n" << o[0].output;
     expect_lock_step({o[1], o[2]}, 2, 400);
