@@ -108,19 +108,21 @@ TEST(NetworkLobby, AGuestWhoLeavesTheLobbyStopsAloneAndTheOthersPlayOn)
 // main menu and ends there.
 // The order of joining gives the player indices, so the second guest is
 // held stopped until the host counts the first in its session. Its join
-// tries then go on for long: its clock runs far faster than the host's
-// answers while it lists sessions alone. The host leaves at a time of its
-// clock that the lobby, paced by its exchanges, reaches long after; the
-// test checks that all three were in the session before.
+// tries then go on for long (they end before the host leaves): its clock
+// runs far faster than the host's answers while it lists sessions alone.
+// The host leaves at a time of its clock that the lobby, paced by its
+// exchanges, reaches long after (seconds, where the second guest comes in
+// within a quarter of one); the test checks that all three were in the
+// session before.
 TEST(NetworkLobby, WhenTheHostLeavesTheFirstPlayerLeftHostsOnIpx)
 {
-    constexpr uint32_t HOST_LEAVES_MS = 180000;
+    constexpr uint32_t HOST_LEAVES_MS = 120000;
     Script host = host_script(NAMES[0], IPX_SERVICE, 0);
     host.key(HOST_LEAVES_MS, "ESCAPE").key(HOST_LEAVES_MS + 3000, "ESCAPE").key(HOST_LEAVES_MS + 6000, "ESCAPE");
     Script first = join_script(NAMES[1], IPX_SERVICE);
     for (uint32_t t = 22000; t < HOST_LEAVES_MS + 60000; t += 1000)
         first.click(t, SECOND_BUTTON).click(t + 400, LEVEL_BUTTON);
-    const std::vector<Script> scripts = {host, first, join_script(NAMES[2], IPX_SERVICE, 220)};
+    const std::vector<Script> scripts = {host, first, join_script(NAMES[2], IPX_SERVICE, 190)};
     Game game("lobby-host-leaves");
     IpxPorts ports(scripts.size());
     for (size_t i = 0; i < scripts.size(); ++i) {
@@ -148,10 +150,11 @@ constexpr int HISTORY_LEFT = 30, HISTORY_TOP = 375, HISTORY_RIGHT = 560, HISTORY
 // Machines in the lobby, each with its last frame: the last one, a guest,
 // ends after `guest_frames`, while the others are still there (their own
 // limit is far off: a host's frame count runs ahead of a guest's by the
-// frames it ran alone before the guest came, so with equal limits the host
-// would leave first and the guest's last frames would show the lobby it was
-// left in, its panels opening again for its new role). The others end
-// after it.
+// frames it ran alone before the guest came, each far shorter than its
+// 40 ms of clock, and many more on a loaded machine; with equal limits the
+// host would leave first and the guest's last frames would show the lobby
+// it was left in, its panels opening again for its new role). The others
+// end after it.
 std::vector<Outcome> lobby_run(const std::string& name, const std::vector<Script>& scripts, uint32_t guest_frames)
 {
     Game game(name);
@@ -159,7 +162,7 @@ std::vector<Outcome> lobby_run(const std::string& name, const std::vector<Script
     IpxPorts ports(count);
     for (size_t i = 0; i < count; ++i) {
         std::vector<std::string> settings = ports.settings(i);
-        const uint32_t frames = i + 1 == count ? guest_frames : guest_frames * 5;
+        const uint32_t frames = i + 1 == count ? guest_frames : guest_frames * 10;
         settings.insert(settings.end(), {"HOSPITAL_FRAMES=" + std::to_string(frames), FRAME_DUMP});
         game.start(scripts[i], settings);
     }
