@@ -153,13 +153,13 @@ inline Script with_service(const std::string& name, Point service)
     return s;
 }
 
-inline Script host_script(const std::string& name, Point service, int start_tries = 40)
+inline Script host_script(const std::string& name, Point service, int start_tries = 40, uint32_t start_ms = START_MS)
 {
     Script s = with_service(name, service);
     s.click(CONNECT_MS, FIRST_BUTTON);
     for (int i = 0; i < start_tries; ++i) {
-        s.click(START_MS + 1000 * i, SECOND_BUTTON);
-        s.click(START_MS + 1000 * i + 400, LEVEL_BUTTON);
+        s.click(start_ms + 1000 * i, SECOND_BUTTON);
+        s.click(start_ms + 1000 * i + 400, LEVEL_BUTTON);
     }
     return s;
 }

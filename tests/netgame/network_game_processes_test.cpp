@@ -82,6 +82,37 @@ TEST_P(IpxGame, TheMachinesMeetAndStayInLockStep)
 
 INSTANTIATE_TEST_SUITE_P(Players, IpxGame, testing::Values(size_t{2}, size_t{4}));
 
+// Three machines on IPX that come into the host's session one after the
+// other, each playing to tick 400. The order of joining gives the player
+// indices, so the second guest is held stopped until the host counts the
+// first in its session; the test checks that the host then counts all
+// three. The second guest's join tries must go on for long (its clock runs
+// far faster than the host's answers while it lists sessions alone), and
+// what the scripts do in the lobby after it came in must lie far on in
+// their clocks: the lobby's frames, paced by its exchanges, take seconds to
+// get there, where the second guest comes in within a quarter of one.
+std::vector<Outcome> play_ipx_in_order(const std::string& name, const std::vector<Script>& scripts)
+{
+    Game game(name);
+    IpxPorts ports(scripts.size());
+    for (size_t i = 0; i < scripts.size(); ++i) {
+        std::vector<std::string> settings = ports.settings(i);
+        settings.push_back("HOSPITAL_TICKS=400");
+        game.start(scripts[i], settings);
+    }
+    EXPECT_TRUE(ports.gather(game, 60000, {2})) << "not every machine reached the IPX panel";
+    EXPECT_TRUE(ports.wait_for_players(0, 2, 60000)) << "the first guest did not join";
+    game.process(2).signal(SIGCONT);
+    EXPECT_TRUE(ports.wait_for_players(0, 3, 60000)) << "the second guest did not join in time";
+    std::vector<Outcome> o;
+    for (size_t i = 0; i < scripts.size(); ++i)
+        o.push_back(outcome_of(game.process(i), LIMIT_MS, game.folder(i)));
+    return o;
+}
+
+// The second guest's join tries: from CONNECT_MS to about 75 s of its clock.
+constexpr int LATE_JOIN_TRIES = 130;
+
 // Three machines meet in the lobby; the last to join leaves it with Esc
 // before the host starts. Only that guest stops: the host and the other
 // guest start a game of two and play it in step, and the one who left goes
@@ -89,11 +120,12 @@ INSTANTIATE_TEST_SUITE_P(Players, IpxGame, testing::Values(size_t{2}, size_t{4})
 // the same scripts start a game of three.
 TEST(NetworkLobby, AGuestWhoLeavesTheLobbyStopsAloneAndTheOthersPlayOn)
 {
-    std::vector<Script> scripts = {host_script(NAMES[0], IPX_SERVICE), join_script(NAMES[1], IPX_SERVICE),
-                                   join_script(NAMES[2], IPX_SERVICE, 6)};
-    expect_lock_step(play_ipx("lobby-stay", 3, {"HOSPITAL_TICKS=400"}, {}, scripts), 3, 400);
-    scripts[2].key(16000, "ESCAPE").key(19000, "ESCAPE").key(23000, "ESCAPE");
-    const std::vector<Outcome> o = play_ipx("lobby-leave", 3, {"HOSPITAL_TICKS=400"}, {}, scripts);
+    std::vector<Script> scripts = {host_script(NAMES[0], IPX_SERVICE, 40, 140000),
+                                   join_script(NAMES[1], IPX_SERVICE),
+                                   join_script(NAMES[2], IPX_SERVICE, LATE_JOIN_TRIES)};
+    expect_lock_step(play_ipx_in_order("lobby-stay", scripts), 3, 400);
+    scripts[2].key(80000, "ESCAPE").key(83000, "ESCAPE").key(87000, "ESCAPE");
+    const std::vector<Outcome> o = play_ipx_in_order("lobby-leave", scripts);
     expect_lock_step({o[0], o[1]}, 2, 400);
     EXPECT_EQ(o[2].exit_code, 0) << o[2].output;
     EXPECT_EQ(o[2].players, 0) << "the guest who left played:\n" << o[2].output;
@@ -106,14 +138,6 @@ TEST(NetworkLobby, AGuestWhoLeavesTheLobbyStopsAloneAndTheOthersPlayOn)
 // with the other guest. The second guest never presses start, so no game
 // would start had the role passed to it. The host goes back through the
 // main menu and ends there.
-// The order of joining gives the player indices, so the second guest is
-// held stopped until the host counts the first in its session. Its join
-// tries then go on for long (they end before the host leaves): its clock
-// runs far faster than the host's answers while it lists sessions alone.
-// The host leaves at a time of its clock that the lobby, paced by its
-// exchanges, reaches long after (seconds, where the second guest comes in
-// within a quarter of one); the test checks that all three were in the
-// session before.
 TEST(NetworkLobby, WhenTheHostLeavesTheFirstPlayerLeftHostsOnIpx)
 {
     constexpr uint32_t HOST_LEAVES_MS = 120000;
@@ -122,21 +146,8 @@ TEST(NetworkLobby, WhenTheHostLeavesTheFirstPlayerLeftHostsOnIpx)
     Script first = join_script(NAMES[1], IPX_SERVICE);
     for (uint32_t t = 22000; t < HOST_LEAVES_MS + 60000; t += 1000)
         first.click(t, SECOND_BUTTON).click(t + 400, LEVEL_BUTTON);
-    const std::vector<Script> scripts = {host, first, join_script(NAMES[2], IPX_SERVICE, 190)};
-    Game game("lobby-host-leaves");
-    IpxPorts ports(scripts.size());
-    for (size_t i = 0; i < scripts.size(); ++i) {
-        std::vector<std::string> settings = ports.settings(i);
-        settings.push_back("HOSPITAL_TICKS=400");
-        game.start(scripts[i], settings);
-    }
-    EXPECT_TRUE(ports.gather(game, 60000, {2})) << "not every machine reached the IPX panel";
-    EXPECT_TRUE(ports.wait_for_players(0, 2, 60000)) << "the first guest did not join";
-    game.process(2).signal(SIGCONT);
-    EXPECT_TRUE(ports.wait_for_players(0, 3, 60000)) << "the second guest was not in the session before the host left";
-    std::vector<Outcome> o;
-    for (size_t i = 0; i < scripts.size(); ++i)
-        o.push_back(outcome_of(game.process(i), LIMIT_MS, game.folder(i)));
+    const std::vector<Outcome> o = play_ipx_in_order(
+        "lobby-host-leaves", {host, first, join_script(NAMES[2], IPX_SERVICE, LATE_JOIN_TRIES)});
     EXPECT_EQ(o[0].exit_code, 0) << o[0].output;
     EXPECT_EQ(o[0].players, 0) << "the host who left played:\n" << o[0].output;
     expect_lock_step({o[1], o[2]}, 2, 400);
