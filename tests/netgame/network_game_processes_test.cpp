@@ -120,8 +120,7 @@ constexpr int LATE_JOIN_TRIES = 130;
 // the same scripts start a game of three.
 TEST(NetworkLobby, AGuestWhoLeavesTheLobbyStopsAloneAndTheOthersPlayOn)
 {
-    std::vector<Script> scripts = {host_script(NAMES[0], IPX_SERVICE, 40, 140000),
-                                   join_script(NAMES[1], IPX_SERVICE),
+    std::vector<Script> scripts = {host_script(NAMES[0], IPX_SERVICE, 40, 140000), join_script(NAMES[1], IPX_SERVICE),
                                    join_script(NAMES[2], IPX_SERVICE, LATE_JOIN_TRIES)};
     expect_lock_step(play_ipx_in_order("lobby-stay", scripts), 3, 400);
     scripts[2].key(80000, "ESCAPE").key(83000, "ESCAPE").key(87000, "ESCAPE");
@@ -146,8 +145,8 @@ TEST(NetworkLobby, WhenTheHostLeavesTheFirstPlayerLeftHostsOnIpx)
     Script first = join_script(NAMES[1], IPX_SERVICE);
     for (uint32_t t = 22000; t < HOST_LEAVES_MS + 60000; t += 1000)
         first.click(t, SECOND_BUTTON).click(t + 400, LEVEL_BUTTON);
-    const std::vector<Outcome> o = play_ipx_in_order(
-        "lobby-host-leaves", {host, first, join_script(NAMES[2], IPX_SERVICE, LATE_JOIN_TRIES)});
+    const std::vector<Outcome> o =
+        play_ipx_in_order("lobby-host-leaves", {host, first, join_script(NAMES[2], IPX_SERVICE, LATE_JOIN_TRIES)});
     EXPECT_EQ(o[0].exit_code, 0) << o[0].output;
     EXPECT_EQ(o[0].players, 0) << "the host who left played:\n" << o[0].output;
     expect_lock_step({o[1], o[2]}, 2, 400);
