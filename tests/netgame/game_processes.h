@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -21,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "game/session/network_setup.h"
+#include "net/ipx_packets.h"
 #include "tests/net/process_harness.h"
 #include "tests/view/frame_dump.h"
 
@@ -150,13 +153,13 @@ inline Script with_service(const std::string& name, Point service)
     return s;
 }
 
-inline Script host_script(const std::string& name, Point service, int start_tries = 40)
+inline Script host_script(const std::string& name, Point service, int start_tries = 40, uint32_t start_ms = START_MS)
 {
     Script s = with_service(name, service);
     s.click(CONNECT_MS, FIRST_BUTTON);
     for (int i = 0; i < start_tries; ++i) {
-        s.click(START_MS + 1000 * i, SECOND_BUTTON);
-        s.click(START_MS + 1000 * i + 400, LEVEL_BUTTON);
+        s.click(start_ms + 1000 * i, SECOND_BUTTON);
+        s.click(start_ms + 1000 * i + 400, LEVEL_BUTTON);
     }
     return s;
 }
@@ -282,9 +285,10 @@ private:
 // socket) a peer of every other.
 struct IpxPorts {
     std::vector<uint16_t> nodes;
+    std::vector<uint16_t> sockets; // each machine's game socket, once it asked for sessions
     harness::TestSocket watch;
 
-    explicit IpxPorts(size_t n) : nodes(harness::free_ports(n)) {}
+    explicit IpxPorts(size_t n) : nodes(harness::free_ports(n)), sockets(n, 0) {}
     std::vector<std::string> settings(size_t i) const
     {
         std::string peers;
@@ -296,8 +300,9 @@ struct IpxPorts {
     // Each machine asks its peers for sessions once its IPX service runs:
     // the set-up screen is open and the service chosen. A machine that
     // asked is stopped until all have, so that they go on from the same
-    // moment and their scripts meet. False when one never asked.
-    bool gather(Game& game, uint32_t ms)
+    // moment and their scripts meet; those in `held` stay stopped (the
+    // test lets them go on later). False when one never asked.
+    bool gather(Game& game, uint32_t ms, const std::set<size_t>& held = {})
     {
         std::set<uint16_t> asked;
         const uint64_t until = harness::now_ms() + ms;
@@ -306,14 +311,44 @@ struct IpxPorts {
                 if (d.size() >= 30) {
                     const uint16_t port = read_be16(&d[26]);
                     for (size_t i = 0; i < nodes.size(); ++i)
-                        if (nodes[i] == port && asked.insert(port).second)
+                        if (nodes[i] == port && asked.insert(port).second) {
                             game.process(i).signal(SIGSTOP);
+                            sockets[i] = read_be16(&d[28]);
+                        }
                 }
         }
         for (size_t i = 0; i < game.machines.size(); ++i)
-            game.process(i).signal(SIGCONT);
+            if (!held.count(i))
+                game.process(i).signal(SIGCONT);
         return asked.size() == nodes.size();
     }
+    // The players in the session that machine `host` hosts, by its answer
+    // to the query a joiner sends before it joins; -1 when no answer comes
+    // within `ms` (it hosts no session, or no longer runs).
+    int session_players(size_t host, uint32_t ms)
+    {
+        std::vector<uint8_t> query(IPX_QUERY_HOST_SIZE, 0);
+        std::memcpy(query.data(), IPX_TAG_TEXT[TAG_GNQH], IPX_TAG_SIZE);
+        for (int i = 0; i < 4; ++i)
+            write_le32(&query[IPX_KEY_OFFSET + 4 * i], HOSPITAL_NET_APP_ID.words[i]);
+        watch.send(nodes[host], sockets[host], QUERY_SOCKET, query);
+        int players = -1;
+        watch.take_until(ms, [&](const std::vector<uint8_t>& d) {
+            if (d.size() < 30 + IPX_HOST_INFO_SIZE || read_be16(&d[26]) != nodes[host] ||
+                ipx_packet_tag(&d[30], IPX_HOST_INFO_SIZE) != TAG_GNHI)
+                return false;
+            IpxHostInfo info;
+            std::memcpy(&info, &d[30], sizeof info);
+            players = info.player_count;
+            return true;
+        });
+        return players;
+    }
+    // Waits until machine `host`'s session holds `players`, at most `ms`.
+    bool wait_for_players(size_t host, int players, uint32_t ms);
+
+private:
+    static constexpr uint16_t QUERY_SOCKET = 0x4100;
 };
 
 // Waits until `done()` holds, at most `ms`; its last answer.
@@ -327,6 +362,11 @@ bool wait_until(Done done, uint32_t ms)
         ::usleep(10000);
     }
     return true;
+}
+
+inline bool IpxPorts::wait_for_players(size_t host, int players, uint32_t ms)
+{
+    return wait_until([&] { return session_players(host, 200) >= players; }, ms);
 }
 
 // Whether process `pid` has the file at `path` open (a device through a

@@ -82,6 +82,37 @@ TEST_P(IpxGame, TheMachinesMeetAndStayInLockStep)
 
 INSTANTIATE_TEST_SUITE_P(Players, IpxGame, testing::Values(size_t{2}, size_t{4}));
 
+// Three machines on IPX that come into the host's session one after the
+// other, each playing to tick 400. The order of joining gives the player
+// indices, so the second guest is held stopped until the host counts the
+// first in its session; the test checks that the host then counts all
+// three. The second guest's join tries must go on for long (its clock runs
+// far faster than the host's answers while it lists sessions alone), and
+// what the scripts do in the lobby after it came in must lie far on in
+// their clocks: the lobby's frames, paced by its exchanges, take seconds to
+// get there, where the second guest comes in within a quarter of one.
+std::vector<Outcome> play_ipx_in_order(const std::string& name, const std::vector<Script>& scripts)
+{
+    Game game(name);
+    IpxPorts ports(scripts.size());
+    for (size_t i = 0; i < scripts.size(); ++i) {
+        std::vector<std::string> settings = ports.settings(i);
+        settings.push_back("HOSPITAL_TICKS=400");
+        game.start(scripts[i], settings);
+    }
+    EXPECT_TRUE(ports.gather(game, 60000, {2})) << "not every machine reached the IPX panel";
+    EXPECT_TRUE(ports.wait_for_players(0, 2, 60000)) << "the first guest did not join";
+    game.process(2).signal(SIGCONT);
+    EXPECT_TRUE(ports.wait_for_players(0, 3, 60000)) << "the second guest did not join in time";
+    std::vector<Outcome> o;
+    for (size_t i = 0; i < scripts.size(); ++i)
+        o.push_back(outcome_of(game.process(i), LIMIT_MS, game.folder(i)));
+    return o;
+}
+
+// The second guest's join tries: from CONNECT_MS to about 75 s of its clock.
+constexpr int LATE_JOIN_TRIES = 130;
+
 // Three machines meet in the lobby; the last to join leaves it with Esc
 // before the host starts. Only that guest stops: the host and the other
 // guest start a game of two and play it in step, and the one who left goes
@@ -89,11 +120,11 @@ INSTANTIATE_TEST_SUITE_P(Players, IpxGame, testing::Values(size_t{2}, size_t{4})
 // the same scripts start a game of three.
 TEST(NetworkLobby, AGuestWhoLeavesTheLobbyStopsAloneAndTheOthersPlayOn)
 {
-    std::vector<Script> scripts = {host_script(NAMES[0], IPX_SERVICE), join_script(NAMES[1], IPX_SERVICE),
-                                   join_script(NAMES[2], IPX_SERVICE, 6)};
-    expect_lock_step(play_ipx("lobby-stay", 3, {"HOSPITAL_TICKS=400"}, {}, scripts), 3, 400);
-    scripts[2].key(16000, "ESCAPE").key(19000, "ESCAPE").key(23000, "ESCAPE");
-    const std::vector<Outcome> o = play_ipx("lobby-leave", 3, {"HOSPITAL_TICKS=400"}, {}, scripts);
+    std::vector<Script> scripts = {host_script(NAMES[0], IPX_SERVICE, 40, 140000), join_script(NAMES[1], IPX_SERVICE),
+                                   join_script(NAMES[2], IPX_SERVICE, LATE_JOIN_TRIES)};
+    expect_lock_step(play_ipx_in_order("lobby-stay", scripts), 3, 400);
+    scripts[2].key(80000, "ESCAPE").key(83000, "ESCAPE").key(87000, "ESCAPE");
+    const std::vector<Outcome> o = play_ipx_in_order("lobby-leave", scripts);
     expect_lock_step({o[0], o[1]}, 2, 400);
     EXPECT_EQ(o[2].exit_code, 0) << o[2].output;
     EXPECT_EQ(o[2].players, 0) << "the guest who left played:\n" << o[2].output;
@@ -106,20 +137,16 @@ TEST(NetworkLobby, AGuestWhoLeavesTheLobbyStopsAloneAndTheOthersPlayOn)
 // with the other guest. The second guest never presses start, so no game
 // would start had the role passed to it. The host goes back through the
 // main menu and ends there.
-// Disabled: passed in three runs (one under the sanitizers) but in the
-// fourth, the whole network label run, both guests were still running at
-// their four-minute limit; the cause is not found yet.
-TEST(NetworkLobby, DISABLED_WhenTheHostLeavesTheFirstPlayerLeftHostsOnIpx)
+TEST(NetworkLobby, WhenTheHostLeavesTheFirstPlayerLeftHostsOnIpx)
 {
-    // The host leaves when its clock reaches 60 s, after its start tries
-    // would have ended (see host_script), so the guests are in by then.
+    constexpr uint32_t HOST_LEAVES_MS = 120000;
     Script host = host_script(NAMES[0], IPX_SERVICE, 0);
-    host.key(60000, "ESCAPE").key(63000, "ESCAPE").key(66000, "ESCAPE");
+    host.key(HOST_LEAVES_MS, "ESCAPE").key(HOST_LEAVES_MS + 3000, "ESCAPE").key(HOST_LEAVES_MS + 6000, "ESCAPE");
     Script first = join_script(NAMES[1], IPX_SERVICE);
-    for (uint32_t t = 22000; t < 110000; t += 1000)
+    for (uint32_t t = 22000; t < HOST_LEAVES_MS + 60000; t += 1000)
         first.click(t, SECOND_BUTTON).click(t + 400, LEVEL_BUTTON);
     const std::vector<Outcome> o =
-        play_ipx("lobby-host-leaves", 3, {"HOSPITAL_TICKS=400"}, {}, {host, first, join_script(NAMES[2], IPX_SERVICE)});
+        play_ipx_in_order("lobby-host-leaves", {host, first, join_script(NAMES[2], IPX_SERVICE, LATE_JOIN_TRIES)});
     EXPECT_EQ(o[0].exit_code, 0) << o[0].output;
     EXPECT_EQ(o[0].players, 0) << "the host who left played:\n" << o[0].output;
     expect_lock_step({o[1], o[2]}, 2, 400);
@@ -133,10 +160,11 @@ constexpr int HISTORY_LEFT = 30, HISTORY_TOP = 375, HISTORY_RIGHT = 560, HISTORY
 // Machines in the lobby, each with its last frame: the last one, a guest,
 // ends after `guest_frames`, while the others are still there (their own
 // limit is far off: a host's frame count runs ahead of a guest's by the
-// frames it ran alone before the guest came, so with equal limits the host
-// would leave first and the guest's last frames would show the lobby it was
-// left in, its panels opening again for its new role). The others end
-// after it.
+// frames it ran alone before the guest came, each far shorter than its
+// 40 ms of clock, and many more on a loaded machine; with equal limits the
+// host would leave first and the guest's last frames would show the lobby
+// it was left in, its panels opening again for its new role). The others
+// end after it.
 std::vector<Outcome> lobby_run(const std::string& name, const std::vector<Script>& scripts, uint32_t guest_frames)
 {
     Game game(name);
@@ -144,7 +172,7 @@ std::vector<Outcome> lobby_run(const std::string& name, const std::vector<Script
     IpxPorts ports(count);
     for (size_t i = 0; i < count; ++i) {
         std::vector<std::string> settings = ports.settings(i);
-        const uint32_t frames = i + 1 == count ? guest_frames : guest_frames * 5;
+        const uint32_t frames = i + 1 == count ? guest_frames : guest_frames * 10;
         settings.insert(settings.end(), {"HOSPITAL_FRAMES=" + std::to_string(frames), FRAME_DUMP});
         game.start(scripts[i], settings);
     }
