@@ -370,6 +370,11 @@ int GaNetwork_Create(const char* session_name, const char* player_name, uint32_t
         NetDebugPrint("  WARNING network: GaNetwork_Create() failure on SP::Start()\n");
         return -1;
     }
+    // The host's own player takes its slot before anything is read from
+    // the line: a joiner's add-player already waiting there (the joiner was
+    // quicker than the host's button) would otherwise be mapped first and
+    // take the host's slot, while the joiner gives the host slot 0.
+    n.provider->EnumeratePlayerEntries([](PlayerEntry* entry, uint32_t) { AddToPlayerMap(entry); }, 0);
     if (take_current_players("  WARNING network: GaNetwork_Create() failure on GetCurrentPlayers()\n",
                              local_index) != 0)
         return -1;

@@ -537,6 +537,33 @@ TEST_F(SerialTest, TheLibraryMakesTheSerialProviderAndTheJoinerFillsSlotOne)
     EXPECT_EQ(network_state().player_map[1].id, 1u);
 }
 
+// A joiner whose add-player already waits on the line when the host
+// creates its session (the joiner was quicker than the host's button):
+// the host still takes slot 0 and the joiner slot 1, the slots the joiner
+// gives them, and the joiner is answered.
+TEST_F(SerialTest, AJoinerWaitingBeforeTheSessionExistsTakesSlotOneOnTheHost)
+{
+    SerialDev dev{0, 9600, -1, 0, nullptr, nullptr, nullptr, nullptr};
+    NetPlayerInfo info[2] = {};
+    ASSERT_EQ(GaNetwork_InitByServiceType(3, LIBRARY_APP, 2, nullptr, 0, info, &dev), 0);
+    other = std::make_unique<peer::SerialPeer>(std::move(SerialLines::far));
+    other->send_guaranteed(peer::add_player(1, "JOAN"));
+    uint32_t index = 9;
+    ASSERT_EQ(GaNetwork_Create("S", "HOST", &index, nullptr), 0);
+    EXPECT_EQ(index, 0u);
+    EXPECT_EQ(network_state().local_index, 0u);
+    EXPECT_STREQ(info[0].name, "HOST");
+    EXPECT_EQ(info[0].active, 1u);
+    EXPECT_EQ(network_state().player_map[0].id, 0u);
+    EXPECT_STREQ(info[1].name, "JOAN");
+    EXPECT_EQ(info[1].active, 1u);
+    EXPECT_EQ(network_state().player_map[1].id, 1u);
+    other->poll();
+    const std::vector<peer::Frame> answers = other->of(peer::GUARANTEED, 1);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].message, peer::add_player(0, "HOST"));
+}
+
 TEST_F(SerialTest, TheLibraryJoinsAsPlayerOneBesideTheHostInSlotZero)
 {
     SerialDev dev{0, 9600, -1, 0, nullptr, nullptr, nullptr, nullptr};

@@ -392,6 +392,10 @@ TEST(SerialGame, TwoMachinesOnAPseudoTerminalStayInLockStep)
     expect_lock_step(o, 2, 400);
     for (const Outcome& m : o)
         EXPECT_EQ(m.resent, 0u) << "a resynchronisation ran";
+    if (HasFailure())
+        ADD_FAILURE() << "host " << (host.killed() ? "killed at its limit" : "ended") << ":\n"
+                      << o[0].output << "\nguest " << (guest.killed() ? "killed at its limit" : "ended") << ":\n"
+                      << o[1].output;
 }
 
 // Two machines with emulated modems: the host answers (its modem then takes
