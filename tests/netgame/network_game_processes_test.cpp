@@ -408,8 +408,13 @@ TEST(ModemGame, AMachineDialsTheAnsweringHostAndTheyStayInLockStep)
     const std::vector<uint16_t> ports = harness::free_ports(2, SOCK_STREAM);
     Script host = with_service(NAMES[0], MODEM_SERVICE);
     host.click(CONNECT_MS, FIRST_BUTTON);
-    // In a session the answer button starts the game (dial hangs up).
-    for (int i = 0; i < 30; ++i) {
+    // In a session the answer button starts the game (dial hangs up). The
+    // host alone runs its frames, and so its script's clock, far faster
+    // than the real time the guest's call takes: on a loaded machine it ran
+    // tens of thousands of frames before the guest was in, so its tries go
+    // on for an hour of its clock (those that fall in the game click the
+    // middle of the view, which changes nothing the machines share).
+    for (int i = 0; i < 3600; ++i) {
         host.click(START_MS + 1000 * i, FIRST_BUTTON);
         host.click(START_MS + 1000 * i + 400, LEVEL_BUTTON);
     }
