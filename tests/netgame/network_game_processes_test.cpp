@@ -244,11 +244,17 @@ int player_text_pixels(const Dump& a)
 TEST(NetworkLobby, PlayersWhoKeepTheDefaultNameAreToldApartByALetter)
 {
     const std::string default_name = "PLAYER";
+    // A guest listing sessions runs its frames far faster than the host
+    // answers on a loaded machine: its join tries go on for a minute of its
+    // clock, and its last frame comes a minute after them.
+    constexpr int TRIES = 120;
+    constexpr uint32_t GUEST_FRAMES = 3000;
     const std::vector<Outcome> kept =
-        lobby_run("names-kept", {host_script("", IPX_SERVICE, 0), join_script("", IPX_SERVICE)}, 900);
-    const std::vector<Outcome> typed =
-        lobby_run("names-typed",
-                  {host_script(default_name + "A", IPX_SERVICE, 0), join_script(default_name + "B", IPX_SERVICE)}, 900);
+        lobby_run("names-kept", {host_script("", IPX_SERVICE, 0), join_script("", IPX_SERVICE, TRIES)}, GUEST_FRAMES);
+    const std::vector<Outcome> typed = lobby_run(
+        "names-typed",
+        {host_script(default_name + "A", IPX_SERVICE, 0), join_script(default_name + "B", IPX_SERVICE, TRIES)},
+        GUEST_FRAMES);
     for (size_t i = 0; i < kept.size(); ++i) {
         SCOPED_TRACE("machine " + std::to_string(i));
         ASSERT_EQ(kept[i].frame_dump.width, 640);
