@@ -96,10 +96,7 @@ TEST(AdvisorProgram, ADeskWithoutAReceptionistBringsTheAdvisorAndHerBubble)
               100);
 
     // Played back, the run agrees with the recording.
-    const std::string playback = run_program(r.data, "HOSPITAL_FRAMES=" + std::to_string(WHILE_SHE_TALKS), "-P1");
-    EXPECT_EQ(playback.find("PLAYBACK OUT OF SYNC"), std::string::npos) << playback;
-    EXPECT_FALSE(hash_line(r.output).empty()) << r.output;
-    EXPECT_EQ(hash_line(playback), hash_line(r.output));
+    expect_plays_back(r, WHILE_SHE_TALKS);
     for (const ProgramRun* run : {&r, &later, &without})
         fs::remove_all(run->data);
 }

@@ -137,10 +137,7 @@ TEST(BuildProgram, APlayerBuildsFurnishesAndFinishesARoomThroughTheWindows)
     EXPECT_EQ(rooms, 1);
 
     // Played back, the run agrees with the recording.
-    const std::string playback = run_program(r.data, "HOSPITAL_FRAMES=320", "-P1");
-    EXPECT_EQ(playback.find("PLAYBACK OUT OF SYNC"), std::string::npos) << playback;
-    EXPECT_FALSE(hash_line(r.output).empty()) << r.output;
-    EXPECT_EQ(hash_line(playback), hash_line(r.output));
+    expect_plays_back(r, 320);
     fs::remove_all(r.data);
 }
 

@@ -59,10 +59,7 @@ TEST(ManagementProgram, HoldingTheRightArrowInTheCasebookRaisesTheChargeAboutFou
     EXPECT_GE(r.frames[raised.back()].a1, 2) << "the later ones move by more";
     EXPECT_EQ(frames_with(r, CMD_LEAVE_PANEL_SCREEN).size(), 1u);
 
-    const std::string playback = run_program(r.data, "HOSPITAL_FRAMES=140", "-P1");
-    EXPECT_EQ(playback.find("PLAYBACK OUT OF SYNC"), std::string::npos) << playback;
-    EXPECT_FALSE(hash_line(r.output).empty()) << r.output;
-    EXPECT_EQ(hash_line(playback), hash_line(r.output));
+    expect_plays_back(r, 140);
     fs::remove_all(r.data);
 }
 

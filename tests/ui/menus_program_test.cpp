@@ -56,10 +56,7 @@ TEST(MenusProgram, ASpeedChosenFromTheMenuIsRecordedAndPlaysBackToTheSameHash)
     const ProgramRun r = record("menus-speed", SPEED_SCRIPT, 120);
     ASSERT_GT(r.frames.size(), 100u);
     EXPECT_EQ(commands(r), (std::vector<Posted>{{CMD_SET_SPEED, 20}}));
-    const std::string playback = run_program(r.data, "HOSPITAL_FRAMES=120", "-P1");
-    EXPECT_EQ(playback.find("PLAYBACK OUT OF SYNC"), std::string::npos) << playback;
-    EXPECT_FALSE(hash_line(r.output).empty()) << r.output;
-    EXPECT_EQ(hash_line(playback), hash_line(r.output));
+    expect_plays_back(r, 120);
     // Let go below every item instead: nothing is posted and the game runs
     // on at its own speed to another state.
     const ProgramRun outside = record(

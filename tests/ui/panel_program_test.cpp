@@ -92,10 +92,7 @@ TEST(PanelProgram, EdgeScrollingAndKeysReachTheRecordedCommands)
     EXPECT_EQ(commands(r), expected);
 
     // Played back, the run agrees with the recording.
-    const std::string playback = run_program(r.data, "HOSPITAL_FRAMES=200", "-P1");
-    EXPECT_EQ(playback.find("PLAYBACK OUT OF SYNC"), std::string::npos) << playback;
-    EXPECT_FALSE(hash_line(r.output).empty()) << r.output;
-    EXPECT_EQ(hash_line(playback), hash_line(r.output));
+    expect_plays_back(r, 200);
     fs::remove_all(r.data);
 }
 
@@ -237,10 +234,7 @@ TEST(PanelProgram, HiringFromThePanelPutsADoctorDown)
     EXPECT_EQ(r.frames.back().tool, 0) << "and put down";
 
     // Played back, the run agrees with the recording.
-    const std::string playback = run_program(r.data, "HOSPITAL_FRAMES=100", "-P1");
-    EXPECT_EQ(playback.find("PLAYBACK OUT OF SYNC"), std::string::npos) << playback;
-    EXPECT_FALSE(hash_line(r.output).empty()) << r.output;
-    EXPECT_EQ(hash_line(playback), hash_line(r.output));
+    expect_plays_back(r, 100);
     fs::remove_all(r.data);
 
     // While the doctor is shown: his face in its frame of colour 156 where

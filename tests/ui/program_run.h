@@ -135,4 +135,14 @@ inline std::string hash_line(const std::string& output)
     return at == std::string::npos ? "" : output.substr(at, 20);
 }
 
+// Played back for `frames` frames, a recorded run keeps in step and ends
+// in the recording's state.
+inline void expect_plays_back(const ProgramRun& r, int frames)
+{
+    const std::string playback = run_program(r.data, "HOSPITAL_FRAMES=" + std::to_string(frames), "-P1");
+    EXPECT_EQ(playback.find("PLAYBACK OUT OF SYNC"), std::string::npos) << playback;
+    EXPECT_FALSE(hash_line(r.output).empty()) << r.output;
+    EXPECT_EQ(hash_line(playback), hash_line(r.output));
+}
+
 } // namespace program_run

@@ -36,10 +36,7 @@ TEST(ReportProgram, TheReportScreensOpenActCloseAndPlayBackToTheSameState)
         {CMD_OPEN_DIALOG, 7}, {CMD_LEAVE_PANEL_SCREEN, 0}, {CMD_OPEN_DIALOG, 4},       {CMD_LEAVE_PANEL_SCREEN, 0},
         {CMD_OPEN_DIALOG, 5}, {CMD_RAISE_SALARY, 500},     {CMD_LEAVE_PANEL_SCREEN, 0}};
     EXPECT_EQ(posted, expected);
-    const std::string playback = run_program(r.data, "HOSPITAL_FRAMES=" + std::to_string(FRAMES), "-P1");
-    EXPECT_EQ(playback.find("PLAYBACK OUT OF SYNC"), std::string::npos) << playback;
-    EXPECT_FALSE(hash_line(r.output).empty()) << r.output;
-    EXPECT_EQ(hash_line(playback), hash_line(r.output));
+    expect_plays_back(r, FRAMES);
     fs::remove_all(r.data);
 }
 

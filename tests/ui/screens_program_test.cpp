@@ -94,10 +94,7 @@ TEST(ScreensProgram, EscLeavesThePolicyScreenAndThePlaybackAgrees)
     EXPECT_EQ(r.frames.back().tool, 0);
     EXPECT_EQ(rows_like_picture(r.dump, "qdata/pol01v.dat", 30), 0) << "the game view is back";
 
-    const std::string playback = run_program(r.data, "HOSPITAL_FRAMES=150", "-P1");
-    EXPECT_EQ(playback.find("PLAYBACK OUT OF SYNC"), std::string::npos) << playback;
-    EXPECT_FALSE(hash_line(r.output).empty()) << r.output;
-    EXPECT_EQ(hash_line(playback), hash_line(r.output));
+    expect_plays_back(r, 150);
     fs::remove_all(r.data);
 }
 

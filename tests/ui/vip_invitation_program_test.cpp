@@ -63,10 +63,7 @@ TEST(VipInvitationProgram, InvitationsDeclinedAtTheFaxPlayBackToTheSameState)
                                           {CMD_FAX_REPLY, FAX_DECLINE_VIP}};
     EXPECT_EQ(events, expected);
 
-    const std::string playback = run_program(r.data, "HOSPITAL_FRAMES=" + std::to_string(FRAMES), "-P1");
-    EXPECT_EQ(playback.find("PLAYBACK OUT OF SYNC"), std::string::npos) << playback;
-    EXPECT_FALSE(hash_line(r.output).empty()) << r.output;
-    EXPECT_EQ(hash_line(playback), hash_line(r.output));
+    expect_plays_back(r, FRAMES);
     fs::remove_all(r.data);
 }
 
