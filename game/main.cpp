@@ -20,8 +20,15 @@
 #include "platform/serial_posix.h"
 #include "platform/soundkit.h"
 
+#include <time.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+
+#include "net/debug_print.h"
 
 namespace {
 
@@ -103,6 +110,38 @@ bool choose_platform(const HeadlessSettings& run)
     return choose_input(run, shown);
 }
 
+// The network tests' library log (HOSPITAL_NET_LOG=PREFIX): the network
+// library's notes and warnings, each after the machine's monotonic clock in
+// milliseconds (so that the logs of several machines line up), go to the
+// file PREFIX<pid>.log, written through at once so that a killed process
+// leaves its last line.
+FILE* net_log = nullptr;
+
+void write_net_log(const char* text)
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    const unsigned long long ms =
+        static_cast<unsigned long long>(now.tv_sec) * 1000ull + static_cast<unsigned long long>(now.tv_nsec) / 1000000ull;
+    const size_t length = std::strlen(text);
+    std::fprintf(net_log, "%llu %s%s", ms, text, length && text[length - 1] == '\n' ? "" : "\n");
+    std::fflush(net_log);
+}
+
+void open_net_log()
+{
+    const char* prefix = std::getenv("HOSPITAL_NET_LOG");
+    if (!prefix || !*prefix)
+        return;
+    const std::string path = std::string(prefix) + std::to_string(static_cast<long>(::getpid())) + ".log";
+    net_log = std::fopen(path.c_str(), "w");
+    if (!net_log) {
+        std::fprintf(stderr, "HOSPITAL_NET_LOG: cannot write %s\n", path.c_str());
+        return;
+    }
+    net_debug_output().hook = write_net_log;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -138,6 +177,7 @@ int main(int argc, char** argv)
         return 1;
     }
     init_game_state();
+    open_net_log();
     main_loop_state().frame_limit = run.frame_limit;
     main_loop_state().tick_limit = run.tick_limit;
     main_loop_state().drift_tick = run.drift_tick;
@@ -167,6 +207,10 @@ int main(int argc, char** argv)
     if (run.print_presents)
         console_print("presents: %u, the last in frame %u\n", display_presents(), main_loop_state().last_present_frame);
     shutdown_game();
+    if (net_log) {
+        net_debug_output().hook = nullptr;
+        std::fclose(net_log);
+    }
     GaMemoryRepack();
     GaMemoryReset();
     return 0;

@@ -46,6 +46,39 @@ void write_record_header(void* record)
 }
 
 uint32_t next_sequence(uint32_t sequence) { return sequence + 1 == EXCHANGE_SEQUENCES ? 0 : sequence + 1; }
+uint32_t previous_sequence(uint32_t sequence) { return sequence == 0 ? EXCHANGE_SEQUENCES - 1 : sequence - 1; }
+
+// Who takes the host's role when the host goes: the lowest id of the other
+// active players, as the host migration of a delete-player message picks.
+uint32_t next_host_id()
+{
+    const NetworkState& n = network_state();
+    uint32_t next = NO_PLAYER_ID;
+    for (uint32_t i = 0; i < n.max_players; ++i) {
+        const PlayerMapEntry& row = n.player_map[i];
+        if (row.active && row.id != n.host_id && (next == NO_PLAYER_ID || row.id < next))
+            next = row.id;
+    }
+    return next;
+}
+
+// A record for the running exchange: its sequence, or a newcomer's first
+// record (sequence 15) while none of that player's has been taken.
+bool record_of_this_exchange(uint32_t row, uint32_t sequence)
+{
+    const NetworkState& n = network_state();
+    if (sequence == SEQUENCE_UNKNOWN)
+        return !n.record_taken[row];
+    return sequence == n.sequence;
+}
+
+// The sequence a composite's header carries (its first slot's header).
+uint32_t header_sequence(const void* message)
+{
+    uint32_t sequence = 0;
+    ServiceProvider::DecodeMessageStub(message, nullptr, nullptr, &sequence);
+    return sequence;
+}
 
 // One receipt of every kind of message; waits for traffic until the
 // time-out's end when nothing came, unless told not to (right after a
@@ -182,7 +215,15 @@ int HostDataCollection()
     NetworkState& n = network_state();
     uint32_t retries = 0;
     bool may_wait = true;
+    n.composite_arrived = 0;
     for (;;) {
+        // A player a round ahead sent the composite of this round, which
+        // the host before made of every record: the round is complete.
+        if (n.composite_arrived) {
+            for (uint32_t i = 0; i < n.max_players; ++i)
+                n.player_map[i].received = n.player_map[i].active;
+            return 0;
+        }
         if (all_received()) {
             if (retries == 0)
                 measure();
@@ -249,19 +290,61 @@ int host_completion()
     return 0;
 }
 
+// The composite that arrived is kept: once this machine hosts, a player a
+// round behind asks it for it.
+void keep_composite()
+{
+    NetworkState& n = network_state();
+    if (n.composite_copy && n.composite_copy_size >= composite_bytes())
+        std::memcpy(n.composite_copy, n.composite_buffer, composite_bytes());
+}
+
+// Drops the host on this machine alone: delivered at once, the message
+// runs the host migration.
+void drop_host()
+{
+    NetworkState& n = network_state();
+    ServiceProvider::EncodeDeletePlayerMessage(n.delete_message, n.host_id);
+    n.provider->Send(n.local_id, n.delete_message);
+}
+
 int client_completion(void* record)
 {
     NetworkState& n = network_state();
     n.composite_arrived = 0;
+    n.host_answered = 0;
+    n.host_silent = 0;
+    n.adopted_host = NO_PLAYER_ID;
     uint32_t retries = 0;
+    // The time-out after whose request the host last answered (or took
+    // the role): a host that answers is alive and only collecting.
+    uint32_t answered_at = 0;
+    bool answered_since_time_out = false;
     bool dropped_host = false;
     bool may_wait = true;
     for (;;) {
-        const uint32_t host = n.host_id;
+        uint32_t host = n.host_id;
         receive_or_wait(may_wait);
         may_wait = true;
+        if (n.host_answered) {
+            n.host_answered = 0;
+            answered_at = retries;
+            answered_since_time_out = true;
+            n.host_silent = 0;
+        }
+        if (n.adopted_host != NO_PLAYER_ID) {
+            // The composite came from the player next in the host order,
+            // which has taken over from the silent host: that host is gone.
+            n.adopted_host = NO_PLAYER_ID;
+            if (n.host_id == host)
+                drop_host();
+            host = n.host_id;
+            dropped_host = false;
+        }
         if (n.host_id != host || dropped_host) {
             dropped_host = false;
+            n.host_silent = 0;
+            answered_at = retries;
             if (is_host())
                 return host_completion();
             // The new host has not had this machine's record.
@@ -270,6 +353,7 @@ int client_completion(void* record)
                 NetDebugPrint("  WARNING network: GaNetwork_CompleteExchange() failure on SP::Send()\n");
         }
         if (n.composite_arrived) {
+            keep_composite();
             if (retries == 0)
                 measure();
             return 0;
@@ -278,7 +362,11 @@ int client_completion(void* record)
             continue;
         NetDebugPrint("Timed out waiting for host\n");
         ++retries;
-        if (retries <= EXCHANGE_REQUESTS) {
+        n.host_silent = answered_since_time_out ? 0 : 1;
+        answered_since_time_out = false;
+        const bool keep = retries <= EXCHANGE_REQUESTS ||
+                          (retries - answered_at <= EXCHANGE_ANSWER_KEEPS && retries < EXCHANGE_LONGEST_SERIES);
+        if (keep) {
             ServiceProvider::EncodeRequestCompositeExchangeDataMessage(n.composite_request_message, n.local_id,
                                                                        n.sequence);
             n.provider->Send(n.host_id, n.composite_request_message);
@@ -286,8 +374,7 @@ int client_completion(void* record)
             // Each client drops a silent host on its own; the host migration
             // of the delete-player message makes the same player host
             // everywhere.
-            ServiceProvider::EncodeDeletePlayerMessage(n.delete_message, n.host_id);
-            n.provider->Send(n.local_id, n.delete_message);
+            drop_host();
             dropped_host = true;
         }
         next_timeout(retries);
@@ -322,6 +409,18 @@ void* UserDataMsgCallback(uint32_t sender, uint32_t size, uint32_t sequence, uin
         return nullptr;
     };
     if (is_host()) {
+        if (size == composite_bytes() && size != n.record_size) {
+            // The composite of the running exchange from a player a round
+            // ahead (it had it from the host before this one).
+            if (sender == n.local_id || row_of(sender) == n.max_players || !n.current_record) {
+                NetDebugPrint("  WARNING network: UserDataMsgCallback() data is not from host\n");
+                return nullptr;
+            }
+            if (sequence != n.sequence)
+                return unexpected(sequence, n.sequence);
+            n.composite_arrived = 1;
+            return n.composite_buffer;
+        }
         if (size != n.record_size) {
             NetDebugPrint("  WARNING network: UserDataMsgCallback() invalid length: %u\n", size);
             return nullptr;
@@ -333,22 +432,38 @@ void* UserDataMsgCallback(uint32_t sender, uint32_t size, uint32_t sequence, uin
         const uint32_t row = row_of(sender);
         if (row == n.max_players)
             return invalid_id(sender);
-        if (sequence != n.sequence && sequence != SEQUENCE_UNKNOWN)
+        if (!record_of_this_exchange(row, sequence))
             return unexpected(sequence, n.sequence);
         n.player_map[row].received = 1;
+        n.record_taken[row] = 1;
         return slot_of(row);
     }
     if (size == composite_bytes()) {
         if (sender != n.host_id) {
-            NetDebugPrint("  WARNING network: UserDataMsgCallback() data is not from host\n");
-            return nullptr;
+            // The player next in the host order took over from a host
+            // that has gone silent here too: its composite of the running
+            // exchange is taken, and the old host dropped.
+            const bool takes_over = n.current_record && n.host_silent && n.sequence != SEQUENCE_UNKNOWN &&
+                                    sequence == n.sequence && sender != n.local_id && sender == next_host_id();
+            if (!takes_over) {
+                NetDebugPrint("  WARNING network: UserDataMsgCallback() data is not from host\n");
+                return nullptr;
+            }
+            n.adopted_host = sender;
+            n.composite_arrived = 1;
+            return n.composite_buffer;
         }
         if (row_of(n.host_id) == n.max_players)
             return invalid_id(n.host_id);
-        if (n.sequence == SEQUENCE_UNKNOWN)
+        if (n.sequence == SEQUENCE_UNKNOWN) {
             n.sequence = sequence;
-        else if (sequence != n.sequence)
+        } else if (sequence != n.sequence) {
+            // The host answered a request with its previous composite: it
+            // lives, still collecting this exchange's records.
+            if (n.current_record && sequence == previous_sequence(n.sequence))
+                n.host_answered = 1;
             return unexpected(sequence, n.sequence);
+        }
         n.composite_arrived = 1;
         return n.composite_buffer;
     }
@@ -361,7 +476,11 @@ void* UserDataMsgCallback(uint32_t sender, uint32_t size, uint32_t sequence, uin
         const uint32_t row = row_of(sender);
         if (row == n.max_players)
             return invalid_id(sender);
+        // A record of another exchange would be merged into this one.
+        if (n.sequence != SEQUENCE_UNKNOWN && !record_of_this_exchange(row, sequence))
+            return unexpected(sequence, n.sequence);
         n.player_map[row].received = 1;
+        n.record_taken[row] = 1;
         return slot_of(row);
     }
     NetDebugPrint("  WARNING network: UserDataMsgCallback() invalid length: %u\n", size);
@@ -371,13 +490,30 @@ void* UserDataMsgCallback(uint32_t sender, uint32_t size, uint32_t sequence, uin
 void RequestExchangeDataMsgCallback(uint32_t id, uint32_t sequence, uint32_t)
 {
     NetworkState& n = network_state();
+    // A new host a round behind asks for this machine's record of the
+    // round before: the composite of that round, kept, completes it there.
+    if (n.sequence != SEQUENCE_UNKNOWN && sequence == previous_sequence(n.sequence) &&
+        composite_copy_holds_composite() && header_sequence(n.composite_copy) == sequence) {
+        if (n.provider->Send(id, n.composite_copy) != 0)
+            NetDebugPrint("  WARNING network: RequestExchangeDataMsgCallback() failure on SP::Send()\n");
+        return;
+    }
     if (!n.current_record) {
         NetDebugPrint("  WARNING network: RequestExchangeDataMsgCallback() NULL data pointer\n");
         return;
     }
+    // A machine that has just come is asked for its record before any
+    // composite reached it. Its record goes again as its first (sequence
+    // 15): the host may have taken it already, into the exchange whose
+    // composite was lost on the way, and under the number asked for it
+    // would go into a second exchange. The composite tells the sequence.
     if (n.sequence == SEQUENCE_UNKNOWN) {
-        n.sequence = sequence;
-    } else if (sequence != n.sequence) {
+        write_record_header(n.current_record);
+        if (n.provider->Send(id, n.current_record) != 0)
+            NetDebugPrint("  WARNING network: RequestExchangeDataMsgCallback() failure on SP::Send()\n");
+        return;
+    }
+    if (sequence != n.sequence) {
         NetDebugPrint("  WARNING network: RequestExchangeDataMsgCallback() unexpected sequence number, got %u, "
                       "expected %u\n",
                       sequence, n.sequence);
@@ -391,8 +527,10 @@ void RequestExchangeDataMsgCallback(uint32_t id, uint32_t sequence, uint32_t)
 void RequestCompositeExchangeDataMsgCallback(uint32_t id, uint32_t sequence, uint32_t)
 {
     NetworkState& n = network_state();
-    const uint32_t previous = n.sequence == 0 ? EXCHANGE_SEQUENCES - 1 : n.sequence - 1;
-    if (sequence != n.sequence && sequence != previous) {
+    // A newcomer (sequence 15) whose first composite was lost is sent the
+    // last one: its first record went into it, or it takes the one after.
+    const uint32_t previous = previous_sequence(n.sequence);
+    if (sequence != n.sequence && sequence != previous && sequence != SEQUENCE_UNKNOWN) {
         NetDebugPrint("  WARNING network: RequestCompositeExchangeDataMsgCallback() unexpected sequence number, "
                       "got %u, expected %u\n",
                       sequence, n.sequence);

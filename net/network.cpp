@@ -97,6 +97,8 @@ int grow_composite_copy(uint32_t size, const char* failure)
         NetDebugPrint("%s", failure);
         return -1;
     }
+    // Nothing in it reads as a composite before one was kept.
+    std::memset(copy, 0, size);
     if (n.composite_copy) {
         std::memcpy(copy, n.composite_copy, n.composite_copy_size);
         GaMemoryFree(n.composite_copy);
@@ -247,6 +249,7 @@ int GaNetwork_Init(uint32_t provider_index, const NetAppId& identifier, uint32_t
 
     for (uint32_t i = 0; i < max_players; ++i) {
         n.player_map[i].active = 0;
+        n.record_taken[i] = 0;
         if (player_info) {
             player_info[i].name[0] = 0;
             player_info[i].active = 0;

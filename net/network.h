@@ -26,6 +26,12 @@ constexpr uint32_t EXCHANGE_REQUESTS = 10;
 constexpr uint32_t EXCHANGE_TIMEOUT_GROWTH_MS = 100;
 constexpr uint32_t EXCHANGE_MEASURE_WINDOW = 50;
 constexpr uint32_t EXCHANGE_REPLY_FACTOR = 4;
+// A client keeps its host past the tenth request while the host answered
+// one of its last two requests (with its previous composite: it lives and
+// is still collecting), and drops it at the latest at this time-out.
+constexpr uint32_t EXCHANGE_ANSWER_KEEPS = 2;
+constexpr uint32_t EXCHANGE_LONGEST_SERIES = 2 * EXCHANGE_REQUESTS + 1;
+constexpr uint32_t NO_PLAYER_ID = UINT32_MAX;
 
 #pragma pack(push, 1)
 
@@ -89,6 +95,18 @@ struct NetworkState {
     uint32_t exchange_count;   // measured exchanges of the current window
     uint32_t longest_reply_ms; // of the current window
     uint32_t composite_arrived;
+    // A client's exchange: its host answered a composite request with its
+    // previous composite; its host stayed silent since the last time-out;
+    // the player whose composite of the running exchange was taken in
+    // place of the silent host's (NO_PLAYER_ID when none).
+    uint32_t host_answered;
+    uint32_t host_silent;
+    uint32_t adopted_host;
+    // Per row of the map: a record of this player has been taken. A record
+    // that still carries the newcomer's sequence 15 after that is one the
+    // player sent again (its first composite was lost): it is not taken
+    // into a second exchange.
+    uint8_t record_taken[MAX_MAP_ROWS];
     uint32_t other_index; // the other player of a two-player game
     uint32_t other_id;
     uint32_t timeout_override_ms; // 0: none

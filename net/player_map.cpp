@@ -51,6 +51,7 @@ int AddToPlayerMap(const PlayerEntry* entry)
         PlayerMapEntry& row = n.player_map[slot];
         row.id = id;
         row.active = 1;
+        n.record_taken[slot] = 0;
         copy_name(row.name, entry->name);
         if (n.player_info) {
             copy_name(n.player_info[slot].name, entry->name);
@@ -108,6 +109,7 @@ void DeleteMsgCallback(uint32_t id, uint32_t)
         if (!n.player_map[i].active || n.player_map[i].id != id)
             continue;
         n.player_map[i].active = 0;
+        n.record_taken[i] = 0;
         if (n.player_info)
             n.player_info[i].active = 0;
         else

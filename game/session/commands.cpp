@@ -9,6 +9,7 @@
 #include "game/files/level_file.h"
 #include "game/files/save_game.h"
 #include "game/session/game_clock.h"
+#include "game/session/lobby.h"
 #include "game/session/net_pause.h"
 #include "game/session/replay.h"
 #include "game/session/resync.h"
@@ -82,6 +83,11 @@ bool exchange_records()
         if (game_clock().call_count == ADAPTIVE_TIMEOUT_AFTER_CALLS)
             GaNetwork_SetTimeout(0);
     }
+
+    // A player the library has dropped may have been the host: the first
+    // player still in the game takes its place, on every machine alike.
+    if (!slot_active(session_state().host_index))
+        choose_net_host(-1);
 
     // Sync check against the host's value; 0 means not yet in step.
     const SessionState& session = session_state();

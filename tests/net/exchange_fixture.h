@@ -4,6 +4,7 @@
 // sending their records, or a host broadcasting composites).
 #pragma once
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -109,6 +110,7 @@ struct HostPlayer {
     std::vector<PlayerMapEntry> map; // the map it sends, PLAYERS rows
     uint32_t sequence = 0;
     bool answers = true;    // composite requests
+    size_t answer_limit = SIZE_MAX; // answers no more requests than these
     bool broadcasts = true; // a composite once the library's record came
     uint8_t send_sequence = 0;
     uint8_t counter = 0;
@@ -152,7 +154,7 @@ struct HostPlayer {
                     send_composite();
             } else if (type_of(m) == REQUEST_COMPOSITE_EXCHANGE_DATA_MSG) {
                 composite_asks.push_back(now_ms());
-                if (answers)
+                if (answers && composite_asks.size() <= answer_limit)
                     send_composite();
             }
         };

@@ -173,7 +173,7 @@ TEST_F(ExchangeTest, AHostAnswersCompositeRequestsOfTheCurrentAndThePreviousSequ
     const struct {
         uint32_t asked;
         bool answered;
-    } cases[] = {{14, true}, {0, true}, {13, false}, {5, false}};
+    } cases[] = {{14, true}, {0, true}, {15, true}, {13, false}, {5, false}};
     for (const auto& c : cases) {
         const size_t had = client.composites.size();
         client.peer->send(provider->game_socket,
@@ -312,6 +312,36 @@ TEST_F(ExchangeTest, AJoinerSendsSequenceFifteenFirstAndTakesTheHostsSequence)
     EXPECT_EQ(network_state().sequence, 9u);
 }
 
+// The host took the joiner's first record into exchange 7, and that
+// composite was lost on the way; collecting 8, it asks for the joiner's
+// record. Sent again under 8, the record would go into a second exchange
+// and the joiner would never see composite 7: it goes again as a first
+// record (15), and the joiner takes the composite its own request brings.
+TEST_F(ExchangeTest, AJoinerAskedForItsRecordBeforeItsFirstCompositeSendsItAgainAsItsFirst)
+{
+    HostPlayer host;
+    join_host(host, 0);
+    host.sequence = 7;
+    host.broadcasts = false;
+    const uint64_t ask_at = now_ms() + 100;
+    host.peer->tick = [&, asked = false](ScriptedPeer& self) mutable {
+        if (!asked && now_ms() >= ask_at && !host.records.empty()) {
+            asked = true;
+            self.send(host.library, self.data(TAG_GNDN, message(REQUEST_EXCHANGE_DATA_MSG, 8, {0, 0, 0, 0}), 0, 90));
+        }
+        self.due_ms = asked ? platform::NO_DELIVERY : ask_at;
+    };
+    host.peer->due_ms = ask_at;
+    std::vector<uint8_t> own = own_record(0);
+    ASSERT_EQ(GaNetwork_Exchange(own.data()), 0);
+    ASSERT_EQ(host.records.size(), 2u);
+    for (const std::vector<uint8_t>& r : host.records)
+        EXPECT_EQ(sequence_of(r.data()), 15u) << "the record went under another exchange's number";
+    EXPECT_FALSE(host.composite_asks.empty());
+    EXPECT_EQ(sequence_of(composite), 7u);
+    EXPECT_EQ(network_state().sequence, 8u);
+}
+
 TEST_F(ExchangeTest, ACompositeFromAnotherPlayerIsRefusedAndTheNextRequestBringsTheHosts)
 {
     HostPlayer host;
@@ -364,6 +394,224 @@ TEST_F(ExchangeTest, AClientDropsASilentHostAtItsEleventhTimeOutAndTheLowestIdLe
     own = own_record(1);
     ASSERT_EQ(GaNetwork_Exchange(own.data()), 0);
     EXPECT_EQ(frame_in(composite, 1), 1u);
+}
+
+// The waits of a whole series: the n-th time-out comes this long after the
+// series began (base b at its start).
+uint64_t series_until(uint32_t timeouts, uint32_t b)
+{
+    uint64_t sum = 0;
+    for (uint32_t n = 1; n <= timeouts; ++n)
+        sum += wait_before(n, b);
+    return sum;
+}
+
+// The library joins as a client beside a silent third player and runs one
+// exchange with the host; in the next the host collects (waiting for the
+// silent player), and its copy, the previous composite, answers the
+// library's requests.
+struct CollectingHostTest : ExchangeTest {
+    HostPlayer host;
+    uint32_t b = 0;
+    uint64_t began = 0;
+
+    void start_collecting()
+    {
+        join_host(host, 1);
+        players[0].sends = false;
+        players[0].answers = false;
+        std::vector<uint8_t> own = own_record(0);
+        ASSERT_EQ(GaNetwork_Exchange(own.data()), 0);
+        ASSERT_EQ(network_state().sequence, 1u);
+        host.broadcasts = false;
+        b = network_state().base_timeout_ms;
+        began = now_ms();
+    }
+    // The host broadcasts this exchange's composite at `at`.
+    void broadcast_at(uint64_t at)
+    {
+        host.peer->tick = [this, at, sent = false](ScriptedPeer& self) mutable {
+            if (!sent && now_ms() >= at) {
+                sent = true;
+                host.sequence = 1;
+                host.send_composite();
+            }
+            self.due_ms = sent ? platform::NO_DELIVERY : at;
+        };
+        host.peer->due_ms = at;
+    }
+};
+
+TEST_F(CollectingHostTest, AClientKeepsAHostWhileItAnswersAndDropsItTwoTimeOutsAfterItsLastAnswer)
+{
+    const struct {
+        const char* what;
+        size_t answered;        // requests the host answers with its previous composite
+        bool broadcasts;        // after the client's eleventh time-out
+        uint32_t dropped_at;    // the time-out that drops the host; 0: kept
+    } cases[] = {
+        {"it never answers", 0, false, 11},
+        {"it answers every request and broadcasts late", SIZE_MAX, true, 0},
+        {"it answers ten requests, then falls silent", 10, false, 13},
+        {"it answers thirteen requests, then falls silent", 13, false, 16},
+        {"it answers every request but never broadcasts", SIZE_MAX, false, EXCHANGE_LONGEST_SERIES},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        start_collecting();
+        host.answer_limit = c.answered;
+        const uint64_t late = began + series_until(EXCHANGE_REQUESTS + 1, b) + 1000;
+        if (c.broadcasts)
+            broadcast_at(late);
+        std::vector<uint8_t> own = own_record(1);
+        ASSERT_EQ(GaNetwork_Exchange(own.data()), 0);
+        if (c.dropped_at == 0) {
+            EXPECT_GE(now_ms(), late);
+            EXPECT_EQ(network_state().host_id, 0u) << "the host is kept";
+            EXPECT_EQ(+network_state().player_map[0].active, 1u);
+            EXPECT_EQ(network_state().sequence, 2u);
+            EXPECT_EQ(frame_in(composite, 1), 1u);
+            EXPECT_EQ(host.composite_asks.size(), EXCHANGE_REQUESTS + 1);
+        } else {
+            // A request at every time-out before the one that dropped it.
+            EXPECT_EQ(host.composite_asks.size(), c.dropped_at - 1);
+            EXPECT_EQ(network_state().host_id, 1u);
+            EXPECT_EQ(+network_state().player_map[0].active, 0u);
+            EXPECT_GE(now_ms() - began, series_until(c.dropped_at, b));
+        }
+        if (c.answered > 0) {
+            EXPECT_TRUE(said("Unexpected sequence number: Got 0, expected 1"));
+        }
+        GaNetwork_Stop();
+        players.clear();
+        peers.clear();
+        texts.clear();
+        host = HostPlayer{};
+    }
+}
+
+TEST_F(CollectingHostTest, AClientAnswersARequestForTheRecordOfTheRoundBeforeWithItsKeptComposite)
+{
+    start_collecting();
+    const std::vector<uint8_t> kept(composite, composite + COMPOSITE);
+    ASSERT_EQ(sequence_of(kept.data()), 0u);
+    // The other player, host now on its side and a round behind, asks the
+    // library for its record of sequence 0 while the library waits for 1.
+    Player& other = players[0];
+    const uint64_t ask_at = now_ms() + 100;
+    other.peer->tick = [&, asked = false](ScriptedPeer& self) mutable {
+        if (!asked && now_ms() >= ask_at) {
+            asked = true;
+            for (uint32_t asked_for : {0u, 7u})
+                self.send(provider->game_socket,
+                          self.data(TAG_GNDN, message(REQUEST_EXCHANGE_DATA_MSG, asked_for, {2, 0, 0, 0}), 0,
+                                    static_cast<uint8_t>(80 + asked_for)));
+        }
+        self.due_ms = asked ? platform::NO_DELIVERY : ask_at;
+    };
+    other.peer->due_ms = ask_at;
+    broadcast_at(ask_at + 500);
+    std::vector<uint8_t> own = own_record(1);
+    ASSERT_EQ(GaNetwork_Exchange(own.data()), 0);
+    // The kept composite went, once: the request for 7 is of no round it has.
+    ASSERT_EQ(other.composites.size(), 1u);
+    EXPECT_EQ(other.composites[0], kept);
+    EXPECT_TRUE(said("unexpected sequence number, got 7, expected 1"));
+}
+
+// The rules by which an arriving record or composite is taken, on a
+// library state set by hand: four players, ids 0 to 3 in slots 0 to 3,
+// exchange sequence 5.
+struct ArrivalRuleTest : testing::Test {
+    uint8_t buffer[COMPOSITE] = {};
+    uint8_t own[RECORD] = {};
+
+    void SetUp() override { network_state_reset(); }
+    void TearDown() override { network_state_reset(); }
+    void set_up(uint32_t local, uint32_t host, bool in_exchange, bool host_silent)
+    {
+        network_state_reset();
+        NetworkState& n = network_state();
+        n.max_players = PLAYERS;
+        n.record_size = RECORD;
+        n.composite_buffer = buffer;
+        for (uint32_t i = 0; i < PLAYERS; ++i) {
+            n.player_map[i].id = i;
+            n.player_map[i].active = 1;
+        }
+        n.local_id = local;
+        n.local_index = local;
+        n.host_id = host;
+        n.sequence = 5;
+        n.current_record = in_exchange ? own : nullptr;
+        n.host_silent = host_silent ? 1 : 0;
+        n.adopted_host = NO_PLAYER_ID;
+    }
+};
+
+TEST_F(ArrivalRuleTest, RecordsAndCompositesAreTakenOnlyFromTheRightSenderForTheRunningExchange)
+{
+    constexpr int REFUSED = -1;
+    constexpr int WHOLE = -2;
+    const struct {
+        const char* what;
+        uint32_t local, host, sender, size, sequence;
+        bool in_exchange, host_silent;
+        int target; // the slot read into, WHOLE for the composite buffer, or REFUSED
+        bool adopted, answered;
+        bool sender_record_taken = false; // a record of the sender's was taken before
+    } cases[] = {
+        // A client (id 2) of host 0; player 1 is next in the host order.
+        {"the host's composite of this exchange", 2, 0, 0, COMPOSITE, 5, true, false, WHOLE, false, false},
+        {"the host's previous composite: it lives", 2, 0, 0, COMPOSITE, 4, true, false, REFUSED, false, true},
+        {"the host's previous composite between exchanges", 2, 0, 0, COMPOSITE, 4, false, false, REFUSED, false,
+         false},
+        {"a stale composite of the host's", 2, 0, 0, COMPOSITE, 9, true, false, REFUSED, false, false},
+        {"the next host's composite, the host silent", 2, 0, 1, COMPOSITE, 5, true, true, WHOLE, true, false},
+        {"the next host's composite, the host still answering", 2, 0, 1, COMPOSITE, 5, true, false, REFUSED, false,
+         false},
+        {"the next host's stale composite", 2, 0, 1, COMPOSITE, 4, true, true, REFUSED, false, false},
+        {"the next host's composite between exchanges", 2, 0, 1, COMPOSITE, 5, false, true, REFUSED, false, false},
+        {"a composite from one not next in the host order", 2, 0, 3, COMPOSITE, 5, true, true, REFUSED, false,
+         false},
+        // A client (id 1) that another already takes for the new host.
+        {"a record of this exchange", 1, 0, 2, RECORD, 5, true, true, 2, false, false},
+        {"a newcomer's first record", 1, 0, 3, RECORD, 15, true, true, 3, false, false},
+        {"a stale record of the round before", 1, 0, 2, RECORD, 4, true, true, REFUSED, false, false},
+        {"a record of a round to come", 1, 0, 2, RECORD, 6, true, true, REFUSED, false, false},
+        // The host (id 0).
+        {"a record of this exchange to the host", 0, 0, 3, RECORD, 5, true, false, 3, false, false},
+        {"a newcomer's first record to the host", 0, 0, 3, RECORD, 15, true, false, 3, false, false},
+        {"a newcomer's first record sent again after the host took it", 0, 0, 3, RECORD, 15, true, false, REFUSED,
+         false, false, true},
+        {"a later record after the first was taken", 0, 0, 3, RECORD, 5, true, false, 3, false, false, true},
+        {"a stale record to the host", 0, 0, 3, RECORD, 4, true, false, REFUSED, false, false},
+        {"this exchange's composite from a player a round ahead", 0, 0, 2, COMPOSITE, 5, true, false, WHOLE, false,
+         false},
+        {"a stale composite from a player", 0, 0, 2, COMPOSITE, 4, true, false, REFUSED, false, false},
+        {"a composite from a player between exchanges", 0, 0, 2, COMPOSITE, 5, false, false, REFUSED, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        set_up(c.local, c.host, c.in_exchange, c.host_silent);
+        network_state().record_taken[c.sender % PLAYERS] = c.sender_record_taken ? 1 : 0;
+        void* target = UserDataMsgCallback(c.sender, c.size, c.sequence, 0);
+        const NetworkState& n = network_state();
+        if (c.target == REFUSED)
+            EXPECT_EQ(target, nullptr);
+        else if (c.target == WHOLE)
+            EXPECT_EQ(target, buffer);
+        else
+            EXPECT_EQ(target, buffer + c.target * RECORD);
+        EXPECT_EQ(n.adopted_host, c.adopted ? c.sender : NO_PLAYER_ID);
+        EXPECT_EQ(n.host_answered, c.answered ? 1u : 0u);
+        EXPECT_EQ(n.composite_arrived, c.target == WHOLE ? 1u : 0u);
+        if (c.target >= 0) {
+            EXPECT_EQ(n.player_map[c.target].received, 1u);
+            EXPECT_EQ(n.record_taken[c.target], 1u);
+        }
+        EXPECT_EQ(n.sequence, 5u) << "an arrival never moves the sequence";
+    }
 }
 
 } // namespace

@@ -573,24 +573,17 @@ TEST(SerialGame, AJoinWithNobodyAtTheOtherEndTimesOutAndTheSetUpGoesOn)
 // rest play on; a machine left alone drops to a single-player game, goes
 // back to the front end, and its script ends it there.
 //
-// Three machines; the host is killed once its own game clock has reached
-// KILL_TICK (its tick report says so, after the frame: both guests then hold
-// its last composite). The two left cannot pass that tick before each has
-// dropped it, after the library's time-outs, and the first of them has
-// taken its role: their reports show the drop (two players) between the
-// kill and the end, and they end in step at END_TICK.
-//
-// A guest is not the one killed: while the host waits out a silent guest's
-// time-outs, the other guest's wait for the host's composite runs through
-// a series of the same length (the host does not answer its requests until
-// the composite is complete), so whichever began its wait first gives up
-// first, and the other guest may drop the living host.
-TEST(DesertedGame, TheMachinesLeftPlayOnInStep)
+// Three machines; one is killed once its own game clock has reached
+// KILL_TICK (its tick report says so, after the frame). The two left cannot
+// pass that tick before each has dropped it, after the library's
+// time-outs: their reports show the drop (two players) between the kill and
+// the end, and they end in step at END_TICK.
+void two_play_on_after_one_is_killed(const std::string& name, size_t victim_index)
 {
     constexpr uint32_t REPORT_STEP = 20;
     constexpr uint32_t KILL_TICK = 100;
     constexpr uint32_t END_TICK = 200;
-    Game game("deserted3");
+    Game game(name);
     IpxPorts ports(3);
     for (size_t i = 0; i < 3; ++i) {
         std::vector<std::string> settings = ports.settings(i);
@@ -599,7 +592,7 @@ TEST(DesertedGame, TheMachinesLeftPlayOnInStep)
         game.start(i == 0 ? host_script(NAMES[i], IPX_SERVICE) : join_script(NAMES[i], IPX_SERVICE), settings);
     }
     ASSERT_TRUE(ports.gather(game, 60000));
-    harness::Process& victim = game.process(0);
+    harness::Process& victim = game.process(victim_index);
     const auto victim_at_kill_tick = [&] {
         const std::vector<TickReport> r = tick_reports(victim);
         return !r.empty() && r.back().tick >= KILL_TICK;
@@ -609,11 +602,16 @@ TEST(DesertedGame, TheMachinesLeftPlayOnInStep)
     const std::vector<TickReport> last_seen = tick_reports(victim);
     EXPECT_LT(last_seen.back().tick, END_TICK);
     EXPECT_EQ(last_seen.back().players, 3);
-    const std::vector<Outcome> o = {outcome_of(game.process(1), LIMIT_MS), outcome_of(game.process(2), LIMIT_MS)};
+    std::vector<size_t> left;
+    for (size_t i = 0; i < 3; ++i)
+        if (i != victim_index)
+            left.push_back(i);
+    const std::vector<Outcome> o = {outcome_of(game.process(left[0]), LIMIT_MS),
+                                    outcome_of(game.process(left[1]), LIMIT_MS)};
     expect_lock_step(o, 3, END_TICK);
-    for (size_t i = 0; i < 2; ++i) {
-        SCOPED_TRACE("machine " + std::to_string(i + 1) + ":\n" + o[i].output);
-        const std::vector<TickReport> r = tick_reports(game.process(i + 1));
+    for (size_t k = 0; k < 2; ++k) {
+        SCOPED_TRACE("machine " + std::to_string(left[k]) + ":\n" + o[k].output);
+        const std::vector<TickReport> r = tick_reports(game.process(left[k]));
         ASSERT_FALSE(r.empty());
         // Three in the game up to the kill, two from the drop to the end.
         const auto dropped = std::find_if(r.begin(), r.end(), [](const TickReport& t) { return t.players == 2; });
@@ -624,6 +622,20 @@ TEST(DesertedGame, TheMachinesLeftPlayOnInStep)
         EXPECT_TRUE(std::all_of(dropped, r.end(), [](const TickReport& t) { return t.players == 2; }));
         EXPECT_GE(r.back().tick, END_TICK);
     }
+}
+
+// The host is killed: both guests then hold its last composite; the first
+// of them takes its role.
+TEST(DesertedGame, TheMachinesLeftPlayOnInStep) { two_play_on_after_one_is_killed("deserted3", 0); }
+
+// A guest is killed: while the host waits out the silent guest's
+// time-outs, the other guest's wait for the composite runs through a series
+// of the same length; the host answers its requests with the composite
+// before, which tells it that the host lives, and it keeps the host until
+// the composite without the dead guest comes.
+TEST(DesertedGame, WhenAGuestDiesTheHostAndTheOtherGuestPlayOnInStep)
+{
+    two_play_on_after_one_is_killed("deserted3guest", 2);
 }
 
 TEST(DesertedGame, AMachineLeftAloneDropsToASinglePlayerGame)

@@ -235,6 +235,41 @@ TEST_F(ProcessCommandsTest, SyncMismatchDropsThatPlayersCommand)
     EXPECT_EQ(+hospital(3).loan, 5000);
 }
 
+// The library drops a machine that went silent: when it was the host, the
+// first player left takes its place, and the sync values are compared with
+// that player's (the dropped host's slot keeps its last, stale value, which
+// would make every machine drift and lose its commands).
+TEST_F(ProcessCommandsTest, APlayerDroppedByTheLibraryLeavesTheFirstOneLeftAsTheHostWhoseSyncCounts)
+{
+    const struct {
+        const char* what;
+        int dropped;
+        int host_after;
+    } cases[] = {
+        {"the host", 0, 1},
+        {"a guest", 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        go_network(4, 3);
+        std::memset(composite, 0, sizeof composite);
+        for (int p = 0; p < MAX_PLAYERS; ++p)
+            hospital(p).loan = 0;
+        random_state().main_seed = 2000;
+        const uint32_t sync = compute_sync_value();
+        session_state().players[c.dropped].active = 0;
+        for (int p = 0; p < MAX_PLAYERS; ++p)
+            compose(p, CMD_TAKE_LOAN, 0, 0, p == c.dropped ? sync + 7 : sync);
+        process_commands();
+        EXPECT_EQ(+session_state().host_index, c.host_after);
+        for (int p = 0; p < MAX_PLAYERS; ++p) {
+            if (p != c.dropped) {
+                EXPECT_EQ(+hospital(p).loan, 5000) << p;
+            }
+        }
+    }
+}
+
 TEST_F(ProcessCommandsTest, PauseInAnyRecordIsServedAloneAndEndsTheFrame)
 {
     go_network(4, 0);
