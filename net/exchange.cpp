@@ -220,6 +220,7 @@ int HostDataCollection()
         // A player a round ahead sent the composite of this round, which
         // the host before made of every record: the round is complete.
         if (n.composite_arrived) {
+            NetDebugPrint("  GaNETWORK : exchange %u completed by a player's composite\n", n.sequence);
             for (uint32_t i = 0; i < n.max_players; ++i)
                 n.player_map[i].received = n.player_map[i].active;
             return 0;
@@ -244,6 +245,7 @@ int HostDataCollection()
                 }
                 // Dropped: every active player hears of it, this machine too
                 // (delivered at once, it makes the row inactive).
+                NetDebugPrint("  GaNETWORK : exchange %u: silent player %u dropped\n", n.sequence, missing.id);
                 ServiceProvider::EncodeDeletePlayerMessage(n.delete_message, missing.id);
                 for (uint32_t j = 0; j < n.max_players; ++j)
                     if (n.player_map[j].active && n.player_map[j].id != missing.id)
@@ -335,6 +337,8 @@ int client_completion(void* record)
         if (n.adopted_host != NO_PLAYER_ID) {
             // The composite came from the player next in the host order,
             // which has taken over from the silent host: that host is gone.
+            NetDebugPrint("  GaNETWORK : composite %u taken from player %u in place of the silent host %u\n",
+                          n.sequence, n.adopted_host, host);
             n.adopted_host = NO_PLAYER_ID;
             if (n.host_id == host)
                 drop_host();
@@ -342,6 +346,7 @@ int client_completion(void* record)
             dropped_host = false;
         }
         if (n.host_id != host || dropped_host) {
+            NetDebugPrint("  GaNETWORK : exchange %u: host %u after %u\n", n.sequence, n.host_id, host);
             dropped_host = false;
             n.host_silent = 0;
             answered_at = retries;
@@ -366,6 +371,9 @@ int client_completion(void* record)
         answered_since_time_out = false;
         const bool keep = retries <= EXCHANGE_REQUESTS ||
                           (retries - answered_at <= EXCHANGE_ANSWER_KEEPS && retries < EXCHANGE_LONGEST_SERIES);
+        if (retries > EXCHANGE_REQUESTS)
+            NetDebugPrint("  GaNETWORK : time-out %u of exchange %u, host %u last answered after request %u: %s\n",
+                          retries, n.sequence, n.host_id, answered_at, keep ? "kept" : "dropped");
         if (keep) {
             ServiceProvider::EncodeRequestCompositeExchangeDataMessage(n.composite_request_message, n.local_id,
                                                                        n.sequence);
@@ -494,6 +502,8 @@ void RequestExchangeDataMsgCallback(uint32_t id, uint32_t sequence, uint32_t)
     // round before: the composite of that round, kept, completes it there.
     if (n.sequence != SEQUENCE_UNKNOWN && sequence == previous_sequence(n.sequence) &&
         composite_copy_holds_composite() && header_sequence(n.composite_copy) == sequence) {
+        NetDebugPrint("  GaNETWORK : player %u asked for record %u: the composite of %u sent\n", id, sequence,
+                      sequence);
         if (n.provider->Send(id, n.composite_copy) != 0)
             NetDebugPrint("  WARNING network: RequestExchangeDataMsgCallback() failure on SP::Send()\n");
         return;
