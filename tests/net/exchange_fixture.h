@@ -248,25 +248,25 @@ struct ExchangeTest : IpxProviderTest {
             if (p.sends)
                 p.schedule(now_ms());
     }
-    // The library joins a scripted host (id 0) as player 1, beside scripted
-    // players 2 .. others + 1, who send their records to whoever they take
-    // for the host.
-    void join_host(HostPlayer& host, uint32_t others)
+    // The library joins a scripted host (id 0) as player `own_id` (slot
+    // and id alike), beside `others` scripted players with the other ids
+    // from 1 on, who send their records to whoever they take for the host.
+    void join_host(HostPlayer& host, uint32_t others, uint32_t own_id = 1)
     {
         ScriptedPeer& h = peer(0x5000);
         host.peer = &h;
-        host.model.next_id = 1;
+        host.model.next_id = own_id;
         host.map.assign(PLAYERS, PlayerMapEntry{});
         host.map[0] = map_row(0, "HOSTPEER");
-        host.map[1] = map_row(1, "ME");
-        IpxPlayerRow me{};
-        me.id = 1;
-        std::snprintf(me.name, sizeof me.name, "ME");
-        for (uint32_t k = 0; k < others; ++k) {
+        host.map[own_id] = map_row(own_id, "ME");
+        uint32_t id = 1;
+        for (uint32_t k = 0; k < others; ++k, ++id) {
+            if (id == own_id)
+                ++id;
             ScriptedPeer& o = peer(static_cast<uint16_t>(0x5100 + k));
-            o.id = 2 + k;
+            o.id = id;
             o.behave_as_client("O" + std::to_string(k));
-            host.map[2 + k] = map_row(2 + k, "OTHER");
+            host.map[id] = map_row(id, "OTHER");
             host.model.rows.push_back(o.row("OTHER"));
             players.emplace_back();
             players.back().peer = &o;
@@ -274,14 +274,17 @@ struct ExchangeTest : IpxProviderTest {
             players.back().play_client("O" + std::to_string(k));
         }
         host.play();
-        // The library's own row: the address comes in its join request.
-        h.script = [&host, inner = h.script](ScriptedPeer& self, const PeerPacket& p) {
-            const auto& rows = host.model.rows;
+        // The library's own row, in id order: the address comes in its
+        // join request.
+        h.script = [&host, own_id, inner = h.script](ScriptedPeer& self, const PeerPacket& p) {
+            auto& rows = host.model.rows;
             if (p.tag() == TAG_GNCJ &&
-                std::none_of(rows.begin(), rows.end(), [](const IpxPlayerRow& r) { return r.id == 1; })) {
+                std::none_of(rows.begin(), rows.end(), [own_id](const IpxPlayerRow& r) { return r.id == own_id; })) {
                 IpxPlayerRow own = p.as<IpxJoinRequest>().row;
-                own.id = 1;
-                host.model.rows.insert(host.model.rows.begin() + 1, own);
+                own.id = own_id;
+                const auto at = std::find_if(rows.begin(), rows.end(),
+                                             [own_id](const IpxPlayerRow& r) { return r.id > own_id; });
+                rows.insert(at, own);
             }
             inner(self, p);
         };
@@ -290,7 +293,7 @@ struct ExchangeTest : IpxProviderTest {
         provider->EnumerateSessions(nullptr, 0);
         uint32_t index = 9;
         ASSERT_EQ(GaNetwork_Join(&provider->sessions[0], "ME", &index, nullptr), 0);
-        ASSERT_EQ(index, 1u);
+        ASSERT_EQ(index, own_id);
         for (Player& p : players)
             p.host = h.address;
     }

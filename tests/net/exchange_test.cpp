@@ -519,6 +519,49 @@ TEST_F(CollectingHostTest, AClientAnswersARequestForTheRecordOfTheRoundBeforeWit
     EXPECT_TRUE(said("unexpected sequence number, got 7, expected 1"));
 }
 
+// The library (id 2) waits for a host that died; player 1, next in the
+// host order, has dropped it already and sends the composite it made.
+TEST_F(ExchangeTest, AClientWhoseHostFellSilentTakesTheNextHostsCompositeAndDropsTheHostAtOnce)
+{
+    HostPlayer host;
+    join_host(host, 1, 2);
+    Player& next = players[0];
+    ASSERT_EQ(next.peer->id, 1u);
+    next.sends = false;
+    next.answers = false;
+    std::vector<uint8_t> own = own_record(0);
+    ASSERT_EQ(GaNetwork_Exchange(own.data()), 0);
+    ASSERT_EQ(network_state().sequence, 1u);
+    host.broadcasts = false;
+    host.answers = false;
+    const uint32_t b = network_state().base_timeout_ms;
+    const uint64_t began = now_ms();
+    const uint64_t at = began + series_until(3, b) + 50;
+    next.peer->tick = [&, sent = false](ScriptedPeer& self) mutable {
+        if (!sent && now_ms() >= at) {
+            sent = true;
+            std::vector<uint8_t> made(COMPOSITE, 0);
+            write_le32(made.data(), header(COMPOSITE - 4, USER_DATA_MSG, 1));
+            made[RECORD + 4] = 1;
+            write_le32(&made[RECORD + 11], 7);
+            std::vector<uint8_t> mine = own_record(1);
+            std::memcpy(&made[2 * RECORD], mine.data(), RECORD);
+            self.send(provider->game_socket, self.data(TAG_GNDN, made, 0, 60));
+        }
+        self.due_ms = sent ? platform::NO_DELIVERY : at;
+    };
+    next.peer->due_ms = at;
+    own = own_record(1);
+    ASSERT_EQ(GaNetwork_Exchange(own.data()), 0);
+    EXPECT_EQ(network_state().host_id, 1u);
+    EXPECT_EQ(+network_state().player_map[0].active, 0u);
+    EXPECT_EQ(info[0].active, 0u);
+    EXPECT_EQ(network_state().sequence, 2u);
+    EXPECT_EQ(frame_in(composite, 1), 7u);
+    EXPECT_EQ(host.composite_asks.size(), 3u);
+    EXPECT_LT(now_ms() - began, series_until(4, b)) << "it waited out its series";
+}
+
 // The rules by which an arriving record or composite is taken, on a
 // library state set by hand: four players, ids 0 to 3 in slots 0 to 3,
 // exchange sequence 5.

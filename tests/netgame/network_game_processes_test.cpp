@@ -577,7 +577,10 @@ TEST(SerialGame, AJoinWithNobodyAtTheOtherEndTimesOutAndTheSetUpGoesOn)
 // KILL_TICK (its tick report says so, after the frame). The two left cannot
 // pass that tick before each has dropped it, after the library's
 // time-outs: their reports show the drop (two players) between the kill and
-// the end, and they end in step at END_TICK.
+// the end, and they end in step at END_TICK. The three come into the
+// host's session as in the lobby tests that play three (the second guest
+// held until the host counts the first, the host's start far on in its
+// clock), so that the host never starts a game of two.
 void two_play_on_after_one_is_killed(const std::string& name, size_t victim_index)
 {
     constexpr uint32_t REPORT_STEP = 20;
@@ -585,13 +588,18 @@ void two_play_on_after_one_is_killed(const std::string& name, size_t victim_inde
     constexpr uint32_t END_TICK = 200;
     Game game(name);
     IpxPorts ports(3);
+    const Script scripts[] = {host_script(NAMES[0], IPX_SERVICE, 40, 140000), join_script(NAMES[1], IPX_SERVICE),
+                              join_script(NAMES[2], IPX_SERVICE, LATE_JOIN_TRIES)};
     for (size_t i = 0; i < 3; ++i) {
         std::vector<std::string> settings = ports.settings(i);
         settings.push_back("HOSPITAL_TICKS=" + std::to_string(END_TICK));
         settings.push_back("HOSPITAL_TICK_REPORT=" + std::to_string(REPORT_STEP));
-        game.start(i == 0 ? host_script(NAMES[i], IPX_SERVICE) : join_script(NAMES[i], IPX_SERVICE), settings);
+        game.start(scripts[i], settings);
     }
-    ASSERT_TRUE(ports.gather(game, 60000));
+    ASSERT_TRUE(ports.gather(game, 60000, {2}));
+    ASSERT_TRUE(ports.wait_for_players(0, 2, 60000)) << "the first guest did not join";
+    game.process(2).signal(SIGCONT);
+    ASSERT_TRUE(ports.wait_for_players(0, 3, 60000)) << "the second guest did not join in time";
     harness::Process& victim = game.process(victim_index);
     const auto victim_at_kill_tick = [&] {
         const std::vector<TickReport> r = tick_reports(victim);
