@@ -346,7 +346,7 @@ int client_completion(void* record)
             dropped_host = false;
         }
         if (n.host_id != host || dropped_host) {
-            NetDebugPrint("  GaNETWORK : exchange %u: host %u after %u\n", n.sequence, n.host_id, host);
+            NetDebugPrint("  GaNETWORK : exchange %u: player %u is the host now\n", n.sequence, n.host_id);
             dropped_host = false;
             n.host_silent = 0;
             answered_at = retries;

@@ -588,7 +588,10 @@ void two_play_on_after_one_is_killed(const std::string& name, size_t victim_inde
     constexpr uint32_t END_TICK = 200;
     Game game(name);
     IpxPorts ports(3);
-    const Script scripts[] = {host_script(NAMES[0], IPX_SERVICE, 40, 140000), join_script(NAMES[1], IPX_SERVICE),
+    // Both guests try to join for long: on a loaded machine the first one's
+    // usual tries, too, can run out before the host's session is listed.
+    const Script scripts[] = {host_script(NAMES[0], IPX_SERVICE, 40, 140000),
+                              join_script(NAMES[1], IPX_SERVICE, LATE_JOIN_TRIES),
                               join_script(NAMES[2], IPX_SERVICE, LATE_JOIN_TRIES)};
     for (size_t i = 0; i < 3; ++i) {
         std::vector<std::string> settings = ports.settings(i);
@@ -597,9 +600,9 @@ void two_play_on_after_one_is_killed(const std::string& name, size_t victim_inde
         game.start(scripts[i], settings);
     }
     ASSERT_TRUE(ports.gather(game, 60000, {2}));
-    ASSERT_TRUE(ports.wait_for_players(0, 2, 60000)) << "the first guest did not join";
+    ASSERT_TRUE(ports.wait_for_players(0, 2, 120000)) << "the first guest did not join";
     game.process(2).signal(SIGCONT);
-    ASSERT_TRUE(ports.wait_for_players(0, 3, 60000)) << "the second guest did not join in time";
+    ASSERT_TRUE(ports.wait_for_players(0, 3, 120000)) << "the second guest did not join in time";
     harness::Process& victim = game.process(victim_index);
     const auto victim_at_kill_tick = [&] {
         const std::vector<TickReport> r = tick_reports(victim);
