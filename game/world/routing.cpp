@@ -183,6 +183,19 @@ void append(PathList& path, Point p)
     ++path.count;
 }
 
+// A follower at `at`, going in `direction` with the wall on the side
+// direction + hand, is on a course to the goal when the goal does not lie on
+// the wall's side and the follower does not move away from it: how far the
+// goal lies in a direction is the direction's step times the way to the goal.
+bool course_to_goal(Point at, int direction, int hand, Point goal)
+{
+    const int dx = goal.x - at.x;
+    const int dy = goal.y - at.y;
+    const int side = (direction + hand) & 3;
+    return DIRECTION_DX[side] * dx + DIRECTION_DY[side] * dy <= 0 &&
+           DIRECTION_DX[direction] * dx + DIRECTION_DY[direction] * dy >= 0;
+}
+
 // Follows a wall from the point where the line was blocked, keeping the
 // wall on the side direction + hand, until it is back on a course to the
 // goal (or gives up). The trail holds the corners it turned at.
@@ -226,14 +239,7 @@ struct WallFollower {
         if (current.x < box_x1 || current.x > box_x2 || current.y < box_y1 || current.y > box_y2 ||
             current == blocking)
             return false;
-        // The goal does not lie on the wall's side, and the follower does
-        // not move away from it: how far the goal lies in a direction is
-        // the direction's step times the way to the goal.
-        const int dx = goal.x - current.x;
-        const int dy = goal.y - current.y;
-        const int side = (direction + hand) & 3;
-        return DIRECTION_DX[side] * dx + DIRECTION_DY[side] * dy <= 0 &&
-               DIRECTION_DX[direction] * dx + DIRECTION_DY[direction] * dy >= 0;
+        return course_to_goal(current, direction, hand, goal);
     }
 
     // During a pass the follower reads the table of open directions at its
@@ -403,15 +409,14 @@ public:
     template <class Walk>
     bool ask(Point from, Point to, Walk walk)
     {
-        return in_use() ? ask_kept(from, to, walk) : walk();
+        return in_use() ? ask_kept_key(point_pair_key(from, to), walk) : walk();
     }
 
-    // ask, where in_use() holds.
+    // ask, where in_use() holds, by the key of the two points.
     template <class Walk>
-    bool ask_kept(Point from, Point to, Walk walk)
+    bool ask_kept_key(uint32_t key, Walk walk)
     {
         const uint32_t route = memo_scope().route;
-        const uint32_t key = point_pair_key(from, to);
         bool earlier = false;
         if (const uint8_t* kept = answers_.find(key, route, earlier)) {
 #ifndef NDEBUG
@@ -536,11 +541,17 @@ bool straight_clear(Point from, Point to)
                            [&] { return straight_walk_between(cell_index(from.x, from.y), cell_index(to.x, to.y)); });
 }
 
-// straight_clear where the answers are kept (LineMemo::in_use()).
-bool straight_clear_kept(Point from, Point to)
+// A point of a path list as one word: its column in the low byte, its row
+// in the high one (as point_pair_key packs each point).
+uint16_t packed(const uint8_t (&point)[2]) { return static_cast<uint16_t>(point[0] | point[1] << 8); }
+int packed_cell(uint16_t point) { return cell_index(point & 0xff, point >> 8); }
+
+// straight_clear where the answers are kept (LineMemo::in_use()), between
+// two packed points.
+bool straight_clear_kept(uint16_t from, uint16_t to)
 {
-    return line_memo().ask_kept(
-        from, to, [&] { return straight_walk_between(cell_index(from.x, from.y), cell_index(to.x, to.y)); });
+    return line_memo().ask_kept_key(static_cast<uint32_t>(from) | static_cast<uint32_t>(to) << 16,
+                                    [&] { return straight_walk_between(packed_cell(from), packed_cell(to)); });
 }
 
 } // namespace
@@ -619,14 +630,15 @@ int smooth(PathList& path, int first, int clean)
     const bool kept = LineMemo::in_use();
     for (;;) {
         int first_drop = -1;
-        Point current = from == 0 ? path_start(path) : path_point(path, from - 1);
+        uint16_t current = packed(from == 0 ? path.start : path.points[from - 1]);
         int i = from;
         while (i < path.count) {
             bool dropped = false;
             for (int k = path.count - 1 - i < 4 ? path.count - 1 - i : 4; k >= 1; --k) {
                 const int j = i + k;
-                const Point to = path_point(path, j);
-                if (!(kept ? straight_clear_kept(current, to) : straight_clear(current, to)))
+                const uint16_t to = packed(path.points[j]);
+                if (!(kept ? straight_clear_kept(current, to)
+                           : straight_clear({current & 0xff, current >> 8}, {to & 0xff, to >> 8})))
                     continue;
                 std::memmove(path.points[i], path.points[j], static_cast<size_t>(path.count - j) * 2);
                 path.count = static_cast<uint8_t>(path.count - k);
@@ -636,7 +648,7 @@ int smooth(PathList& path, int first, int clean)
                 break;
             }
             if (!dropped) {
-                current = path_point(path, i);
+                current = packed(path.points[i]);
                 ++i;
             }
         }
@@ -701,8 +713,121 @@ struct WallFollowing {
     uint8_t points[TRAIL_ENTRIES + 1][2];
 };
 
+// One of the two followers of follow_wall_open: the wall on the side
+// direction + HAND, its state in plain fields and its trail in bytes, as the
+// answer takes it.
+template <int HAND>
+struct OpenFollower {
+    int x, y;
+    int cell;
+    int direction; // 0..3, or FOLLOWER_GIVEN_UP
+    int count = 0;
+    uint8_t trail[TRAIL_ENTRIES][2];
+
+    void record()
+    {
+        if (count < TRAIL_ENTRIES) {
+            trail[count][0] = static_cast<uint8_t>(x);
+            trail[count][1] = static_cast<uint8_t>(y);
+            ++count;
+        }
+    }
+
+    // WallFollower::move, from the table of open directions.
+    void move(const uint8_t* open)
+    {
+        if (closed_at(open, cell, {x, y}, direction)) {
+            direction = (direction - HAND) & 3;
+            record();
+        } else {
+            x += DIRECTION_DX[direction];
+            y += DIRECTION_DY[direction];
+            cell += DIRECTION_CELL_OFFSET[direction];
+            const int side = (direction + HAND) & 3;
+            if (!closed_at(open, cell, {x, y}, side)) {
+                direction = side;
+                record();
+            }
+        }
+        if (count > TRAIL_ENTRIES - 1)
+            direction = FOLLOWER_GIVEN_UP;
+    }
+
+    // WallFollower::back_on_track for a follower that has not given up.
+    bool on_course(Point blocking, Point goal, int x1, int x2, int y1, int y2) const
+    {
+        return x >= x1 && x <= x2 && y >= y1 && y <= y2 && (x != blocking.x || y != blocking.y) &&
+               course_to_goal({x, y}, direction, HAND, goal);
+    }
+
+    void answer(WallFollowing& w) const
+    {
+        w.found = true;
+        w.corners = count;
+        std::memcpy(w.points, trail, static_cast<size_t>(count) * 2);
+        w.points[count][0] = static_cast<uint8_t>(x);
+        w.points[count][1] = static_cast<uint8_t>(y);
+    }
+};
+
+// Two followers about to meet head on: neither has finished, they go
+// opposite ways, and A's next cell is B's.
+template <int A, int B>
+bool head_on(const OpenFollower<A>& a, const OpenFollower<B>& b)
+{
+    return a.direction <= 3 && b.direction <= 3 && a.direction == opposite_direction(b.direction) &&
+           a.x + DIRECTION_DX[a.direction] == b.x && a.y + DIRECTION_DY[a.direction] == b.y;
+}
+
+// follow_wall_from during a pass, from the table of open directions (the
+// blocked point lies on the map): the same rounds, where a follower that is
+// back on course ends the walk at once, since the two cannot then meet head
+// on in that round and A is asked before B.
+void follow_wall_open(const uint8_t* open, Point at, int d, Point goal, WallFollowing& w)
+{
+    OpenFollower<-1> a;
+    OpenFollower<1> b;
+    a.x = b.x = at.x;
+    a.y = b.y = at.y;
+    a.cell = b.cell = cell_index(at.x, at.y);
+    a.direction = (d + 1) & 3;
+    b.direction = (d - 1) & 3;
+    const int x1 = at.x < goal.x ? at.x : goal.x;
+    const int x2 = at.x < goal.x ? goal.x : at.x;
+    const int y1 = at.y < goal.y ? at.y : goal.y;
+    const int y2 = at.y < goal.y ? goal.y : at.y;
+    w.found = false;
+    w.corners = 0;
+    for (w.rounds = 1; w.rounds <= SEARCH_BUDGET; ++w.rounds) {
+        if (a.direction <= 3) {
+            a.move(open);
+            if (a.direction <= 3 && a.on_course(at, goal, x1, x2, y1, y2)) {
+                a.answer(w);
+                return;
+            }
+        }
+        if (head_on(a, b))
+            return;
+        if (b.direction <= 3) {
+            b.move(open);
+            if (b.direction <= 3 && b.on_course(at, goal, x1, x2, y1, y2)) {
+                b.answer(w);
+                return;
+            }
+        }
+        if (head_on(a, b))
+            return;
+        if (a.direction == FOLLOWER_GIVEN_UP && b.direction == FOLLOWER_GIVEN_UP)
+            return;
+    }
+}
+
 void follow_wall_from(Point at, int d, Point goal, WallFollowing& w)
 {
+    if (const uint8_t* open = memo_scope().open; open && on_map(at.x, at.y)) {
+        follow_wall_open(open, at, d, goal, w);
+        return;
+    }
     WallFollower a, b;
     a.start((d + 1) & 3, -1, at, goal);
     b.start((d - 1) & 3, 1, at, goal);
