@@ -431,7 +431,7 @@ public:
     }
 
 private:
-    KeptAnswers<uint8_t, 16> answers_;
+    KeptAnswers<uint8_t, 17> answers_;
 };
 
 LineMemo& line_memo()
@@ -1146,9 +1146,13 @@ int route_path(PathList& path, int from_x, int from_y, int to_x, int to_y)
     return route_between(path, from_x, from_y, to_x, to_y) ? 1 : 0;
 }
 
-void start_route(RouteRecord& route, int from_x, int from_y, int to_x, int to_y)
+namespace {
+
+// start_route, follow_route and choose_direction for a question that has
+// brought the table of open directions up to date once already (route_step
+// asks all three).
+void route_from(RouteRecord& route, int from_x, int from_y, int to_x, int to_y)
 {
-    catch_up();
     const SearchScope scope;
     const RouteAnswer answer = on_map(from_x, from_y) && on_map(to_x, to_y)
                                    ? route_memo().ask({from_x, from_y}, {to_x, to_y})
@@ -1163,6 +1167,17 @@ void start_route(RouteRecord& route, int from_x, int from_y, int to_x, int to_y)
     route.from_y = static_cast<uint8_t>(from_y);
     route.to_x = static_cast<uint8_t>(to_x);
     route.to_y = static_cast<uint8_t>(to_y);
+}
+
+int next_on_route(RouteRecord& route, int column, int row, int facing);
+int direction_on_route(RouteRecord& route, int column, int row, int facing);
+
+} // namespace
+
+void start_route(RouteRecord& route, int from_x, int from_y, int to_x, int to_y)
+{
+    catch_up();
+    route_from(route, from_x, from_y, to_x, to_y);
 }
 
 void restart_route(int person)
@@ -1475,11 +1490,8 @@ int step_on_leg(const RouteRecord& route, const Leg& leg, Towards t, Directions 
     return steer_along_leg(leg, d);
 }
 
-} // namespace
-
-int follow_route(RouteRecord& route, int column, int row, int facing)
+int next_on_route(RouteRecord& route, int column, int row, int facing)
 {
-    catch_up();
     const Point here{column, row};
     bool passed = false; // a waypoint was passed in this call
     for (;;) {
@@ -1500,9 +1512,8 @@ int follow_route(RouteRecord& route, int column, int row, int facing)
     }
 }
 
-int choose_direction(RouteRecord& route, int column, int row, int facing)
+int direction_on_route(RouteRecord& route, int column, int row, int facing)
 {
-    catch_up();
     const Point here{column, row};
     const auto enclosed_result = [&] {
         const bool enclosed = blocked(here, DIR_NORTH) && blocked(here, DIR_SOUTH) && blocked(here, DIR_WEST) &&
@@ -1513,12 +1524,12 @@ int choose_direction(RouteRecord& route, int column, int row, int facing)
     // Makes the route afresh from here and asks again; false when the
     // answer is already final (in d).
     const auto ask_again = [&](int& d) {
-        start_route(route, column, row, route.to_x, route.to_y);
+        route_from(route, column, row, route.to_x, route.to_y);
         if (route.count == 0) {
             d = enclosed_result();
             return false;
         }
-        d = follow_route(route, column, row, facing);
+        d = next_on_route(route, column, row, facing);
         if (d == ROUTE_ARRIVED) {
             if (!at_destination()) {
                 route.to_x = ROUTE_STALE;
@@ -1531,7 +1542,7 @@ int choose_direction(RouteRecord& route, int column, int row, int facing)
 
     if (route.count == 0)
         return enclosed_result();
-    int d = follow_route(route, column, row, facing);
+    int d = next_on_route(route, column, row, facing);
     if (d == ROUTE_ARRIVED) {
         if (at_destination())
             return ROUTE_ARRIVED;
@@ -1584,6 +1595,20 @@ int choose_direction(RouteRecord& route, int column, int row, int facing)
     return ROUTE_WAIT;
 }
 
+} // namespace
+
+int follow_route(RouteRecord& route, int column, int row, int facing)
+{
+    catch_up();
+    return next_on_route(route, column, row, facing);
+}
+
+int choose_direction(RouteRecord& route, int column, int row, int facing)
+{
+    catch_up();
+    return direction_on_route(route, column, row, facing);
+}
+
 int route_step(int person)
 {
     Thing* t = thing_record(person);
@@ -1595,8 +1620,8 @@ int route_step(int person)
     const int row = t->y >> 8;
     RouteRecord route = t->route;
     if (route.count == 0 || route.to_x != t->dest_x || route.to_y != t->dest_y)
-        start_route(route, column, row, t->dest_x, t->dest_y);
-    const int result = choose_direction(route, column, row, t->facing);
+        route_from(route, column, row, t->dest_x, t->dest_y);
+    const int result = direction_on_route(route, column, row, t->facing);
     t->route = route;
     return result;
 }
