@@ -431,7 +431,7 @@ public:
     }
 
 private:
-    KeptAnswers<uint8_t, 17> answers_;
+    KeptAnswers<uint8_t, 16> answers_;
 };
 
 LineMemo& line_memo()
