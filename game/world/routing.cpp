@@ -954,16 +954,30 @@ int search_path_walk(PathList& path)
         // budget is spent. Only the cell is followed on the way.
         LineStepper line;
         line.start(current, goal);
-        int left = std::abs(goal.x - current.x) + std::abs(goal.y - current.y);
+        const int left = std::abs(goal.x - current.x) + std::abs(goal.y - current.y);
+        const int limit = left < SEARCH_BUDGET - steps ? left : SEARCH_BUDGET - steps;
         int d = -1;
-        for (; left > 0 && steps < SEARCH_BUDGET; --left, ++steps) {
-            const int next = line.next();
-            if (open ? closed_at(open, here, cell_point(here), next) : blocked(cell_point(here), next)) {
-                d = next;
-                break;
+        int taken = 0;
+        if (open) {
+            for (; taken < limit; ++taken) {
+                const int next = line.next();
+                if (closed_at(open, here, cell_point(here), next)) {
+                    d = next;
+                    break;
+                }
+                here += DIRECTION_CELL_OFFSET[next];
             }
-            here += DIRECTION_CELL_OFFSET[next];
+        } else {
+            for (; taken < limit; ++taken) {
+                const int next = line.next();
+                if (blocked(cell_point(here), next)) {
+                    d = next;
+                    break;
+                }
+                here += DIRECTION_CELL_OFFSET[next];
+            }
         }
+        steps += taken;
         current = cell_point(here);
         if (d < 0) {
             if (path.count < PATH_LIMIT && here == goal_cell) {
