@@ -798,28 +798,31 @@ void follow_wall_open(const uint8_t* open, Point at, int d, Point goal, WallFoll
     const int y2 = at.y < goal.y ? goal.y : at.y;
     w.found = false;
     w.corners = 0;
-    for (w.rounds = 1; w.rounds <= SEARCH_BUDGET; ++w.rounds) {
+    // The rounds are counted here and given to w when the walk ends.
+    int round = 1;
+    for (; round <= SEARCH_BUDGET; ++round) {
         if (a.direction <= 3) {
             a.move(open);
             if (a.direction <= 3 && a.on_course(at, goal, x1, x2, y1, y2)) {
                 a.answer(w);
-                return;
+                break;
             }
         }
         if (head_on(a, b))
-            return;
+            break;
         if (b.direction <= 3) {
             b.move(open);
             if (b.direction <= 3 && b.on_course(at, goal, x1, x2, y1, y2)) {
                 b.answer(w);
-                return;
+                break;
             }
         }
         if (head_on(a, b))
-            return;
+            break;
         if (a.direction == FOLLOWER_GIVEN_UP && b.direction == FOLLOWER_GIVEN_UP)
-            return;
+            break;
     }
+    w.rounds = round;
 }
 
 void follow_wall_from(Point at, int d, Point goal, WallFollowing& w)
