@@ -225,8 +225,6 @@ struct WallFollower {
         direction = first_direction;
         hand = side_hand;
         current = blocking = at;
-        open = on_map(at.x, at.y) ? memo_scope().open : nullptr;
-        cell = cell_index(at.x, at.y);
         goal = to;
         box_x1 = at.x < to.x ? at.x : to.x;
         box_x2 = at.x < to.x ? to.x : at.x;
@@ -242,29 +240,13 @@ struct WallFollower {
         return course_to_goal(current, direction, hand, goal);
     }
 
-    // During a pass the follower reads the table of open directions at its
-    // cell (it only ever steps through open edges, so it stays on the map).
-    const uint8_t* open = nullptr;
-    int cell = 0;
-
+    // A step, or a turn. During a pass follow_wall_open walks the followers
+    // instead, from the table of open directions.
     void advance()
     {
         if (finished())
             return;
-        if (open) {
-            if (closed_at(open, cell, current, direction)) {
-                direction = (direction - hand) & 3;
-                record();
-            } else {
-                current = step(current, direction);
-                cell += DIRECTION_CELL_OFFSET[direction];
-                const int side = (direction + hand) & 3;
-                if (!closed_at(open, cell, current, side)) {
-                    direction = side;
-                    record();
-                }
-            }
-        } else if (blocked(current, direction)) {
+        if (blocked(current, direction)) {
             direction = (direction - hand) & 3;
             record();
         } else {
@@ -782,8 +764,9 @@ bool head_on(const OpenFollower<A>& a, const OpenFollower<B>& b)
 // follow_wall_from during a pass, from the table of open directions (the
 // blocked point lies on the map): the same rounds, where a follower that is
 // back on course ends the walk at once, since the two cannot then meet head
-// on in that round and A is asked before B.
-void follow_wall_open(const uint8_t* open, Point at, int d, Point goal, WallFollowing& w)
+// on in that round and A is asked before B. Out of line: its loop compiles
+// tighter on its own than inlined beside the walk on the map.
+[[gnu::noinline]] void follow_wall_open(const uint8_t* open, Point at, int d, Point goal, WallFollowing& w)
 {
     OpenFollower<-1> a;
     OpenFollower<1> b;
