@@ -593,8 +593,13 @@ TEST(SerialGame, AJoinWithNobodyAtTheOtherEndTimesOutAndTheSetUpGoesOn)
     // The waits of the join pass on the virtual clock as the real time
     // they took: these come after it.
     s.click(40000, MESSAGE).key(42000, "ESCAPE").key(46000, "ESCAPE");
-    const uint64_t started = harness::now_ms();
     harness::Process& p = game.start(s, {"HOSPITAL_COM1=pty:" + line.string()});
+    // The join's wait is timed from the moment the line opens (the serial
+    // service chosen, a second of the script before the join): the start-up
+    // and the screens before it take what a loaded machine gives them. What
+    // follows the wait is a few hundred short frames.
+    ASSERT_TRUE(wait_until([&] { return fs::exists(line); }, LIMIT_MS)) << p.output();
+    const uint64_t started = harness::now_ms();
     const Outcome o = outcome_of(p, LIMIT_MS);
     const uint64_t took = harness::now_ms() - started;
     EXPECT_EQ(o.exit_code, 0) << o.output;
