@@ -163,6 +163,16 @@ constexpr int TEXT_SECTION_RIVALS = 57;
 const char* computer_player_name(int row) { return language_text(TEXT_SECTION_RIVALS, row); }
 int pointer_x_plus_y() { return ga_screen().pointer_x + ga_screen().pointer_y; }
 bool rivals_suspended() { return tutorial_state().running != 0; }
+// The applicant the local player's hire window shows while it is open; the
+// computer players pass him over.
+uint16_t hire_window_applicant()
+{
+    const Window* hire = window_of_kind(WINDOW_HIRE);
+    for (const Window* open : window_system_state().window_stack)
+        if (open && open == hire)
+            return window_state().item;
+    return 0;
+}
 
 bool high_resolution() { return ga_screen().screen_width == 640 && ga_screen().screen_height == 480; }
 void stop_emergency_loop() { GaSoundStopSample(SOUND_EMERGENCY, EMERGENCY_LOOP_SAMPLE); }
@@ -409,6 +419,7 @@ void install_interface_hooks()
     h.computer_player_name = computer_player_name;
     h.pointer_x_plus_y = pointer_x_plus_y;
     h.rivals_suspended = rivals_suspended;
+    h.hire_window_applicant = hire_window_applicant;
     h.high_resolution = high_resolution;
     h.face_part_count = face_part_count;
     h.show_screen_message = [](const char* text) { show_screen_message("%s", text); };

@@ -135,6 +135,13 @@ int read_face_bank(int32_t offset, uint8_t* out, int size)
 
 void follow_in_main_view(int slot) { view_state().main_follow = static_cast<uint8_t>(slot); }
 
+void follow_in_window_view(int slot)
+{
+    ViewState& v = view_state();
+    if (slot >= 0 && slot < FOLLOW_SLOTS && v.view_count > 1)
+        v.follow[slot] = static_cast<uint8_t>(v.view_count - 1);
+}
+
 bool cell_in_scroll_limits(int x, int y)
 {
     const ViewState& v = view_state();
@@ -240,6 +247,7 @@ void install_window_seams()
     h.face_layout = face_layout;
     h.read_face_bank = read_face_bank;
     h.follow_in_main_view = follow_in_main_view;
+    h.follow_in_window_view = follow_in_window_view;
     h.cell_in_scroll_limits = cell_in_scroll_limits;
     h.open_casebook = open_casebook;
     h.enter_modal_mode = enter_modal_mode;

@@ -153,7 +153,12 @@ void staff_at_desk_state(uint16_t staff)
     }
     clear_status_icon(staff, ICON_STAFF_BUSY);
     if (duty_percent_draw() >= IDLE_SHOWN_FROM) {
-        start_stand_animation(staff);
+        // His idle frame: at the desk he holds, the desk is drawn with him.
+        const Thing* desk = desk_of(*t);
+        if (desk && desk->object.user == staff)
+            start_person_column(staff, COLUMN_STAFF_AT_RECEPTION_DESK);
+        else
+            start_stand_animation(staff);
         return;
     }
     const int entry = ENTRY_RECEPTIONIST_IDLE + 10 * static_cast<int>(game_random() % RECEPTIONIST_IDLE_ENTRIES);

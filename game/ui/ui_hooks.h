@@ -155,6 +155,9 @@ struct UiHooks {
     // The main view centres on the thing of a thing-window slot (the view's
     // follow request; 0 none).
     void (*follow_in_main_view)(int slot) = [](int) {};
+    // The window's own view, the last one opened, keeps on the thing of a
+    // thing-window slot (the slot's follow request).
+    void (*follow_in_window_view)(int slot) = [](int) {};
     // The map's scroll limits hold the cell (default: every cell does).
     bool (*cell_in_scroll_limits)(int x, int y) = [](int, int) { return true; };
     // Opens the casebook at a condition, on this machine only (dialog mode,

@@ -160,8 +160,7 @@ struct InterfaceHooks {
     // the language file; default ""), the pointer's x + y that the draw of
     // a personality adds (default 0), whether the game's set-up suspends
     // them (default false), and the applicant the local player's hire window
-    // shows, whom they never hire (0 none). LEAST BODY (the in-game windows
-    // issue, #52): the hire window shows nobody.
+    // shows, whom they never hire (0 none; default 0).
     const char* (*computer_player_name)(int row) = [](int) { return ""; };
     int (*pointer_x_plus_y)() = [] { return 0; };
     bool (*rivals_suspended)() = [] { return false; };

@@ -24,6 +24,9 @@ constexpr int COLUMN_ALONE_YES = 19;
 constexpr int COLUMN_ALONE_NO = 20;
 constexpr int COLUMN_PAIR_NO = 21;
 constexpr int COLUMN_PAIR_YES = 22;
+// A receptionist standing idle at the reception desk he holds: the desk is
+// not drawn by itself while in use, so his frames draw it.
+constexpr int COLUMN_STAFF_AT_RECEPTION_DESK = 27;
 // The one-off actions of waiting patients (game/sim/needs.h).
 constexpr int PATIENT_COLUMN_SHAKEN = 45;
 constexpr int PATIENT_COLUMN_SICK = 75;

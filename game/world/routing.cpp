@@ -183,6 +183,19 @@ void append(PathList& path, Point p)
     ++path.count;
 }
 
+// A follower at `at`, going in `direction` with the wall on the side
+// direction + hand, is on a course to the goal when the goal does not lie on
+// the wall's side and the follower does not move away from it: how far the
+// goal lies in a direction is the direction's step times the way to the goal.
+bool course_to_goal(Point at, int direction, int hand, Point goal)
+{
+    const int dx = goal.x - at.x;
+    const int dy = goal.y - at.y;
+    const int side = (direction + hand) & 3;
+    return DIRECTION_DX[side] * dx + DIRECTION_DY[side] * dy <= 0 &&
+           DIRECTION_DX[direction] * dx + DIRECTION_DY[direction] * dy >= 0;
+}
+
 // Follows a wall from the point where the line was blocked, keeping the
 // wall on the side direction + hand, until it is back on a course to the
 // goal (or gives up). The trail holds the corners it turned at.
@@ -212,8 +225,6 @@ struct WallFollower {
         direction = first_direction;
         hand = side_hand;
         current = blocking = at;
-        open = on_map(at.x, at.y) ? memo_scope().open : nullptr;
-        cell = cell_index(at.x, at.y);
         goal = to;
         box_x1 = at.x < to.x ? at.x : to.x;
         box_x2 = at.x < to.x ? to.x : at.x;
@@ -226,39 +237,16 @@ struct WallFollower {
         if (current.x < box_x1 || current.x > box_x2 || current.y < box_y1 || current.y > box_y2 ||
             current == blocking)
             return false;
-        // The goal does not lie on the wall's side, and the follower does
-        // not move away from it: how far the goal lies in a direction is
-        // the direction's step times the way to the goal.
-        const int dx = goal.x - current.x;
-        const int dy = goal.y - current.y;
-        const int side = (direction + hand) & 3;
-        return DIRECTION_DX[side] * dx + DIRECTION_DY[side] * dy <= 0 &&
-               DIRECTION_DX[direction] * dx + DIRECTION_DY[direction] * dy >= 0;
+        return course_to_goal(current, direction, hand, goal);
     }
 
-    // During a pass the follower reads the table of open directions at its
-    // cell (it only ever steps through open edges, so it stays on the map).
-    const uint8_t* open = nullptr;
-    int cell = 0;
-
+    // A step, or a turn. During a pass follow_wall_open walks the followers
+    // instead, from the table of open directions.
     void advance()
     {
         if (finished())
             return;
-        if (open) {
-            if (closed_at(open, cell, current, direction)) {
-                direction = (direction - hand) & 3;
-                record();
-            } else {
-                current = step(current, direction);
-                cell += DIRECTION_CELL_OFFSET[direction];
-                const int side = (direction + hand) & 3;
-                if (!closed_at(open, cell, current, side)) {
-                    direction = side;
-                    record();
-                }
-            }
-        } else if (blocked(current, direction)) {
+        if (blocked(current, direction)) {
             direction = (direction - hand) & 3;
             record();
         } else {
@@ -403,15 +391,14 @@ public:
     template <class Walk>
     bool ask(Point from, Point to, Walk walk)
     {
-        return in_use() ? ask_kept(from, to, walk) : walk();
+        return in_use() ? ask_kept_key(point_pair_key(from, to), walk) : walk();
     }
 
-    // ask, where in_use() holds.
+    // ask, where in_use() holds, by the key of the two points.
     template <class Walk>
-    bool ask_kept(Point from, Point to, Walk walk)
+    bool ask_kept_key(uint32_t key, Walk walk)
     {
         const uint32_t route = memo_scope().route;
-        const uint32_t key = point_pair_key(from, to);
         bool earlier = false;
         if (const uint8_t* kept = answers_.find(key, route, earlier)) {
 #ifndef NDEBUG
@@ -536,11 +523,17 @@ bool straight_clear(Point from, Point to)
                            [&] { return straight_walk_between(cell_index(from.x, from.y), cell_index(to.x, to.y)); });
 }
 
-// straight_clear where the answers are kept (LineMemo::in_use()).
-bool straight_clear_kept(Point from, Point to)
+// A point of a path list as one word: its column in the low byte, its row
+// in the high one (as point_pair_key packs each point).
+uint16_t packed(const uint8_t (&point)[2]) { return static_cast<uint16_t>(point[0] | point[1] << 8); }
+int packed_cell(uint16_t point) { return cell_index(point & 0xff, point >> 8); }
+
+// straight_clear where the answers are kept (LineMemo::in_use()), between
+// two packed points.
+bool straight_clear_kept(uint16_t from, uint16_t to)
 {
-    return line_memo().ask_kept(
-        from, to, [&] { return straight_walk_between(cell_index(from.x, from.y), cell_index(to.x, to.y)); });
+    return line_memo().ask_kept_key(static_cast<uint32_t>(from) | static_cast<uint32_t>(to) << 16,
+                                    [&] { return straight_walk_between(packed_cell(from), packed_cell(to)); });
 }
 
 } // namespace
@@ -619,14 +612,15 @@ int smooth(PathList& path, int first, int clean)
     const bool kept = LineMemo::in_use();
     for (;;) {
         int first_drop = -1;
-        Point current = from == 0 ? path_start(path) : path_point(path, from - 1);
+        uint16_t current = packed(from == 0 ? path.start : path.points[from - 1]);
         int i = from;
         while (i < path.count) {
             bool dropped = false;
             for (int k = path.count - 1 - i < 4 ? path.count - 1 - i : 4; k >= 1; --k) {
                 const int j = i + k;
-                const Point to = path_point(path, j);
-                if (!(kept ? straight_clear_kept(current, to) : straight_clear(current, to)))
+                const uint16_t to = packed(path.points[j]);
+                if (!(kept ? straight_clear_kept(current, to)
+                           : straight_clear({current & 0xff, current >> 8}, {to & 0xff, to >> 8})))
                     continue;
                 std::memmove(path.points[i], path.points[j], static_cast<size_t>(path.count - j) * 2);
                 path.count = static_cast<uint8_t>(path.count - k);
@@ -636,7 +630,7 @@ int smooth(PathList& path, int first, int clean)
                 break;
             }
             if (!dropped) {
-                current = path_point(path, i);
+                current = packed(path.points[i]);
                 ++i;
             }
         }
@@ -701,8 +695,125 @@ struct WallFollowing {
     uint8_t points[TRAIL_ENTRIES + 1][2];
 };
 
+// One of the two followers of follow_wall_open: the wall on the side
+// direction + HAND, its state in plain fields and its trail in bytes, as the
+// answer takes it.
+template <int HAND>
+struct OpenFollower {
+    int x, y;
+    int cell;
+    int direction; // 0..3, or FOLLOWER_GIVEN_UP
+    int count = 0;
+    uint8_t trail[TRAIL_ENTRIES][2];
+
+    void record()
+    {
+        if (count < TRAIL_ENTRIES) {
+            trail[count][0] = static_cast<uint8_t>(x);
+            trail[count][1] = static_cast<uint8_t>(y);
+            ++count;
+        }
+    }
+
+    // WallFollower::move, from the table of open directions.
+    void move(const uint8_t* open)
+    {
+        if (closed_at(open, cell, {x, y}, direction)) {
+            direction = (direction - HAND) & 3;
+            record();
+        } else {
+            x += DIRECTION_DX[direction];
+            y += DIRECTION_DY[direction];
+            cell += DIRECTION_CELL_OFFSET[direction];
+            const int side = (direction + HAND) & 3;
+            if (!closed_at(open, cell, {x, y}, side)) {
+                direction = side;
+                record();
+            }
+        }
+        if (count > TRAIL_ENTRIES - 1)
+            direction = FOLLOWER_GIVEN_UP;
+    }
+
+    // WallFollower::back_on_track for a follower that has not given up.
+    bool on_course(Point blocking, Point goal, int x1, int x2, int y1, int y2) const
+    {
+        return x >= x1 && x <= x2 && y >= y1 && y <= y2 && (x != blocking.x || y != blocking.y) &&
+               course_to_goal({x, y}, direction, HAND, goal);
+    }
+
+    void answer(WallFollowing& w) const
+    {
+        w.found = true;
+        w.corners = count;
+        std::memcpy(w.points, trail, static_cast<size_t>(count) * 2);
+        w.points[count][0] = static_cast<uint8_t>(x);
+        w.points[count][1] = static_cast<uint8_t>(y);
+    }
+};
+
+// Two followers about to meet head on: neither has finished, they go
+// opposite ways, and A's next cell is B's.
+template <int A, int B>
+bool head_on(const OpenFollower<A>& a, const OpenFollower<B>& b)
+{
+    return a.direction <= 3 && b.direction <= 3 && a.direction == opposite_direction(b.direction) &&
+           a.x + DIRECTION_DX[a.direction] == b.x && a.y + DIRECTION_DY[a.direction] == b.y;
+}
+
+// follow_wall_from during a pass, from the table of open directions (the
+// blocked point lies on the map): the same rounds, where a follower that is
+// back on course ends the walk at once, since the two cannot then meet head
+// on in that round and A is asked before B. Out of line: its loop compiles
+// tighter on its own than inlined beside the walk on the map.
+[[gnu::noinline]] void follow_wall_open(const uint8_t* open, Point at, int d, Point goal, WallFollowing& w)
+{
+    OpenFollower<-1> a;
+    OpenFollower<1> b;
+    a.x = b.x = at.x;
+    a.y = b.y = at.y;
+    a.cell = b.cell = cell_index(at.x, at.y);
+    a.direction = (d + 1) & 3;
+    b.direction = (d - 1) & 3;
+    const int x1 = at.x < goal.x ? at.x : goal.x;
+    const int x2 = at.x < goal.x ? goal.x : at.x;
+    const int y1 = at.y < goal.y ? at.y : goal.y;
+    const int y2 = at.y < goal.y ? goal.y : at.y;
+    w.found = false;
+    w.corners = 0;
+    // The rounds are counted here and given to w when the walk ends.
+    int round = 1;
+    for (; round <= SEARCH_BUDGET; ++round) {
+        if (a.direction <= 3) {
+            a.move(open);
+            if (a.direction <= 3 && a.on_course(at, goal, x1, x2, y1, y2)) {
+                a.answer(w);
+                break;
+            }
+        }
+        if (head_on(a, b))
+            break;
+        if (b.direction <= 3) {
+            b.move(open);
+            if (b.direction <= 3 && b.on_course(at, goal, x1, x2, y1, y2)) {
+                b.answer(w);
+                break;
+            }
+        }
+        if (head_on(a, b))
+            break;
+        if (a.direction == FOLLOWER_GIVEN_UP && b.direction == FOLLOWER_GIVEN_UP)
+            break;
+    }
+    w.rounds = round;
+}
+
 void follow_wall_from(Point at, int d, Point goal, WallFollowing& w)
 {
+    if (const uint8_t* open = memo_scope().open; open && on_map(at.x, at.y)) {
+        follow_wall_open(open, at, d, goal, w);
+        return;
+    }
     WallFollower a, b;
     a.start((d + 1) & 3, -1, at, goal);
     b.start((d - 1) & 3, 1, at, goal);
@@ -829,16 +940,30 @@ int search_path_walk(PathList& path)
         // budget is spent. Only the cell is followed on the way.
         LineStepper line;
         line.start(current, goal);
-        int left = std::abs(goal.x - current.x) + std::abs(goal.y - current.y);
+        const int left = std::abs(goal.x - current.x) + std::abs(goal.y - current.y);
+        const int limit = left < SEARCH_BUDGET - steps ? left : SEARCH_BUDGET - steps;
         int d = -1;
-        for (; left > 0 && steps < SEARCH_BUDGET; --left, ++steps) {
-            const int next = line.next();
-            if (open ? closed_at(open, here, cell_point(here), next) : blocked(cell_point(here), next)) {
-                d = next;
-                break;
+        int taken = 0;
+        if (open) {
+            for (; taken < limit; ++taken) {
+                const int next = line.next();
+                if (closed_at(open, here, cell_point(here), next)) {
+                    d = next;
+                    break;
+                }
+                here += DIRECTION_CELL_OFFSET[next];
             }
-            here += DIRECTION_CELL_OFFSET[next];
+        } else {
+            for (; taken < limit; ++taken) {
+                const int next = line.next();
+                if (blocked(cell_point(here), next)) {
+                    d = next;
+                    break;
+                }
+                here += DIRECTION_CELL_OFFSET[next];
+            }
         }
+        steps += taken;
         current = cell_point(here);
         if (d < 0) {
             if (path.count < PATH_LIMIT && here == goal_cell) {
@@ -1021,9 +1146,13 @@ int route_path(PathList& path, int from_x, int from_y, int to_x, int to_y)
     return route_between(path, from_x, from_y, to_x, to_y) ? 1 : 0;
 }
 
-void start_route(RouteRecord& route, int from_x, int from_y, int to_x, int to_y)
+namespace {
+
+// start_route, follow_route and choose_direction for a question that has
+// brought the table of open directions up to date once already (route_step
+// asks all three).
+void route_from(RouteRecord& route, int from_x, int from_y, int to_x, int to_y)
 {
-    catch_up();
     const SearchScope scope;
     const RouteAnswer answer = on_map(from_x, from_y) && on_map(to_x, to_y)
                                    ? route_memo().ask({from_x, from_y}, {to_x, to_y})
@@ -1038,6 +1167,17 @@ void start_route(RouteRecord& route, int from_x, int from_y, int to_x, int to_y)
     route.from_y = static_cast<uint8_t>(from_y);
     route.to_x = static_cast<uint8_t>(to_x);
     route.to_y = static_cast<uint8_t>(to_y);
+}
+
+int next_on_route(RouteRecord& route, int column, int row, int facing);
+int direction_on_route(RouteRecord& route, int column, int row, int facing);
+
+} // namespace
+
+void start_route(RouteRecord& route, int from_x, int from_y, int to_x, int to_y)
+{
+    catch_up();
+    route_from(route, from_x, from_y, to_x, to_y);
 }
 
 void restart_route(int person)
@@ -1350,11 +1490,8 @@ int step_on_leg(const RouteRecord& route, const Leg& leg, Towards t, Directions 
     return steer_along_leg(leg, d);
 }
 
-} // namespace
-
-int follow_route(RouteRecord& route, int column, int row, int facing)
+int next_on_route(RouteRecord& route, int column, int row, int facing)
 {
-    catch_up();
     const Point here{column, row};
     bool passed = false; // a waypoint was passed in this call
     for (;;) {
@@ -1375,9 +1512,8 @@ int follow_route(RouteRecord& route, int column, int row, int facing)
     }
 }
 
-int choose_direction(RouteRecord& route, int column, int row, int facing)
+int direction_on_route(RouteRecord& route, int column, int row, int facing)
 {
-    catch_up();
     const Point here{column, row};
     const auto enclosed_result = [&] {
         const bool enclosed = blocked(here, DIR_NORTH) && blocked(here, DIR_SOUTH) && blocked(here, DIR_WEST) &&
@@ -1388,12 +1524,12 @@ int choose_direction(RouteRecord& route, int column, int row, int facing)
     // Makes the route afresh from here and asks again; false when the
     // answer is already final (in d).
     const auto ask_again = [&](int& d) {
-        start_route(route, column, row, route.to_x, route.to_y);
+        route_from(route, column, row, route.to_x, route.to_y);
         if (route.count == 0) {
             d = enclosed_result();
             return false;
         }
-        d = follow_route(route, column, row, facing);
+        d = next_on_route(route, column, row, facing);
         if (d == ROUTE_ARRIVED) {
             if (!at_destination()) {
                 route.to_x = ROUTE_STALE;
@@ -1406,7 +1542,7 @@ int choose_direction(RouteRecord& route, int column, int row, int facing)
 
     if (route.count == 0)
         return enclosed_result();
-    int d = follow_route(route, column, row, facing);
+    int d = next_on_route(route, column, row, facing);
     if (d == ROUTE_ARRIVED) {
         if (at_destination())
             return ROUTE_ARRIVED;
@@ -1459,6 +1595,20 @@ int choose_direction(RouteRecord& route, int column, int row, int facing)
     return ROUTE_WAIT;
 }
 
+} // namespace
+
+int follow_route(RouteRecord& route, int column, int row, int facing)
+{
+    catch_up();
+    return next_on_route(route, column, row, facing);
+}
+
+int choose_direction(RouteRecord& route, int column, int row, int facing)
+{
+    catch_up();
+    return direction_on_route(route, column, row, facing);
+}
+
 int route_step(int person)
 {
     Thing* t = thing_record(person);
@@ -1470,8 +1620,8 @@ int route_step(int person)
     const int row = t->y >> 8;
     RouteRecord route = t->route;
     if (route.count == 0 || route.to_x != t->dest_x || route.to_y != t->dest_y)
-        start_route(route, column, row, t->dest_x, t->dest_y);
-    const int result = choose_direction(route, column, row, t->facing);
+        route_from(route, column, row, t->dest_x, t->dest_y);
+    const int result = direction_on_route(route, column, row, t->facing);
     t->route = route;
     return result;
 }

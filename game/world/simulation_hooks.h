@@ -83,7 +83,7 @@ struct SimulationHooks {
     // patient's room is chosen. Default 0.
     int (*level_no_staff_points)() = [] { return 0; };
     // The game's freeze flag: while it is set no player call is posted.
-    // LEAST BODY: never frozen.
+    // Nothing in the game raises it: default never frozen.
     bool (*game_frozen)() = [] { return false; };
 
     // The thing loop and the action scripts.
@@ -149,7 +149,7 @@ struct SimulationHooks {
     // sent away from a room just built, take its return state, or be boxed
     // in. Default: nothing happens.
     void (*check_person_in_new_room)(uint16_t patient) = [](uint16_t) {};
-    // The same for a staff member. LEAST BODY: nothing happens.
+    // The same for a staff member. Default: nothing happens.
     void (*check_staff_in_new_room)(uint16_t staff) = [](uint16_t) {};
     // Pager calls for the room's staff that the patient's current step
     // needs. Default: no call.

@@ -2,12 +2,15 @@
 // row the world's tables name has frames whose chains loop and whose
 // elements name sprites of the sheet; people carry a head for the icons in
 // every frame and face four ways; a door pass carries the figure through
-// the door; and the small tables, once the loader has halved their
-// offsets, place the small pictures where the large ones stand.
+// the door; a person at an object draws the object, which is not drawn by
+// itself while in use, where it stands; and the small tables, once the
+// loader has halved their offsets, place the small pictures where the
+// large ones stand.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -68,6 +71,8 @@ struct Tables {
 struct WorldArtTest : ::testing::Test {
     static Tables large, small;
     static std::vector<datakit::PersonAnimationEntry> people;
+    static std::vector<datakit::ObjectUse> uses;
+    static std::string staff_script, patient_script;
 
     static void SetUpTestSuite()
     {
@@ -80,6 +85,9 @@ struct WorldArtTest : ::testing::Test {
         large.out = art.build(64);
         small.out = art.build(32);
         people = datakit::parse_person_animations(set.source_text("anims/person_animations.txt"));
+        uses = datakit::parse_object_uses(set.source_text("anims/object_uses.txt"));
+        staff_script = set.source_text("scripts/staff.txt");
+        patient_script = set.source_text("scripts/patient.txt");
     }
 
     // Every row the world's own tables name, with where it comes from.
@@ -115,6 +123,9 @@ struct WorldArtTest : ::testing::Test {
 Tables WorldArtTest::large;
 Tables WorldArtTest::small;
 std::vector<datakit::PersonAnimationEntry> WorldArtTest::people;
+std::vector<datakit::ObjectUse> WorldArtTest::uses;
+std::string WorldArtTest::staff_script;
+std::string WorldArtTest::patient_script;
 
 TEST_F(WorldArtTest, EveryRowTheWorldNamesHasFramesOfTheSheet)
 {
@@ -350,6 +361,188 @@ TEST_F(WorldArtTest, EachVisitorRowHoldsTheVipsFigureAndTheInspectorsApart)
                         << "frame " << f << ": the two figures look alike";
                 }
             }
+}
+
+// While a person uses an object that the game then hides (use types 1 and 2,
+// and 3 for patients), the person's frames draw it: every animation the
+// scripts start between taking such an object and letting it go is a
+// column of that object.
+TEST_F(WorldArtTest, EveryAnimationAtAHiddenObjectIsAColumnOfThatObject)
+{
+    const struct {
+        const std::string* source;
+        bool staff;
+    } scripts[] = {{&staff_script, true}, {&patient_script, false}};
+    int checked = 0;
+    for (const auto& sc : scripts) {
+        std::istringstream in(*sc.source);
+        std::string line;
+        int entry = 0, taken = 0, held = 0;
+        while (std::getline(in, line)) {
+            line = line.substr(0, line.find('#'));
+            std::istringstream words(line);
+            std::string op;
+            int value = 0;
+            if (!(words >> op))
+                continue;
+            words >> value;
+            if (op == "entry") {
+                entry = value;
+                taken = held = 0;
+            } else if (op == "take") {
+                taken = value;
+            } else if (op == "walk_to_target") {
+                taken = 0; // a target chosen elsewhere
+            } else if (op == "occupy") {
+                held = taken;
+            } else if (op == "release") {
+                held = 0;
+            } else if (op == "animate" && held != 0) {
+                const int use = object_data::OBJECT_TYPES[static_cast<size_t>(held)].use_type;
+                if (!(use == 1 || use == 2 || (!sc.staff && use == 3)))
+                    continue;
+                const datakit::ObjectUse* u =
+                    datakit::object_use(uses, sc.staff ? PERSON_ANIMATION_STAFF_ROW : 0, value);
+                ++checked;
+                EXPECT_TRUE(u && u->kind == held) << (sc.staff ? "staff" : "patient") << " entry " << entry
+                                                  << ": animate " << value << " at object " << held;
+            }
+        }
+    }
+    EXPECT_GT(checked, 30);
+}
+
+// Every column of an object, in every row of its people and every facing,
+// draws in each frame the object's own picture where the object stands:
+// north (facing 0) as orientation 0 and east (facing 1, the south frames
+// mirrored) as orientation 1 stand from the user's place in use; west and
+// south are their mirror images.
+TEST_F(WorldArtTest, EveryColumnOfAnObjectDrawsItWhereItStands)
+{
+    // The first element of the object's own first frame in an orientation.
+    const auto own = [](const Tables& t, int kind, int orientation) {
+        const ObjectType& type = object_data::OBJECT_TYPES[static_cast<size_t>(kind)];
+        return t.elements_of(t.start(static_cast<size_t>(type.anim + orientation)).frame).front();
+    };
+    int rows = 0;
+    for (const datakit::ObjectUse& u : uses) {
+        const ObjectType& type = object_data::OBJECT_TYPES[static_cast<size_t>(u.kind)];
+        for (const auto& e : people) {
+            if (e.column != u.column || (e.row >= PERSON_ANIMATION_STAFF_ROW) != u.staff)
+                continue;
+            ++rows;
+            for (int facing = 0; facing < 4; ++facing) {
+                const size_t row = static_cast<size_t>(e.animation + facing);
+                SCOPED_TRACE("row " + std::to_string(e.row) + " column " + std::to_string(e.column) + " facing " +
+                             std::to_string(facing));
+                const bool mirrored = facing == 1 || facing == 3;
+                ASSERT_EQ(large.start(row).mirror != 0, mirrored);
+                // A kind that stands one way only shows that way to the east.
+                const int orientation = facing == 0 || facing == 3 || type.footprint[1] == 0 ? 0 : 1;
+                const bool flipped = facing == 1 || facing == 2; // the picture carries the mirror flag
+                const AnimElement object = own(large, u.kind, orientation);
+                const datakit::SheetSprite& sprite = large.out.sprites[object.sprite / 6u];
+                // Where the object stands from its user, in pixels at 64 x 32.
+                const Footprint& f = object_data::FOOTPRINTS.rows[type.footprint[orientation]];
+                const int want_x = object.x - ANIM_X_BIAS - (f.use_dx - f.use_dy) * 32;
+                const int want_y = object.y - ANIM_Y_BIAS - (f.use_dx + f.use_dy) * 16;
+                for (const size_t frame : large.cycle(row)) {
+                    int found = 0, heads = 0;
+                    for (const AnimElement& el : large.elements_of(frame)) {
+                        heads += (el.flags & 0xFFF0) == 0x200;
+                        if (el.sprite != object.sprite)
+                            continue;
+                        ++found;
+                        EXPECT_EQ((el.flags & 1) != 0, flipped) << "frame " << frame;
+                        // As the program places an element of a mirrored frame.
+                        const int ox = el.x - ANIM_X_BIAS;
+                        const int left = mirrored ? -ox - sprite.width : ox;
+                        if (facing == 0 || facing == 1) {
+                            EXPECT_NEAR(left, want_x, 1) << "frame " << frame;
+                            EXPECT_NEAR(el.y - ANIM_Y_BIAS, want_y, 1) << "frame " << frame;
+                        }
+                    }
+                    EXPECT_EQ(found, 1) << "frame " << frame << " draws the object once";
+                    EXPECT_EQ(heads, 1) << "frame " << frame;
+                }
+            }
+        }
+    }
+    EXPECT_GT(rows, 100);
+}
+
+// Where part of the object comes nearer the viewer than its user (the back
+// of a bench, seen from behind the one sitting on it), that part is drawn
+// once more over the figure; a desk its user stands before is not.
+TEST_F(WorldArtTest, ThePartOfAnObjectBeforeItsUserIsDrawnOverHim)
+{
+    const struct {
+        bool staff;
+        int kind;
+        bool drawn_over;
+    } cases[] = {{false, OBJECT_BENCH, true}, {true, 1, false}, {true, OBJECT_RECEPTION_DESK, false}};
+    for (const auto& c : cases) {
+        const datakit::ObjectUse* use = nullptr;
+        for (const datakit::ObjectUse& u : uses)
+            if (u.staff == c.staff && u.kind == c.kind && !use)
+                use = &u;
+        ASSERT_NE(use, nullptr) << c.kind;
+        const int row = c.staff ? PERSON_ANIMATION_STAFF_ROW + 1 : 0;
+        const size_t start = static_cast<size_t>(person_animation(row, use->column));
+        const AnimElement own = large.elements_of(
+            large.start(static_cast<size_t>(object_data::OBJECT_TYPES[static_cast<size_t>(c.kind)].anim)).frame)[0];
+        for (const size_t frame : large.cycle(start)) {
+            const std::vector<AnimElement> els = large.elements_of(frame);
+            ASSERT_GE(els.size(), 3u);
+            EXPECT_EQ(els.front().sprite, own.sprite) << "kind " << c.kind << ": the object first";
+            const bool head_last = (els.back().flags & 0xFFF0) == 0x200;
+            EXPECT_EQ(!head_last, c.drawn_over) << "kind " << c.kind << " frame " << frame;
+            if (c.drawn_over) {
+                EXPECT_NE(els.back().sprite, own.sprite);
+                // Within the whole object's picture, where it stands.
+                const AnimElement part = els.back();
+                const datakit::SheetSprite& a = large.out.sprites[part.sprite / 6u];
+                const datakit::SheetSprite& b = large.out.sprites[own.sprite / 6u];
+                EXPECT_GE(part.x + 1, own.x);
+                EXPECT_GE(part.y + 1, own.y);
+                EXPECT_LE(part.x + a.width, own.x + b.width + 1);
+                EXPECT_LE(part.y + a.height, own.y + b.height + 1);
+                EXPECT_NE(a.data, b.data) << "a part, not the whole";
+            }
+        }
+    }
+}
+
+// A malformed line of the object uses names its line.
+TEST(ObjectUses, ABadLineIsRefusedWithItsNumber)
+{
+    const struct {
+        const char* text;
+        const char* why;
+    } cases[] = {
+        {"staff 23 1 work\nvisitors 24 1 work\n", "line 2"},
+        {"staff 23 1 dance\n", "motion"},
+        {"staff 23 0 work\n", "object kind"},
+        {"staff 140 1 work\n", "column"},
+        {"staff 23 1 work\nstaff 23 2 work\n", "twice"},
+        {"patients 23\n", "line 1"},
+    };
+    for (const auto& c : cases) {
+        try {
+            datakit::parse_object_uses(c.text);
+            ADD_FAILURE() << c.text << " was taken";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(c.why), std::string::npos) << e.what();
+        }
+    }
+    // The same column for staff and for patients are two uses.
+    const std::vector<datakit::ObjectUse> two = datakit::parse_object_uses("staff 23 1 work # a desk\npatients 23 4 sit\n");
+    ASSERT_EQ(two.size(), 2u);
+    ASSERT_NE(datakit::object_use(two, PERSON_ANIMATION_STAFF_ROW + 1, 23), nullptr);
+    EXPECT_EQ(datakit::object_use(two, PERSON_ANIMATION_STAFF_ROW + 1, 23)->kind, 1);
+    ASSERT_NE(datakit::object_use(two, 3, 23), nullptr);
+    EXPECT_EQ(datakit::object_use(two, 3, 23)->motion, datakit::Motion::SIT_DOWN);
+    EXPECT_EQ(datakit::object_use(two, 3, 24), nullptr);
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "game/core/memory_areas.h"
 #include "game/core/players.h"
 #include "game/core/rodadezi.h"
+#include "game/shell/hooks.h"
+#include "game/sim/rivals.h"
 #include "game/sim/staff.h"
 #include "game/ui/staff_card.h"
 #include "game/ui/staff_face.h"
@@ -111,6 +113,35 @@ TEST_F(HireWindowTest, FindNextApplicantStepsWithinItsKindWithoutWrapping)
             << c.direction << " from " << c.from << " kind " << c.kind;
     EXPECT_EQ(count_applicants(STAFF_DOCTOR), 3);
     EXPECT_EQ(count_applicants(STAFF_NURSE), 1);
+}
+
+TEST_F(HireWindowTest, AComputerPlayerPassesOverTheApplicantTheOpenWindowShows)
+{
+    install_interface_hooks();
+    constexpr int RIVAL = 1;
+    Rodadezi& r = *rodadezi_record(RIVAL);
+    r.player_type = PLAYER_TYPE_COMPUTER;
+    r.balance = 100000;
+    applicant(4, STAFF_DOCTOR);
+    applicant(7, STAFF_DOCTOR);
+    const auto on_list = [](int i) {
+        const Thing* t = thing_record(i);
+        return t->kind == THING_STAFF && t->state == STAFF_STATE_ON_HIRE_LIST && t->owner == HIRE_LIST_OWNER;
+    };
+
+    Window* w = open_hire();
+    choose(STAFF_DOCTOR);
+    ASSERT_EQ(window_state().item, 4);
+    EXPECT_EQ(interface_hooks().hire_window_applicant(), 4);
+    ASSERT_TRUE(computer_hire_staff(STAFF_DOCTOR, 0, RIVAL));
+    EXPECT_TRUE(on_list(4)) << "the shown applicant stays";
+    EXPECT_FALSE(on_list(7));
+
+    // Closed, the window shows nobody: the rival may take him.
+    ASSERT_TRUE(close_window(w));
+    EXPECT_EQ(interface_hooks().hire_window_applicant(), 0);
+    ASSERT_TRUE(computer_hire_staff(STAFF_DOCTOR, 0, RIVAL));
+    EXPECT_FALSE(on_list(4));
 }
 
 TEST_F(HireWindowTest, KindButtonsPostTheirKindAndClickUnlessTheKindIsShown)

@@ -1,8 +1,8 @@
 // The thing windows: the handyman's priorities and their command at both
 // resolutions, dismissing through the confirmation box, stepping to the
 // next thing of a class, the patient window's covered buttons, switch and
-// send-home rule, and the machine window's repair list, strength bar and
-// replace rule.
+// send-home rule, the person windows' views kept on their person, and the
+// machine window's repair list, strength bar and replace rule.
 #include <vector>
 
 #include "game/core/memory_areas.h"
@@ -251,6 +251,38 @@ TEST_F(ThingWindowTest, WithASinglePatientARightClickKeepsItQuietly)
     EXPECT_EQ(window_slot_thing(SLOT_PATIENT), 12);
     thing_leaves_world(12);
     EXPECT_EQ(window_slot_thing(SLOT_PATIENT), 0);
+}
+
+std::vector<int>& followed()
+{
+    static std::vector<int> slots;
+    return slots;
+}
+
+// A person walks on while his window is open: every frame the window asks
+// for its own view to be moved onto him again; a machine stands still.
+TEST_F(ThingWindowTest, APersonsWindowKeepsItsViewOnHimEveryFrame)
+{
+    ui_hooks().follow_in_window_view = [](int slot) { followed().push_back(slot); };
+    const struct {
+        int slot;
+        int kind, sub_kind;
+        int window;
+        bool follows;
+    } cases[] = {{SLOT_PATIENT, THING_PATIENT, 1, WINDOW_PATIENT, true},
+                 {SLOT_STAFF, THING_STAFF, STAFF_NURSE, WINDOW_STAFF, true},
+                 {SLOT_STAFF, THING_STAFF, STAFF_HANDYMAN, WINDOW_HANDYMAN, true},
+                 {SLOT_MACHINE, THING_OBJECT, 9, WINDOW_MACHINE, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        close_game_windows();
+        thing(20, c.kind, c.sub_kind);
+        ASSERT_EQ(show(c.slot, 20), window_of_kind(c.window));
+        followed().clear();
+        for (int f = 0; f < 3; ++f)
+            frame();
+        EXPECT_EQ(followed(), c.follows ? std::vector<int>(3, c.slot) : std::vector<int>{});
+    }
 }
 
 TEST_F(ThingWindowTest, NextVisiblePatientWrapsAndWantsAFlagOfTheMask)

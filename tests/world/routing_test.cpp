@@ -637,6 +637,83 @@ TEST_F(RoutingPassTest, NestedPassesKeepTheOutermostsAnswers)
     EXPECT_EQ(routes(), first);
 }
 
+// During a pass the wall followers and the straight walks read the table of
+// open directions, outside it the map: the searches and routes of both are
+// the same, whether a follower finds the way (either one), the two meet head
+// on round a closed loop, the path grows too long, or both followers give up
+// on a wall with too many corners.
+TEST_F(RoutingTest, SearchesInAPassAreTheSearchesOnTheMap)
+{
+    struct Shape {
+        const char* what;
+        void (*build)();
+        bool all_found; // every search finds its way
+    };
+    static const Shape SHAPES[] = {
+        {"a wall across with one gap",
+         [] {
+             north_wall(40, 0, 127);
+             cell(64, 40).north_edge = 0;
+         },
+         true},
+        {"a closed loop", [] { wall_box(50, 50, 70, 70); }, false},
+        {"a comb with teeth on both sides",
+         [] {
+             north_wall(64, 1, 126);
+             for (int x = 2; x < 126; x += 2) {
+                 cell(x, 63).west_edge = WALL;
+                 cell(x, 64).west_edge = WALL;
+             }
+         },
+         false},
+        {"a serpentine too long to route", [] { serpentine(126); }, false},
+    };
+    // Trips between spread-out cells, and straight across the middle of the
+    // map (round the comb, its followers turn at more corners than a trail
+    // holds and give up).
+    struct Trip {
+        int from_x, from_y, to_x, to_y;
+    };
+    std::vector<Trip> trips = {{64, 10, 64, 120}, {64, 120, 64, 10}};
+    static const int SPOTS[] = {0, 20, 39, 41, 55, 63, 64, 65, 90, 127};
+    for (int i = 0; i < 10; ++i)
+        for (int j = 0; j < 10; ++j)
+            trips.push_back({SPOTS[i], SPOTS[(i + 3) % 10], SPOTS[(j + 7) % 10], SPOTS[j]});
+    for (const Shape& shape : SHAPES) {
+        SCOPED_TRACE(shape.what);
+        for (int y = 0; y < MAP_SIZE; ++y)
+            for (int x = 0; x < MAP_SIZE; ++x)
+                cell(x, y).north_edge = cell(x, y).west_edge = 0;
+        shape.build();
+        note_map_change();
+        int found = 0, failed = 0;
+        for (const auto& [from_x, from_y, to_x, to_y] : trips) {
+            SCOPED_TRACE(testing::Message() << from_x << "," << from_y << " to " << to_x << "," << to_y);
+            PathList on_map{}, in_pass{};
+            on_map.start[0] = in_pass.start[0] = static_cast<uint8_t>(from_x);
+            on_map.start[1] = in_pass.start[1] = static_cast<uint8_t>(from_y);
+            on_map.goal[0] = in_pass.goal[0] = static_cast<uint8_t>(to_x);
+            on_map.goal[1] = in_pass.goal[1] = static_cast<uint8_t>(to_y);
+            PathList route_on_map{}, route_in_pass{};
+            const int steps = search_path(on_map);
+            const int routed = route_path(route_on_map, from_x, from_y, to_x, to_y);
+            {
+                const RoutingPass pass;
+                EXPECT_EQ(search_path(in_pass), steps);
+                EXPECT_EQ(route_path(route_in_pass, from_x, from_y, to_x, to_y), routed);
+            }
+            EXPECT_EQ(points(in_pass), points(on_map));
+            EXPECT_EQ(points(route_in_pass), points(route_on_map));
+            (steps >= 0 ? found : failed)++;
+        }
+        EXPECT_GT(found, 0);
+        if (shape.all_found)
+            EXPECT_EQ(failed, 0);
+        else
+            EXPECT_GT(failed, 0);
+    }
+}
+
 #ifndef NDEBUG
 // The check behind the kept answers: an answer kept from an earlier route
 // that the map no longer gives stops the program rather than route by it.

@@ -580,13 +580,18 @@ Scene object_scene(int kind, int orientation, int frame)
     return orient_scene(b.s, orientation);
 }
 
-void add_object_animations(WorldArt& art)
+int object_picture(WorldArt& art, int kind, int orientation, int frame)
 {
     // One picture per kind, orientation and frame.
+    const std::string key =
+        "object/" + std::to_string(kind) + "/" + std::to_string(orientation) + "/" + std::to_string(frame);
+    return art.scene_picture(key, [kind, orientation, frame] { return object_scene(kind, orientation, frame); });
+}
+
+void add_object_animations(WorldArt& art)
+{
     const auto still = [&art](int kind, int orientation, int frame) {
-        const std::string key =
-            "object/" + std::to_string(kind) + "/" + std::to_string(orientation) + "/" + std::to_string(frame);
-        return art.scene_picture(key, [kind, orientation, frame] { return object_scene(kind, orientation, frame); });
+        return object_picture(art, kind, orientation, frame);
     };
     const auto cycle_of = [&art, &still](int kind, int orientation, std::initializer_list<int> frames) {
         std::vector<WorldFrame> out;

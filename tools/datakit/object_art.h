@@ -22,6 +22,10 @@ Scene orient_scene(const Scene& scene, int orientation);
 // picks among a kind's frames where it has several (a plant's wilting).
 Scene object_scene(int kind, int orientation, int frame = 0);
 
+// The picture of the kind in an orientation at rest (or its frame `frame`),
+// registered once: the picture the kind's own rows show.
+int object_picture(WorldArt& art, int kind, int orientation, int frame = 0);
+
 void add_object_animations(WorldArt& art);
 
 } // namespace datakit

@@ -7,9 +7,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "game/world/object_data.h"
 #include "game/world/person_animations.h"
 #include "tools/datakit/data_set.h"
 #include "tools/datakit/figure_art.h"
+#include "tools/datakit/object_art.h"
 
 namespace datakit {
 
@@ -225,6 +227,13 @@ std::vector<WorldFrame> person_frames(WorldArt& art, int look, Motion motion, in
         for (int k = 3; k >= 0; --k)
             poses.push_back(at("sit", k / 4.0, sit_pose));
         break;
+    case Motion::SEATED:
+        // Sat down already: a while in the seat, then up.
+        for (int k = 0; k < 16; ++k)
+            poses.push_back(at("sit", 1.0, sit_pose));
+        for (int k = 3; k >= 0; --k)
+            poses.push_back(at("sit", k / 4.0, sit_pose));
+        break;
     case Motion::USE:
         for (int k = 1; k <= 6; ++k)
             poses.push_back(at("reach", k / 6.0, reach_pose));
@@ -272,7 +281,152 @@ std::vector<WorldFrame> person_frames(WorldArt& art, int look, Motion motion, in
     return frames;
 }
 
-void add_person_animations(WorldArt& art, const std::vector<PersonAnimationEntry>& table)
+std::vector<ObjectUse> parse_object_uses(std::string_view text)
+{
+    static const struct {
+        const char* name;
+        Motion motion;
+    } MOTIONS[] = {{"stand", Motion::STAND},     {"work", Motion::WORK},         {"nod", Motion::NOD},
+                   {"shake", Motion::SHAKE},     {"use", Motion::USE},           {"sit", Motion::SIT_DOWN},
+                   {"standup", Motion::STAND_UP}, {"rest", Motion::REST},         {"seated", Motion::SEATED}};
+    std::vector<ObjectUse> uses;
+    std::istringstream in{std::string(text)};
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        const size_t hash = line.find('#');
+        if (hash != std::string::npos)
+            line.erase(hash);
+        std::istringstream words(line);
+        ObjectUse u{};
+        std::string who;
+        if (!(words >> who))
+            continue;
+        std::string motion, rest;
+        const auto bad = [number](const std::string& why) {
+            return std::invalid_argument("object uses, line " + std::to_string(number) + ": " + why);
+        };
+        if ((who != "staff" && who != "patients") || !(words >> u.column >> u.kind >> motion) || (words >> rest))
+            throw bad("not staff or patients, a column, an object kind and a motion");
+        u.staff = who == "staff";
+        if (u.column < 0 || u.column >= PERSON_ANIMATION_COLUMNS)
+            throw bad("no column of the person animation table");
+        if (u.kind <= 0 || u.kind >= OBJECT_KIND_COUNT || object_data::OBJECT_TYPES[static_cast<size_t>(u.kind)].footprint[0] == 0)
+            throw bad("no object kind with a place to use it");
+        bool known = false;
+        for (const auto& m : MOTIONS)
+            if (motion == m.name) {
+                u.motion = m.motion;
+                known = true;
+            }
+        if (!known)
+            throw bad("no motion \"" + motion + "\"");
+        if (object_use(uses, u.staff ? PERSON_ANIMATION_STAFF_ROW : 0, u.column))
+            throw bad("column " + std::to_string(u.column) + " listed twice");
+        uses.push_back(u);
+    }
+    return uses;
+}
+
+const ObjectUse* object_use(const std::vector<ObjectUse>& uses, int row, int column)
+{
+    const bool staff = row >= PERSON_ANIMATION_STAFF_ROW;
+    for (const ObjectUse& u : uses)
+        if (u.column == column && u.staff == staff)
+            return &u;
+    return nullptr;
+}
+
+namespace {
+
+// Where the object stands from its user's place in use, in tiles, for an
+// orientation the kind takes.
+Vec3 object_from_user(int kind, int orientation)
+{
+    const ObjectType& type = object_data::OBJECT_TYPES[static_cast<size_t>(kind)];
+    const Footprint& f = object_data::FOOTPRINTS.rows[type.footprint[orientation]];
+    return {-static_cast<double>(f.use_dx), -static_cast<double>(f.use_dy), 0};
+}
+
+} // namespace
+
+namespace {
+
+// The orientation whose picture a facing's frames hold (the south frames'
+// one drawn mirrored).
+int orientation_for(int kind, int facing)
+{
+    if (facing == 0)
+        return 0;
+    return object_data::OBJECT_TYPES[static_cast<size_t>(kind)].footprint[1] != 0 ? 1 : 0;
+}
+
+// The shapes of the kind's picture that stand nearer the viewer than its
+// user and within the user's breadth on the screen (a bench's back, the
+// foot of a bed): drawn once more over the figure.
+Scene in_front_of_user(int kind, int orientation)
+{
+    const Vec3 from_user = object_from_user(kind, orientation);
+    const Vec3 user = {-from_user.x, -from_user.y, 0};
+    Scene whole = object_scene(kind, orientation);
+    Scene front;
+    front.surfaces = whole.surfaces;
+    for (const Shape& shape : whole.shapes) {
+        const Vec3 c = shape.kind == ShapeKind::CAPSULE ? (shape.centre + shape.end) * 0.5 : shape.centre;
+        const double across = (c.x - c.y) - (user.x - user.y);
+        const double nearer = (c.x + c.y) - (user.x + user.y);
+        if (std::abs(across) < 0.6 && nearer > 0.1)
+            front.shapes.push_back(shape);
+    }
+    return front;
+}
+
+} // namespace
+
+WorldElement object_in_use_element(WorldArt& art, int kind, int facing)
+{
+    WorldElement e;
+    const int orientation = orientation_for(kind, facing);
+    const Vec3 at = object_from_user(kind, orientation);
+    e.picture = object_picture(art, kind, orientation);
+    if (facing == 0) {
+        e.offset = at;
+    } else {
+        // Seen in the mirror, columns and rows swap. A kind that stands one
+        // way only shows that way to the east as well.
+        e.offset = {at.y, at.x, at.z};
+        e.draw_flags = 1;
+    }
+    return e;
+}
+
+std::vector<WorldFrame> frames_at_object(WorldArt& art, std::vector<WorldFrame> frames, int kind, int facing)
+{
+    const WorldElement object = object_in_use_element(art, kind, facing);
+    const bool in_front = object.offset.x + object.offset.y > 0;
+    // Behind its user, the object may still have parts in front of him.
+    WorldElement front = object;
+    front.picture = -1;
+    const int orientation = orientation_for(kind, facing);
+    if (!in_front && !in_front_of_user(kind, orientation).shapes.empty()) {
+        const std::string key = "object/" + std::to_string(kind) + "/" + std::to_string(orientation) + "/before-user";
+        front.picture = art.scene_picture(key, [kind, orientation] { return in_front_of_user(kind, orientation); });
+    }
+    for (WorldFrame& f : frames) {
+        if (in_front) {
+            f.elements.push_back(object);
+            continue;
+        }
+        f.elements.insert(f.elements.begin(), object);
+        if (front.picture >= 0)
+            f.elements.push_back(front);
+    }
+    return frames;
+}
+
+void add_person_animations(WorldArt& art, const std::vector<PersonAnimationEntry>& table,
+                           const std::vector<ObjectUse>& uses)
 {
     // North and south drawn; west mirrors north and east mirrors south.
     const auto add_facings = [&art](int id, const std::function<std::vector<WorldFrame>(int facing)>& frames) {
@@ -283,6 +437,12 @@ void add_person_animations(WorldArt& art, const std::vector<PersonAnimationEntry
         art.set_animation(id, cycles, mirrored);
     };
     for (const PersonAnimationEntry& e : table) {
+        if (const ObjectUse* use = object_use(uses, e.row, e.column)) {
+            add_facings(e.animation, [&](int facing) {
+                return frames_at_object(art, person_frames(art, e.row, use->motion, facing), use->kind, facing);
+            });
+            continue;
+        }
         const Motion motion = column_motion(e.row, e.column);
         add_facings(e.animation, [&](int facing) { return person_frames(art, e.row, motion, facing); });
     }

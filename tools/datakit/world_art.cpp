@@ -18,11 +18,14 @@ struct Placed {
     int x, y; // the sprite's top-left from the frame's origin
 };
 
-Placed place(const Rendering& r, const Vec3& offset, int tile_width)
+// A picture drawn mirrored turns about its box, so its origin lies as far
+// from the right edge as it lay from the left.
+Placed place(const Rendering& r, const Vec3& offset, int tile_width, bool mirrored)
 {
     double sx, sy;
     project(offset, tile_width, sx, sy);
-    return {static_cast<int>(std::lround(sx)) - r.origin_x, static_cast<int>(std::lround(sy)) - r.origin_y};
+    const int origin_x = mirrored ? r.image.width - r.origin_x : r.origin_x;
+    return {static_cast<int>(std::lround(sx)) - origin_x, static_cast<int>(std::lround(sy)) - r.origin_y};
 }
 
 } // namespace
@@ -121,7 +124,8 @@ WorldArt::Output WorldArt::build(int tile_width)
                 if (e.picture < 0 || e.picture >= static_cast<int>(pictures_.size()))
                     throw std::invalid_argument("an element names no picture");
                 const Rendering& big = large[static_cast<size_t>(e.picture)];
-                const Placed at_large = place(big, e.offset, LARGE);
+                const bool mirrored = (e.draw_flags & 1) != 0;
+                const Placed at_large = place(big, e.offset, LARGE, mirrored);
                 x1 = std::min(x1, at_large.x);
                 y1 = std::min(y1, at_large.y);
                 x2 = std::max(x2, at_large.x + big.image.width);
@@ -131,7 +135,7 @@ WorldArt::Output WorldArt::build(int tile_width)
                 if (tile_width == SMALL) {
                     // Stored so that x / 2 + 70 and y / 2 + 101 land on the
                     // small picture's place.
-                    const Placed at = place(small[static_cast<size_t>(e.picture)], e.offset, SMALL);
+                    const Placed at = place(small[static_cast<size_t>(e.picture)], e.offset, SMALL, mirrored);
                     el.x = 2 * at.x + 1;
                     el.y = 2 * at.y;
                 } else {

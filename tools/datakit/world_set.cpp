@@ -10,7 +10,8 @@ namespace datakit {
 
 void add_world_animations(WorldArt& art, const DataSet& set)
 {
-    add_person_animations(art, parse_person_animations(set.source_text("anims/person_animations.txt")));
+    add_person_animations(art, parse_person_animations(set.source_text("anims/person_animations.txt")),
+                          parse_object_uses(set.source_text("anims/object_uses.txt")));
     // The icons first: one of their rows lies among the burning bin's.
     add_status_icon_animations(art);
     add_object_animations(art);

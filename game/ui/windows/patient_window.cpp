@@ -178,6 +178,8 @@ void draw_patient_window(Window* window)
     const Thing* p = shown_patient();
     if (!p)
         return;
+    // The picture shows the patient wherever it walks.
+    ui_hooks().follow_in_window_view(SLOT_PATIENT);
     ThingWindowState& s = thing_window_state();
     if (s.patient_toggle_wait > 0)
         --s.patient_toggle_wait;

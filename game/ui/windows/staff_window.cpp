@@ -172,6 +172,8 @@ void draw_staff_window(Window* window)
     const Thing* t = shown_staff();
     if (!t)
         return;
+    // The picture shows him wherever he walks.
+    ui_hooks().follow_in_window_view(SLOT_STAFF);
     const bool handyman = handyman_window(window);
     check_hotspot_tooltip(0, 0, handyman ? HOTSPOT_SCREEN_HANDYMAN : HOTSPOT_SCREEN_STAFF);
     char text[96];

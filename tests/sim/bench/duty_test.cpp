@@ -1,7 +1,8 @@
 // Staff at work on the bench: the receptionist serving the queue at his
 // desk, the doctor calling patients into the GP's office and examining
 // them, the operations with which staff call patients in, a cracked-up
-// doctor, and the shared percentage draw.
+// doctor, the shared percentage draw, and the objects in use drawn by their
+// users.
 #include <set>
 
 #include "game/core/command_codes.h"
@@ -16,6 +17,9 @@
 #include "game/sim/script_entries.h"
 #include "game/sim/staff.h"
 #include "game/sim/staff_duty.h"
+#include "game/view/frame_drawing.h"
+#include "game/world/anim_tables.h"
+#include "game/world/object_states.h"
 #include "game/world/object_types.h"
 #include "game/world/queues.h"
 #include "game/world/scripts.h"
@@ -569,6 +573,61 @@ TEST_F(DutyBench, ADoctorTakesACallOnlyOnTheTicksHisPeriodAllows)
         EXPECT_EQ(d.room_on_way == calling, c.answers) << c.tired << " " << c.tick;
         release_staff_calls_of(doctor);
     }
+}
+
+// An object in use is not drawn by itself: its user's frame draws it. The
+// picture the user's frame must hold is the object's own, as it stands in
+// orientation 0 or 1 (west and south show their mirror images).
+bool user_draws_object(const Thing& object)
+{
+    const Thing* user = thing_record(object.object.user);
+    const ObjectType* type = object_type(object.sub_kind);
+    if (!user || !type)
+        return false;
+    const int o = object.facing == 3 ? 0 : object.facing == 2 ? 1 : object.facing;
+    const AnimStart* start = anim_start(static_cast<uint32_t>(type->anim + o));
+    if (!start)
+        return false;
+    const GaSprite* own = nullptr;
+    for_each_frame_element(start->frame, false, [&own](const PlacedElement& e) {
+        if (!own)
+            own = e.sprite;
+    });
+    bool drawn = false;
+    for_each_frame_element(user->frame, user->mirrored != 0, [&](const PlacedElement& e) { drawn |= e.sprite == own; });
+    return own && drawn;
+}
+
+TEST_F(DutyBench, WhoeverUsesAnObjectDrawsItWithHimself)
+{
+    start(level());
+    without_rivals();
+    build_room(0, ROOM_GP_OFFICE, 0, 0, 3, 3);
+    const uint16_t desk = place_desk();
+    ASSERT_NE(desk, 0);
+    hire(0, STAFF_RECEPTIONIST, desk_staff_cell(desk));
+    hire(0, STAFF_DOCTOR, room_cell(0, 1, 1));
+    post(0, CMD_RESET_COUNTDOWN);
+    run(1);
+    // Frames in which an object of the kind was in use, and those in which
+    // its user did not draw it.
+    std::map<int, int> in_use, vanished;
+    for (int f = 0; f < 3000; ++f) {
+        frame();
+        for (int i = 1; i < MAX_THINGS; ++i) {
+            const Thing& t = *thing_record(i);
+            if (t.kind != THING_OBJECT || t.state != STATE_OBJECT_IN_USE || t.object.user == 0)
+                continue;
+            ++in_use[t.sub_kind];
+            if (!user_draws_object(t))
+                ++vanished[t.sub_kind];
+        }
+    }
+    // The reception desk and the office's desk.
+    for (const int kind : {int(OBJECT_RECEPTION_DESK), 1})
+        EXPECT_GT(in_use[kind], 0) << "kind " << kind;
+    for (const auto& [kind, frames] : vanished)
+        EXPECT_EQ(frames, 0) << "kind " << kind << " vanished in " << frames << " of " << in_use[kind] << " frames";
 }
 
 } // namespace
