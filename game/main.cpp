@@ -168,6 +168,13 @@ int main(int argc, char** argv)
                      run.bad_tick_report, UINT32_MAX);
         return 1;
     }
+    if (run.bad_display_away) {
+        std::fprintf(stderr,
+                     "HOSPITAL_DISPLAY_AWAY=%s: give the tick and the number of frames, two positive decimal numbers "
+                     "(1 to %u) with a comma between them\n",
+                     run.bad_display_away, UINT32_MAX);
+        return 1;
+    }
     // A headless run reads the virtual clock from the first reading on, so
     // that it repeats exactly.
     if (run.headless)
@@ -182,6 +189,8 @@ int main(int argc, char** argv)
     main_loop_state().tick_limit = run.tick_limit;
     main_loop_state().drift_tick = run.drift_tick;
     main_loop_state().tick_report = run.tick_report;
+    main_loop_state().display_away_tick = run.display_away_tick;
+    main_loop_state().display_away_frames = run.display_away_frames;
     read_rodadezi_cfg();
     parse_options(argc, argv);
     // The banner comes before the window opens: a machine without a display

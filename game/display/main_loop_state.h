@@ -49,6 +49,9 @@ struct MainLoopState {
     uint32_t drift_tick;      // tests: this machine drifts after the frame whose tick reaches it; 0 none
     uint32_t tick_report;     // tests: print the tick after each frame that passes a multiple of it; 0 none
     uint32_t reported_tick;   // tests: the multiple of tick_report printed last
+    uint32_t display_away_tick;   // tests: the display goes away after the frame whose tick reaches it; 0 none
+    uint32_t display_away_frames; // tests: frames it stays away (counting down while away)
+    uint8_t display_away;         // tests: this hook has switched the display away
     uint32_t presents_seen;       // tests: the display's present count at the last counted frame
     uint32_t last_present_frame;  // tests: frames_run of the last frame that presented; 0 none
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -22,10 +23,23 @@ uint32_t frame_count(const char* value)
     return static_cast<uint32_t>(n);
 }
 
+// "TICK,FRAMES": both positive decimal numbers; false for anything else.
+bool tick_and_frames(const char* value, uint32_t& tick, uint32_t& frames)
+{
+    const char* comma = std::strchr(value, ',');
+    if (!comma)
+        return false;
+    const std::string first(value, comma);
+    tick = frame_count(first.c_str());
+    frames = frame_count(comma + 1);
+    return tick != 0 && frames != 0;
+}
+
 } // namespace
 
 HeadlessSettings headless_settings_from(const char* headless, const char* frames, const char* state_hash,
-                                        const char* ticks, const char* drift, const char* tick_report)
+                                        const char* ticks, const char* drift, const char* tick_report,
+                                        const char* display_away)
 {
     const uint32_t limit = frame_count(frames);
     const char* bad = frames && *frames && limit == 0 ? frames : nullptr;
@@ -35,15 +49,24 @@ HeadlessSettings headless_settings_from(const char* headless, const char* frames
     const char* bad_drift = drift && *drift && drift_tick == 0 ? drift : nullptr;
     const uint32_t report = frame_count(tick_report);
     const char* bad_report = tick_report && *tick_report && report == 0 ? tick_report : nullptr;
-    return HeadlessSettings{is_one(headless), limit,      is_one(state_hash), nullptr, false,      bad,  tick_limit,
-                            bad_ticks,        drift_tick, bad_drift,          report,  bad_report, false};
+    HeadlessSettings s{is_one(headless), limit,      is_one(state_hash), nullptr, false,      bad,  tick_limit,
+                       bad_ticks,        drift_tick, bad_drift,          report,  bad_report, false, 0,
+                       0,                nullptr};
+    if (display_away && *display_away &&
+        !tick_and_frames(display_away, s.display_away_tick, s.display_away_frames)) {
+        s.display_away_tick = 0;
+        s.display_away_frames = 0;
+        s.bad_display_away = display_away;
+    }
+    return s;
 }
 
 HeadlessSettings read_headless_settings()
 {
     HeadlessSettings s = headless_settings_from(
         std::getenv("HOSPITAL_HEADLESS"), std::getenv("HOSPITAL_FRAMES"), std::getenv("HOSPITAL_STATE_HASH"),
-        std::getenv("HOSPITAL_TICKS"), std::getenv("HOSPITAL_DRIFT_TICK"), std::getenv("HOSPITAL_TICK_REPORT"));
+        std::getenv("HOSPITAL_TICKS"), std::getenv("HOSPITAL_DRIFT_TICK"), std::getenv("HOSPITAL_TICK_REPORT"),
+        std::getenv("HOSPITAL_DISPLAY_AWAY"));
     const char* script = std::getenv("HOSPITAL_INPUT");
     s.input_script = script && *script ? script : nullptr;
     s.no_mouse = is_one(std::getenv("HOSPITAL_NO_MOUSE"));

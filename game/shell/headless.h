@@ -5,8 +5,9 @@
 // machine shares), HOSPITAL_INPUT=FILE plays a script of key and mouse
 // events, HOSPITAL_NO_MOUSE=1 makes the machine one without a mouse, and
 // HOSPITAL_TICKS=N ends the main loop after the frame in which the game
-// clock's tick reaches N, and HOSPITAL_TICK_REPORT=N prints a line every N
-// ticks.
+// clock's tick reaches N, HOSPITAL_TICK_REPORT=N prints a line every N
+// ticks, and HOSPITAL_DISPLAY_AWAY=TICK,FRAMES switches the display away
+// from the game at a tick for a number of frames.
 #pragma once
 #include <cstdint>
 
@@ -32,13 +33,22 @@ struct HeadlessSettings {
     // Tests: at the end print how many frames the window was shown and the
     // last frame that showed one.
     bool print_presents;
+    // Network tests: after the frame whose tick reaches `display_away_tick`
+    // the display is switched away from the game (as a script's "display
+    // off"), and back after `display_away_frames` more frames: a pause that
+    // comes at a moment of game time and lasts a number of frames, however
+    // long the machine took to get into the game.
+    uint32_t display_away_tick;   // 0: none
+    uint32_t display_away_frames; // 0: none
+    const char* bad_display_away; // a value that is not TICK,FRAMES of two positive numbers; null: none
 };
 
 // From the values as getenv gives them (null when unset). A frame or tick
 // count is a positive decimal number below 2^32; an empty one counts as
 // unset, any other sets no limit and is given back in `bad_frames` or
-// `bad_ticks`.
+// `bad_ticks`. The display's time away is two such numbers with a comma
+// between them (no spaces).
 HeadlessSettings headless_settings_from(const char* headless, const char* frames, const char* state_hash,
                                         const char* ticks = nullptr, const char* drift = nullptr,
-                                        const char* tick_report = nullptr);
+                                        const char* tick_report = nullptr, const char* display_away = nullptr);
 HeadlessSettings read_headless_settings();

@@ -55,6 +55,7 @@
 #include "library/clock.h"
 #include "library/keyboard.h"
 #include "platform/clock.h"
+#include "platform/input.h"
 
 namespace {
 
@@ -350,6 +351,27 @@ void drift_if_due()
         cell->tile_bits ^= 1;
 }
 
+// The network tests' time away from the display (HOSPITAL_DISPLAY_AWAY):
+// after the frame whose tick reaches the set tick the display is switched
+// away from the game, as a script's "display off" does, and back once the
+// set number of frames more have run. Once.
+void switch_display_if_due()
+{
+    MainLoopState& m = main_loop_state();
+    if (m.display_away) {
+        if (m.display_away_frames == 0 || --m.display_away_frames == 0) {
+            platform::input().switch_display(false);
+            m.display_away = 0;
+        }
+        return;
+    }
+    if (!m.display_away_tick || game_clock().tick < m.display_away_tick)
+        return;
+    m.display_away_tick = 0;
+    m.display_away = 1;
+    platform::input().switch_display(true);
+}
+
 // The network tests' tick report (HOSPITAL_TICK_REPORT): a line after each
 // frame whose tick passes a multiple of the report's step, with the players
 // still in the game, so that a test can act at a moment of game time and
@@ -366,18 +388,19 @@ void report_tick_if_due()
     if (mark <= m.reported_tick)
         return;
     m.reported_tick = mark;
-    console_print("tick %u: %d players\n", static_cast<unsigned>(tick),
-                  is_network_game() ? count_network_players() : 1);
+    console_print("tick %u: %d players, frame %u\n", static_cast<unsigned>(tick),
+                  is_network_game() ? count_network_players() : 1, static_cast<unsigned>(m.frames_run));
 }
 
 // Closing the window, or a frame limit (headless runs), ends the loop as
 // the program's quit does; true when one of them has come.
 bool count_frame()
 {
-    drift_if_due();
-    report_tick_if_due();
     MainLoopState& m = main_loop_state();
     ++m.frames_run;
+    drift_if_due();
+    switch_display_if_due();
+    report_tick_if_due();
     const uint32_t presents = display_presents();
     if (presents != m.presents_seen) {
         m.presents_seen = presents;

@@ -218,22 +218,27 @@ inline Outcome outcome_of(harness::Process& p, uint32_t ms, const fs::path& fold
 }
 
 // The lines of a machine's tick report (HOSPITAL_TICK_REPORT): the tick
-// reached and the players then in the game, in order.
+// reached, the players then in the game, and the frames run by then.
 struct TickReport {
     uint32_t tick;
     int players;
+    uint32_t frame;
 };
-inline std::vector<TickReport> tick_reports(harness::Process& p)
+inline std::vector<TickReport> tick_reports(const std::string& output)
 {
     std::vector<TickReport> out;
-    for (const std::string& l : p.lines("tick ")) {
-        unsigned tick = 0;
+    size_t at = 0;
+    for (size_t end; (end = output.find('\n', at)) != std::string::npos; at = end + 1) {
+        const std::string l = output.substr(at, end - at);
+        unsigned tick = 0, frame = 0;
         int players = 0;
-        if (std::sscanf(l.c_str(), "tick %u: %d players", &tick, &players) == 2)
-            out.push_back(TickReport{tick, players});
+        if (l.rfind("tick ", 0) == 0 &&
+            std::sscanf(l.c_str(), "tick %u: %d players, frame %u", &tick, &players, &frame) == 3)
+            out.push_back(TickReport{tick, players, frame});
     }
     return out;
 }
+inline std::vector<TickReport> tick_reports(harness::Process& p) { return tick_reports(p.output()); }
 
 // One machine: its data folder (a copy of the generated set) and process.
 struct Machine {

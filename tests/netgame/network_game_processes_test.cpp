@@ -277,22 +277,57 @@ TEST(NetworkResync, ADriftedMachineIsBroughtBackToTheHostsState)
         EXPECT_GT(m.resent, 0u) << "no resynchronisation ran";
 }
 
-// The guest's display goes away for a while in the game and comes back:
-// every machine waits for it, its tick standing still (the same tick takes
-// about the pause's 500 frames more than in a game without it), and they go
-// on in step afterwards.
+// The longest time a machine's game clock stood still: the tick it stood
+// at and the frames from the frame that reached it to the one that passed
+// it, from a report of every tick (HOSPITAL_TICK_REPORT=1).
+struct Standstill {
+    uint32_t tick = 0;
+    uint32_t frames = 0;
+};
+Standstill longest_standstill(const Outcome& o)
+{
+    const std::vector<TickReport> r = tick_reports(o.output);
+    Standstill longest;
+    for (size_t i = 1; i < r.size(); ++i)
+        if (r[i].frame - r[i - 1].frame > longest.frames)
+            longest = Standstill{r[i - 1].tick, r[i].frame - r[i - 1].frame};
+    return longest;
+}
+
+// The guest's display goes away in the game, at a tick of its clock, for a
+// number of frames (HOSPITAL_DISPLAY_AWAY: a moment of game time, however
+// long the machines took to meet), and comes back. Every machine waits for
+// it: each one's clock stands still at the same tick for as many frames,
+// where every frame of the same game without the pause is a tick (only the
+// level's first frames may pass without one), and they go on in step
+// afterwards to the state of the game without the pause.
 TEST(NetworkPause, AMachineWhoseDisplayGoesAwayPausesTheGameAndResumesItInStep)
 {
-    const std::vector<Outcome> plain = play_ipx("unpaused", 2, {"HOSPITAL_TICKS=800"});
-    expect_lock_step(plain, 2, 800);
-    Script guest = join_script(NAMES[1], IPX_SERVICE);
-    guest.at(40000, "display off").at(60000, "display on");
-    const std::vector<Outcome> paused =
-        play_ipx("paused", 2, {"HOSPITAL_TICKS=800"}, {}, {host_script(NAMES[0], IPX_SERVICE), guest});
-    expect_lock_step(paused, 2, 800);
+    constexpr uint32_t END_TICK = 800;
+    constexpr uint32_t AWAY_TICK = 300;
+    constexpr uint32_t AWAY_FRAMES = 250;
+    // The frames of a standstill beyond the pause's own: the one in which
+    // the pause is sent and the one in which the resume is.
+    constexpr uint32_t SLACK = 4;
+    const std::vector<std::string> common = {"HOSPITAL_TICKS=" + std::to_string(END_TICK), "HOSPITAL_TICK_REPORT=1"};
+    const std::vector<Outcome> plain = play_ipx("unpaused", 2, common);
+    expect_lock_step(plain, 2, END_TICK);
+    const std::vector<Outcome> paused = play_ipx(
+        "paused", 2, common,
+        {{}, {"HOSPITAL_DISPLAY_AWAY=" + std::to_string(AWAY_TICK) + "," + std::to_string(AWAY_FRAMES)}});
+    expect_lock_step(paused, 2, END_TICK);
     for (size_t i = 0; i < paused.size(); ++i) {
+        SCOPED_TRACE("machine " + std::to_string(i));
+        EXPECT_EQ(plain[i].resent, 0u) << "a resynchronisation ran";
         EXPECT_EQ(paused[i].resent, 0u) << "a resynchronisation ran";
-        EXPECT_GT(paused[i].frame, plain[i].frame + 350) << "machine " << i;
+        const Standstill without = longest_standstill(plain[i]);
+        EXPECT_LT(without.frames, SLACK) << "the clock stood still at tick " << without.tick << " without a pause";
+        const Standstill with = longest_standstill(paused[i]);
+        EXPECT_GE(with.tick, AWAY_TICK);
+        EXPECT_LE(with.tick, AWAY_TICK + 2);
+        EXPECT_EQ(with.tick, longest_standstill(paused[0]).tick) << "the machines paused at different ticks";
+        EXPECT_GE(with.frames, AWAY_FRAMES) << "the clock ran on in the pause";
+        EXPECT_LE(with.frames, AWAY_FRAMES + SLACK) << "the game did not resume when the display came back";
     }
     EXPECT_EQ(paused[0].hash, plain[0].hash) << "the pause changed the game";
 }
@@ -558,8 +593,13 @@ TEST(SerialGame, AJoinWithNobodyAtTheOtherEndTimesOutAndTheSetUpGoesOn)
     // The waits of the join pass on the virtual clock as the real time
     // they took: these come after it.
     s.click(40000, MESSAGE).key(42000, "ESCAPE").key(46000, "ESCAPE");
-    const uint64_t started = harness::now_ms();
     harness::Process& p = game.start(s, {"HOSPITAL_COM1=pty:" + line.string()});
+    // The join's wait is timed from the moment the line opens (the serial
+    // service chosen, a second of the script before the join): the start-up
+    // and the screens before it take what a loaded machine gives them. What
+    // follows the wait is a few hundred short frames.
+    ASSERT_TRUE(wait_until([&] { return fs::exists(line); }, LIMIT_MS)) << p.output();
+    const uint64_t started = harness::now_ms();
     const Outcome o = outcome_of(p, LIMIT_MS);
     const uint64_t took = harness::now_ms() - started;
     EXPECT_EQ(o.exit_code, 0) << o.output;

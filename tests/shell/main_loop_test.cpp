@@ -498,6 +498,32 @@ TEST_F(MainLoopTest, AnInputScriptSwitchesTheDisplayAwayAndBack)
     EXPECT_EQ(local_command().code, CMD_NET_RESUME);
 }
 
+// The tests' time away from the display: off after the frame whose tick
+// reaches the set tick, back after the set number of frames more, once.
+TEST_F(MainLoopTest, TheDisplayGoesAwayAtItsTickForItsFrames)
+{
+    const struct {
+        uint32_t tick, frames; // 0: none
+        uint32_t ticks_a_frame;
+        int first_off, last_off; // frames (from 0) after which the display is away; -1 none
+    } cases[] = {{0, 0, 1, -1, -1}, {3, 1, 1, 3, 3}, {3, 4, 1, 3, 6}, {5, 2, 2, 3, 4}, {40, 2, 1, -1, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("tick " + std::to_string(c.tick) + ", frames " + std::to_string(c.frames));
+        init_game_state();
+        platform::input().switch_display(false);
+        MainLoopState& m = main_loop_state();
+        m.display_away_tick = c.tick;
+        m.display_away_frames = c.frames;
+        for (int f = 0; f < 20; ++f) {
+            game_clock().tick = static_cast<uint32_t>(f) * c.ticks_a_frame;
+            ASSERT_TRUE(run_inner_frame());
+            EXPECT_EQ(platform::input().display_switched_off(), f >= c.first_off && f <= c.last_off && c.first_off >= 0)
+                << "after frame " << f;
+        }
+    }
+    platform::input().switch_display(false);
+}
+
 TEST_F(MainLoopTest, DisplayAwayDuringAnotherPlayersPauseKeepsTheModeToReturnTo)
 {
     MainLoopState& m = main_loop_state();

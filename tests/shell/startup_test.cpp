@@ -492,4 +492,27 @@ TEST(HeadlessSettings, FromTheEnvironment)
     }
 }
 
+TEST(HeadlessSettings, TheDisplaysTimeAwayIsATickAndAFrameCount)
+{
+    const struct {
+        const char* value;
+        uint32_t tick, frames; // 0 when unset or refused
+        bool refused;
+    } cases[] = {{nullptr, 0, 0, false},  {"", 0, 0, false},         {"200,250", 200, 250, false},
+                 {"1,1", 1, 1, false},    {"007,4294967295", 7, 4294967295u, false},
+                 {"200", 0, 0, true},     {"200,", 0, 0, true},      {",250", 0, 0, true},
+                 {"0,250", 0, 0, true},   {"200,0", 0, 0, true},     {"200, 250", 0, 0, true},
+                 {"200,250,3", 0, 0, true}, {"-1,250", 0, 0, true},  {"200,4294967296", 0, 0, true},
+                 {"ten,five", 0, 0, true}};
+    for (const auto& c : cases) {
+        const char* value = c.value ? c.value : "null";
+        const HeadlessSettings s = headless_settings_from("1", nullptr, nullptr, nullptr, nullptr, nullptr, c.value);
+        EXPECT_EQ(s.display_away_tick, c.tick) << value;
+        EXPECT_EQ(s.display_away_frames, c.frames) << value;
+        EXPECT_EQ(s.bad_display_away, c.refused ? c.value : nullptr) << value;
+        EXPECT_EQ(s.bad_frames, nullptr) << value;
+        EXPECT_EQ(s.drift_tick, 0u) << value;
+    }
+}
+
 } // namespace
