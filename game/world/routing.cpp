@@ -167,7 +167,6 @@ struct LineStepper {
 constexpr int SEARCH_BUDGET = 60000;
 constexpr int PATH_LIMIT = 250;
 constexpr int TRAIL_ENTRIES = 252;
-constexpr int FOLLOWER_BACK_ON_TRACK = 50;
 constexpr int FOLLOWER_GIVEN_UP = 51;
 
 Point path_point(const PathList& path, int i) { return {path.points[i][0], path.points[i][1]}; }
@@ -196,79 +195,6 @@ bool course_to_goal(Point at, int direction, int hand, Point goal)
            DIRECTION_DX[direction] * dx + DIRECTION_DY[direction] * dy >= 0;
 }
 
-// Follows a wall from the point where the line was blocked, keeping the
-// wall on the side direction + hand, until it is back on a course to the
-// goal (or gives up). The trail holds the corners it turned at.
-struct WallFollower {
-    int count = 0;
-    Point trail[TRAIL_ENTRIES];
-    int direction = 0;
-    int hand = 0;
-    Point current{};
-    Point blocking{};
-    Point goal{};
-
-    bool finished() const { return direction >= FOLLOWER_BACK_ON_TRACK; }
-
-    void record()
-    {
-        if (count < TRAIL_ENTRIES)
-            trail[count++] = current;
-    }
-
-    // The box of the blocking point and the goal, where a follower may
-    // leave the wall: set by start().
-    int box_x1 = 0, box_x2 = 0, box_y1 = 0, box_y2 = 0;
-
-    void start(int first_direction, int side_hand, Point at, Point to)
-    {
-        direction = first_direction;
-        hand = side_hand;
-        current = blocking = at;
-        goal = to;
-        box_x1 = at.x < to.x ? at.x : to.x;
-        box_x2 = at.x < to.x ? to.x : at.x;
-        box_y1 = at.y < to.y ? at.y : to.y;
-        box_y2 = at.y < to.y ? to.y : at.y;
-    }
-
-    bool back_on_track() const
-    {
-        if (current.x < box_x1 || current.x > box_x2 || current.y < box_y1 || current.y > box_y2 ||
-            current == blocking)
-            return false;
-        return course_to_goal(current, direction, hand, goal);
-    }
-
-    // A step, or a turn. During a pass follow_wall_open walks the followers
-    // instead, from the table of open directions.
-    void advance()
-    {
-        if (finished())
-            return;
-        if (blocked(current, direction)) {
-            direction = (direction - hand) & 3;
-            record();
-        } else {
-            current = step(current, direction);
-            const int side = (direction + hand) & 3;
-            if (!blocked(current, side)) {
-                direction = side;
-                record();
-            }
-        }
-        if (count > TRAIL_ENTRIES - 1)
-            direction = FOLLOWER_GIVEN_UP;
-        else if (back_on_track())
-            direction = FOLLOWER_BACK_ON_TRACK;
-    }
-};
-
-bool head_on(const WallFollower& a, const WallFollower& b)
-{
-    return a.direction == opposite_direction(b.direction) && !a.finished() && !b.finished() &&
-           step(a.current, a.direction) == b.current;
-}
 
 } // namespace
 
@@ -695,16 +621,26 @@ struct WallFollowing {
     uint8_t points[TRAIL_ENTRIES + 1][2];
 };
 
-// One of the two followers of follow_wall_open: the wall on the side
-// direction + HAND, its state in plain fields and its trail in bytes, as the
-// answer takes it.
-template <int HAND>
-struct OpenFollower {
+// One of the two followers of a wall walk: it follows the wall from the
+// point where the line was blocked, keeping it on the side direction + HAND,
+// until it is back on a course to the goal (or gives up); its trail holds
+// the corners it turned at. With OPEN it reads the walls from the table of
+// open directions (a pass, the blocked point on the map), else from the map.
+template <int HAND, bool OPEN>
+struct Follower {
     int x, y;
     int cell;
     int direction; // 0..3, or FOLLOWER_GIVEN_UP
     int count = 0;
     uint8_t trail[TRAIL_ENTRIES][2];
+
+    bool closed(const uint8_t* open, int d) const
+    {
+        if constexpr (OPEN)
+            return closed_at(open, cell, {x, y}, d);
+        else
+            return blocked_on_map({x, y}, d);
+    }
 
     void record()
     {
@@ -715,10 +651,10 @@ struct OpenFollower {
         }
     }
 
-    // WallFollower::move, from the table of open directions.
+    // A step, or a turn; past the trail's room it gives up.
     void move(const uint8_t* open)
     {
-        if (closed_at(open, cell, {x, y}, direction)) {
+        if (closed(open, direction)) {
             direction = (direction - HAND) & 3;
             record();
         } else {
@@ -726,7 +662,7 @@ struct OpenFollower {
             y += DIRECTION_DY[direction];
             cell += DIRECTION_CELL_OFFSET[direction];
             const int side = (direction + HAND) & 3;
-            if (!closed_at(open, cell, {x, y}, side)) {
+            if (!closed(open, side)) {
                 direction = side;
                 record();
             }
@@ -735,7 +671,9 @@ struct OpenFollower {
             direction = FOLLOWER_GIVEN_UP;
     }
 
-    // WallFollower::back_on_track for a follower that has not given up.
+    // Back on a course to the goal, for a follower that has not given up:
+    // inside the box of the blocking point and the goal, off the blocking
+    // point, the goal not on the wall's side.
     bool on_course(Point blocking, Point goal, int x1, int x2, int y1, int y2) const
     {
         return x >= x1 && x <= x2 && y >= y1 && y <= y2 && (x != blocking.x || y != blocking.y) &&
@@ -754,53 +692,49 @@ struct OpenFollower {
 
 // Two followers about to meet head on: neither has finished, they go
 // opposite ways, and A's next cell is B's.
-template <int A, int B>
-bool head_on(const OpenFollower<A>& a, const OpenFollower<B>& b)
+template <int A, int B, bool OPEN>
+bool head_on(const Follower<A, OPEN>& a, const Follower<B, OPEN>& b)
 {
     return a.direction <= 3 && b.direction <= 3 && a.direction == opposite_direction(b.direction) &&
            a.x + DIRECTION_DX[a.direction] == b.x && a.y + DIRECTION_DY[a.direction] == b.y;
 }
 
-// follow_wall_from during a pass, from the table of open directions (the
-// blocked point lies on the map): the same rounds, where a follower that is
-// back on course ends the walk at once, since the two cannot then meet head
-// on in that round and A is asked before B. Out of line: its loop compiles
-// tighter on its own than inlined beside the walk on the map.
-[[gnu::noinline]] void follow_wall_open(const uint8_t* open, Point at, int d, Point goal, WallFollowing& w)
+// The two followers take turns, A first, for at most the search budget's
+// rounds: the walk ends with the first back on course (A is asked before B,
+// and once one is back on course the two cannot meet head on in that
+// round), when the two are about to meet head on, or when both gave up. Out
+// of line: each loop compiles tighter on its own.
+template <bool OPEN>
+[[gnu::noinline]] void follow_walls(const uint8_t* open, Point at, int d, Point goal, WallFollowing& w)
 {
-    OpenFollower<-1> a;
-    OpenFollower<1> b;
+    Follower<-1, OPEN> a;
+    Follower<1, OPEN> b;
     a.x = b.x = at.x;
     a.y = b.y = at.y;
-    a.cell = b.cell = cell_index(at.x, at.y);
+    a.cell = b.cell = OPEN ? cell_index(at.x, at.y) : 0;
     a.direction = (d + 1) & 3;
     b.direction = (d - 1) & 3;
     const int x1 = at.x < goal.x ? at.x : goal.x;
     const int x2 = at.x < goal.x ? goal.x : at.x;
     const int y1 = at.y < goal.y ? at.y : goal.y;
     const int y2 = at.y < goal.y ? goal.y : at.y;
+    const auto steps_back_on_course = [&](auto& f) {
+        if (f.direction > 3)
+            return false;
+        f.move(open);
+        if (f.direction > 3 || !f.on_course(at, goal, x1, x2, y1, y2))
+            return false;
+        f.answer(w);
+        return true;
+    };
     w.found = false;
     w.corners = 0;
     // The rounds are counted here and given to w when the walk ends.
     int round = 1;
     for (; round <= SEARCH_BUDGET; ++round) {
-        if (a.direction <= 3) {
-            a.move(open);
-            if (a.direction <= 3 && a.on_course(at, goal, x1, x2, y1, y2)) {
-                a.answer(w);
-                break;
-            }
-        }
-        if (head_on(a, b))
+        if (steps_back_on_course(a) || head_on(a, b))
             break;
-        if (b.direction <= 3) {
-            b.move(open);
-            if (b.direction <= 3 && b.on_course(at, goal, x1, x2, y1, y2)) {
-                b.answer(w);
-                break;
-            }
-        }
-        if (head_on(a, b))
+        if (steps_back_on_course(b) || head_on(a, b))
             break;
         if (a.direction == FOLLOWER_GIVEN_UP && b.direction == FOLLOWER_GIVEN_UP)
             break;
@@ -810,38 +744,10 @@ bool head_on(const OpenFollower<A>& a, const OpenFollower<B>& b)
 
 void follow_wall_from(Point at, int d, Point goal, WallFollowing& w)
 {
-    if (const uint8_t* open = memo_scope().open; open && on_map(at.x, at.y)) {
-        follow_wall_open(open, at, d, goal, w);
-        return;
-    }
-    WallFollower a, b;
-    a.start((d + 1) & 3, -1, at, goal);
-    b.start((d - 1) & 3, 1, at, goal);
-    w.found = false;
-    w.corners = 0;
-    for (w.rounds = 1; w.rounds <= SEARCH_BUDGET; ++w.rounds) {
-        a.advance();
-        if (head_on(a, b))
-            return;
-        b.advance();
-        if (head_on(a, b))
-            return;
-        for (const WallFollower* f : {&a, &b}) {
-            if (f->direction != FOLLOWER_BACK_ON_TRACK)
-                continue;
-            w.found = true;
-            w.corners = f->count;
-            for (int i = 0; i < f->count; ++i) {
-                w.points[i][0] = static_cast<uint8_t>(f->trail[i].x);
-                w.points[i][1] = static_cast<uint8_t>(f->trail[i].y);
-            }
-            w.points[f->count][0] = static_cast<uint8_t>(f->current.x);
-            w.points[f->count][1] = static_cast<uint8_t>(f->current.y);
-            return;
-        }
-        if (a.direction == FOLLOWER_GIVEN_UP && b.direction == FOLLOWER_GIVEN_UP)
-            return;
-    }
+    if (const uint8_t* open = memo_scope().open; open && on_map(at.x, at.y))
+        follow_walls<true>(open, at, d, goal, w);
+    else
+        follow_walls<false>(nullptr, at, d, goal, w);
 }
 
 // Walls followed while the answers hold, by the blocked point, the direction

@@ -93,11 +93,11 @@ std::vector<WorldFrame> visitor_frames(WorldArt& art, Motion motion, int facing)
     return frames;
 }
 
-} // namespace
-
-std::vector<PersonAnimationEntry> parse_person_animations(std::string_view text)
+// Hands each line of a table text to `take` as its words, with its number
+// counted from 1; a '#' starts a comment to the line's end.
+template <class Take>
+void for_each_table_line(std::string_view text, Take&& take)
 {
-    std::vector<PersonAnimationEntry> rows;
     std::istringstream in{std::string(text)};
     std::string line;
     int number = 0;
@@ -107,15 +107,26 @@ std::vector<PersonAnimationEntry> parse_person_animations(std::string_view text)
         if (hash != std::string::npos)
             line.erase(hash);
         std::istringstream words(line);
+        take(words, number);
+    }
+}
+
+} // namespace
+
+std::vector<PersonAnimationEntry> parse_person_animations(std::string_view text)
+{
+    std::vector<PersonAnimationEntry> rows;
+    for_each_table_line(text, [&rows](std::istringstream& words, int number) {
         PersonAnimationEntry e{};
         if (!(words >> e.row))
-            continue;
+            return;
         std::string rest;
         if (!(words >> e.column >> e.animation) || (words >> rest) || e.row < 0 || e.row >= PERSON_ANIMATION_ROWS ||
             e.column < 0 || e.column >= PERSON_ANIMATION_COLUMNS || e.animation < 0 || e.animation > 0xFFFF)
-            throw std::invalid_argument("person animations, line " + std::to_string(number) + ": not a row, column and animation");
+            throw std::invalid_argument("person animations, line " + std::to_string(number) +
+                                        ": not a row, column and animation");
         rows.push_back(e);
-    }
+    });
     return rows;
 }
 
@@ -263,8 +274,10 @@ std::vector<WorldFrame> person_frames(WorldArt& art, int look, Motion motion, in
             Motion motion;
             const char* name;
             Pose (*pose)(double);
-        } cycles[] = {{Motion::WORK, "work", work_pose},   {Motion::NOD, "nod", nod_pose},
-                      {Motion::SHAKE, "shake", shake_pose}, {Motion::SWEEP, "sweep", sweep_pose},
+        } cycles[] = {{Motion::WORK, "work", work_pose},
+                      {Motion::NOD, "nod", nod_pose},
+                      {Motion::SHAKE, "shake", shake_pose},
+                      {Motion::SWEEP, "sweep", sweep_pose},
                       {Motion::WATER, "water", water_pose}};
         for (const auto& c : cycles)
             if (c.motion == motion)
@@ -286,23 +299,15 @@ std::vector<ObjectUse> parse_object_uses(std::string_view text)
     static const struct {
         const char* name;
         Motion motion;
-    } MOTIONS[] = {{"stand", Motion::STAND},     {"work", Motion::WORK},         {"nod", Motion::NOD},
-                   {"shake", Motion::SHAKE},     {"use", Motion::USE},           {"sit", Motion::SIT_DOWN},
-                   {"standup", Motion::STAND_UP}, {"rest", Motion::REST},         {"seated", Motion::SEATED}};
+    } MOTIONS[] = {{"stand", Motion::STAND},      {"work", Motion::WORK}, {"nod", Motion::NOD},
+                   {"shake", Motion::SHAKE},      {"use", Motion::USE},   {"sit", Motion::SIT_DOWN},
+                   {"standup", Motion::STAND_UP}, {"rest", Motion::REST}, {"seated", Motion::SEATED}};
     std::vector<ObjectUse> uses;
-    std::istringstream in{std::string(text)};
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        const size_t hash = line.find('#');
-        if (hash != std::string::npos)
-            line.erase(hash);
-        std::istringstream words(line);
+    for_each_table_line(text, [&uses](std::istringstream& words, int number) {
         ObjectUse u{};
         std::string who;
         if (!(words >> who))
-            continue;
+            return;
         std::string motion, rest;
         const auto bad = [number](const std::string& why) {
             return std::invalid_argument("object uses, line " + std::to_string(number) + ": " + why);
@@ -312,7 +317,8 @@ std::vector<ObjectUse> parse_object_uses(std::string_view text)
         u.staff = who == "staff";
         if (u.column < 0 || u.column >= PERSON_ANIMATION_COLUMNS)
             throw bad("no column of the person animation table");
-        if (u.kind <= 0 || u.kind >= OBJECT_KIND_COUNT || object_data::OBJECT_TYPES[static_cast<size_t>(u.kind)].footprint[0] == 0)
+        if (u.kind <= 0 || u.kind >= OBJECT_KIND_COUNT ||
+            object_data::OBJECT_TYPES[static_cast<size_t>(u.kind)].footprint[0] == 0)
             throw bad("no object kind with a place to use it");
         bool known = false;
         for (const auto& m : MOTIONS)
@@ -325,7 +331,7 @@ std::vector<ObjectUse> parse_object_uses(std::string_view text)
         if (object_use(uses, u.staff ? PERSON_ANIMATION_STAFF_ROW : 0, u.column))
             throw bad("column " + std::to_string(u.column) + " listed twice");
         uses.push_back(u);
-    }
+    });
     return uses;
 }
 
