@@ -191,8 +191,8 @@ bool course_to_goal(Point at, int direction, int hand, Point goal)
     const int dx = goal.x - at.x;
     const int dy = goal.y - at.y;
     const int side = (direction + hand) & 3;
-    return DIRECTION_DX[side] * dx + DIRECTION_DY[side] * dy <= 0 &&
-           DIRECTION_DX[direction] * dx + DIRECTION_DY[direction] * dy >= 0;
+    return (DIRECTION_DX[side] * dx + DIRECTION_DY[side] * dy <= 0) &
+           (DIRECTION_DX[direction] * dx + DIRECTION_DY[direction] * dy >= 0);
 }
 
 
@@ -240,20 +240,35 @@ bool straight_walk(int from_cell, int to_cell)
     const uint8_t* open = memo_scope().open;
     if (!open)
         return straight_walk_on_map(from_cell, to_cell);
-    Point p = cell_point(from_cell);
+    const Point p = cell_point(from_cell);
     const Point to = cell_point(to_cell);
-    int here = from_cell;
-    bool clear = true;
+    // The line's steps as LineStepper takes them, without a branch on which
+    // of the two each step is (which follows no pattern a predictor learns):
+    // each step selects its direction bit, cell offset and error change, so
+    // the next step waits only on the error's compare and a select.
     LineStepper line;
     line.start(p, to);
-    for (int left = std::abs(to.x - p.x) + std::abs(to.y - p.y); left > 0; --left) {
-        const int d = line.next();
-        if (!(open[here] >> d & 1)) {
-            clear = false;
+    const int adx = line.adx;
+    const int ady = line.ady;
+    const int across_bit = 1 << line.horizontal;
+    const int down_bit = 1 << line.vertical;
+    const int across_offset = CELL_OFFSET[line.horizontal];
+    const int down_offset = CELL_OFFSET[line.vertical];
+    int error = line.error;
+    int here = from_cell;
+    int open_all = 1;
+    const int bit_change = across_bit ^ down_bit;
+    const int offset_change = across_offset ^ down_offset;
+    for (int left = adx + ady; left > 0; --left) {
+        const int past = error - adx;
+        const int across = past >> 31; // all ones for a step across (error < adx)
+        error = past + ((adx + ady) & across);
+        open_all = open[here] & (down_bit ^ (bit_change & across));
+        if (!open_all)
             break;
-        }
-        here += CELL_OFFSET[d];
+        here += down_offset ^ (offset_change & across);
     }
+    const bool clear = open_all != 0;
 #ifndef NDEBUG
     if (clear != straight_walk_on_map(from_cell, to_cell))
         stale_answer("open direction");
@@ -529,20 +544,38 @@ namespace {
 // so the walks before the first drop of a pass are not tried again on the
 // next (the earliest that can change is four entries before it), nor those
 // of a list smoothed before points were added after its `clean` + 4.
+//
+// The same holds within a step: the entries up to the one where the last
+// pass first dropped (or up to `clean` + 4) are settled, and a step before
+// any drop of its pass tries only the walks that end beyond them; after a
+// drop, the walks the step tried past the entry it reached come first in
+// the next step's four and fail again.
 int smooth(PathList& path, int first, int clean)
 {
     if (first < 0 || first > path.count)
         return 0;
     int any = 0;
     int from = clean > first ? clean : first;
+    // Walks between entries below `settled`, from the point before each,
+    // are known to fail.
+    int settled = clean > first ? clean + 4 : 0;
     const bool kept = LineMemo::in_use();
     for (;;) {
         int first_drop = -1;
         uint16_t current = packed(from == 0 ? path.start : path.points[from - 1]);
         int i = from;
+        int failed = 0; // after a drop: the walks to entries i + 1 .. i + failed fail
         while (i < path.count) {
             bool dropped = false;
-            for (int k = path.count - 1 - i < 4 ? path.count - 1 - i : 4; k >= 1; --k) {
+            const int last = path.count - 1 - i < 4 ? path.count - 1 - i : 4;
+            if (first_drop < 0)
+                failed = settled - 1 - i > 0 ? settled - 1 - i : 0;
+#ifndef NDEBUG
+            for (int k = failed < last ? failed : last; k >= 1; --k)
+                if (straight_clear({current & 0xff, current >> 8}, {path.points[i + k][0], path.points[i + k][1]}))
+                    stale_answer("settled smoothing");
+#endif
+            for (int k = last; k > failed; --k) {
                 const int j = i + k;
                 const uint16_t to = packed(path.points[j]);
                 if (!(kept ? straight_clear_kept(current, to)
@@ -552,17 +585,20 @@ int smooth(PathList& path, int first, int clean)
                 path.count = static_cast<uint8_t>(path.count - k);
                 if (first_drop < 0)
                     first_drop = i;
+                failed = last - k;
                 dropped = true;
                 break;
             }
             if (!dropped) {
                 current = packed(path.points[i]);
                 ++i;
+                failed = 0;
             }
         }
         if (first_drop < 0)
             return any;
         any = 1;
+        settled = first_drop;
         from = first_drop - 4 > first ? first_drop - 4 : first;
     }
 }
@@ -674,10 +710,14 @@ struct Follower {
     // Back on a course to the goal, for a follower that has not given up:
     // inside the box of the blocking point and the goal, off the blocking
     // point, the goal not on the wall's side.
+    // The tests are combined without branches: each alone goes either way
+    // as the follower rounds a corner, together they rarely hold.
     bool on_course(Point blocking, Point goal, int x1, int x2, int y1, int y2) const
     {
-        return x >= x1 && x <= x2 && y >= y1 && y <= y2 && (x != blocking.x || y != blocking.y) &&
-               course_to_goal({x, y}, direction, HAND, goal);
+        const bool in_box = (static_cast<unsigned>(x - x1) <= static_cast<unsigned>(x2 - x1)) &
+                            (static_cast<unsigned>(y - y1) <= static_cast<unsigned>(y2 - y1));
+        const bool off_blocking = (x != blocking.x) | (y != blocking.y);
+        return in_box & off_blocking & course_to_goal({x, y}, direction, HAND, goal);
     }
 
     void answer(WallFollowing& w) const
@@ -692,11 +732,13 @@ struct Follower {
 
 // Two followers about to meet head on: neither has finished, they go
 // opposite ways, and A's next cell is B's.
+// (A's next cell is asked first: it is rarely B's.)
 template <int A, int B, bool OPEN>
 bool head_on(const Follower<A, OPEN>& a, const Follower<B, OPEN>& b)
 {
-    return a.direction <= 3 && b.direction <= 3 && a.direction == opposite_direction(b.direction) &&
-           a.x + DIRECTION_DX[a.direction] == b.x && a.y + DIRECTION_DY[a.direction] == b.y;
+    return a.direction <= 3 && b.direction <= 3 &&
+           ((a.x + DIRECTION_DX[a.direction] == b.x) & (a.y + DIRECTION_DY[a.direction] == b.y)) &&
+           a.direction == opposite_direction(b.direction);
 }
 
 // The two followers take turns, A first, for at most the search budget's
