@@ -571,9 +571,13 @@ int smooth(PathList& path, int first, int clean)
             if (first_drop < 0)
                 failed = settled - 1 - i > 0 ? settled - 1 - i : 0;
 #ifndef NDEBUG
+            // A build with checks walks the skipped walks too.
             for (int k = failed < last ? failed : last; k >= 1; --k)
-                if (straight_clear({current & 0xff, current >> 8}, {path.points[i + k][0], path.points[i + k][1]}))
-                    stale_answer("settled smoothing");
+                if (straight_clear({current & 0xff, current >> 8}, {path.points[i + k][0], path.points[i + k][1]})) {
+                    std::fprintf(stderr, "routing: smoothing skipped a clear walk; its list was not smoothed up "
+                                         "to the entry the caller gave\n");
+                    std::abort();
+                }
 #endif
             for (int k = last; k > failed; --k) {
                 const int j = i + k;

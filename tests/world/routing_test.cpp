@@ -239,6 +239,170 @@ TEST_F(RoutingTest, SmoothingDropsPointsAStraightWalkSkips)
     EXPECT_EQ(smooth_path(p, 0), 0);
 }
 
+// The 4-connected line walked step by step as the routing rules give it,
+// every step asked of wall_blocked: what the routing's own walks, from the
+// map and from the table of open directions, must agree with.
+bool reference_straight_walk(int from_x, int from_y, int to_x, int to_y)
+{
+    const int dx = to_x - from_x, dy = to_y - from_y;
+    int horizontal = dx > 0 ? DIR_EAST : DIR_WEST;
+    int vertical = dy > 0 ? DIR_SOUTH : DIR_NORTH;
+    if (dx == 0)
+        horizontal = vertical;
+    if (dy == 0)
+        vertical = horizontal;
+    const int adx = std::abs(dx), ady = std::abs(dy);
+    int error = adx / 2 + ady / 2;
+    int x = from_x, y = from_y;
+    for (int left = adx + ady; left > 0; --left) {
+        int d;
+        if (error < adx) {
+            error += ady;
+            d = horizontal;
+        } else {
+            error -= adx;
+            d = vertical;
+        }
+        if (wall_blocked(x, y, d))
+            return false;
+        x += DIRECTION_DX[d];
+        y += DIRECTION_DY[d];
+    }
+    return true;
+}
+
+// Walls, windows and object footprints scattered over the map's north-west
+// corner (and along its borders), the same every time.
+void scatter_walls()
+{
+    uint32_t n = 12345;
+    const auto next = [&n] {
+        n = n * 1103515245u + 12345u;
+        return n >> 16;
+    };
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x) {
+            MapCell& c = *map_cell_at(x, y);
+            const uint32_t r = next() % 100;
+            if (r < 7)
+                c.north_edge = WALL;
+            else if (r < 12)
+                c.west_edge = WINDOW;
+            else if (r < 15)
+                c.flags = CELL_OBJECT_FOOTPRINT;
+            else if (r < 17)
+                c.flags = CELL_OBJECT_FOOTPRINT | CELL_OBJECT_USE; // may be crossed
+        }
+    note_map_change();
+}
+
+// Lines of every slope and in every direction, both ways round, from a cell
+// to itself, and along the borders: the walk from the table of open
+// directions (in a pass) and the walk on the map give the reference's
+// answer.
+TEST_F(RoutingTest, StraightWalksFollowTheLineRuleFromTheMapAndFromTheTable)
+{
+    scatter_walls();
+    struct Line {
+        int from_x, from_y, to_x, to_y;
+    };
+    std::vector<Line> lines = {{0, 0, 127, 0},  {0, 0, 0, 127},  {127, 127, 0, 127}, {127, 3, 127, 0},
+                               {0, 5, 40, 0},   {3, 3, 3, 3},    {47, 47, 0, 0},     {0, 47, 47, 0}};
+    for (int fy = 1; fy < 48; fy += 7)
+        for (int fx = 2; fx < 48; fx += 9)
+            for (int ty = 0; ty < 48; ty += 5)
+                for (int tx = 0; tx < 48; tx += 4)
+                    lines.push_back({fx, fy, tx, ty});
+    int clear = 0, blocked = 0;
+    for (const Line& l : lines) {
+        SCOPED_TRACE(testing::Message() << l.from_x << "," << l.from_y << " to " << l.to_x << "," << l.to_y);
+        const int from = cell_index(l.from_x, l.from_y), to = cell_index(l.to_x, l.to_y);
+        const int expected = reference_straight_walk(l.from_x, l.from_y, l.to_x, l.to_y) ? 1 : 0;
+        EXPECT_EQ(straight_walk_clear(from, to), expected);
+        {
+            const RoutingPass pass;
+            EXPECT_EQ(straight_walk_clear(from, to), expected);
+        }
+        (expected ? clear : blocked)++;
+    }
+    EXPECT_GT(clear, 100);
+    EXPECT_GT(blocked, 100);
+}
+
+// Smoothing as the rule states it, with nothing skipped: whole passes over
+// the list from `first`, each entry trying its next four farthest first,
+// until a pass drops nothing.
+int reference_smooth(PathList& path, int first)
+{
+    int any = 0;
+    for (bool changed = true; changed;) {
+        changed = false;
+        int x = first == 0 ? path.start[0] : path.points[first - 1][0];
+        int y = first == 0 ? path.start[1] : path.points[first - 1][1];
+        for (int i = first; i < path.count;) {
+            bool dropped = false;
+            for (int k = std::min(4, path.count - 1 - i); k >= 1 && !dropped; --k) {
+                if (!reference_straight_walk(x, y, path.points[i + k][0], path.points[i + k][1]))
+                    continue;
+                std::copy(&path.points[i + k][0], &path.points[path.count][0], &path.points[i][0]);
+                path.count = static_cast<uint8_t>(path.count - k);
+                dropped = changed = true;
+                any = 1;
+            }
+            if (!dropped) {
+                x = path.points[i][0];
+                y = path.points[i][1];
+                ++i;
+            }
+        }
+    }
+    return any;
+}
+
+// Lists of points wandering over the walled corner, smoothed from their
+// start and from later entries: the smoothing, which skips walks it knows
+// fail, ends as the plain passes end, on the map and in a pass.
+TEST_F(RoutingTest, SmoothingEndsWhereWholePassesEnd)
+{
+    scatter_walls();
+    uint32_t n = 777;
+    const auto next = [&n] {
+        n = n * 1103515245u + 12345u;
+        return static_cast<int>(n >> 16);
+    };
+    int changed = 0, unchanged = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        PathList list{};
+        int x = next() % 48, y = next() % 48;
+        list.start[0] = static_cast<uint8_t>(x);
+        list.start[1] = static_cast<uint8_t>(y);
+        const int count = 1 + next() % 40;
+        for (int i = 0; i < count; ++i) {
+            // Short hops, so that some walks between them are clear.
+            x = std::clamp(x + next() % 9 - 4, 0, 47);
+            y = std::clamp(y + next() % 9 - 4, 0, 47);
+            list.points[i][0] = static_cast<uint8_t>(x);
+            list.points[i][1] = static_cast<uint8_t>(y);
+        }
+        list.count = static_cast<uint8_t>(count);
+        const int first = trial % 3 == 0 ? next() % count : 0;
+        SCOPED_TRACE(testing::Message() << "trial " << trial << " from entry " << first);
+        PathList expected = list;
+        const int any = reference_smooth(expected, first);
+        PathList on_map = list, in_pass = list;
+        EXPECT_EQ(smooth_path(on_map, first), any);
+        {
+            const RoutingPass pass;
+            EXPECT_EQ(smooth_path(in_pass, first), any);
+        }
+        EXPECT_EQ(points(on_map), points(expected));
+        EXPECT_EQ(points(in_pass), points(expected));
+        (any ? changed : unchanged)++;
+    }
+    EXPECT_GT(changed, 50);
+    EXPECT_GT(unchanged, 10);
+}
+
 TEST_F(RoutingTest, RoutesKeepFourWaypointsAndAreMadeAfreshWhenUsedUp)
 {
     serpentine(12);
