@@ -246,15 +246,22 @@ bool straight_walk(int from_cell, int to_cell)
     // of the two each step is (which follows no pattern a predictor learns):
     // each step selects its direction bit, cell offset and error change, so
     // the next step waits only on the error's compare and a select.
-    LineStepper line;
-    line.start(p, to);
-    const int adx = line.adx;
-    const int ady = line.ady;
-    const int across_bit = 1 << line.horizontal;
-    const int down_bit = 1 << line.vertical;
-    const int across_offset = CELL_OFFSET[line.horizontal];
-    const int down_offset = CELL_OFFSET[line.vertical];
-    int error = line.error;
+    // The two directions as LineStepper::start gives them, by masks too.
+    const int dx = to.x - p.x;
+    const int dy = to.y - p.y;
+    const int flat = -static_cast<int>(dy == 0);
+    const int upright = -static_cast<int>(dx == 0);
+    const int vertical_way = DIR_SOUTH & -static_cast<int>(dy > 0); // else north (0)
+    const int horizontal_way = DIR_WEST - 2 * static_cast<int>(dx > 0);
+    const int horizontal = (vertical_way & upright) | (horizontal_way & ~upright);
+    const int vertical = (horizontal & flat) | (vertical_way & ~flat);
+    const int adx = std::abs(dx);
+    const int ady = std::abs(dy);
+    const int across_bit = 1 << horizontal;
+    const int down_bit = 1 << vertical;
+    const int across_offset = CELL_OFFSET[horizontal];
+    const int down_offset = CELL_OFFSET[vertical];
+    int error = adx / 2 + ady / 2;
     int here = from_cell;
     int open_all = 1;
     const int bit_change = across_bit ^ down_bit;
@@ -1253,13 +1260,14 @@ struct Towards {
 
 // Along one axis: `plus` or `minus` by the sign of the rest; with none left,
 // the facing when it lies on that axis, else `plus`.
+// (Chosen by masks: the signs follow no pattern a predictor learns.)
 int towards_on_axis(int rest, int plus, int minus, int facing)
 {
-    if (rest > 0)
-        return plus;
-    if (rest < 0)
-        return minus;
-    return facing == plus || facing == minus ? facing : plus;
+    const int ahead = -static_cast<int>(rest > 0);
+    const int behind = -static_cast<int>(rest < 0);
+    const int on_axis = -static_cast<int>((facing == plus) | (facing == minus));
+    const int level = (facing & on_axis) | (plus & ~on_axis);
+    return (plus & ahead) | (minus & behind) | (level & ~(ahead | behind));
 }
 
 Towards towards_waypoint(const Leg& leg, int facing)
@@ -1275,15 +1283,15 @@ struct Directions {
     int other;
 };
 
+// (Chosen by a mask, as above.)
 Directions first_and_other(Towards t, int facing)
 {
-    if (facing == t.across)
-        return {t.across, t.down};
-    if (facing == t.down)
-        return {t.down, t.across};
-    if (facing == DIR_EAST || facing == DIR_WEST)
-        return {t.down, t.across};
-    return {t.across, t.down};
+    // Facing east or west, the walker turns down unless it faces across;
+    // facing north or south, it keeps going down only when that is its way.
+    const bool sideways = (facing == DIR_EAST) | (facing == DIR_WEST);
+    const int down_first = -static_cast<int>((sideways & (facing != t.across)) | (!sideways & (facing == t.down)));
+    const int swap = (t.across ^ t.down) & down_first;
+    return {t.across ^ swap, t.down ^ swap};
 }
 
 // Passes the waypoints the walker stands on (repeated points too); false
@@ -1335,14 +1343,14 @@ Point look_ahead(Point here, Directions& d)
 }
 
 // The cell ahead lies beyond the box of the leg's two waypoints.
+// Beyond a point in a direction: the way from the point to the cell goes
+// that way.
 bool beyond_leg(const Leg& leg, int first, Point ahead)
 {
-    const Point from = leg.from;
-    const Point to = leg.to;
-    return (first == DIR_NORTH && from.y > ahead.y && to.y > ahead.y) ||
-           (first == DIR_EAST && from.x < ahead.x && to.x < ahead.x) ||
-           (first == DIR_SOUTH && from.y < ahead.y && to.y < ahead.y) ||
-           (first == DIR_WEST && from.x > ahead.x && to.x > ahead.x);
+    const int dx = DIRECTION_DX[first];
+    const int dy = DIRECTION_DY[first];
+    return ((ahead.x - leg.from.x) * dx + (ahead.y - leg.from.y) * dy > 0) &
+           ((ahead.x - leg.to.x) * dx + (ahead.y - leg.to.y) * dy > 0);
 }
 
 // The leg's line at the column, and at the row, of a cell.
