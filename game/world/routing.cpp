@@ -1316,12 +1316,13 @@ bool pass_waypoints_reached(RouteRecord& route, Point here, bool& passed)
 bool next_waypoint_passable(const RouteRecord& route, const Leg& leg, Towards t, int first)
 {
     const Point here = leg.here;
-    const bool level = (here.x == leg.to.x && first == t.across) || (here.y == leg.to.y && first == t.down);
-    if (route.count < 2 || blocked(here, first) || !level)
+    const bool level = ((here.x == leg.to.x) & (first == t.across)) | ((here.y == leg.to.y) & (first == t.down));
+    if (route.count < 2 || !level || blocked(here, first))
         return false;
+    // The second waypoint is not behind: the way to it does not go against
+    // the first direction.
     const Point second = waypoint(route, 1);
-    return (first == DIR_NORTH && second.y <= here.y) || (first == DIR_EAST && second.x >= here.x) ||
-           (first == DIR_SOUTH && second.y >= here.y) || (first == DIR_WEST && second.x <= here.x);
+    return (second.x - here.x) * DIRECTION_DX[first] + (second.y - here.y) * DIRECTION_DY[first] >= 0;
 }
 
 // Looks for a wall in the cell ahead and, at times, the one after it: one
@@ -1360,26 +1361,25 @@ int line_column(const Leg& leg, Point cell) { return line_column_at(cell.y, leg.
 // The step ahead keeps the walker near the leg's line: it does not run
 // away from the leg's start, and from the cell ahead the line is reached
 // straight across, without moving away from it.
+// The tests of one axis or the other are asked by products of signs, not
+// by branches on each direction.
+bool runs_away_from_start(int span, int from, int ahead) { return span * (from - ahead) > 0; }
+
 bool keeps_to_line(const Leg& leg, int first, Point ahead)
 {
-    if (vertical(first)) {
-        const bool runs_away = (leg.span_x > 0 && leg.from.x > ahead.x) || (leg.span_x < 0 && leg.from.x < ahead.x);
-        if (runs_away)
-            return false;
-        if (leg.span_x == 0)
-            return true;
-        const int row = line_row(leg, ahead);
-        const bool leaving = (first == DIR_NORTH && ahead.y < row) || (first == DIR_SOUTH && ahead.y > row);
-        return !leaving && axis_clear(ahead.x, ahead.y, ahead.x, row);
-    }
-    const bool runs_away = (leg.span_y > 0 && leg.from.y > ahead.y) || (leg.span_y < 0 && leg.from.y < ahead.y);
-    if (runs_away)
+    const bool down = vertical(first);
+    const int span = down ? leg.span_x : leg.span_y;
+    if (runs_away_from_start(span, down ? leg.from.x : leg.from.y, down ? ahead.x : ahead.y))
         return false;
-    if (leg.span_y == 0)
+    if (span == 0)
         return true;
+    // Leaving the line: moving away from where it lies across the cell.
+    if (down) {
+        const int row = line_row(leg, ahead);
+        return DIRECTION_DY[first] * (ahead.y - row) <= 0 && axis_clear(ahead.x, ahead.y, ahead.x, row);
+    }
     const int column = line_column(leg, ahead);
-    const bool leaving = (first == DIR_WEST && ahead.x < column) || (first == DIR_EAST && ahead.x > column);
-    return !leaving && axis_clear(ahead.x, ahead.y, column, ahead.y);
+    return DIRECTION_DX[first] * (ahead.x - column) <= 0 && axis_clear(ahead.x, ahead.y, column, ahead.y);
 }
 
 // The last test: the step ahead stays on the leg's side of its start, and
@@ -1390,7 +1390,7 @@ int last_test(const Leg& leg, Directions d, Point ahead)
     const auto reaches_down = [&] { return axis_clear(ahead.x, ahead.y, ahead.x, line_row(leg, ahead)); };
     const auto reaches_across = [&] { return axis_clear(ahead.x, ahead.y, line_column(leg, ahead), ahead.y); };
     if (!vertical(d.first)) {
-        if ((leg.span_x > 0 && ahead.x < leg.from.x) || (leg.span_x < 0 && ahead.x > leg.from.x))
+        if (runs_away_from_start(leg.span_x, leg.from.x, ahead.x))
             return d.other;
         if (leg.span_x != 0)
             return reaches_down() ? d.first : d.other;
@@ -1398,7 +1398,7 @@ int last_test(const Leg& leg, Directions d, Point ahead)
             return reaches_across() ? d.first : d.other;
         return d.first;
     }
-    if ((leg.span_y > 0 && ahead.y < leg.from.y) || (leg.span_y < 0 && ahead.y > leg.from.y))
+    if (runs_away_from_start(leg.span_y, leg.from.y, ahead.y))
         return d.other;
     if (leg.span_y != 0)
         return reaches_across() ? d.first : d.other;
@@ -1431,7 +1431,7 @@ int step_on_leg(const RouteRecord& route, const Leg& leg, Towards t, Directions 
     const Point here = leg.here;
     const Point to = leg.to;
     // Level with the waypoint across the first direction: straight on.
-    if ((here.x == to.x && d.first == t.down) || (here.y == to.y && d.first == t.across))
+    if (((here.x == to.x) & (d.first == t.down)) | ((here.y == to.y) & (d.first == t.across)))
         return d.first;
     // On an axis of the last waypoint: along it.
     if (route.count == 1) {
