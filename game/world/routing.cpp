@@ -244,9 +244,9 @@ bool straight_walk(int from_cell, int to_cell)
     const Point to = cell_point(to_cell);
     // The line's steps as LineStepper takes them, without a branch on which
     // of the two each step is (which follows no pattern a predictor learns):
-    // each step selects its direction bit, cell offset and error change, so
-    // the next step waits only on the error's compare and a select.
-    // The two directions as LineStepper::start gives them, by masks too.
+    // the error moves on by a mask, so the next step waits only on its
+    // compare, and the step's direction bit and cell offset are read from
+    // two-entry tables. The two directions are set up by masks as well.
     const int dx = to.x - p.x;
     const int dy = to.y - p.y;
     const int flat = -static_cast<int>(dy == 0);
@@ -256,24 +256,21 @@ bool straight_walk(int from_cell, int to_cell)
     const int horizontal = (vertical_way & upright) | (horizontal_way & ~upright);
     const int vertical = (horizontal & flat) | (vertical_way & ~flat);
     const int adx = std::abs(dx);
-    const int ady = std::abs(dy);
-    const int across_bit = 1 << horizontal;
-    const int down_bit = 1 << vertical;
-    const int across_offset = CELL_OFFSET[horizontal];
-    const int down_offset = CELL_OFFSET[vertical];
-    int error = adx / 2 + ady / 2;
-    int here = from_cell;
+    const int sum = adx + std::abs(dy);
+    // [0] a step down, [1] a step across.
+    const int bits[2] = {1 << vertical, 1 << horizontal};
+    const std::ptrdiff_t offsets[2] = {CELL_OFFSET[vertical], CELL_OFFSET[horizontal]};
+    int error = adx / 2 + std::abs(dy) / 2;
     int open_all = 1;
-    const int bit_change = across_bit ^ down_bit;
-    const int offset_change = across_offset ^ down_offset;
-    for (int left = adx + ady; left > 0; --left) {
+    const uint8_t* at = open + from_cell;
+    for (int left = sum; left > 0; --left) {
         const int past = error - adx;
         const int across = past >> 31; // all ones for a step across (error < adx)
-        error = past + ((adx + ady) & across);
-        open_all = open[here] & (down_bit ^ (bit_change & across));
+        error = past + (sum & across);
+        open_all = *at & bits[across & 1];
         if (!open_all)
             break;
-        here += down_offset ^ (offset_change & across);
+        at += offsets[across & 1];
     }
     const bool clear = open_all != 0;
 #ifndef NDEBUG
