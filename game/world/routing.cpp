@@ -1340,9 +1340,8 @@ Point look_ahead(Point here, Directions& d)
     return ahead;
 }
 
-// The cell ahead lies beyond the box of the leg's two waypoints.
-// Beyond a point in a direction: the way from the point to the cell goes
-// that way.
+// The cell ahead lies beyond the box of the leg's two waypoints: the way
+// from each of them to the cell goes in the first direction.
 bool beyond_leg(const Leg& leg, int first, Point ahead)
 {
     const int dx = DIRECTION_DX[first];
@@ -1355,13 +1354,13 @@ bool beyond_leg(const Leg& leg, int first, Point ahead)
 int line_row(const Leg& leg, Point cell) { return line_row_at(cell.x, leg.from, leg.span_x, leg.span_y) / 256; }
 int line_column(const Leg& leg, Point cell) { return line_column_at(cell.y, leg.from, leg.span_x, leg.span_y) / 256; }
 
+// Along one axis, the cell ahead lies on the other side of the leg's start
+// than the leg goes: a product of signs rather than a branch on each.
+bool runs_away_from_start(int span, int from, int ahead) { return span * (from - ahead) > 0; }
+
 // The step ahead keeps the walker near the leg's line: it does not run
 // away from the leg's start, and from the cell ahead the line is reached
 // straight across, without moving away from it.
-// The tests of one axis or the other are asked by products of signs, not
-// by branches on each direction.
-bool runs_away_from_start(int span, int from, int ahead) { return span * (from - ahead) > 0; }
-
 bool keeps_to_line(const Leg& leg, int first, Point ahead)
 {
     const bool down = vertical(first);
