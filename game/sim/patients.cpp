@@ -571,6 +571,11 @@ void patient_enter_room_state(uint16_t patient)
     if (!t)
         return;
     const Room* r = room_by_door_cell(thing_cell(*t));
+    // A patient queuing for one room may stand on the door of another (a
+    // queue spreads round its door): only the room it queues for takes it in.
+    const uint16_t queued = queue_room_of(*t);
+    if (r && queued != 0 && room_record(queued) != r)
+        r = nullptr;
     const RoomType* type = r ? room_type(r->kind) : nullptr;
     if (type && r->kind >= FIRST_BUILDABLE_ROOM && !type->clickable) {
         queue_and_run(patient, WALK_IN_ENTRY, r->door_cell);

@@ -90,6 +90,32 @@ TEST_F(WalkTest, ABoxedInPatientStandsTriesAgainAndGoesHomeWhenItsPatienceEnds)
     EXPECT_EQ(val(t.x) >> 8, 20);
 }
 
+// Boxed in halfway along a walk of its script (the walk to a queue), the
+// patient gives up and really sets off home: the unfinished walk does not
+// hold back the way out queued behind it.
+TEST_F(WalkTest, ABoxedInPatientThatGivesUpMidWalkSetsOffHome)
+{
+    load_patient(data_source("patient.txt"));
+    level_tables().gbv.LeaveMax = 10;
+    wall_box(20, 20, 20, 20);
+    const uint16_t p = patient(20, 20, STATE_PATIENT_WALK);
+    Thing& t = *thing_record(p);
+    start(p, 30, cell_index(30, 30)); // to a room's door, into its queue
+    ASSERT_EQ(run_patient_script(p), SCRIPT_RAN);
+    ASSERT_NE(val(t.script_pc), 0) << "the walk is under way";
+    t.saved_state = t.state;
+    t.saved_dest_x = 30;
+    t.saved_dest_y = 30;
+    t.state = STATE_PATIENT_BOXED_IN;
+    t.facing = FACING_NONE;
+    t.timer = 1;
+    tick();
+    ASSERT_TRUE(t.patient.diagnosis_flags & DIAGNOSIS_GAVE_UP);
+    EXPECT_EQ(val(t.last_entry), 20) << "the way out";
+    EXPECT_EQ(val(t.next_entry), 0) << "nothing left waiting behind the old walk";
+    EXPECT_EQ(t.state, STATE_PATIENT_WALK) << "walking, not standing for ever";
+}
+
 TEST_F(WalkTest, ABoxedInPersonTakesItsWayAgainOnceTheSavedCellCanBeReached)
 {
     const uint16_t p = patient(20, 20, STATE_PATIENT_BOXED_IN);
