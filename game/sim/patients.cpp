@@ -222,6 +222,9 @@ void send_patient_home(uint16_t patient)
     t->return_state = 0;
     count_patient_once(patient);
     leave_current_room(patient);
+    // Out of the queue it stood in too: a room must not call in a patient
+    // on its way home.
+    leave_room_queue(patient);
     t->return_state = PATIENT_VANISH;
     queue_and_run(patient, ENTRY_PATIENT_WAY_OUT, exit_door(t->owner));
     set_status_icon(patient, ICON_PATIENT_GOING_HOME);
@@ -358,6 +361,10 @@ void send_patient_to_reception(uint16_t patient)
     Thing* t = patient_record(patient);
     if (!t)
         return;
+    // A walk or action still under way is dropped: the way to the desk
+    // queued behind it would wait for ever in the state set below.
+    if (t->script_pc != 0)
+        reset_person_script(patient);
     if (const Room* r = room_index_ok(static_cast<int>(t->room)) ? room_record(static_cast<int>(t->room)) : nullptr)
         queue_and_run(patient, ENTRY_PATIENT_LEAVE_ROOM, room_way_out(*r));
     uint16_t desk = choose_reception_desk(patient, 0, 0);
