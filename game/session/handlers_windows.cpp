@@ -25,6 +25,9 @@
 
 namespace {
 
+constexpr int POINTER_THING_WINDOW = 1;
+
+
 constexpr int FAX_FADE_STEPS = 50;
 // The dialogs that show the hospital value, which is refreshed as they open.
 constexpr uint16_t DIALOG_BANK_MANAGER = 6;
@@ -70,7 +73,9 @@ void open_thing_window(uint16_t thing)
     int w = 0;
     int h = 0;
     open_person_window(slot, thing, x, y, w, h);
-    set_cursor_for_action(1);
+    // Pointer kind 1 shows; the tool mode stays (tool mode 1 would mark out
+    // a room's floor wherever the pointer went).
+    select_cursor_sprite(POINTER_THING_WINDOW);
     if (!second_view)
         return;
     // The new view opens over the window's picture and is moved onto the
