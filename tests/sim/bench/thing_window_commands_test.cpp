@@ -1,10 +1,12 @@
-// A person's window opened by command in the running game: the window and
-// its pointer open, and the tool mode the pointer had stays, so that the
-// world under the pointer is not taken for a room being marked out.
+// A person's window, and the hire, build and queue windows, opened by
+// command in the running game: the window and its pointer open, and the
+// tool mode the pointer had stays, so that the world under the pointer is
+// not taken for a room being marked out.
 #include "game/core/command_codes.h"
 #include "game/display/cursor.h"
 #include "game/sim/staff.h"
 #include "game/ui/thing_windows.h"
+#include "game/ui/window_system.h"
 #include "game/world/things.h"
 #include "sim_bench.h"
 
@@ -32,6 +34,27 @@ TEST_F(ThingWindowCommands, OpeningAStaffWindowKeepsTheToolMode)
         EXPECT_EQ(thing_window_state().slots[SLOT_STAFF].thing, staff) << c.who << ": his window is open";
         EXPECT_EQ(cursor_state().tool_mode, 0) << c.who << ": the pointer still selects";
         EXPECT_EQ(cursor_state().pointer_kind, POINTER_THING_WINDOW) << c.who;
+    }
+}
+
+TEST_F(ThingWindowCommands, OpeningAWindowKindKeepsTheToolMode)
+{
+    start();
+    without_rivals();
+    const uint16_t office = build_room(0, ROOM_GP_OFFICE, 0, 0, 3, 3);
+    const struct {
+        const char* window;
+        uint8_t code;
+        uint16_t a1;
+    } cases[] = {{"hire", CMD_OPEN_HIRE_WINDOW, 0}, {"build", CMD_OPEN_BUILD_WINDOW, 0},
+                 {"queue", CMD_OPEN_QUEUE_WINDOW, office}};
+    for (const auto& c : cases) {
+        cursor_state().tool_mode = 0;
+        post(0, c.code, c.a1);
+        frame();
+        EXPECT_NE(window_state().open_kind, WINDOW_NONE) << c.window << " window";
+        EXPECT_EQ(cursor_state().tool_mode, 0) << c.window << " window";
+        EXPECT_EQ(cursor_state().pointer_kind, POINTER_THING_WINDOW) << c.window << " window";
     }
 }
 
