@@ -26,8 +26,6 @@
 namespace {
 
 constexpr int POINTER_WINDOW = 1;
-
-
 constexpr int FAX_FADE_STEPS = 50;
 // The dialogs that show the hospital value, which is refreshed as they open.
 constexpr uint16_t DIALOG_BANK_MANAGER = 6;
