@@ -46,7 +46,8 @@ TEST_F(ThingWindowCommands, OpeningAWindowKindKeepsTheToolMode)
         const char* window;
         uint8_t code;
         uint16_t a1;
-    } cases[] = {{"hire", CMD_OPEN_HIRE_WINDOW, 0}, {"build", CMD_OPEN_BUILD_WINDOW, 0},
+    } cases[] = {{"hire", CMD_OPEN_HIRE_WINDOW, 0},
+                 {"build", CMD_OPEN_BUILD_WINDOW, 0},
                  {"queue", CMD_OPEN_QUEUE_WINDOW, office}};
     for (const auto& c : cases) {
         cursor_state().tool_mode = 0;

@@ -202,8 +202,8 @@ TEST_F(YearBench, AYearOfTreatmentKeepsItsCountsAndBooks)
     // be walking out of the pharmacy with its fatal loss held back.
     int dying = 0;
     for (int i = 1; i < MAX_THINGS; ++i)
-        if (const Thing& t = *thing_record(i); t.kind == THING_PATIENT && t.patient.health > 0 &&
-                                                   t.patient.health + t.patient.health_pending <= 0)
+        if (const Thing& t = *thing_record(i);
+            t.kind == THING_PATIENT && t.patient.health > 0 && t.patient.health + t.patient.health_pending <= 0)
             ++dying;
     EXPECT_GE(attempts, +d.cures);
     EXPECT_LE(attempts, +d.cures + +h.deaths + dying);
