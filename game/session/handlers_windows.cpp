@@ -25,6 +25,7 @@
 
 namespace {
 
+constexpr int POINTER_WINDOW = 1;
 constexpr int FAX_FADE_STEPS = 50;
 // The dialogs that show the hospital value, which is refreshed as they open.
 constexpr uint16_t DIALOG_BANK_MANAGER = 6;
@@ -70,7 +71,9 @@ void open_thing_window(uint16_t thing)
     int w = 0;
     int h = 0;
     open_person_window(slot, thing, x, y, w, h);
-    set_cursor_for_action(1);
+    // Pointer kind 1 shows; the tool mode stays (tool mode 1 would mark out
+    // a room's floor wherever the pointer went).
+    select_cursor_sprite(POINTER_WINDOW);
     if (!second_view)
         return;
     // The new view opens over the window's picture and is moved onto the
@@ -85,13 +88,14 @@ void open_thing_window(uint16_t thing)
 } // namespace
 
 // Opening a window kind: the game windows close, the kind's sprites load
-// and it opens, the pointer shows action 1. Build, furnish, hire, queue
-// and confirmation windows lock the menu bar while they are open.
+// and it opens, the pointer shows kind 1 (the tool mode stays). Build,
+// furnish, hire, queue and confirmation windows lock the menu bar while
+// they are open.
 void open_window_kind(int kind)
 {
     close_game_windows();
     open_commanded_window(kind);
-    set_cursor_for_action(1);
+    select_cursor_sprite(POINTER_WINDOW);
     if (kind == WINDOW_CONFIRM || kind == WINDOW_QUEUE || kind == WINDOW_BUILD || kind == WINDOW_FURNISH ||
         kind == WINDOW_HIRE)
         menu_state().bar_locked = 1;

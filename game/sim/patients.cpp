@@ -222,6 +222,9 @@ void send_patient_home(uint16_t patient)
     t->return_state = 0;
     count_patient_once(patient);
     leave_current_room(patient);
+    // Out of the queue it stood in too: a room must not call in a patient
+    // on its way home.
+    leave_room_queue(patient);
     t->return_state = PATIENT_VANISH;
     queue_and_run(patient, ENTRY_PATIENT_WAY_OUT, exit_door(t->owner));
     set_status_icon(patient, ICON_PATIENT_GOING_HOME);
@@ -358,6 +361,10 @@ void send_patient_to_reception(uint16_t patient)
     Thing* t = patient_record(patient);
     if (!t)
         return;
+    // A walk or action still under way is dropped: the way to the desk
+    // queued behind it would wait for ever in the state set below.
+    if (t->script_pc != 0)
+        reset_person_script(patient);
     if (const Room* r = room_index_ok(static_cast<int>(t->room)) ? room_record(static_cast<int>(t->room)) : nullptr)
         queue_and_run(patient, ENTRY_PATIENT_LEAVE_ROOM, room_way_out(*r));
     uint16_t desk = choose_reception_desk(patient, 0, 0);
@@ -571,6 +578,11 @@ void patient_enter_room_state(uint16_t patient)
     if (!t)
         return;
     const Room* r = room_by_door_cell(thing_cell(*t));
+    // A patient queuing for one room may stand on the door of another (a
+    // queue spreads round its door): only the room it queues for takes it in.
+    const uint16_t queued = queue_room_of(*t);
+    if (r && queued != 0 && room_record(queued) != r)
+        r = nullptr;
     const RoomType* type = r ? room_type(r->kind) : nullptr;
     if (type && r->kind >= FIRST_BUILDABLE_ROOM && !type->clickable) {
         queue_and_run(patient, WALK_IN_ENTRY, r->door_cell);

@@ -45,6 +45,7 @@ constexpr StateHandlerRow ROWS[] = {
     {THING_STAFF, STAFF_STATE_WALK_2, staff_walk_state},
     {THING_STAFF, STAFF_STATE_IDLE, staff_idle_state},
     {THING_STAFF, STAFF_STATE_RESTING, staff_rest_state},
+    {THING_STAFF, STAFF_STATE_LEAVE_ROOM, staff_leave_room},
     // Duty.
     {THING_PATIENT, PATIENT_PAIRED_SEQUENCE, paired_sequence_state},
     {THING_PATIENT, PATIENT_PAIRED_ANIM, patient_paired_anim_state},

@@ -107,9 +107,11 @@ uint16_t desk_room(const Thing* t)
     if (!t)
         return 0;
     if (t->kind == THING_STAFF && t->sub_kind == STAFF_KIND_RECEPTIONIST) {
+        // Her desk stands in a corridor; the room is the reception room she
+        // works in, as for a click on the desk.
         const Thing* desk = thing_record(t->target);
         if (is_object(desk) && desk->sub_kind == OBJECT_DESK && desk->object.user != 0)
-            return room_of(desk);
+            return room_of(thing_record(desk->object.user));
         return 0;
     }
     if (is_object(t) && t->sub_kind == OBJECT_DESK && t->object.user != 0)

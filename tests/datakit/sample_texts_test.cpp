@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "game/core/books.h"
 #include "game/display/font_cache.h"
 #include "game/settings/language.h"
 #include "game/settings/player_details.h"
@@ -137,6 +138,55 @@ TEST_F(SampleTexts, EveryLanguageLoadsWithEveryKeptSection)
             if (section != 64 && section != 65) {
                 EXPECT_GT(language_section_count(section), 0) << "language " << language << " section " << section;
             }
+    }
+}
+
+// The bank statement shows a row by the text of its transaction category:
+// each category that is booked has a text of its own, and it names what
+// was booked.
+TEST_F(SampleTexts, TheStatementNamesEachBookedCategoryByItsOwnText)
+{
+    constexpr int STATEMENT_DESCRIPTIONS = 7;
+    ASSERT_EQ(load_language_file(), 1);
+    const struct {
+        int category;
+        const char* names;
+    } booked[] = {
+        {MONEY_WAGES, "wages"},
+        {MONEY_HIRE_FEE, "hired"},
+        {MONEY_OBJECTS, "Object bought"},
+        {MONEY_ROOMS, "Room built"},
+        {MONEY_LAND, "Land bought"},
+        {MONEY_PATIENT_PAYS, "Treatment"},
+        {MONEY_DRINK_SALES, "Drink"},
+        {MONEY_OTHER_SALES, "income"},
+        {MONEY_BONUS_CODE, "Bonus"},
+        {MONEY_HEATING, "Heating"},
+        {MONEY_INSURANCE, "Insurance"},
+        {MONEY_LOAN_TAKEN, "Loan taken"},
+        {MONEY_LOAN_REPAID, "Loan repaid"},
+        {MONEY_LOAN_INTEREST, "Loan interest"},
+        {MONEY_RESEARCH_REWARD, "Research"},
+        {MONEY_TREATMENT, "Drug"},
+        {MONEY_OVERDRAFT_INTEREST, "Overdraft"},
+        {MONEY_SEVERANCE, "Severance"},
+        {MONEY_BONUS_ALL, "bonus"},
+        {MONEY_BONUS_ONE, "bonus"},
+        {MONEY_EMERGENCY_BONUS, "Emergency"},
+        {MONEY_VACCINATION, "Vaccination"},
+        {MONEY_EPIDEMIC_FINE, "Epidemic"},
+        {MONEY_COMPENSATION, "Compensation"},
+        {MONEY_VIP_DONATION, "VIP"},
+        {MONEY_EPIDEMIC_DECLARED, "Epidemic"},
+        {MONEY_AWARD, "Award"},
+        {MONEY_TROPHY, "Trophy"},
+        {MONEY_REPLACEMENT, "replaced"},
+    };
+    std::set<std::string> texts;
+    for (const auto& b : booked) {
+        const std::string text = language_text(STATEMENT_DESCRIPTIONS, b.category);
+        EXPECT_NE(text.find(b.names), std::string::npos) << "category " << b.category << ": \"" << text << "\"";
+        EXPECT_TRUE(texts.insert(text).second) << "category " << b.category << " shares \"" << text << "\"";
     }
 }
 

@@ -412,6 +412,37 @@ TEST_F(PatientStatesTest, ARoomCompleted499TicksAgoSendsToReceptionAt500ItParks)
     EXPECT_EQ(+thing_record(p)->state, PATIENT_WAIT);
 }
 
+// A patient waiting to be called in stands on the door of a walk-in room
+// (a staff room): it walks in only when that is the room it queues for, or
+// when it queues for none; queuing for the ward next door it waits on.
+TEST_F(PatientStatesTest, OnlyTheRoomItQueuesForTakesAWaitingPatientIn)
+{
+    constexpr int WARD = 9, STAFF_ROOM = 25;
+    Room& ward = make_room(6, WARD, 0, 40, 41, 6, 6);
+    ward.door_cell = static_cast<uint16_t>(cell_index(41, 40));
+    Room& staff_room = make_room(7, STAFF_ROOM, 0, 50, 41, 4, 4);
+    staff_room.door_cell = static_cast<uint16_t>(cell_index(51, 40));
+    const struct {
+        uint16_t queued_for;
+        bool walks_in;
+    } cases[] = {{6, false}, {7, true}, {0, true}};
+    for (const auto& c : cases) {
+        const uint16_t p = patient_at(51, 40, PATIENT_ENTER_ROOM);
+        Thing& t = *thing_record(p);
+        t.patient.queue_room = c.queued_for;
+        patient_enter_room_state(p);
+        if (c.walks_in) {
+            EXPECT_NE(+t.state, PATIENT_WANDER) << "queued for room " << c.queued_for;
+            EXPECT_EQ(+t.last_entry, 50) << "queued for room " << c.queued_for;
+        } else {
+            EXPECT_EQ(+t.state, PATIENT_WANDER) << "queued for room " << c.queued_for;
+            EXPECT_NE(+t.last_entry, 50) << "queued for room " << c.queued_for;
+        }
+        t.patient.queue_room = 0;
+        delete_thing(p);
+    }
+}
+
 TEST_F(PatientStatesTest, SteppingAsideAndSensingAtTheMapCornersStayOnTheMap)
 {
     level_tables().gbv.ModifyFreq = 1;

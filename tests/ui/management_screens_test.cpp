@@ -384,4 +384,25 @@ TEST_F(ManagementScreenTest, TheClaimsGraphStartsAtTheCurrentMonthAndLiesFlatWit
     EXPECT_EQ(+g.rise[12], 30) << "up to March's";
 }
 
+// A company's graph is drawn from the hospital's own claims, which lie in
+// the packed hospital records at every alignment: the four records are 4697
+// bytes apart, so each local player's claims start at another one.
+TEST_F(ManagementScreenTest, TheBankManagerDrawsEachCompanysGraphFromTheHospitalsClaims)
+{
+    for (int player = 0; player < MAX_PLAYERS; ++player) {
+        player_state().local_player = player;
+        Rodadezi& r = *rodadezi_record(player);
+        for (int company = 1; company <= 3; ++company) {
+            for (int m = 0; m < 12; ++m)
+                r.insurance_owed[company - 1][m] = 100 * (m + company);
+            bank_screen_state().step = BANK_SETUP;
+            bank_manager_screen();
+            ASSERT_TRUE(panel_screen_shown());
+            bank_screen_state().company = static_cast<uint16_t>(company);
+            bank_manager_screen();
+            EXPECT_EQ(pixel(2, 2), BANK_PICTURE) << "player " << player << ", company " << company;
+        }
+    }
+}
+
 } // namespace

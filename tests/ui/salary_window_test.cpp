@@ -9,6 +9,7 @@
 #include "game/sim/level_tables.h"
 #include "game/sim/staff.h"
 #include "game/ui/windows/salary_window.h"
+#include "game/view/dirty_cells.h"
 #include "game/world/things.h"
 #include "tests/ui/ui_fixture.h"
 
@@ -147,6 +148,26 @@ TEST_F(SalaryWindowTest, AcceptAndRefusePostTheReasonsCommands)
     click_button(w, SALARY_ACCEPT);
     EXPECT_TRUE(posted.empty());
     EXPECT_EQ(sounds, std::vector<int>{SOUND_ACCEPT});
+}
+
+// Each frame the window marks the whole screen for redrawing, and never
+// lowers what the world view marked: a person who walked on since the last
+// frame is redrawn where he stood, not left behind as a trail.
+TEST_F(SalaryWindowTest, ItsFramesKeepTheWorldViewsRedrawMarks)
+{
+    constexpr int PLAY_MARK = 3; // what drawing a moving person marks
+    staff(5);
+    open_staff_manage_window(5);
+    Window* w = front_window();
+    ASSERT_EQ(w, window_of_kind(WINDOW_STAFF_MANAGE));
+    ui_hooks().mark_screen_dirty = [](int x1, int y1, int x2, int y2, int count) {
+        mark_screen_dirty(x1, y1, x2, y2, count);
+    };
+    dirty_grid_reset();
+    dirty_count(6, 4) = PLAY_MARK;
+    draw_salary_window(w);
+    EXPECT_GT(dirty_count(0, 0), 0) << "the whole screen";
+    EXPECT_GE(dirty_count(6, 4), PLAY_MARK) << "the person's cell";
 }
 
 } // namespace

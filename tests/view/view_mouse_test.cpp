@@ -387,6 +387,27 @@ TEST_F(WorldClickTest, HoveringTheReceptionistAndAQueuedPatientLeavesTheThingsAs
     EXPECT_TRUE(before == after);
 }
 
+// A left click on the receptionist at her desk opens the queue of the
+// reception room she works in (the desk itself stands in a corridor).
+TEST_F(WorldClickTest, ALeftClickOnTheReceptionistAtHerDeskOpensHerRoomsQueue)
+{
+    constexpr uint16_t DESK = 12;
+    constexpr uint16_t RECEPTION = 9;
+    Thing* desk = thing_record(DESK);
+    desk->kind = THING_OBJECT;
+    desk->sub_kind = 11;
+    desk->owner = static_cast<uint8_t>(local_player());
+    desk->object.user = STAFF;
+    desk->object.room = 0;
+    Thing* staff = thing_record(STAFF);
+    staff->sub_kind = 3;
+    staff->target = DESK;
+    staff->room = RECEPTION;
+    ga_screen().press_left = 1;
+    hover(STAFF);
+    EXPECT_EQ(rec().posted, (std::vector<Posted>{{CMD_OPEN_QUEUE_WINDOW, RECEPTION, 0}}));
+}
+
 TEST_F(WorldClickTest, ChoosingARoomToEditAsksForTheLocalPlayersRoomOnly)
 {
     Room* room = room_record(3);

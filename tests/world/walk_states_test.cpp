@@ -11,6 +11,7 @@
 #include "game/world/detour_states.h"
 #include "game/world/effect_things.h"
 #include "game/world/queues.h"
+#include "game/world/simulation_hooks.h"
 #include "game/world/staff_wander.h"
 #include "game/world/status_icons.h"
 #include "tests/world/script_fixture.h"
@@ -88,6 +89,32 @@ TEST_F(WalkTest, ABoxedInPatientStandsTriesAgainAndGoesHomeWhenItsPatienceEnds)
     EXPECT_TRUE(t.patient.diagnosis_flags & DIAGNOSIS_GAVE_UP);
     EXPECT_EQ(t.return_state, 14) << "on its way out of the world";
     EXPECT_EQ(val(t.x) >> 8, 20);
+}
+
+// Boxed in halfway along a walk of its script (the walk to a queue), the
+// patient gives up and really sets off home: the unfinished walk does not
+// hold back the way out queued behind it.
+TEST_F(WalkTest, ABoxedInPatientThatGivesUpMidWalkSetsOffHome)
+{
+    load_patient(data_source("patient.txt"));
+    level_tables().gbv.LeaveMax = 10;
+    wall_box(20, 20, 20, 20);
+    const uint16_t p = patient(20, 20, STATE_PATIENT_WALK);
+    Thing& t = *thing_record(p);
+    start(p, 30, cell_index(30, 30)); // to a room's door, into its queue
+    ASSERT_EQ(run_patient_script(p), SCRIPT_RAN);
+    ASSERT_NE(val(t.script_pc), 0) << "the walk is under way";
+    t.saved_state = t.state;
+    t.saved_dest_x = 30;
+    t.saved_dest_y = 30;
+    t.state = STATE_PATIENT_BOXED_IN;
+    t.facing = FACING_NONE;
+    t.timer = 1;
+    tick();
+    ASSERT_TRUE(t.patient.diagnosis_flags & DIAGNOSIS_GAVE_UP);
+    EXPECT_EQ(val(t.last_entry), 20) << "the way out";
+    EXPECT_EQ(val(t.next_entry), 0) << "nothing left waiting behind the old walk";
+    EXPECT_EQ(t.state, STATE_PATIENT_WALK) << "walking, not standing for ever";
 }
 
 TEST_F(WalkTest, ABoxedInPersonTakesItsWayAgainOnceTheSavedCellCanBeReached)
@@ -342,6 +369,41 @@ TEST_F(QueueWalkTest, APatientArrivingAtARoomOfTheWrongKindGivesUpItsPlace)
     EXPECT_EQ(val(room_record(1)->queue_head), 0);
     // Sent back: without a reception desk, to an entrance.
     EXPECT_EQ(val(thing_record(p)->last_entry), 20);
+}
+
+// A patient sent home from a room's queue leaves the queue, so that the
+// room cannot call it in on its way out.
+TEST_F(QueueWalkTest, APatientSentHomeFromAQueueLeavesIt)
+{
+    const uint16_t p = patient(20, 20, STATE_PATIENT_WALK);
+    thing_record(p)->patient.step = 10;
+    ASSERT_EQ(send_person_to_room(1, p), 1);
+    for (int n = 0; thing_record(p)->state == STATE_PATIENT_WALK_TO_QUEUE && n < 1000; ++n)
+        tick();
+    ASSERT_EQ(val(room_record(1)->queue_head), p);
+    simulation_hooks().send_patient_home(p);
+    EXPECT_EQ(val(thing_record(p)->patient.queue_room), 0);
+    EXPECT_EQ(val(room_record(1)->queue_head), 0);
+    EXPECT_EQ(room_record(1)->queue_length, 0);
+    EXPECT_EQ(val(thing_record(p)->last_entry), 20) << "on its way out";
+}
+
+// Sent to the waiting area halfway along a walk of its script (to a
+// room's queue), the patient takes the new way at once: nothing stays
+// queued behind the old walk and it does not stand still between steps.
+TEST_F(QueueWalkTest, APatientSentToTheWaitingAreaMidWalkTakesTheNewWayAtOnce)
+{
+    const uint16_t p = patient(20, 20, STATE_PATIENT_WALK);
+    thing_record(p)->patient.step = 10;
+    ASSERT_EQ(send_person_to_room(1, p), 1);
+    start(p, 30, room_record(1)->door_cell);
+    ASSERT_EQ(run_patient_script(p), SCRIPT_RAN);
+    tick(3);
+    ASSERT_NE(val(thing_record(p)->script_pc), 0) << "the walk to the queue is under way";
+    simulation_hooks().send_patient_to_reception(p);
+    EXPECT_EQ(val(thing_record(p)->next_entry), 0);
+    EXPECT_EQ(val(thing_record(p)->last_entry), 20) << "without a desk, to an entrance";
+    EXPECT_EQ(thing_record(p)->state, STATE_PATIENT_WALK);
 }
 
 TEST_F(QueueWalkTest, APatientWaitsInTheRoomUntilNoStaffMemberDealsWithIt)

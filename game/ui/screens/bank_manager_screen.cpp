@@ -1,6 +1,7 @@
 #include "game/ui/screens/bank_manager_screen.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "game/core/books.h"
 #include "game/core/command_codes.h"
@@ -107,7 +108,10 @@ void draw_graph(const Rodadezi& h, int company)
 {
     const UiRect& g = rect(UI_RECT_BM_GRAPH);
     const int height = g.y2 - g.y1;
-    const ClaimsGraph graph = bank_claims_graph(h.insurance_owed[company - 1], current_month(), height);
+    // The packed record holds the row at any alignment: copied out whole.
+    int32_t months[12];
+    std::memcpy(months, h.insurance_owed[company - 1], sizeof months);
+    const ClaimsGraph graph = bank_claims_graph(months, current_month(), height);
     if (graph.scale > 1) {
         char text[16];
         std::snprintf(text, sizeof text, "%d", graph.scale);

@@ -23,6 +23,7 @@
 
 namespace {
 
+constexpr int DIRTY_FRAMES = 3;
 constexpr int SOUND_ACCEPT = 184;
 constexpr int SOUND_REFUSE = 170;
 constexpr int SOUND_OPEN = 154;
@@ -218,7 +219,9 @@ void draw_salary_window(Window* window)
     if (!window)
         return;
     const GaScreen& g = ga_screen();
-    ui_hooks().mark_screen_dirty(0, 0, g.screen_width, g.screen_height, 1);
+    // With the count of everything drawn during play: a lower one would
+    // cut short the redraw the world view asked for where people moved.
+    ui_hooks().mark_screen_dirty(0, 0, g.screen_width, g.screen_height, DIRTY_FRAMES);
     WindowState& w = window_state();
     SalaryWindowState& s = salary_window_state();
     const UiRect picture = window_area(window, UI_RECT_SALARY_PICTURE);

@@ -2,6 +2,8 @@
 // thing loop's table after start-up and after every reset of the table, its
 // calls up through the interface's and the sound's hook tables reaching the
 // rooms above, and the program's runs from one saved game repeating.
+#include <vector>
+
 #include "game/sim/state_handlers.h"
 #include "game/sound/music.h"
 #include "game/ui/panel/advisor.h"
@@ -9,6 +11,7 @@
 #include "game/world/interface_hooks.h"
 #include "game/world/sound_hooks.h"
 #include "game/world/thing_loop.h"
+#include "game/world/things.h"
 #include "sim_bench.h"
 
 namespace {
@@ -32,6 +35,25 @@ TEST_F(SimulationSeams, TheStateHandlersAreInTheThingLoopAfterStartUpAndAfterEve
     EXPECT_FALSE(all_in());
     thing_handlers_reset();
     EXPECT_TRUE(all_in()) << "the table's reset puts them back beside the world's own";
+}
+
+// Every state a patient or a staff member can be put in has its handler in
+// the thing loop: a person left in a state without one stands for ever.
+TEST_F(SimulationSeams, EveryPersonStateHasAHandler)
+{
+    start();
+    const struct {
+        uint8_t kind;
+        std::vector<int> states;
+    } people[] = {
+        {THING_PATIENT, {4,  6,  8,  12, 14, 16, 18, 20, 22, 24, 26, 34, 36, 38,
+                         42, 44, 46, 48, 50, 52, 54, 56, 58, 60, 64, 68, 70, 240}},
+        {THING_STAFF, {2,  4,  6,  8,  10, 12, 14, 16, 18, 20, 26, 28, 32, 34, 36, 38, 40, 44,
+                       46, 48, 50, 52, 54, 56, 60, 62, 64, 66, 70, 72, 74, 76, 78, 80, 240}},
+    };
+    for (const auto& p : people)
+        for (int state : p.states)
+            EXPECT_NE(thing_handler(p.kind, state), nullptr) << "kind " << +p.kind << ", state " << state;
 }
 
 TEST_F(SimulationSeams, TheSimulationsCallsUpReachTheRoomsAbove)

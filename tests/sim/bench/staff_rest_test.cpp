@@ -108,4 +108,35 @@ INSTANTIATE_TEST_SUITE_P(Doctors, RestedDoctorBench,
                                          RestedDoctorCase{"doctor", QUALIFIED_DOCTOR, false}),
                          [](const testing::TestParamInfo<RestedDoctorCase>& i) { return std::string(i.param.name); });
 
+// A rested handyman or receptionist (who have no work to go back to from
+// the staff room) walks out of it and is idle outside.
+class RestedStaffBench : public SimBench, public testing::WithParamInterface<int> {};
+
+TEST_P(RestedStaffBench, WalksOutOfTheStaffRoom)
+{
+    const int kind = GetParam();
+    start(BenchLevel::staffed(0, 0, 1, 1, {}));
+    without_rivals();
+    post(0, CMD_RESET_COUNTDOWN);
+    run(1);
+    const uint16_t staff_room = build_room(0, ROOM_STAFF_ROOM, 12, 0, 15, 3);
+    const uint16_t person = hire(0, kind, room_cell(0, 13, 1));
+    run(5);
+    ASSERT_EQ(+thing_record(person)->room, staff_room);
+    ASSERT_EQ(+thing_record(person)->state, STAFF_STATE_RESTING);
+    thing_record(person)->staff.tiredness = 300;
+    bool out = false;
+    for (int f = 0; f < 8000 && !out; ++f) {
+        frame();
+        out = thing_record(person)->room != staff_room;
+    }
+    EXPECT_TRUE(out) << "rested, he leaves the staff room";
+    EXPECT_EQ(+thing_record(person)->staff.tiredness, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RestedStaffBench, testing::Values(STAFF_HANDYMAN, STAFF_RECEPTIONIST),
+                         [](const testing::TestParamInfo<int>& i) {
+                             return std::string(i.param == STAFF_HANDYMAN ? "handyman" : "receptionist");
+                         });
+
 } // namespace

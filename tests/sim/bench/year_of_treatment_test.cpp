@@ -198,8 +198,15 @@ TEST_F(YearBench, AYearOfTreatmentKeepsItsCountsAndBooks)
     ASSERT_LT(dose_costs, 0);
     EXPECT_EQ(dose_costs % DOSE_COST, 0);
     const int64_t attempts = -dose_costs / DOSE_COST;
+    // A patient whose wrong attempt came in the year's last days may still
+    // be walking out of the pharmacy with its fatal loss held back.
+    int dying = 0;
+    for (int i = 1; i < MAX_THINGS; ++i)
+        if (const Thing& t = *thing_record(i);
+            t.kind == THING_PATIENT && t.patient.health > 0 && t.patient.health + t.patient.health_pending <= 0)
+            ++dying;
     EXPECT_GE(attempts, +d.cures);
-    EXPECT_LE(attempts, +d.cures + +h.deaths);
+    EXPECT_LE(attempts, +d.cures + +h.deaths + dying);
 }
 
 // A save of the hospital half a year in: the program run headless from it
