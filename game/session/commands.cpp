@@ -9,6 +9,7 @@
 #include "game/files/level_file.h"
 #include "game/files/save_game.h"
 #include "game/session/game_clock.h"
+#include "game/session/handlers.h"
 #include "game/session/lobby.h"
 #include "game/session/net_pause.h"
 #include "game/session/replay.h"
@@ -88,6 +89,7 @@ bool exchange_records()
     // player still in the game takes its place, on every machine alike.
     if (!slot_active(session_state().host_index))
         choose_net_host(-1);
+    level_end_players_left(count_network_players());
 
     // Sync check against the host's value; 0 means not yet in step.
     const SessionState& session = session_state();

@@ -159,6 +159,10 @@ bool cmd_load_game(int player, CommandRecord& r);
 bool cmd_load_start_game(int player, CommandRecord& r);
 bool cmd_set_speed(int player, CommandRecord& r);
 bool cmd_toggle_pause(int player, CommandRecord& r);
+// A network game's players still in it, once a frame after the exchange:
+// at the level's end the players who left no longer count among those who
+// must ask for the game to go on (when all the others have, it goes on).
+void level_end_players_left(int players);
 bool cmd_quit(int player, CommandRecord& r);
 bool cmd_player_quits(int player, CommandRecord& r);
 bool cmd_chat_send(int player, CommandRecord& r);

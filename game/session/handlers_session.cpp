@@ -74,24 +74,14 @@ bool cmd_set_speed(int, CommandRecord& r)
     return false;
 }
 
-bool cmd_toggle_pause(int p, CommandRecord&)
+namespace {
+
+// The paused flag flips; the local player hears and sees it.
+void flip_pause(bool local)
 {
-    MainLoopState& m = main_loop_state();
-    CommandState& s = command_state();
-    // At the level's end every network player has to ask for it.
-    if (m.mode == MODE_LEVEL_END) {
-        // Everyone has gone on already: a late vote changes nothing.
-        if (m.level_end_players == 0)
-            return false;
-        if (++s.level_end_pause_votes < m.level_end_players)
-            return false;
-        // Nobody watches the year end's screens any more: they go on.
-        s.level_end_pause_votes = 0;
-        m.level_end_players = 0;
-    }
     GameClock& g = game_clock();
     g.paused = g.paused ? 0 : 1;
-    if (is_local_player(p)) {
+    if (local) {
         if (g.paused) {
             stop_all_samples();
             pause_music();
@@ -100,7 +90,49 @@ bool cmd_toggle_pause(int p, CommandRecord&)
         }
         show_pause_indicator(PAUSE_INDICATOR_FRAMES);
     }
+}
+
+// Once as many have asked as there are players watching the level end's
+// screens, nobody watches them any more: they go on.
+bool level_end_votes_complete()
+{
+    MainLoopState& m = main_loop_state();
+    CommandState& s = command_state();
+    if (s.level_end_pause_votes < m.level_end_players)
+        return false;
+    s.level_end_pause_votes = 0;
+    m.level_end_players = 0;
+    return true;
+}
+
+} // namespace
+
+bool cmd_toggle_pause(int p, CommandRecord&)
+{
+    MainLoopState& m = main_loop_state();
+    // At the level's end every network player has to ask for it.
+    if (m.mode == MODE_LEVEL_END) {
+        // Everyone has gone on already: a late vote changes nothing.
+        if (m.level_end_players == 0)
+            return false;
+        ++command_state().level_end_pause_votes;
+        if (!level_end_votes_complete())
+            return false;
+    }
+    flip_pause(is_local_player(p));
     return false;
+}
+
+void level_end_players_left(int players)
+{
+    MainLoopState& m = main_loop_state();
+    if (m.mode != MODE_LEVEL_END || m.level_end_players == 0 || players >= m.level_end_players)
+        return;
+    // A player who left the game while the screens showed will never ask
+    // for it to go on: those still in the game are enough.
+    m.level_end_players = static_cast<uint8_t>(players > 0 ? players : 1);
+    if (level_end_votes_complete())
+        flip_pause(true);
 }
 
 bool cmd_quit(int p, CommandRecord&)

@@ -621,18 +621,35 @@ TEST(SerialGame, AJoinWithNobodyAtTheOtherEndTimesOutAndTheSetUpGoesOn)
 // host's session as in the lobby tests that play three (the second guest
 // held until the host counts the first, the host's start far on in its
 // clock), so that the host never starts a game of two.
-void two_play_on_after_one_is_killed(const std::string& name, size_t victim_index)
+// When the machines are killed and how far the two left play: by default
+// early in the game at its usual pace; `fastest` has the first guest set the
+// fastest speed (three ticks a frame).
+struct KillAt {
+    uint32_t report_step = 20;
+    uint32_t kill_tick = 100;
+    uint32_t end_tick = 200;
+    bool fastest = false;
+};
+
+void two_play_on_after_one_is_killed(const std::string& name, size_t victim_index, const KillAt& at = {})
 {
-    constexpr uint32_t REPORT_STEP = 20;
-    constexpr uint32_t KILL_TICK = 100;
-    constexpr uint32_t END_TICK = 200;
+    const uint32_t REPORT_STEP = at.report_step;
+    const uint32_t KILL_TICK = at.kill_tick;
+    const uint32_t END_TICK = at.end_tick;
     Game game(name);
     IpxPorts ports(3);
     // Both guests try to join for long: on a loaded machine the first one's
     // usual tries, too, can run out before the host's session is listed.
-    const Script scripts[] = {host_script(NAMES[0], IPX_SERVICE, 40, 140000),
-                              join_script(NAMES[1], IPX_SERVICE, LATE_JOIN_TRIES),
-                              join_script(NAMES[2], IPX_SERVICE, LATE_JOIN_TRIES)};
+    Script scripts[] = {host_script(NAMES[0], IPX_SERVICE, 40, 140000),
+                        join_script(NAMES[1], IPX_SERVICE, LATE_JOIN_TRIES),
+                        join_script(NAMES[2], IPX_SERVICE, LATE_JOIN_TRIES)};
+    // Space closes the level's opening box and 5 is the fastest speed, a
+    // command every machine executes; when the game starts by the guest's
+    // clock depends on the lobby's waits, so the keys go on for long (in
+    // the lobby they only type into its chat line, which is never sent).
+    if (at.fastest)
+        for (uint32_t t = 30000; t < 400000; t += 2000)
+            scripts[1].key(t, "SPACE").key(t + 500, "5");
     for (size_t i = 0; i < 3; ++i) {
         std::vector<std::string> settings = ports.settings(i);
         settings.push_back("HOSPITAL_TICKS=" + std::to_string(END_TICK));
@@ -659,7 +676,7 @@ void two_play_on_after_one_is_killed(const std::string& name, size_t victim_inde
             left.push_back(i);
     const std::vector<Outcome> o = {outcome_of(game.process(left[0]), LIMIT_MS),
                                     outcome_of(game.process(left[1]), LIMIT_MS)};
-    expect_lock_step(o, 3, END_TICK);
+    expect_lock_step(o, 3, END_TICK, at.fastest ? 2 : 0);
     for (size_t k = 0; k < 2; ++k) {
         SCOPED_TRACE("machine " + std::to_string(left[k]) + ":\n" + o[k].output);
         const std::vector<TickReport> r = tick_reports(game.process(left[k]));
@@ -687,6 +704,20 @@ TEST(DesertedGame, TheMachinesLeftPlayOnInStep) { two_play_on_after_one_is_kille
 TEST(DesertedGame, WhenAGuestDiesTheHostAndTheOtherGuestPlayOnInStep)
 {
     two_play_on_after_one_is_killed("deserted3guest", 2);
+}
+
+// A guest is killed at the year end, while every machine shows the year's
+// awards, which stop the game's clock until every player has left them:
+// the killed one never will. The two left leave them by themselves (nobody
+// moves the pointer) and play on in step past the year end.
+TEST(DesertedGame, AGuestKilledAtTheYearEndDoesNotHoldTheOthers)
+{
+    KillAt at;
+    at.report_step = 250;
+    at.kill_tick = 365 * 50; // the clock stands there while the awards show
+    at.end_tick = at.kill_tick + 2 * at.report_step; // a report at the end
+    at.fastest = true;
+    two_play_on_after_one_is_killed("deserted3yearend", 2, at);
 }
 
 TEST(DesertedGame, AMachineLeftAloneDropsToASinglePlayerGame)

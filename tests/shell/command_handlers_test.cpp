@@ -5,6 +5,7 @@
 
 #include "commands_fixture.h"
 #include "game/core/random.h"
+#include "game/session/handlers.h"
 #include "game/sim/emergencies.h"
 #include "game/sim/event_state.h"
 #include "game/sim/level_tables.h"
@@ -282,6 +283,50 @@ TEST_F(HandlersTest, PauseTogglesAndWaitsForEveryPlayerAtTheLevelEnd)
     EXPECT_EQ(game_clock().paused, 1);
     run(0, CMD_TOGGLE_PAUSE);
     EXPECT_EQ(game_clock().paused, 1);
+}
+
+// Players leave the game (dropped or gone) while the level end's screens
+// show: those still in it are then enough to let the game go on, whether
+// they asked before or after the others left. Outside the level end, or with
+// as many players as watched, nothing changes.
+TEST_F(HandlersTest, AtTheLevelEndThePlayersWhoLeftNoLongerHoldTheGame)
+{
+    struct Case {
+        const char* name;
+        uint16_t mode;
+        int watching; // players when the level ended
+        int votes_before;
+        int left;        // players still in the game
+        int votes_after; // those who ask once the others left
+        int paused;      // the paused flag at the end (1 at the start)
+        int watching_after;
+    };
+    const Case cases[] = {
+        {"two still watching", MODE_LEVEL_END, 3, 0, 3, 0, 1, 3},
+        {"one left, both others had asked", MODE_LEVEL_END, 3, 2, 2, 0, 0, 0},
+        {"one left, one other had asked", MODE_LEVEL_END, 3, 1, 2, 0, 1, 2},
+        {"one left, the last asks afterwards", MODE_LEVEL_END, 3, 1, 2, 1, 0, 0},
+        {"two left, nobody had asked", MODE_LEVEL_END, 4, 0, 2, 0, 1, 2},
+        {"two left, the two ask afterwards", MODE_LEVEL_END, 4, 0, 2, 2, 0, 0},
+        {"all but one left after it asked", MODE_LEVEL_END, 2, 1, 1, 0, 0, 0},
+        {"in the game a player leaves", MODE_GAME, 3, 0, 2, 0, 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game_clock().paused = 1;
+        command_state().level_end_pause_votes = 0;
+        main_loop_state().mode = c.mode;
+        main_loop_state().level_end_players = static_cast<uint8_t>(c.watching);
+        for (int i = 0; i < c.votes_before; ++i)
+            run(i, CMD_TOGGLE_PAUSE);
+        level_end_players_left(c.left);
+        // Called every frame: a second call with the same players is alike.
+        level_end_players_left(c.left);
+        for (int i = 0; i < c.votes_after; ++i)
+            run(c.votes_before + i, CMD_TOGGLE_PAUSE);
+        EXPECT_EQ(game_clock().paused, c.paused);
+        EXPECT_EQ(main_loop_state().level_end_players, c.watching_after);
+    }
 }
 
 TEST_F(HandlersTest, SpeedCommand)

@@ -333,11 +333,23 @@ TEST_F(LevelSettingsTest, AMissingFileIsReportedAndChangesNothing)
     EXPECT_EQ(val(level_tables().gbv.LandCostPerTile), 100);
 }
 
+// Every settings file the data set holds, the network set's among them: a
+// refused line would stop the reader, and the rest of the file (a network
+// level's applicants and goals) would never be read.
 TEST_F(LevelSettingsTest, EverySettingOfTheSampleSetIsAccepted)
 {
-    for (const char* name : {"FULL00.sam", "FULL01.sam"}) {
+    const std::filesystem::path levels = std::filesystem::path(HOSPITAL_BUILD_DIR) / "data" / "levels";
+    std::set<std::string> names;
+    for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(levels))
+        if (e.path().extension() == ".sam")
+            names.insert(e.path().filename().string());
+    // The files with settings (the bonus rounds' hold only their texts).
+    const std::set<std::string> with_settings = {"FULL00.sam", "FULL01.sam", "NET00.sam", "NET15.sam"};
+    for (const std::string& name : with_settings)
+        EXPECT_TRUE(names.count(name)) << name << ": makedata all writes it";
+    for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        const auto bytes = datakit::read_binary_file(std::string(HOSPITAL_BUILD_DIR) + "/data/levels/" + name);
+        const auto bytes = datakit::read_binary_file((levels / name).string());
         ASSERT_TRUE(bytes) << "makedata all writes it";
         std::string text(bytes->begin(), bytes->end());
         text += static_cast<char>(TEXT_END);
@@ -348,7 +360,8 @@ TEST_F(LevelSettingsTest, EverySettingOfTheSampleSetIsAccepted)
             EXPECT_TRUE(read_level_config_line(line)) << line;
             settings += std::strchr(line, '#') != nullptr;
         }
-        EXPECT_GT(settings, 10);
+        if (with_settings.count(name))
+            EXPECT_GT(settings, 10);
     }
 }
 

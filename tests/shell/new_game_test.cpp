@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "game/sim/level_tables.h"
 #include "game/sim/money.h"
 #include "game/sim/sim_state.h"
+#include "game/sim/staff.h"
 #include "game/sound/announcer.h"
 #include "game/sound/music.h"
 #include "game/world/cell_markers.h"
@@ -476,6 +478,32 @@ TEST_F(NewGameTest, TheSampleLevelOneStartsWithItsSettingsAndEntrances)
         EXPECT_EQ(val(room_record(val(hospital(0).entrance_rooms[e]))->kind), ROOM_ENTRANCE);
     EXPECT_NE(val(hospital(0).helipad_cell), 0);
     EXPECT_NE(level_start_cell(0), 0);
+}
+
+// The network level of the data set reads its own settings file to the
+// end: the applicants of its first month, its goals, and the town row that a
+// level numbered above the last reads (row 1).
+TEST_F(NewGameTest, TheSampleNetworkLevelStartsWithItsOwnSettingsAndApplicants)
+{
+    const std::filesystem::path data = std::filesystem::path(HOSPITAL_BUILD_DIR) / "data" / "levels";
+    for (const char* name : {"level.l15", "NET00.sam", "NET15.sam"})
+        std::filesystem::copy_file(data / name, levels() / name, std::filesystem::copy_options::overwrite_existing);
+    std::snprintf(shell_options().level_set_name, sizeof shell_options().level_set_name, "NET");
+    level_tables_reset();
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(start_level(15, true));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "no file missing";
+    const LevelTables& t = level_tables();
+    // The file's last settings line was read.
+    EXPECT_EQ(val(t.lose_criteria[0].Value), -20000);
+    EXPECT_EQ(val(t.win_criteria[2].Value), 50);
+    EXPECT_EQ(val(hospital(0).level), 1);
+    EXPECT_EQ(val(hospital(0).balance), val(static_cast<int32_t>(t.towns[1].StartCash)));
+    const HireListState& list = hire_list();
+    for (int kind = 0; kind < HIRE_LIST_KINDS; ++kind) {
+        EXPECT_GT(val(list.targets[kind]), 0) << "kind " << kind;
+        EXPECT_EQ(val(list.applicants_of_kind[kind]), val(list.targets[kind])) << "kind " << kind;
+    }
 }
 
 // The sample level's designed map, read from the file the start reads.

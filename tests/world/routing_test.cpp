@@ -878,6 +878,137 @@ TEST_F(RoutingTest, SearchesInAPassAreTheSearchesOnTheMap)
     }
 }
 
+// A route a person keeps holds the first four points of the full route
+// between its two cells (all of them when there are fewer), or no route when
+// the full search fails; so do routes made in a pass, whether asked first or
+// again after other routes, where answers are kept from one route to the
+// next. The maps make long lists and many rounds of refinement: rooms with
+// doors on a grid of corridors, a serpentine, a comb, a closed loop.
+TEST_F(RoutingTest, ARouteKeepsTheFirstFourPointsOfTheFullRoute)
+{
+    struct Trip {
+        int from_x, from_y, to_x, to_y;
+    };
+    struct Shape {
+        const char* what;
+        void (*build)();
+        bool some_fail;          // some trips have no route
+        int longer_than_kept;    // at least this many routes have more than four points
+        std::vector<Trip> along; // trips along the shape besides the spread-out ones
+    };
+    const Shape shapes[] = {
+        {"rooms with doors on a grid of corridors",
+         [] {
+             for (int bx = 0; bx < 6; ++bx)
+                 for (int by = 0; by < 6; ++by) {
+                     const int x1 = 4 + bx * 20, y1 = 4 + by * 20;
+                     north_wall(y1, x1, x1 + 11);
+                     north_wall(y1 + 12, x1, x1 + 11);
+                     west_wall(x1, y1, y1 + 11);
+                     west_wall(x1 + 12, y1, y1 + 11);
+                     cell(x1 + 5 + (bx + by) % 3, y1 + 12).north_edge = 0;
+                 }
+         },
+         false,
+         20,
+         {}},
+        {"a serpentine of walls four rows apart",
+         [] {
+             for (int k = 0; k < 31; ++k) {
+                 if (k % 2 == 0)
+                     north_wall(4 + 4 * k, 0, 120);
+                 else
+                     north_wall(4 + 4 * k, 7, 127);
+             }
+         },
+         false,
+         20,
+         {}},
+        {"a comb with teeth on both sides",
+         [] {
+             north_wall(64, 1, 126);
+             for (int x = 2; x < 126; x += 2) {
+                 cell(x, 63).west_edge = WALL;
+                 cell(x, 64).west_edge = WALL;
+             }
+         },
+         true,
+         0,
+         // Past the teeth on either side.
+         {{3, 63, 120, 63}, {121, 63, 1, 62}, {5, 64, 110, 64}, {100, 65, 7, 64}, {20, 63, 60, 63}, {70, 64, 40, 66}}},
+        {"a closed loop", [] { wall_box(50, 50, 70, 70); }, true, 0, {}},
+    };
+    std::vector<Trip> spread;
+    uint32_t n = 12345;
+    const auto next = [&n](int range) {
+        n = n * 1103515245u + 12345u;
+        return static_cast<int>((n >> 8) % static_cast<uint32_t>(range));
+    };
+    // Between 24 spots, so that routes share starts, goals and the walls
+    // on their way.
+    std::vector<std::pair<int, int>> spots;
+    for (int i = 0; i < 24; ++i)
+        spots.emplace_back(next(MAP_SIZE), next(MAP_SIZE));
+    for (int i = 0; i < 120; ++i) {
+        const auto& [from_x, from_y] = spots[static_cast<size_t>(next(24))];
+        const auto& [to_x, to_y] = spots[static_cast<size_t>(next(24))];
+        spread.push_back({from_x, from_y, to_x, to_y});
+    }
+
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        std::vector<Trip> trips = spread;
+        trips.insert(trips.end(), shape.along.begin(), shape.along.end());
+        for (int y = 0; y < MAP_SIZE; ++y)
+            for (int x = 0; x < MAP_SIZE; ++x)
+                cell(x, y).north_edge = cell(x, y).west_edge = 0;
+        shape.build();
+        note_map_change();
+        // The full routes, each made on its own.
+        std::vector<std::vector<std::pair<int, int>>> expected;
+        int failed = 0, longer_than_kept = 0;
+        for (const Trip& t : trips) {
+            PathList full{};
+            const bool found = route_path(full, t.from_x, t.from_y, t.to_x, t.to_y) != 0;
+            std::vector<std::pair<int, int>> first = points(full);
+            if (!found)
+                first.clear();
+            else if (first.size() > 4)
+                first.resize(4);
+            failed += !found;
+            longer_than_kept += found && full.count > 4;
+            expected.push_back(first);
+        }
+        EXPECT_GE(longer_than_kept, shape.longer_than_kept);
+        if (shape.some_fail)
+            EXPECT_GT(failed, 0);
+        else
+            EXPECT_EQ(failed, 0);
+
+        const auto check = [&](size_t i, const char* when) {
+            const Trip& t = trips[i];
+            SCOPED_TRACE(testing::Message()
+                         << when << ": " << t.from_x << "," << t.from_y << " to " << t.to_x << "," << t.to_y);
+            RouteRecord route{};
+            start_route(route, t.from_x, t.from_y, t.to_x, t.to_y);
+            EXPECT_EQ(waypoints(route), expected[i]);
+            if (route.count != 0) {
+                EXPECT_EQ(int(route.from_x), t.from_x);
+                EXPECT_EQ(int(route.from_y), t.from_y);
+                EXPECT_EQ(int(route.to_x), t.to_x);
+                EXPECT_EQ(int(route.to_y), t.to_y);
+            }
+        };
+        for (size_t i = 0; i < trips.size(); ++i)
+            check(i, "on its own");
+        const RoutingPass pass;
+        for (size_t i = 0; i < trips.size(); ++i)
+            check(i, "in a pass");
+        for (size_t i = trips.size(); i-- > 0;)
+            check(i, "again in the pass");
+    }
+}
+
 #ifndef NDEBUG
 // The check behind the kept answers: an answer kept from an earlier route
 // that the map no longer gives stops the program rather than route by it.
