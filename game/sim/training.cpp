@@ -281,10 +281,7 @@ void staff_consultant_state(uint16_t staff)
         run_duty_entry(staff, ENTRY_CONSULTANT_PROJECTOR, 0, STAFF_CONSULTANT, STAFF_CONSULTANT);
     } else if (t->last_entry == ENTRY_CONSULTANT_LECTURE || t->last_entry == ENTRY_CONSULTANT_LESSON) {
         teach_students(staff, LESSON_LECTURE);
-        t->script_pc = 0;
-        t->next_entry = 0;
-        t->pending_entry = 0;
-        t->third_entry = 0;
+        drop_script_entries(*t);
         run_duty_entry(staff, ENTRY_CONSULTANT_LESSON, 0, STAFF_CONSULTANT, STAFF_CONSULTANT);
     } else {
         run_duty_entry(staff, ENTRY_CONSULTANT_LECTURE, 0, STAFF_CONSULTANT, STAFF_STATE_LEAVE_ROOM);

@@ -32,10 +32,7 @@ void give_up(uint16_t patient, Thing& t)
     t.patient.waiting_time = 0;
     // The walk that boxed it in is over: the way home starts a fresh script
     // (else the entries queued behind the unfinished walk would never run).
-    t.script_pc = 0;
-    t.next_entry = 0;
-    t.third_entry = 0;
-    t.pending_entry = 0;
+    drop_script_entries(t);
     set_status_icon(patient, ICON_GOING_HOME);
     simulation_hooks().send_patient_home(patient);
     if (!(t.patient.diagnosis_flags & DIAGNOSIS_GAVE_UP) && is_local_player(t.owner))

@@ -240,27 +240,19 @@ bool straight_walk(int from_cell, int to_cell)
     const uint8_t* open = memo_scope().open;
     if (!open)
         return straight_walk_on_map(from_cell, to_cell);
-    const Point p = cell_point(from_cell);
-    const Point to = cell_point(to_cell);
     // The line's steps as LineStepper takes them, without a branch on which
     // of the two each step is (which follows no pattern a predictor learns):
     // the error moves on by a mask, so the next step waits only on its
     // compare, and the step's direction bit and cell offset are read from
-    // two-entry tables. The two directions are set up by masks as well.
-    const int dx = to.x - p.x;
-    const int dy = to.y - p.y;
-    const int flat = -static_cast<int>(dy == 0);
-    const int upright = -static_cast<int>(dx == 0);
-    const int vertical_way = DIR_SOUTH & -static_cast<int>(dy > 0); // else north (0)
-    const int horizontal_way = DIR_WEST - 2 * static_cast<int>(dx > 0);
-    const int horizontal = (vertical_way & upright) | (horizontal_way & ~upright);
-    const int vertical = (horizontal & flat) | (vertical_way & ~flat);
-    const int adx = std::abs(dx);
-    const int sum = adx + std::abs(dy);
+    // two-entry tables.
+    LineStepper line;
+    line.start(cell_point(from_cell), cell_point(to_cell));
+    const int adx = line.adx;
+    const int sum = adx + line.ady;
     // [0] a step down, [1] a step across.
-    const int bits[2] = {1 << vertical, 1 << horizontal};
-    const std::ptrdiff_t offsets[2] = {CELL_OFFSET[vertical], CELL_OFFSET[horizontal]};
-    int error = adx / 2 + std::abs(dy) / 2;
+    const int bits[2] = {1 << line.vertical, 1 << line.horizontal};
+    const std::ptrdiff_t offsets[2] = {CELL_OFFSET[line.vertical], CELL_OFFSET[line.horizontal]};
+    int error = line.error;
     int open_all = 1;
     const uint8_t* at = open + from_cell;
     for (int left = sum; left > 0; --left) {

@@ -241,10 +241,7 @@ void script_failed(uint16_t person, bool staff)
         return;
     }
     t->state = t->fail_state;
-    t->third_entry = 0;
-    t->script_pc = 0;
-    t->next_entry = 0;
-    t->pending_entry = 0;
+    drop_script_entries(*t);
     t->last_entry = 0;
     start_stand_animation(person);
     if (staff && is_handyman(*t))
@@ -321,15 +318,20 @@ void set_third_destination(int person, int cell)
     }
 }
 
+void drop_script_entries(Thing& t)
+{
+    t.script_pc = 0;
+    t.next_entry = 0;
+    t.third_entry = 0;
+    t.pending_entry = 0;
+}
+
 void reset_person_script(int person)
 {
     Thing* t = thing_record(person);
     if (!t)
         return;
-    t->script_pc = 0;
-    t->next_entry = 0;
-    t->third_entry = 0;
-    t->pending_entry = 0;
+    drop_script_entries(*t);
     t->return_state = 0;
     t->fail_state = 0;
     move_thing(person, static_cast<uint16_t>((t->x & 0xFF00) | 0x80), static_cast<uint16_t>((t->y & 0xFF00) | 0x80));

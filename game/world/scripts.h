@@ -11,6 +11,8 @@
 #pragma once
 #include <cstdint>
 
+struct Thing;
+
 // Interpreter results.
 constexpr int SCRIPT_FAILED = 0;   // a precondition or a needed thing was missing
 constexpr int SCRIPT_RAN = 1;      // an instruction ran
@@ -77,6 +79,8 @@ void set_route_destination(int person, int cell);
 void set_queued_destination(int person, int cell);
 void set_third_destination(int person, int cell);
 
+// Drops the running script entry and the entries queued behind it.
+void drop_script_entries(Thing& t);
 // Clears the person's script and queue, centres it in its cell, and lets
 // go of an object or door it is using through the leaving entry.
 void reset_person_script(int person);

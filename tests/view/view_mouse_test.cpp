@@ -282,6 +282,21 @@ struct WorldClickTest : ShellTest {
         hover_state().hovered_thing = thing;
         game_view_mouse();
     }
+    // The staff member becomes the receptionist at a desk of room
+    // `desk_room`; returns her.
+    static Thing* seat_receptionist(uint16_t desk_thing, uint16_t desk_room)
+    {
+        Thing* desk = thing_record(desk_thing);
+        desk->kind = THING_OBJECT;
+        desk->sub_kind = 11;
+        desk->owner = static_cast<uint8_t>(local_player());
+        desk->object.user = STAFF;
+        desk->object.room = desk_room;
+        Thing* staff = thing_record(STAFF);
+        staff->sub_kind = 3;
+        staff->target = desk_thing;
+        return staff;
+    }
 };
 
 TEST_F(WorldClickTest, HoveringAPersonChoosesItsActionAndPointerUntilTheCountdownEnds)
@@ -359,15 +374,7 @@ TEST_F(WorldClickTest, AStaffMemberDropsOnlyOnTheLocalPlayersReachableCorridor)
 TEST_F(WorldClickTest, HoveringTheReceptionistAndAQueuedPatientLeavesTheThingsAsTheyWere)
 {
     constexpr uint16_t DESK = 12;
-    Thing* desk = thing_record(DESK);
-    desk->kind = THING_OBJECT;
-    desk->sub_kind = 11;
-    desk->owner = static_cast<uint8_t>(local_player());
-    desk->object.user = STAFF;
-    desk->object.room = 2;
-    Thing* staff = thing_record(STAFF);
-    staff->sub_kind = 3;
-    staff->target = DESK;
+    Thing* staff = seat_receptionist(DESK, 2);
     staff->icon = -27; // an armed icon the hover calls up
     thing_record(PATIENT)->patient.queue_room = 2;
     thing_record(PATIENT)->icon = -26;
@@ -393,15 +400,7 @@ TEST_F(WorldClickTest, ALeftClickOnTheReceptionistAtHerDeskOpensHerRoomsQueue)
 {
     constexpr uint16_t DESK = 12;
     constexpr uint16_t RECEPTION = 9;
-    Thing* desk = thing_record(DESK);
-    desk->kind = THING_OBJECT;
-    desk->sub_kind = 11;
-    desk->owner = static_cast<uint8_t>(local_player());
-    desk->object.user = STAFF;
-    desk->object.room = 0;
-    Thing* staff = thing_record(STAFF);
-    staff->sub_kind = 3;
-    staff->target = DESK;
+    Thing* staff = seat_receptionist(DESK, 0);
     staff->room = RECEPTION;
     ga_screen().press_left = 1;
     hover(STAFF);
