@@ -371,7 +371,7 @@ TEST(NetworkChat, ALineTypedOnOneMachineRunsAcrossTheOthersTicker)
     EXPECT_EQ(elsewhere, 0);
 }
 
-// A network game at full speed crosses December into January: every
+// A network game crosses December into January: every
 // machine shows the year end (the year's awards, which stop the game's
 // clock until every player has left them) and the machines go on in step.
 // When the guest keeps looking at the awards (moving its pointer) the year
@@ -380,34 +380,34 @@ TEST(NetworkYearEnd, BothMachinesShowTheYearEndAndGoOnInStep)
 {
     // The year ends at tick 365 x 50; the clock stops there while the
     // awards show (at least 1,200 frames with nobody moving the pointer).
-    // At the fastest speed a frame runs three ticks.
+    // The game keeps its starting speed: a speed key would fall at a time
+    // of the script's clock, which the lobby's waits move, so the two games
+    // would go at different paces and end apart.
     constexpr uint32_t END_TICK = 365 * 50 + 150;
-    constexpr uint32_t TICKS_A_FRAME = 3;
+    constexpr uint32_t OVERSHOOT = 2; // ticks a last frame may run past the end
     std::vector<Script> scripts = {host_script(NAMES[0], IPX_SERVICE), join_script(NAMES[1], IPX_SERVICE)};
-    // Space closes the level's opening box; 5 is the fastest speed, a
-    // command that reaches every machine.
+    // Space closes the level's opening box.
     for (uint32_t t = 30000; t < 40000; t += 2000)
-        scripts[1].key(t, "SPACE").key(t + 500, "5");
+        scripts[1].key(t, "SPACE");
     const std::vector<Outcome> plain =
         play_ipx("yearend", 2, {"HOSPITAL_TICKS=" + std::to_string(END_TICK)}, {}, scripts);
-    expect_lock_step(plain, 2, END_TICK, TICKS_A_FRAME - 1);
-    // The year end comes about 270 s into the guest's script clock (the
+    expect_lock_step(plain, 2, END_TICK, OVERSHOOT);
+    // The year end comes about 800 s into the guest's script clock (the
     // lobby's waits move it on a little): the pointer moves through it.
     Script& guest = scripts[1];
-    for (uint32_t t = 200000; t < 400000; t += 1000)
+    for (uint32_t t = 650000; t < 1000000; t += 1000)
         guest.at(t, t % 2000 ? "move 20 0" : "move -20 0");
     const std::vector<Outcome> watched =
         play_ipx("yearend-watched", 2, {"HOSPITAL_TICKS=" + std::to_string(END_TICK)}, {}, scripts);
-    expect_lock_step(watched, 2, END_TICK, TICKS_A_FRAME - 1);
+    expect_lock_step(watched, 2, END_TICK, OVERSHOOT);
     for (size_t i = 0; i < watched.size(); ++i) {
         EXPECT_EQ(plain[i].resent, 0u) << "a resynchronisation ran";
         EXPECT_EQ(watched[i].resent, 0u) << "a resynchronisation ran";
         EXPECT_GT(watched[i].frame, plain[i].frame + 1000) << "machine " << i << " did not wait at the year end";
     }
-    // Both games ended at the same tick when their speed keys fell alike.
-    if (watched[0].tick == plain[0].tick) {
-        EXPECT_EQ(watched[0].hash, plain[0].hash) << "watching the awards changed the game";
-    }
+    // At one pace the two games end at the same tick, alike.
+    EXPECT_EQ(watched[0].tick, plain[0].tick);
+    EXPECT_EQ(watched[0].hash, plain[0].hash) << "watching the awards changed the game";
 }
 
 // Two machines on a serial line: the host's line is a pseudo-terminal
