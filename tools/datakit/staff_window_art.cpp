@@ -491,6 +491,21 @@ std::map<int, SheetSprite> thing_window_sprites(const GamePalette& palette, cons
             bevel_panel(plate, r.x, r.y, r.w, r.h, a.panel(13), a.panel(17), a.panel(6), false, a.ink());
             mark(a, plate, m, r.x + r.w / 2, r.y + r.h / 2, std::max(3, std::min(r.w, r.h) / 3), a.ink(), false);
         }
+    // A push button drawn over a well would hide what the window shows
+    // there (a count, a meter, a figure): such a layout is refused.
+    std::vector<std::string> shown(art->wells.begin(), art->wells.end());
+    if (kind == 6)
+        shown.insert(shown.end(), {"queue_front", "queue_back"});
+    for (const LayoutButton& b : layout.buttons) {
+        if (b.kind != kind || b.flags == 0)
+            continue;
+        for (const std::string& name : shown) {
+            const Area r = area(layout, name);
+            if (b.x < r.x + r.w && r.x < b.x + b.width && b.y < r.y + r.h && r.y < b.y + b.height)
+                throw std::runtime_error("window kind " + std::to_string(kind) + ": the button at " +
+                                         std::to_string(b.x) + "," + std::to_string(b.y) + " covers " + name);
+        }
+    }
     std::map<int, SheetSprite> out;
     size_t marks = 0;
     int last = 0;
