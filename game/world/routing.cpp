@@ -364,7 +364,10 @@ public:
     }
 
 private:
-    KeptAnswers<uint8_t, 16> answers_;
+    // A crowd of a thousand keeps some 70,000 answers in 40 ticks, more
+    // than 2^16 slots hold: a new question then searched all its probes.
+    // In 2^18 slots (2 MB) one rarely looks past its home slot.
+    KeptAnswers<uint8_t, 18> answers_;
 };
 
 LineMemo& line_memo()
