@@ -153,14 +153,47 @@ struct LineStepper {
         error = adx / 2 + ady / 2;
     }
 
+    // Horizontal while error < adx (error += ady), else vertical (error -=
+    // adx). By a mask rather than a branch: which of the two comes next
+    // follows no pattern a predictor learns.
     int next()
     {
-        if (error < adx) {
-            error += ady;
-            return horizontal;
+        const int past = error - adx;
+        const int across = past >> 31; // all ones for a step across
+        error = past + ((adx + ady) & across);
+        return (horizontal & across) | (vertical & ~across);
+    }
+
+    // Steps from `cell` through the table of open directions, at most
+    // `limit` steps, and stops before the first step that is not open: the
+    // steps taken, `cell` the cell reached and `closed` the direction that
+    // was not open (-1 when none was). The same steps as next(), with the
+    // step's direction bit and cell offset read from two-entry tables.
+    [[gnu::always_inline]] int walk_open(const uint8_t* open, int& cell, int limit, int& closed)
+    {
+        const int sum = adx + ady;
+        // [0] a step down, [1] a step across.
+        const int bits[2] = {1 << vertical, 1 << horizontal};
+        const std::ptrdiff_t offsets[2] = {DIRECTION_CELL_OFFSET[vertical], DIRECTION_CELL_OFFSET[horizontal]};
+        const uint8_t* at = open + cell;
+        int left = limit;
+        int across = 0;
+        for (; left > 0; --left) {
+            const int past = error - adx;
+            across = past >> 31; // all ones for a step across
+            error = past + (sum & across);
+#ifndef NDEBUG
+            // A build with checks asks the map as well.
+            const int c = static_cast<int>(at - open);
+            (void)closed_at(open, c, cell_point(c), across ? horizontal : vertical);
+#endif
+            if (!(*at & bits[across & 1]))
+                break;
+            at += offsets[across & 1];
         }
-        error -= adx;
-        return vertical;
+        cell = static_cast<int>(at - open);
+        closed = left > 0 ? (across ? horizontal : vertical) : -1;
+        return limit - left;
     }
 };
 
@@ -240,31 +273,12 @@ bool straight_walk(int from_cell, int to_cell)
     const uint8_t* open = memo_scope().open;
     if (!open)
         return straight_walk_on_map(from_cell, to_cell);
-    // The line's steps as LineStepper takes them, without a branch on which
-    // of the two each step is (which follows no pattern a predictor learns):
-    // the error moves on by a mask, so the next step waits only on its
-    // compare, and the step's direction bit and cell offset are read from
-    // two-entry tables.
     LineStepper line;
     line.start(cell_point(from_cell), cell_point(to_cell));
-    const int adx = line.adx;
-    const int sum = adx + line.ady;
-    // [0] a step down, [1] a step across.
-    const int bits[2] = {1 << line.vertical, 1 << line.horizontal};
-    const std::ptrdiff_t offsets[2] = {CELL_OFFSET[line.vertical], CELL_OFFSET[line.horizontal]};
-    int error = line.error;
-    int open_all = 1;
-    const uint8_t* at = open + from_cell;
-    for (int left = sum; left > 0; --left) {
-        const int past = error - adx;
-        const int across = past >> 31; // all ones for a step across (error < adx)
-        error = past + (sum & across);
-        open_all = *at & bits[across & 1];
-        if (!open_all)
-            break;
-        at += offsets[across & 1];
-    }
-    const bool clear = open_all != 0;
+    int cell = from_cell;
+    int closed = -1;
+    line.walk_open(open, cell, line.adx + line.ady, closed);
+    const bool clear = closed < 0;
 #ifndef NDEBUG
     if (clear != straight_walk_on_map(from_cell, to_cell))
         stale_answer("open direction");
@@ -350,7 +364,10 @@ public:
     }
 
 private:
-    KeptAnswers<uint8_t, 16> answers_;
+    // A crowd of a thousand keeps some 70,000 answers in 40 ticks, more
+    // than 2^16 slots hold: a new question then searched all its probes.
+    // In 2^18 slots (2 MB) one rarely looks past its home slot.
+    KeptAnswers<uint8_t, 18> answers_;
 };
 
 LineMemo& line_memo()
@@ -893,14 +910,7 @@ int search_path_walk(PathList& path)
         int d = -1;
         int taken = 0;
         if (open) {
-            for (; taken < limit; ++taken) {
-                const int next = line.next();
-                if (closed_at(open, here, cell_point(here), next)) {
-                    d = next;
-                    break;
-                }
-                here += DIRECTION_CELL_OFFSET[next];
-            }
+            taken = line.walk_open(open, here, limit, d);
         } else {
             for (; taken < limit; ++taken) {
                 const int next = line.next();

@@ -2,7 +2,9 @@
 // each kind of change the table is what a rebuild from the map itself gives.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "game/core/map_changes.h"
@@ -170,6 +172,54 @@ TEST_F(OpenDirectionsTest, MoreCellsThanTheListHoldsRebuildTheWholeTable)
     EXPECT_FALSE(map_changes().whole) << "the table caught up";
     note_map_change(-1);
     EXPECT_TRUE(map_changes().whole) << "a cell off the map counts as the whole map";
+}
+
+TEST_F(OpenDirectionsTest, TablesBuiltWholeAndCellByCellMatchOnRandomMaps)
+{
+    // Walls, doors (open gaps) and objects everywhere, the borders included;
+    // then single cells rewritten, which the table redoes in pieces.
+    std::mt19937 random(20261214);
+    const auto edge = [&random] { return random() % 3 == 0 ? static_cast<uint8_t>(1 + random() % 200) : uint8_t{0}; };
+    const auto flags = [&random] {
+        static const uint8_t KINDS[] = {0, 0, 0, CELL_OBJECT_FOOTPRINT, CELL_OBJECT_USE,
+                                        CELL_OBJECT_FOOTPRINT | CELL_OBJECT_USE, 0x80 | CELL_OBJECT_FOOTPRINT, 0x84};
+        return KINDS[random() % std::size(KINDS)];
+    };
+    for (int map = 0; map < 6; ++map) {
+        SCOPED_TRACE(testing::Message() << "map " << map);
+        for (int y = 0; y < MAP_SIZE; ++y)
+            for (int x = 0; x < MAP_SIZE; ++x) {
+                MapCell& c = cell(x, y);
+                c.north_edge = edge();
+                c.west_edge = edge();
+                c.flags = flags();
+            }
+        note_map_change();
+        const std::vector<uint8_t> whole = table();
+        EXPECT_EQ(differences(whole, rebuilt()), 0) << "entries of the whole table that differ from wall_blocked";
+        int all_open = 0, closed = 0;
+        for (const uint8_t bits : whole) {
+            all_open += bits == 0x0F;
+            closed += bits == 0;
+        }
+        EXPECT_GT(all_open, 100);
+        EXPECT_GT(closed, 100);
+
+        for (int i = 0; i < MapChanges::LISTED; ++i) {
+            const int x = static_cast<int>(random() % MAP_SIZE), y = static_cast<int>(random() % MAP_SIZE);
+            MapCell& c = cell(x, y);
+            c.north_edge = edge();
+            c.west_edge = edge();
+            c.flags = flags();
+            note_map_change(cell_index(x, y));
+        }
+        ASSERT_FALSE(map_changes().whole);
+        const std::vector<uint8_t> pieces = table();
+        EXPECT_EQ(differences(pieces, rebuilt()), 0) << "entries redone cell by cell that differ";
+        EXPECT_GT(differences(pieces, whole), 0) << "the rewritten cells open or close some way";
+        note_map_change();
+        EXPECT_EQ(table(), pieces) << "the whole table built again";
+    }
 }
 
 } // namespace
