@@ -219,6 +219,10 @@ void send_patient_home(uint16_t patient)
         t->call_id = 0;
     }
     t->patient.care_flags = static_cast<uint8_t>(t->patient.care_flags & ~CARE_WAITS_FOR_PLAYER);
+    // A walk or action still under way (a step aside) is dropped: the way
+    // out queued behind it would never start once the state below is set.
+    if (t->script_pc != 0)
+        reset_person_script(patient);
     t->return_state = 0;
     count_patient_once(patient);
     leave_current_room(patient);
