@@ -168,10 +168,20 @@ Thing* patient_record(uint16_t patient)
 // script sets a state of its own the patient is between steps.
 void queue_and_run(uint16_t person, int entry, int cell)
 {
-    if (Thing* t = thing_record(person); t && t->kind == THING_PATIENT)
+    Thing* t = thing_record(person);
+    const bool patient = t && t->kind == THING_PATIENT;
+    const uint8_t before = patient ? t->state : 0;
+    if (patient)
         t->state = PATIENT_SCRIPTED;
-    if (queue_script_entry(person, entry, cell))
+    if (queue_script_entry(person, entry, cell)) {
         run_patient_script(person);
+        return;
+    }
+    // Queued behind an entry still under way: that entry keeps the state
+    // that drives it (a walk, or a retry at a busy door), and the new one
+    // follows when it ends.
+    if (patient)
+        t->state = before;
 }
 
 bool step_aside(uint16_t patient)
