@@ -218,6 +218,10 @@ bool cmd_player_call(int p, CommandRecord& r)
             const int64_t fine = static_cast<int64_t>(h->contagious_patients) * level_tables().gbv.EpidemicFine;
             h->epidemic_fine = static_cast<uint16_t>(fine);
             open_fax(p, FAX_EPIDEMIC, 0, 0);
+        } else if (h->coverup_running == 0) {
+            // No case left to declare or cover up: the epidemic is over, or
+            // the hospital could never have another.
+            h->epidemic_condition = 0;
         }
         break;
     case CALL_UNTREATABLE_PATIENT:

@@ -168,10 +168,20 @@ Thing* patient_record(uint16_t patient)
 // script sets a state of its own the patient is between steps.
 void queue_and_run(uint16_t person, int entry, int cell)
 {
-    if (Thing* t = thing_record(person); t && t->kind == THING_PATIENT)
+    Thing* t = thing_record(person);
+    const bool patient = t && t->kind == THING_PATIENT;
+    const uint8_t before = patient ? t->state : 0;
+    if (patient)
         t->state = PATIENT_SCRIPTED;
-    if (queue_script_entry(person, entry, cell))
+    if (queue_script_entry(person, entry, cell)) {
         run_patient_script(person);
+        return;
+    }
+    // Queued behind an entry still under way: that entry keeps the state
+    // that drives it (a walk, or a retry at a busy door), and the new one
+    // follows when it ends.
+    if (patient)
+        t->state = before;
 }
 
 bool step_aside(uint16_t patient)
@@ -219,6 +229,10 @@ void send_patient_home(uint16_t patient)
         t->call_id = 0;
     }
     t->patient.care_flags = static_cast<uint8_t>(t->patient.care_flags & ~CARE_WAITS_FOR_PLAYER);
+    // A walk or action still under way (a step aside) is dropped: the way
+    // out queued behind it would never start once the state below is set.
+    if (t->script_pc != 0)
+        reset_person_script(patient);
     t->return_state = 0;
     count_patient_once(patient);
     leave_current_room(patient);

@@ -66,7 +66,8 @@ struct Thing;
 Thing* patient_record(uint16_t patient);
 // The script entry queued (with its destination cell, 0 none) and, when it
 // is the current one, started; until the script sets a state of its own the
-// patient is between steps (PATIENT_SCRIPTED).
+// patient is between steps (PATIENT_SCRIPTED). Queued behind an entry still
+// under way, it leaves the patient's state as it is.
 void queue_and_run(uint16_t person, int entry, int cell);
 
 // Sets the diagnosis flag that marks a patient the player sent home.

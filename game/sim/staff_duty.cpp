@@ -275,7 +275,11 @@ int call_patient_in(uint16_t staff, int entry, int cell)
         return 2;
     }
     if (p->script_pc != 0) {
-        if (p->last_entry == entry) {
+        // The entry it runs now (its script position lies within the entry's
+        // ten): a walk of the call's own kind towards another cell is
+        // another staff member's call. A call queued behind a walk of some
+        // other kind is this one, still to come.
+        if (p->script_pc / 10 == entry / 10) {
             if (p->dest_x != cell_column(cell) || p->dest_y != cell_row(cell))
                 return 0;
         } else if (p->next_entry != 0 && p->next_entry != entry) {

@@ -376,7 +376,10 @@ void abandon_complex(int person)
         move_thing(person, x, y);
     if (staff) {
         const Thing* partner = thing_record(t->partner);
-        if (partner && is_person(*partner)) {
+        // A patient partner whose health has run out is dying: it is left
+        // to its death, which moving it on would break off for good.
+        const bool dying = partner && partner->kind == THING_PATIENT && partner->patient.health <= 0;
+        if (partner && is_person(*partner) && !dying) {
             const bool apart = t->room == 0 || t->room != partner->room;
             simulation_hooks().leave_current_room(t->partner);
             if (apart)

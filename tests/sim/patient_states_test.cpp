@@ -17,6 +17,7 @@
 #include "game/world/queues.h"
 #include "game/world/rooms.h"
 #include "game/world/staff_calls.h"
+#include "game/world/scripts.h"
 #include "game/world/status_icons.h"
 #include "game/world/things.h"
 #include "tests/world/world_fixture.h"
@@ -89,6 +90,25 @@ struct PatientStatesTest : WorldTest {
         return -1;
     }
 };
+
+// An entry queued behind one still under way waits for it to end; the
+// state that drives the running entry (its walk, or its retry at a busy
+// door) is kept, or the patient would stand between steps for good.
+TEST_F(PatientStatesTest, AnEntryQueuedBehindARunningOneKeepsItsDrivingState)
+{
+    const uint8_t states[] = {PATIENT_WALK, STATE_PATIENT_RETRY, PATIENT_SCRIPT_ANIM};
+    for (const uint8_t state : states) {
+        SCOPED_TRACE(+state);
+        const uint16_t p = patient_at(20, 20, state);
+        Thing& t = *thing_record(p);
+        t.script_pc = 91; // the way out of a room, at its door
+        queue_and_run(p, 470, cell_index(30, 30));
+        EXPECT_EQ(+t.state, +state);
+        EXPECT_EQ(+t.script_pc, 91);
+        EXPECT_EQ(+t.next_entry, 470) << "the new entry follows";
+        EXPECT_EQ(+t.next_dest_x, 30);
+    }
+}
 
 TEST_F(PatientStatesTest, WaitingUpToLeaveMaxStaysAndOneMoreGoesHome)
 {

@@ -429,6 +429,31 @@ TEST_F(ObjectScriptTest, AbandoningLetsGoOfTheObjectAndSendsAStaffMembersPartner
     EXPECT_EQ(val(t(staff).y) >> 8, 22);
 }
 
+// A staff member breaking off his work sends his partner out of the room
+// and to a waiting area, unless the partner is dying: its death goes on.
+TEST_F(ObjectScriptTest, AbandoningLeavesADyingPartnerToItsDeath)
+{
+    static int sent;
+    static int left;
+    simulation_hooks().send_patient_to_reception = [](uint16_t) { ++sent; };
+    simulation_hooks().leave_current_room = [](uint16_t) { ++left; };
+    load_staff("entry 240\n release\n");
+    struct Case {
+        int16_t health;
+        int moved;
+    };
+    for (const Case& c : {Case{300, 1}, Case{0, 0}}) {
+        SCOPED_TRACE(c.health);
+        sent = left = 0;
+        t(patient).patient.health = c.health;
+        t(staff).partner = patient;
+        t(staff).room = 0;
+        abandon_complex(staff);
+        EXPECT_EQ(left, c.moved);
+        EXPECT_EQ(sent, c.moved);
+    }
+}
+
 TEST_F(ObjectScriptTest, EffectsChangeThePersonAndChargeThePatient)
 {
     Thing& p = t(patient);

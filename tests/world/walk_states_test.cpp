@@ -406,6 +406,24 @@ TEST_F(QueueWalkTest, APatientSentToTheWaitingAreaMidWalkTakesTheNewWayAtOnce)
     EXPECT_EQ(thing_record(p)->state, STATE_PATIENT_WALK);
 }
 
+// Sent home halfway along a walk of its script (a step aside, or a player's
+// answer while it walks), the patient sets off for the way out at once:
+// nothing stays queued behind the old walk in a state that never runs it.
+TEST_F(QueueWalkTest, APatientSentHomeMidWalkSetsOffAtOnce)
+{
+    const uint16_t p = patient(20, 20, STATE_PATIENT_WALK);
+    thing_record(p)->patient.step = 10;
+    ASSERT_EQ(send_person_to_room(1, p), 1);
+    start(p, 30, room_record(1)->door_cell);
+    ASSERT_EQ(run_patient_script(p), SCRIPT_RAN);
+    tick(3);
+    ASSERT_NE(val(thing_record(p)->script_pc), 0) << "the walk is under way";
+    simulation_hooks().send_patient_home(p);
+    EXPECT_EQ(val(thing_record(p)->next_entry), 0);
+    EXPECT_EQ(val(thing_record(p)->script_pc) / 10, 2) << "the way out runs now";
+    EXPECT_EQ(thing_record(p)->state, STATE_PATIENT_WALK);
+}
+
 TEST_F(QueueWalkTest, APatientWaitsInTheRoomUntilNoStaffMemberDealsWithIt)
 {
     const uint16_t p = patient(31, 17, STATE_PATIENT_WAIT_FOR_STAFF);

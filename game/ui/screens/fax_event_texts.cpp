@@ -213,6 +213,10 @@ void vip_result_text(const FaxTexts& texts, int player, char* out, size_t size)
 
 void emergency_fax_choice(int index)
 {
+    // The answer carries the key of the offer the fax shows, by which every
+    // machine finds the offer to copy (or, declined, to free).
+    const EmergencyOffer* offer = shown_offer(local_player());
+    set_fax_message_value(offer ? offer->call : 0);
     interface_hooks().post_fax_choice(index == 0 ? FAX_ACCEPT_EMERGENCY : FAX_DECLINE_EMERGENCY);
 }
 void emergency_result_choice(int index) { close_result(index); }

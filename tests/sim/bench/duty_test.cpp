@@ -317,6 +317,53 @@ TEST_F(DutyBench, CallingPatientsIn)
     }
 }
 
+// A repeated call looks at the walk the patient is on now: one of the
+// call's own kind towards another cell belongs to another call; a walk of
+// another kind with this call queued behind it (a patient stepping aside
+// when called) is still on its way, and the call goes on.
+TEST_F(DutyBench, ARepeatedCallTellsTheWalkUnderWayFromTheCallQueuedBehindIt)
+{
+    start(level());
+    without_rivals();
+    const uint16_t office = build_room(0, ROOM_GP_OFFICE, 0, 0, 3, 3);
+    const uint16_t doctor = hire(0, STAFF_DOCTOR, room_cell(0, 1, 1));
+    const int door = room_record(office)->door_cell;
+    const int elsewhere = room_cell(0, 10, 10);
+    struct Case {
+        const char* what;
+        int running; // the entry the patient runs now
+        int towards;
+        bool call_queued; // this call waits behind it
+        int result;
+    };
+    const Case cases[] = {
+        {"on the call's way to the door", ENTRY_PATIENT_CALLED_IN, door, false, 2},
+        {"called to another room's door", ENTRY_PATIENT_CALLED_IN, elsewhere, false, 0},
+        {"stepping aside, the call queued behind", ENTRY_PATIENT_STEP_ASIDE, elsewhere, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint16_t p = patient_at(start_cell(0));
+        Thing& d = *thing_record(doctor);
+        d.partner = p;
+        d.staff.recalls = 4;
+        thing_record(p)->partner = doctor;
+        queue_script_entry(p, c.running, c.towards);
+        if (c.call_queued)
+            queue_script_entry(p, ENTRY_PATIENT_CALLED_IN, door);
+        EXPECT_EQ(call_patient_in(doctor, ENTRY_PATIENT_CALLED_IN, door), c.result);
+        if (c.result == 2) {
+            EXPECT_EQ(+thing_record(p)->return_state, PATIENT_CALLED_IN);
+            EXPECT_EQ(+d.staff.recalls, 3);
+        }
+        if (c.call_queued)
+            EXPECT_EQ(+thing_record(p)->next_entry, ENTRY_PATIENT_CALLED_IN) << "queued once, not twice";
+        reset_person_script(p);
+        leave_world(p);
+        d.partner = 0;
+    }
+}
+
 // A patient who does not come after the last call is sent back to
 // reception and the doctor returns to his post.
 TEST_F(DutyBench, AfterTheLastCallThePatientGoesBackToReception)

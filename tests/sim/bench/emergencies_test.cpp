@@ -10,11 +10,13 @@
 #include "game/sim/emergencies.h"
 #include "game/sim/event_state.h"
 #include "game/sim/events.h"
+#include "game/shell/hooks.h"
 #include "game/sim/level_tables.h"
 #include "game/sim/sim_state.h"
 #include "game/ui/screens/fax.h"
 #include "game/world/player_calls.h"
 #include "game/world/things.h"
+#include "library/screen.h"
 #include "sim_bench.h"
 
 namespace {
@@ -254,6 +256,51 @@ TEST_F(Emergencies, AnAcceptedOfferFliesItsPatientsInOnTheSixthDay)
     EXPECT_EQ(helicopters(), 0);
     EXPECT_EQ(+h.emergency_helicopter, 0);
     EXPECT_EQ(+h.helicopter_landed, 0);
+}
+
+TEST_F(Emergencies, TheFaxsOwnButtonsAnswerTheOfferItShows)
+{
+    struct Case {
+        const char* what;
+        int button; // 0 accept, 1 decline
+        int8_t state;
+    };
+    const Case cases[] = {
+        {"accepted", 0, EMERGENCY_ACCEPTED},
+        {"declined", 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(one_row());
+        without_rivals();
+        install_ui_hooks();
+        due_now();
+        run_to_next_day();
+        ASSERT_EQ(+emergency_schedule().offers_outstanding[0], 1);
+        // The player clicks the call's icon: the fax opens on the offer.
+        post(0, CMD_PLAYER_CALL, CALL_EMERGENCY_OFFER);
+        frame();
+        ASSERT_EQ(main_loop_state().mode, MODE_FAX);
+        fax_screen_step_at(game_clock().tick);
+        const FaxState& f = fax_state();
+        ASSERT_EQ(f.step, FAX_RUNNING);
+        ASSERT_EQ(f.answers, 2);
+        // A click on the button posts the answer, which the frame carries out.
+        GaScreen& s = ga_screen();
+        s.release_left = 1;
+        s.last_release_x = static_cast<int16_t>(f.answer_x + f.answer_w / 2);
+        s.last_release_y = static_cast<int16_t>(f.answer_y[c.button] + f.answer_h / 2);
+        fax_screen_step_at(game_clock().tick);
+        frame();
+        EXPECT_EQ(+hospital().emergency_state, c.state);
+        EXPECT_EQ(+emergency_schedule().offers_outstanding[0], 0) << "the offer is answered";
+        EXPECT_EQ(+emergency_schedule().offers[0][0].in_use, 0);
+        EXPECT_NE(main_loop_state().mode, MODE_FAX) << "the answer closes the fax";
+        if (c.state == EMERGENCY_ACCEPTED)
+            EXPECT_EQ(+hospital().emergency_total, 3);
+        fax_state_reset();
+        main_loop_state().mode = MODE_GAME;
+    }
 }
 
 TEST_F(Emergencies, WithNoFreeRecordTheHelicopterIsDropped)

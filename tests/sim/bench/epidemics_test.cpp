@@ -6,12 +6,14 @@
 #include "game/core/books.h"
 #include "game/core/command_codes.h"
 #include "game/core/random.h"
+#include "game/core/ticks.h"
 #include "game/sim/arrivals.h"
 #include "game/sim/epidemics.h"
 #include "game/sim/event_state.h"
 #include "game/sim/events.h"
 #include "game/sim/level_tables.h"
 #include "game/sim/patients.h"
+#include "game/shell/hooks.h"
 #include "game/sim/staff.h"
 #include "game/ui/screens/fax.h"
 #include "game/world/player_calls.h"
@@ -185,6 +187,46 @@ TEST_F(Epidemics, DeclaringCuresAndPaysCoveringUpMarksAndWaits)
     EXPECT_EQ(+hospital().coverup_running, 0);
     EXPECT_EQ(+hospital().inspection_due, 1);
     EXPECT_FALSE(update_epidemic_coverup(0));
+}
+
+// The epidemic's call opened by the player: with cases in the hospital its
+// fax asks for the answer; with none left by then (cured or gone while the
+// call waited) there is nothing to declare or cover up and the epidemic is
+// over, so a later contagious diagnosis can start another.
+TEST_F(Epidemics, OpeningTheCallWithNoCaseLeftEndsTheEpidemic)
+{
+    struct Case {
+        const char* what;
+        int cases;
+        bool fax;
+    };
+    const Case cases[] = {{"cases in the hospital", 2, true}, {"no case left", 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start_epidemic_level();
+        install_ui_hooks();
+        // Cases inside the building, where the census counts them.
+        for (int i = 0; i < c.cases; ++i) {
+            const uint16_t p = create_patient(room_cell(0, 4 + 2 * i, 10), ILLNESS, 0);
+            ASSERT_NE(p, 0);
+            thing(p).patient.contagion = 5;
+        }
+        start_epidemic(ILLNESS, 0);
+        ASSERT_EQ(count_player_calls(CALL_EPIDEMIC, 0, 0), 1);
+        run(TICKS_PER_DAY); // the census counts the cases
+        ASSERT_EQ(+hospital().contagious_patients, c.cases);
+        post(0, CMD_PLAYER_CALL, CALL_EPIDEMIC);
+        frame();
+        EXPECT_EQ(count_player_calls(CALL_EPIDEMIC, 0, 0), 0);
+        EXPECT_EQ(main_loop_state().mode == MODE_FAX, c.fax);
+        EXPECT_EQ(+hospital().epidemic_condition, c.fax ? ILLNESS : 0);
+        if (!c.fax) {
+            start_epidemic(OTHER_ILLNESS, 0);
+            EXPECT_EQ(+hospital().epidemic_condition, OTHER_ILLNESS) << "another epidemic may start";
+        }
+        fax_state_reset();
+        main_loop_state().mode = MODE_GAME;
+    }
 }
 
 TEST_F(Epidemics, MarksForVaccinationFollowTheCommandAndTheList)
