@@ -318,13 +318,7 @@ void serve_quit_word()
 {
     MainLoopState& m = main_loop_state();
     if (m.quit == QUIT_TO_FRONT_END) {
-        close_game_windows();
-        close_open_window();
-        front_end_state().state = FRONT_END_AFTER_GAME_STATE;
-        m.mode = MODE_FRONT_END;
-        fade_out_palette();
-        display_clear_work_buffer();
-        display_copy_whole();
+        enter_front_end_from_game(FRONT_END_AFTER_GAME_STATE);
         m.quit = QUIT_NONE;
         save_game(SAVE_SLOT_LEAVE, -1);
         stop_music();
@@ -415,6 +409,17 @@ bool count_frame()
 }
 
 } // namespace
+
+void enter_front_end_from_game(uint8_t front_end_step)
+{
+    close_game_windows();
+    close_open_window();
+    front_end_state().state = front_end_step;
+    main_loop_state().mode = MODE_FRONT_END;
+    fade_out_palette();
+    display_clear_work_buffer();
+    display_copy_whole();
+}
 
 bool run_inner_frame()
 {

@@ -58,6 +58,10 @@ bool mode_simulates(uint16_t mode);
 // their ticks.
 void world_step();
 
+// The way from a level to the front end: the game's windows closed, the
+// front end at the given step, the screen faded out and cleared.
+void enter_front_end_from_game(uint8_t front_end_step);
+
 void run_fullscreen_dialog();
 void run_level_end();
 void draw_pause_shade();
