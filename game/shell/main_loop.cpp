@@ -67,18 +67,6 @@ constexpr int WHOLE_FRAMES_AFTER_RESUME = 15;
 constexpr uint32_t DRIFT_SEED_BITS = 0x00010001;
 constexpr int DRIFT_CELL = 64; // the map's middle, column and row
 
-constexpr uint8_t SIMULATING[MODE_TABLE_SIZE] = {
-    1, // MODE_GAME
-    1, // MODE_DIALOG
-    0, 0,
-    1, // MODE_TOWN_MAP
-    0, 0, 0, 0,
-    1, // MODE_FAX
-    0,
-    1, // MODE_GAME_MODAL
-    0, 0, 0, 0,
-};
-
 uint8_t last_key() { return ga_keyboard_state().key_state.last_scan_code; }
 
 bool game_mode_handlers()
@@ -462,8 +450,6 @@ void world_step()
         g.single_extra_tick = 0;
     }
 }
-
-bool mode_simulates(uint16_t mode) { return mode < MODE_TABLE_SIZE && SIMULATING[mode]; }
 
 uint8_t read_modifier_keys()
 {

@@ -50,9 +50,6 @@ uint8_t read_modifier_keys();
 // it; false when the mode could not be set.
 bool change_resolution(int mode);
 
-// 1 for the modes in which the world runs.
-bool mode_simulates(uint16_t mode);
-
 // The world step after the frame is shown: the things and the blueprints,
 // and at the maximum speed or for a single extra tick two more steps with
 // their ticks.
