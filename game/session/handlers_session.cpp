@@ -52,8 +52,14 @@ bool cmd_save_game(int p, CommandRecord& r)
 
 bool cmd_load_game(int p, CommandRecord& r)
 {
-    if (is_local_player(p))
-        load_game(r.arg1 & 0xFF, SAVE_FILE);
+    if (!is_local_player(p))
+        return false;
+    // The quick load also works in a full-screen dialog: the dialog is left
+    // first, as for the quit box, since the level file the load reads takes
+    // the pool's screen block that the dialog's pictures and pointer hold.
+    if (panel_screen_shown())
+        leave_panel_screen(0, 1, 1);
+    load_game(r.arg1 & 0xFF, SAVE_FILE);
     return false;
 }
 
