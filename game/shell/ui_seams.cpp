@@ -625,8 +625,13 @@ int play_level_end_movie(int n, const char* caption)
     return result;
 }
 
+// The screen layout the level was played in: the level end's movies need
+// 640 x 480, and a level played on at 320 x 200 goes back to it.
+uint8_t played_resolution = RESOLUTION_HIGH;
+
 void prepare_level_end()
 {
+    played_resolution = screen_layout().resolution;
     free_resolution_sprites();
     stop_music();
     fade_palette(startup_state().palette, LETTER_FADE_STEPS, LETTER_FADE_WHOLE);
@@ -660,6 +665,8 @@ void accept_level_end(int level, int32_t score)
 
 void stay_after_level_end()
 {
+    if (played_resolution == RESOLUTION_LOW && screen_layout().resolution != RESOLUTION_LOW)
+        menu_switch_resolution(RESOLUTION_LOW);
     load_resolution_sprites();
     fade_palette(startup_state().palette, LETTER_FADE_STEPS, LETTER_FADE_WHOLE);
     resume_music();

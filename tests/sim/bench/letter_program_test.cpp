@@ -197,4 +197,39 @@ TEST_F(LetterProgram, AProgramThatLosesALevelShowsTheMainMenu)
     EXPECT_FALSE(std::filesystem::exists(folder / "save" / "BENCH.h99")) << "a lost game is not one to continue";
 }
 
+// A level played at 320 x 200 and won: the letter shows at 640 x 480, and
+// the player who stays plays on at 320 x 200, the resolution chosen for the
+// game. The script goes through the front end: the title, a name, the main
+// menu's new game, the options page's small screen and start, a click on
+// the briefing; then the maximum speed, and "stay" once the letter is up.
+TEST_F(LetterProgram, StayingOnAWonLevelKeepsTheSmallScreen)
+{
+    write_level_set(BenchLevel::with_level_lines(WON_FROM_THE_START));
+    const auto folder = program_folder();
+    // The bench's set is the only one the options page offers.
+    std::filesystem::remove(folder / "levels" / "FULL00.sam");
+    const auto key = [](const char* at, const char* name) {
+        return std::string(at) + " press " + name + "\n+80 release " + name + "\n";
+    };
+    const auto click = [](const char* at, int x, int y) {
+        return std::string(at) + " move -3000 -3000\n+40 move " + std::to_string(x) + " " + std::to_string(y) +
+               "\n+80 down left\n+80 up left\n";
+    };
+    std::string input = key("4000", "SPACE");
+    for (const char* letter : {"B", "E", "N", "C", "H"})
+        input += key("+400", letter);
+    input += key("+800", "ENTER") + click("14000", 85, 30) + click("24000", 420, 357) + click("26000", 320, 416) +
+             click("36000", 320, 300) + key("46000", "SPACE") + key("48000", "5") + click("124000", 410, 410);
+    const ProgramRun r = run_program(folder, {"-R1"}, 3700, input, LEVEL_SET, "HOSPITAL_FRAME_DUMP=last.bmp");
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    const Recorded recorded = read_replay(folder);
+    size_t stayed = 0;
+    for (size_t i = 0; i < recorded.codes.size(); ++i)
+        stayed += recorded.codes[i] == CMD_LETTER_CHOICE && recorded.a1[i] == LETTER_CHOICE_STAY;
+    ASSERT_EQ(stayed, 1u) << "the letter came and the player stayed";
+    const ProgramPicture picture = program_picture(folder, "last.bmp");
+    EXPECT_EQ(picture.width, 320);
+    EXPECT_EQ(picture.height, 200);
+}
+
 } // namespace
