@@ -171,8 +171,9 @@ TEST_F(LetterProgram, AnEndedLevelGoesToTheFrontEndAndKeepsNoGameToContinue)
 }
 
 // Balance 1,000,000 or less loses; no cure is had in a few days.
-const std::vector<std::string> LOST_AT_THE_YEAR_END = {"#win_criteria[0].Criteria.MaxMin.Value.Bound.Group 4 1 1000 0 1",
-                                                       "#lose_criteria[0].Criteria.MaxMin.Value.Bound.Group 2 0 1000000 0 1"};
+const std::vector<std::string> LOST_AT_THE_YEAR_END = {
+    "#win_criteria[0].Criteria.MaxMin.Value.Bound.Group 4 1 1000 0 1",
+    "#lose_criteria[0].Criteria.MaxMin.Value.Bound.Group 2 0 1000000 0 1"};
 
 // The same from outside: the program started from a game saved on the last
 // day of the year shows the hall of fame and the awards, loses the level, and
