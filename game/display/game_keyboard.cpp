@@ -34,6 +34,10 @@ int install_game_keyboard()
 {
     for (uint8_t& key : ga_keyboard_state().key_state.keys)
         key = 0;
+    // The screens that read the ring start the driver as they open: the
+    // presses queued since (the whole of a level's play, where keys are
+    // read from the key table and the ring is never read) are not theirs.
+    clear_key_ring();
     ga_handler_install(game_keyboard_state().slot, game_keyboard_byte);
     return 1;
 }

@@ -34,6 +34,9 @@ constexpr uint32_t FRAME_MS = 40;
 constexpr uint8_t FRONT_END_START_STATE = 23;
 constexpr uint8_t FRONT_END_AFTER_GAME_STATE = 31;
 
+// 1 for the modes in which the world runs.
+bool mode_simulates(uint16_t mode);
+
 struct MainLoopState {
     uint16_t mode;            // GameMode
     uint16_t quit;            // QuitRequest; any other non-zero value ends the loop

@@ -289,6 +289,11 @@ void autosave_on_month_change()
 {
     if (is_network_game() || !player_details().autosave_on)
         return;
+    // Only a game in play is saved: between a level's end and the next
+    // level's set-up the world is the ended level's while the level number
+    // is already the next one's. A save due then waits for the play.
+    if (!mode_simulates(main_loop_state().mode))
+        return;
     const ControlBlock* books = control_block();
     if (!books)
         return;

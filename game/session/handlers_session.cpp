@@ -52,8 +52,15 @@ bool cmd_save_game(int p, CommandRecord& r)
 
 bool cmd_load_game(int p, CommandRecord& r)
 {
-    if (is_local_player(p))
-        load_game(r.arg1 & 0xFF, SAVE_FILE);
+    if (!is_local_player(p))
+        return false;
+    // The quick load also works in a full-screen dialog: the dialog is left
+    // first, as for the quit box, since the level file the load reads takes
+    // the pool's screen block that the dialog's pictures and pointer hold.
+    // A network game loads no file, and its dialog stays.
+    if (panel_screen_shown() && !is_network_game())
+        leave_panel_screen(0, 1, 1);
+    load_game(r.arg1 & 0xFF, SAVE_FILE);
     return false;
 }
 

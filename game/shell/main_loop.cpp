@@ -67,18 +67,6 @@ constexpr int WHOLE_FRAMES_AFTER_RESUME = 15;
 constexpr uint32_t DRIFT_SEED_BITS = 0x00010001;
 constexpr int DRIFT_CELL = 64; // the map's middle, column and row
 
-constexpr uint8_t SIMULATING[MODE_TABLE_SIZE] = {
-    1, // MODE_GAME
-    1, // MODE_DIALOG
-    0, 0,
-    1, // MODE_TOWN_MAP
-    0, 0, 0, 0,
-    1, // MODE_FAX
-    0,
-    1, // MODE_GAME_MODAL
-    0, 0, 0, 0,
-};
-
 uint8_t last_key() { return ga_keyboard_state().key_state.last_scan_code; }
 
 bool game_mode_handlers()
@@ -318,13 +306,7 @@ void serve_quit_word()
 {
     MainLoopState& m = main_loop_state();
     if (m.quit == QUIT_TO_FRONT_END) {
-        close_game_windows();
-        close_open_window();
-        front_end_state().state = FRONT_END_AFTER_GAME_STATE;
-        m.mode = MODE_FRONT_END;
-        fade_out_palette();
-        display_clear_work_buffer();
-        display_copy_whole();
+        enter_front_end_from_game(FRONT_END_AFTER_GAME_STATE);
         m.quit = QUIT_NONE;
         save_game(SAVE_SLOT_LEAVE, -1);
         stop_music();
@@ -416,6 +398,17 @@ bool count_frame()
 
 } // namespace
 
+void enter_front_end_from_game(uint8_t front_end_step)
+{
+    close_game_windows();
+    close_open_window();
+    front_end_state().state = front_end_step;
+    main_loop_state().mode = MODE_FRONT_END;
+    fade_out_palette();
+    display_clear_work_buffer();
+    display_copy_whole();
+}
+
 bool run_inner_frame()
 {
     wait_frame();
@@ -457,8 +450,6 @@ void world_step()
         g.single_extra_tick = 0;
     }
 }
-
-bool mode_simulates(uint16_t mode) { return mode < MODE_TABLE_SIZE && SIMULATING[mode]; }
 
 uint8_t read_modifier_keys()
 {

@@ -50,13 +50,14 @@ uint8_t read_modifier_keys();
 // it; false when the mode could not be set.
 bool change_resolution(int mode);
 
-// 1 for the modes in which the world runs.
-bool mode_simulates(uint16_t mode);
-
 // The world step after the frame is shown: the things and the blueprints,
 // and at the maximum speed or for a single extra tick two more steps with
 // their ticks.
 void world_step();
+
+// The way from a level to the front end: the game's windows closed, the
+// front end at the given step, the screen faded out and cleared.
+void enter_front_end_from_game(uint8_t front_end_step);
 
 void run_fullscreen_dialog();
 void run_level_end();

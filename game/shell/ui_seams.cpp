@@ -14,6 +14,7 @@
 #include "game/files/level_file.h"
 #include "game/files/save_game.h"
 #include "game/frontend/briefing_text.h"
+#include "game/frontend/front_end.h"
 #include "game/frontend/level_start.h"
 #include "game/session/commands.h"
 #include "game/session/handlers.h"
@@ -624,11 +625,26 @@ int play_level_end_movie(int n, const char* caption)
     return result;
 }
 
+// The screen layout the level was played in: the level end's movies need
+// 640 x 480, and a level played on at 320 x 200 goes back to it.
+uint8_t played_resolution = RESOLUTION_HIGH;
+
 void prepare_level_end()
 {
+    played_resolution = screen_layout().resolution;
     free_resolution_sprites();
     stop_music();
     fade_palette(startup_state().palette, LETTER_FADE_STEPS, LETTER_FADE_WHOLE);
+}
+
+// A level whose end the letter decided (lost, or the last one won) leads
+// to the front end directly: unlike the player's own quit, it keeps no
+// game to continue, since the one that ended is over.
+void leave_ended_level(uint8_t front_end_step)
+{
+    enter_front_end_from_game(front_end_step);
+    stop_music();
+    cursor_state().tool_mode = 0;
 }
 
 void accept_level_end(int level, int32_t score)
@@ -638,8 +654,9 @@ void accept_level_end(int level, int32_t score)
         h->level = static_cast<uint8_t>(level);
         h->score = score;
     }
+    // The last level won: the credits, then the main menu.
     if (level == 0) {
-        main_loop_state().quit = QUIT_TO_FRONT_END;
+        leave_ended_level(FRONT_END_CREDITS_ENTER);
         return;
     }
     level_start_state().state = LEVEL_START_ENTER;
@@ -648,6 +665,8 @@ void accept_level_end(int level, int32_t score)
 
 void stay_after_level_end()
 {
+    if (played_resolution == RESOLUTION_LOW && screen_layout().resolution != RESOLUTION_LOW)
+        menu_switch_resolution(RESOLUTION_LOW);
     load_resolution_sprites();
     fade_palette(startup_state().palette, LETTER_FADE_STEPS, LETTER_FADE_WHOLE);
     resume_music();
@@ -655,7 +674,13 @@ void stay_after_level_end()
 
 // The quit word's way back: the front end's state after a game, its mode,
 // the music stopped and the screen cleared.
-void leave_level_to_front_end() { main_loop_state().quit = QUIT_TO_FRONT_END; }
+void leave_level_to_front_end()
+{
+    if (is_network_game())
+        main_loop_state().quit = QUIT_TO_FRONT_END;
+    else
+        leave_ended_level(FRONT_END_AFTER_GAME);
+}
 
 } // namespace
 

@@ -22,6 +22,7 @@
 #include "game/settings/language.h"
 #include "game/settings/player_details.h"
 #include "game/sim/disasters.h"
+#include "game/ui/window_rects.h"
 #include "game/ui/window_tables.h"
 #include "game/view/screen_layout.h"
 #include "game/view/view_mouse.h"
@@ -430,6 +431,44 @@ TEST_F(SampleTexts, RoomEditHintsTakeTwoLinesAtMost)
             at = end + 1;
         }
         EXPECT_LE(lines, 2) << hint << ": " << text;
+    }
+}
+
+// The town map's information line, font 24 at 640 x 480: each label with the
+// widest value it can get fits its box on one line (a longer one wraps, and
+// what follows falls below the line): a plot number of three digits; as the
+// owner, land for sale, nobody, every rival's name or a player name of eight
+// capitals; a tile count of the whole map; a price of seven digits.
+TEST_F(SampleTexts, TheTownMapsInformationLineFitsItsBoxes)
+{
+    ASSERT_EQ(load_language_file(), 1);
+    constexpr int INFO_FONT = 24;
+    constexpr int TOWN_MAP = 12, RIVALS = 57;
+    const std::vector<uint8_t> sprites = font_sprites(RESOLUTION_HIGH, INFO_FONT);
+    std::string widest_capital = "A";
+    for (char c = 'A'; c <= 'Z'; ++c)
+        if (text_width(sprites, std::string(1, c)) > text_width(sprites, widest_capital))
+            widest_capital = std::string(1, c);
+    std::vector<std::string> owners = {language_text(TOWN_MAP, 2), language_text(TOWN_MAP, 3)};
+    for (int i = 0; i < language_section_count(RIVALS); ++i)
+        owners.push_back(language_text(RIVALS, i));
+    std::string player;
+    for (int i = 0; i < 8; ++i)
+        player += widest_capital;
+    owners.push_back(player);
+    const std::vector<std::vector<std::string>> values = {{": 199"}, {}, {": 16384"}, {": $9999999"}};
+    const int rects[4] = {UI_RECT_TM_INFO_0, UI_RECT_TM_INFO_1, UI_RECT_TM_INFO_2, UI_RECT_TM_INFO_3};
+    for (int k = 0; k < 4; ++k) {
+        const UiRect& box = WINDOW_LAYOUT_HIGH.rects[rects[k]];
+        std::vector<std::string> shown = values[static_cast<size_t>(k)];
+        if (k == 1)
+            for (const std::string& owner : owners)
+                shown.push_back(": " + owner);
+        shown.push_back(": -");
+        for (const std::string& value : shown) {
+            const std::string text = language_text(TOWN_MAP, 4 + k) + value;
+            EXPECT_LE(text_width(sprites, text), box.x2 - box.x1 + 1) << text;
+        }
     }
 }
 

@@ -119,6 +119,13 @@ TEST_F(GameKeyboardTest, ClearingTheRingAndSwappingHandlers)
     EXPECT_EQ(next_key_press(), 0u);
     install_game_keyboard();
     EXPECT_EQ(keys().keys[0x10], 0) << "install clears the key bytes";
+    // Starting the driver again, as a screen that reads the ring does when
+    // it opens, drops the presses queued before.
+    feed({0x13, 0x93, 0x14});
+    install_game_keyboard();
+    EXPECT_EQ(next_key_press(), 0u);
+    feed({0x15});
+    EXPECT_EQ(next_key_press(), 0x15u);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "game/core/rodadezi.h"
 #include "game/display/cursor.h"
 #include "game/display/display.h"
+#include "game/display/game_keyboard.h"
 #include "game/frontend/briefing_text.h"
 #include "game/frontend/front_end.h"
 #include "game/frontend/game_setup.h"
@@ -22,6 +23,7 @@
 #include "game/view/world_view.h"
 #include "library/files.h"
 #include "library/screen.h"
+#include "platform/input.h"
 #include "platform/movie_decoder.h"
 #include "platform/movie_kit.h"
 #include "tests/shell/front_end_fixture.h"
@@ -159,6 +161,28 @@ TEST_F(LevelStartTest, EscGoesBackToTheMainMenuThroughState31)
     EXPECT_EQ(front_end_state().state, FRONT_END_AFTER_GAME);
     EXPECT_EQ(level_start_state().state, LEVEL_START_ENTER);
     EXPECT_EQ(level_start_state().key, 0);
+}
+
+// Esc pressed during a level's play (to leave a build mode, say) waits in
+// the key ring, which play never reads; the next level's start, entered
+// after the letter, takes no such key for its own.
+TEST_F(LevelStartTest, AKeyPressedDuringPlayDoesNotLeaveTheNextLevelsStart)
+{
+    ASSERT_EQ(install_game_keyboard(), 1);
+    platform::input().key_byte(KEY_ESC);
+    platform::input().key_byte(KEY_ESC | 0x80);
+    level_start_state().state = LEVEL_START_ENTER;
+    for (int frame = 0; frame < 20; ++frame) {
+        ASSERT_TRUE(run_level_start());
+        level_start_key();
+    }
+    EXPECT_EQ(main_loop_state().mode, MODE_LEVEL_START);
+    EXPECT_EQ(level_start_state().state, LEVEL_START_BRIEFING);
+    // A key pressed in the level start itself still goes back to the menu.
+    platform::input().key_byte(KEY_ESC);
+    ASSERT_TRUE(run_level_start());
+    level_start_key();
+    EXPECT_EQ(main_loop_state().mode, MODE_FRONT_END);
 }
 
 TEST_F(LevelStartTest, StartingTheLevelEntersTheGame)

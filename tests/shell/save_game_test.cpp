@@ -17,6 +17,7 @@
 #include "game/core/state_hash.h"
 #include "game/core/ticks.h"
 #include "game/display/cursor.h"
+#include "game/display/main_loop_state.h"
 #include "game/files/files_hooks.h"
 #include "game/files/save_game.h"
 #include "game/files/save_regions.h"
@@ -572,6 +573,26 @@ TEST_F(AutosaveTest, ARefusedAutosaveIsTriedEveryFrameUntilItGoesThrough)
     EXPECT_EQ(autosave_state().retry, 0);
     on_day(5, 30);
     EXPECT_FALSE(saved());
+}
+
+// A level won while an autosave was due: the letter's answer leads to the
+// next level's start, whose level number is set before the world is; the
+// save waits for the play, in the next level (or the same one played on).
+TEST_F(AutosaveTest, AnAutosaveDueAtALevelsEndWaitsForThePlay)
+{
+    room_edit_state().edit_flag = 1;
+    on_day(11, 28);
+    EXPECT_EQ(autosave_state().retry, 1);
+    room_edit_state().edit_flag = 0;
+    for (const GameMode mode : {MODE_WIN_WAIT, MODE_LEVEL_END, MODE_LEVEL_START, MODE_FRONT_END}) {
+        main_loop_state().mode = mode;
+        on_day(11, 31);
+        EXPECT_FALSE(saved()) << mode;
+        EXPECT_EQ(autosave_state().retry, 1) << mode;
+    }
+    main_loop_state().mode = MODE_GAME;
+    on_day(0, 1);
+    EXPECT_TRUE(saved());
 }
 
 TEST_F(AutosaveTest, NoAutosaveWhenSwitchedOffOrInANetworkGame)

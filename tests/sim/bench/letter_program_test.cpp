@@ -5,15 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "game/core/command_codes.h"
+#include "game/core/rodadezi.h"
 #include "game/display/main_loop_state.h"
+#include "game/frontend/front_end.h"
+#include "game/settings/options.h"
 #include "game/shell/hooks.h"
 #include "game/sim/outcome.h"
 #include "game/ui/screens/level_end.h"
 #include "game/ui/ui_hooks.h"
+#include "library/screen.h"
 #include "tests/sim/bench/sim_bench.h"
 
 namespace {
@@ -28,6 +33,7 @@ struct Recorded {
 };
 
 struct LetterProgram : SimBench {
+    static ControlBlock& books() { return *control_block(); }
     Recorded read_replay(const std::filesystem::path& folder)
     {
         const std::vector<uint8_t> bytes = program_file(folder, "save/PLAY.R1");
@@ -121,6 +127,110 @@ TEST_F(LetterProgram, TheAnswerToAWonLevelsLetterPlaysBackToTheRecordedState)
         EXPECT_EQ(played.output.find("PLAYBACK OUT OF SYNC"), std::string::npos) << played.output;
         EXPECT_EQ(played.hash, recorded.hash);
     }
+}
+
+// A level that the letter ends leads to the front end by its own way: a lost
+// level back to the main menu, the last level won through the credits. Neither
+// keeps the game that ended as the one the main menu's continue item resumes.
+TEST_F(LetterProgram, AnEndedLevelGoesToTheFrontEndAndKeepsNoGameToContinue)
+{
+    struct Case {
+        const char* what;
+        int level;
+        uint8_t outcome;
+        uint8_t step;
+        uint16_t answer; // the letter's answer, 0 for a click after the loss
+        uint8_t front_end_step;
+    };
+    const Case cases[] = {
+        {"lost", 1, LEVEL_LOST, LETTER_LOST, 0, FRONT_END_AFTER_GAME},
+        {"last level won", 12, LEVEL_WON, LETTER_TYPING, LETTER_CHOICE_ACCEPT, FRONT_END_CREDITS_ENTER},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(BenchLevel::with_level_lines(WON_FROM_THE_START));
+        install_ui_hooks();
+        shell_options().level_number = static_cast<uint8_t>(c.level);
+        main_loop_state().mode = MODE_LEVEL_END;
+        letter_state_reset();
+        level_outcome().outcome = c.outcome;
+        set_end_of_level_letter_state(c.step);
+        if (c.answer) {
+            post(0, CMD_LETTER_CHOICE, c.answer);
+            process_commands();
+        } else {
+            end_of_level_letter_step(); // the loss's movie and line
+            ASSERT_EQ(letter_state().step, LETTER_AFTER_LOSS);
+            ga_screen().release_left = 1;
+            end_of_level_letter_step();
+        }
+        EXPECT_EQ(main_loop_state().mode, MODE_FRONT_END);
+        EXPECT_EQ(front_end_state().state, c.front_end_step);
+        EXPECT_EQ(main_loop_state().quit, QUIT_NONE) << "the quit word would save the game to continue";
+    }
+}
+
+// Balance 1,000,000 or less loses; no cure is had in a few days.
+const std::vector<std::string> LOST_AT_THE_YEAR_END = {
+    "#win_criteria[0].Criteria.MaxMin.Value.Bound.Group 4 1 1000 0 1",
+    "#lose_criteria[0].Criteria.MaxMin.Value.Bound.Group 2 0 1000000 0 1"};
+
+// The same from outside: the program started from a game saved on the last
+// day of the year shows the hall of fame and the awards, loses the level, and
+// after a click shows the main menu (drawn at 320 x 200); the save folder has
+// no game to continue.
+TEST_F(LetterProgram, AProgramThatLosesALevelShowsTheMainMenu)
+{
+    start(BenchLevel::with_level_lines(LOST_AT_THE_YEAR_END));
+    books().month = 11;
+    books().day = 31;
+    ASSERT_TRUE(save(3));
+    const auto folder = program_folder();
+    // The pointer goes to the top left corner and from there onto the close
+    // button of the two year-end screens (602, 449), which a click closes in
+    // turn; the third click goes on from the loss.
+    std::string input;
+    for (const char* at : {"8000", "12000", "16000"})
+        input += std::string(at) + " move -3000 -3000\n+40 move 602 449\n+40 down left\n+80 up left\n";
+    const ProgramRun r = run_program(folder, {"-S", "-G3"}, 500, input, LEVEL_SET, "HOSPITAL_FRAME_DUMP=last.bmp");
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(program_picture(folder, "last.bmp").width, 320) << "the main menu is drawn at 320 x 200";
+    EXPECT_FALSE(std::filesystem::exists(folder / "save" / "BENCH.h99")) << "a lost game is not one to continue";
+}
+
+// A level played at 320 x 200 and won: the letter shows at 640 x 480, and
+// the player who stays plays on at 320 x 200, the resolution chosen for the
+// game. The script goes through the front end: the title, a name, the main
+// menu's new game, the options page's small screen and start, a click on
+// the briefing; then the maximum speed, and "stay" once the letter is up.
+TEST_F(LetterProgram, StayingOnAWonLevelKeepsTheSmallScreen)
+{
+    write_level_set(BenchLevel::with_level_lines(WON_FROM_THE_START));
+    const auto folder = program_folder();
+    // The bench's set is the only one the options page offers.
+    std::filesystem::remove(folder / "levels" / "FULL00.sam");
+    const auto key = [](const char* at, const char* name) {
+        return std::string(at) + " press " + name + "\n+80 release " + name + "\n";
+    };
+    const auto click = [](const char* at, int x, int y) {
+        return std::string(at) + " move -3000 -3000\n+40 move " + std::to_string(x) + " " + std::to_string(y) +
+               "\n+80 down left\n+80 up left\n";
+    };
+    std::string input = key("4000", "SPACE");
+    for (const char* letter : {"B", "E", "N", "C", "H"})
+        input += key("+400", letter);
+    input += key("+800", "ENTER") + click("14000", 85, 30) + click("24000", 420, 357) + click("26000", 320, 416) +
+             click("36000", 320, 300) + key("46000", "SPACE") + key("48000", "5") + click("124000", 410, 410);
+    const ProgramRun r = run_program(folder, {"-R1"}, 3700, input, LEVEL_SET, "HOSPITAL_FRAME_DUMP=last.bmp");
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    const Recorded recorded = read_replay(folder);
+    size_t stayed = 0;
+    for (size_t i = 0; i < recorded.codes.size(); ++i)
+        stayed += recorded.codes[i] == CMD_LETTER_CHOICE && recorded.a1[i] == LETTER_CHOICE_STAY;
+    ASSERT_EQ(stayed, 1u) << "the letter came and the player stayed";
+    const ProgramPicture picture = program_picture(folder, "last.bmp");
+    EXPECT_EQ(picture.width, 320);
+    EXPECT_EQ(picture.height, 200);
 }
 
 } // namespace

@@ -635,8 +635,10 @@ struct SimBench : LevelTest {
     // set, the save folder with its games and the player's details), and a
     // headless run of `hospital` in it.
     std::filesystem::path program_folder() { return copied_folder(platform::files().root()); }
+    // `environment` holds more settings for the run ("NAME=value ...").
     static ProgramRun run_program(const std::filesystem::path& folder, const std::vector<std::string>& args, int frames,
-                                  const std::string& input = "", const std::string& level_set = LEVEL_SET)
+                                  const std::string& input = "", const std::string& level_set = LEVEL_SET,
+                                  const std::string& environment = "")
     {
         if (!input.empty()) {
             std::FILE* script = std::fopen((folder / "input.txt").c_str(), "w");
@@ -646,7 +648,7 @@ struct SimBench : LevelTest {
         }
         std::string command = "cd '" + folder.string() + "' && HOSPITAL_HEADLESS=1 HOSPITAL_STATE_HASH=1 " +
                               (input.empty() ? "" : "HOSPITAL_INPUT=input.txt ") +
-                              "HOSPITAL_FRAMES=" + std::to_string(frames) +
+                              (environment.empty() ? "" : environment + " ") + "HOSPITAL_FRAMES=" + std::to_string(frames) +
                               " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + HOSPITAL_BUILD_DIR +
                               "/hospital' -Q -N" + PLAYER_NAME + " -B" + level_set;
         for (const std::string& a : args)
@@ -690,5 +692,39 @@ struct SimBench : LevelTest {
     {
         const auto bytes = datakit::read_binary_file((folder / name).string());
         return bytes ? *bytes : std::vector<uint8_t>{};
+    }
+    // The last frame a run showed, as HOSPITAL_FRAME_DUMP wrote it (an
+    // 8-bit BMP): its size and its colour numbers, rows from the top.
+    struct ProgramPicture {
+        int width = 0;
+        int height = 0;
+        std::vector<uint8_t> pixels;
+        uint8_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + x]; }
+    };
+    static ProgramPicture program_picture(const std::filesystem::path& folder, const std::string& name)
+    {
+        const std::vector<uint8_t> bmp = program_file(folder, name);
+        ProgramPicture p;
+        if (bmp.size() < 54)
+            return p;
+        const auto word = [&](size_t at) {
+            return static_cast<int32_t>(bmp[at] | bmp[at + 1] << 8 | bmp[at + 2] << 16 | uint32_t{bmp[at + 3]} << 24);
+        };
+        const size_t data = static_cast<size_t>(word(10));
+        const int width = word(18), height = word(22);
+        if (width <= 0 || height == 0)
+            return p;
+        const int rows = height < 0 ? -height : height;
+        const size_t stride = (static_cast<size_t>(width) + 3) & ~size_t{3};
+        if (data + stride * static_cast<size_t>(rows) > bmp.size())
+            return p;
+        p.width = width;
+        p.height = rows;
+        for (int y = 0; y < rows; ++y) {
+            const size_t row = data + stride * static_cast<size_t>(height < 0 ? y : rows - 1 - y);
+            p.pixels.insert(p.pixels.end(), bmp.begin() + static_cast<ptrdiff_t>(row),
+                            bmp.begin() + static_cast<ptrdiff_t>(row) + width);
+        }
+        return p;
     }
 };
