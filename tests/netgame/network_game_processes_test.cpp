@@ -332,6 +332,74 @@ TEST(NetworkPause, AMachineWhoseDisplayGoesAwayPausesTheGameAndResumesItInStep)
     EXPECT_EQ(paused[0].hash, plain[0].hash) << "the pause changed the game";
 }
 
+// The town map's plan at 640 x 480: tile (x, y) at (230 + 3x, 25 + 3y).
+Point plan_tile(int x, int y) { return Point{230 + 3 * x, 25 + 3 * y}; }
+// The network level's plot for sale (tiles 12..21 by 44..53), a tile of the
+// first hospital's lawn and one of the second's.
+constexpr int PLOT_LEFT = 12, PLOT_TOP = 44, PLOT_SIDE = 10;
+const Point PLOT = plan_tile(PLOT_LEFT + 4, PLOT_TOP + 4);
+const Point FIRST_LAWN = plan_tile(14, 40);
+const Point SECOND_LAWN = plan_tile(80, 40);
+// The bid screen's two bid buttons; where the second lies the town map
+// has nothing to click.
+constexpr Point BID{100, 440};
+constexpr Point OTHER_BID{540, 445};
+
+// The pixels of the plot's tiles on a town map frame that have the colour
+// at `land`.
+int plot_pixels_like(const Dump& d, Point land)
+{
+    const Point from = plan_tile(PLOT_LEFT, PLOT_TOP);
+    int n = 0;
+    for (int y = from.y; y < from.y + 3 * PLOT_SIDE; ++y)
+        for (int x = from.x; x < from.x + 3 * PLOT_SIDE; ++x)
+            n += d.at(x, y) == d.at(land.x, land.y);
+    return n;
+}
+
+// Both players open the town map (T). The guest clicks the plot for sale,
+// which takes both machines into its auction, and bids. In one game the
+// host bids as well, every second for a while (on the town map its clicks
+// fall where nothing is), and so outbids the guest. When the gavel falls
+// the plot joins the highest bidder's hospital on both machines: each goes
+// back to its town map, which shows the plot in the colour of the winner's
+// own land, and the machines end in step.
+TEST(NetworkAuction, ThePlotForSaleJoinsTheHighestBiddersHospitalOnEveryMachine)
+{
+    constexpr uint32_t END_TICK = 3000;
+    constexpr int PLOT_PIXELS = 9 * PLOT_SIDE * PLOT_SIDE;
+    const struct {
+        const char* name;
+        bool host_bids;
+        Point winner, loser;
+    } cases[] = {{"auction-guest", false, SECOND_LAWN, FIRST_LAWN}, {"auction-host", true, FIRST_LAWN, SECOND_LAWN}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Script> scripts = {host_script(NAMES[0], IPX_SERVICE), join_script(NAMES[1], IPX_SERVICE)};
+        // Space closes the level's opening box.
+        for (Script& s : scripts)
+            for (uint32_t t = 30000; t < 40000; t += 2000)
+                s.key(t, "SPACE");
+        scripts[0].key(41000, "T");
+        scripts[1].key(44000, "T").hold(47000, PLOT).hold(50000, BID);
+        if (c.host_bids)
+            for (uint32_t t = 42000; t < 80000; t += 1000)
+                scripts[0].hold(t, OTHER_BID);
+        const std::vector<Outcome> o =
+            play_ipx(c.name, 2, {"HOSPITAL_TICKS=" + std::to_string(END_TICK), FRAME_DUMP}, {}, scripts);
+        expect_lock_step(o, 2, END_TICK);
+        for (size_t i = 0; i < o.size(); ++i) {
+            SCOPED_TRACE("machine " + std::to_string(i));
+            EXPECT_EQ(o[i].resent, 0u) << "a resynchronisation ran";
+            const Dump& d = o[i].frame_dump;
+            ASSERT_EQ(d.width, 640);
+            ASSERT_NE(d.at(c.winner.x, c.winner.y), d.at(c.loser.x, c.loser.y)) << "not the town map";
+            EXPECT_GT(plot_pixels_like(d, c.winner), PLOT_PIXELS / 2) << "the plot is not the winner's";
+            EXPECT_EQ(plot_pixels_like(d, c.loser), 0);
+        }
+    }
+}
+
 // A line typed on one machine (Alt+4 opens the chat to all, F4 keeps every
 // other player as its recipients, Enter sends) runs across the ticker of
 // the other: its last frame differs from that of the same game without the
