@@ -400,6 +400,92 @@ TEST(NetworkAuction, ThePlotForSaleJoinsTheHighestBiddersHospitalOnEveryMachine)
     }
 }
 
+// A player's script that builds a consulting room in its hospital through
+// the windows, from `ms` on its clock: the panel's build button, the room's
+// category and kind, the floor dragged out, next, the door, next (the
+// walls), the three objects the room needs each put where it fits, one
+// more object bought through the furnish window and put down, and the tick
+// that finishes the room (Space closes its introduction). Each click holds
+// the button a while, and each step waits for the one before it.
+void build_a_room(Script& s, uint32_t ms)
+{
+    const auto step = [&](Point p, uint32_t wait = 1500) {
+        s.hold(ms, p);
+        ms += wait;
+    };
+    constexpr Point NEXT{589, 101};
+    step({255, 455});
+    step({233, 81});
+    step({246, 198});
+    s.at(ms, "move -5000 -5000").at(ms, "move 330 100").at(ms + 100, "down left");
+    for (uint32_t t = ms + 300; t <= ms + 900; t += 200)
+        s.at(t, "move 0 25");
+    s.at(ms + 1100, "up left");
+    ms += 3000;
+    step(NEXT);
+    step({349, 201});
+    step(NEXT, 3000);
+    for (Point p : {Point{380, 130}, Point{280, 150}, Point{305, 170}})
+        step(p, 2000);
+    step({497, 101});
+    step({379, 77});
+    step({490, 295});
+    step({250, 140}, 2000);
+    step(NEXT, 2000);
+    s.key(ms, "SPACE");
+}
+
+// The town map's plan, and the tiles of the second hospital's building.
+constexpr int PLAN_LEFT = 230, PLAN_TOP = 25, PLAN_SIDE = 3 * 128;
+constexpr int SECOND_BUILDING_LEFT = 84, SECOND_BUILDING_RIGHT = 103, BUILDING_TOP = 22, BUILDING_BOTTOM = 35;
+
+// The guest builds a room to its end while the host plays on. Near the end
+// both open the town map and switch its five layers off, so that the plan
+// shows land and walls: the host's plan, like the guest's, shows the new
+// room's walls inside the guest's building and differs from the plan of
+// the same game without the room nowhere else; the machines end in step.
+TEST(NetworkBuilding, ARoomAGuestBuildsToItsEndIsOnEveryMachine)
+{
+    constexpr uint32_t END_TICK = 4000;
+    std::vector<Outcome> games[2];
+    for (const bool build : {false, true}) {
+        std::vector<Script> scripts = {host_script(NAMES[0], IPX_SERVICE), join_script(NAMES[1], IPX_SERVICE)};
+        for (Script& s : scripts) {
+            for (uint32_t t = 30000; t < 40000; t += 2000)
+                s.key(t, "SPACE");
+            s.key(120000, "T");
+            for (int i = 0; i < 5; ++i)
+                s.hold(122000 + 1000 * static_cast<uint32_t>(i), Point{35, 77 + 40 * i});
+        }
+        if (build)
+            build_a_room(scripts[1], 45000);
+        games[build] = play_ipx(build ? "room" : "no-room", 2,
+                                {"HOSPITAL_TICKS=" + std::to_string(END_TICK), FRAME_DUMP}, {}, scripts);
+        expect_lock_step(games[build], 2, END_TICK);
+        for (const Outcome& m : games[build]) {
+            EXPECT_EQ(m.resent, 0u) << "a resynchronisation ran";
+            ASSERT_EQ(m.frame_dump.width, 640);
+        }
+    }
+    const Dump& host = games[1][0].frame_dump;
+    const Dump& guest = games[1][1].frame_dump;
+    const Dump& without = games[0][0].frame_dump;
+    int apart = 0, room = 0, elsewhere = 0;
+    for (int y = PLAN_TOP; y < PLAN_TOP + PLAN_SIDE; ++y)
+        for (int x = PLAN_LEFT; x < PLAN_LEFT + PLAN_SIDE; ++x) {
+            apart += host.at(x, y) != guest.at(x, y);
+            if (host.at(x, y) == without.at(x, y))
+                continue;
+            const int tx = (x - PLAN_LEFT) / 3, ty = (y - PLAN_TOP) / 3;
+            ++(tx >= SECOND_BUILDING_LEFT && tx <= SECOND_BUILDING_RIGHT && ty >= BUILDING_TOP && ty <= BUILDING_BOTTOM
+                   ? room
+                   : elsewhere);
+        }
+    EXPECT_EQ(apart, 0) << "the machines' plans differ";
+    EXPECT_GT(room, 20) << "no room in the guest's building on the host's plan";
+    EXPECT_EQ(elsewhere, 0);
+}
+
 // A line typed on one machine (Alt+4 opens the chat to all, F4 keeps every
 // other player as its recipients, Enter sends) runs across the ticker of
 // the other: its last frame differs from that of the same game without the
