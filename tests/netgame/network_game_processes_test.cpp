@@ -361,9 +361,9 @@ int plot_pixels_like(const Dump& d, Point land)
 // which takes both machines into its auction, and bids. In one game the
 // host bids as well, every second for a while (on the town map its clicks
 // fall where nothing is), and so outbids the guest. When the gavel falls
-// the plot joins the highest bidder's hospital on both machines: each goes
-// back to its town map, which shows the plot in the colour of the winner's
-// own land, and the machines end in step.
+// the plot joins the highest bidder's hospital on both machines: each one's
+// town map shows the plot in the colour of the winner's own land, and the
+// machines end in step.
 TEST(NetworkAuction, ThePlotForSaleJoinsTheHighestBiddersHospitalOnEveryMachine)
 {
     constexpr uint32_t END_TICK = 3000;
@@ -385,6 +385,11 @@ TEST(NetworkAuction, ThePlotForSaleJoinsTheHighestBiddersHospitalOnEveryMachine)
         if (c.host_bids)
             for (uint32_t t = 42000; t < 80000; t += 1000)
                 scripts[0].hold(t, OTHER_BID);
+        // The auction goes back to the screen each machine came from: a
+        // host whose clock ran behind may have entered it from the game.
+        // T opens the town map there, and does nothing on it.
+        for (Script& s : scripts)
+            s.key(110000, "T");
         const std::vector<Outcome> o =
             play_ipx(c.name, 2, {"HOSPITAL_TICKS=" + std::to_string(END_TICK), FRAME_DUMP}, {}, scripts);
         expect_lock_step(o, 2, END_TICK);
