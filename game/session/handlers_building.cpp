@@ -11,6 +11,7 @@
 #include "game/display/main_loop_state.h"
 #include "game/display/utilities.h"
 #include "game/files/level_file.h"
+#include "game/settings/options.h"
 #include "game/sim/outcome.h"
 #include "game/sim/staff.h"
 #include "game/sound/sound.h"
@@ -148,7 +149,7 @@ bool cmd_buy_parcel(int p, CommandRecord& r)
     // for the purchase, so every world changes alike.
     if (level_map()) {
         buy_parcel(r.arg1, p);
-    } else if (const Rodadezi* h = rodadezi_record(p); h && hold_level_map(h->level)) {
+    } else if (hold_level_map(shell_options().level_number)) {
         apply_parcels(1);
         buy_parcel(r.arg1, p);
         release_level_block();

@@ -158,6 +158,10 @@ bool exchange_level_choice()
         return false;
     }
     s.level = host.level;
+    // The level number is the shell's as in any game: the town map and a
+    // parcel's purchase load that level's map (a hospital's level byte
+    // says 1 on a network level).
+    shell_options().level_number = host.level;
     std::memcpy(shell_options().level_set_name, host.level_set, sizeof host.level_set);
     read_level_set_description(shell_options().level_set_name);
     return true;

@@ -26,10 +26,15 @@ constexpr int32_t RATING_MAX = 100000;
 // An amount computed in 64 bits, booked within 32.
 int32_t to_i32(int64_t v) { return static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v); }
 
-// The interest rate of the player's level row.
+// The interest rate of the player's level row. In a network game each
+// machine sets the level byte of its own hospital only, the others' stay
+// 0 there; every hospital pays at the row of the level being played, which
+// each machine's own hospital holds, so that all machines book alike.
 int64_t interest_rate(const Rodadezi& h)
 {
-    const int row = h.level < TOWN_ROWS ? h.level : 0;
+    const Rodadezi* own = is_network_game() ? rodadezi_record(local_player()) : nullptr;
+    const int level = own ? own->level : h.level;
+    const int row = level < TOWN_ROWS ? level : 0;
     return level_tables().towns[row].InterestRate;
 }
 

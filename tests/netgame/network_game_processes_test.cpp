@@ -332,6 +332,165 @@ TEST(NetworkPause, AMachineWhoseDisplayGoesAwayPausesTheGameAndResumesItInStep)
     EXPECT_EQ(paused[0].hash, plain[0].hash) << "the pause changed the game";
 }
 
+// The town map's plan at 640 x 480: tile (x, y) at (230 + 3x, 25 + 3y).
+Point plan_tile(int x, int y) { return Point{230 + 3 * x, 25 + 3 * y}; }
+// The network level's plot for sale (tiles 12..21 by 44..53), a tile of the
+// first hospital's lawn and one of the second's.
+constexpr int PLOT_LEFT = 12, PLOT_TOP = 44, PLOT_SIDE = 10;
+const Point PLOT = plan_tile(PLOT_LEFT + 4, PLOT_TOP + 4);
+const Point FIRST_LAWN = plan_tile(14, 40);
+const Point SECOND_LAWN = plan_tile(80, 40);
+// The bid screen's two bid buttons; where the second lies the town map
+// has nothing to click.
+constexpr Point BID{100, 440};
+constexpr Point OTHER_BID{540, 445};
+
+// The pixels of the plot's tiles on a town map frame that have the colour
+// at `land`.
+int plot_pixels_like(const Dump& d, Point land)
+{
+    const Point from = plan_tile(PLOT_LEFT, PLOT_TOP);
+    int n = 0;
+    for (int y = from.y; y < from.y + 3 * PLOT_SIDE; ++y)
+        for (int x = from.x; x < from.x + 3 * PLOT_SIDE; ++x)
+            n += d.at(x, y) == d.at(land.x, land.y);
+    return n;
+}
+
+// Both players open the town map (T). The guest clicks the plot for sale,
+// which takes both machines into its auction, and bids. In one game the
+// host bids as well, every second for a while (on the town map its clicks
+// fall where nothing is), and so outbids the guest. When the gavel falls
+// the plot joins the highest bidder's hospital on both machines: each one's
+// town map shows the plot in the colour of the winner's own land, and the
+// machines end in step.
+TEST(NetworkAuction, ThePlotForSaleJoinsTheHighestBiddersHospitalOnEveryMachine)
+{
+    constexpr uint32_t END_TICK = 3000;
+    constexpr int PLOT_PIXELS = 9 * PLOT_SIDE * PLOT_SIDE;
+    const struct {
+        const char* name;
+        bool host_bids;
+        Point winner, loser;
+    } cases[] = {{"auction-guest", false, SECOND_LAWN, FIRST_LAWN}, {"auction-host", true, FIRST_LAWN, SECOND_LAWN}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Script> scripts = {host_script(NAMES[0], IPX_SERVICE), join_script(NAMES[1], IPX_SERVICE)};
+        // Space closes the level's opening box.
+        for (Script& s : scripts)
+            for (uint32_t t = 30000; t < 40000; t += 2000)
+                s.key(t, "SPACE");
+        scripts[0].key(41000, "T");
+        scripts[1].key(44000, "T").hold(47000, PLOT).hold(50000, BID);
+        if (c.host_bids)
+            for (uint32_t t = 42000; t < 80000; t += 1000)
+                scripts[0].hold(t, OTHER_BID);
+        // The auction goes back to the screen each machine came from: a
+        // host whose clock ran behind may have entered it from the game.
+        // T opens the town map there, and does nothing on it.
+        for (Script& s : scripts)
+            s.key(110000, "T");
+        const std::vector<Outcome> o =
+            play_ipx(c.name, 2, {"HOSPITAL_TICKS=" + std::to_string(END_TICK), FRAME_DUMP}, {}, scripts);
+        expect_lock_step(o, 2, END_TICK);
+        for (size_t i = 0; i < o.size(); ++i) {
+            SCOPED_TRACE("machine " + std::to_string(i));
+            EXPECT_EQ(o[i].resent, 0u) << "a resynchronisation ran";
+            const Dump& d = o[i].frame_dump;
+            ASSERT_EQ(d.width, 640);
+            ASSERT_NE(d.at(c.winner.x, c.winner.y), d.at(c.loser.x, c.loser.y)) << "not the town map";
+            EXPECT_GT(plot_pixels_like(d, c.winner), PLOT_PIXELS / 2) << "the plot is not the winner's";
+            EXPECT_EQ(plot_pixels_like(d, c.loser), 0);
+        }
+    }
+}
+
+// A player's script that builds a consulting room in its hospital through
+// the windows, from `ms` on its clock: the panel's build button, the room's
+// category and kind, the floor dragged out, next, the door, next (the
+// walls), the three objects the room needs each put where it fits, one
+// more object bought through the furnish window and put down, and the tick
+// that finishes the room (Space closes its introduction). Each click holds
+// the button a while, and each step waits for the one before it.
+void build_a_room(Script& s, uint32_t ms)
+{
+    const auto step = [&](Point p, uint32_t wait = 1500) {
+        s.hold(ms, p);
+        ms += wait;
+    };
+    constexpr Point NEXT{589, 101};
+    step({255, 455});
+    step({233, 81});
+    step({246, 198});
+    s.at(ms, "move -5000 -5000").at(ms, "move 330 100").at(ms + 100, "down left");
+    for (uint32_t t = ms + 300; t <= ms + 900; t += 200)
+        s.at(t, "move 0 25");
+    s.at(ms + 1100, "up left");
+    ms += 3000;
+    step(NEXT);
+    step({349, 201});
+    step(NEXT, 3000);
+    for (Point p : {Point{380, 130}, Point{280, 150}, Point{305, 170}})
+        step(p, 2000);
+    step({497, 101});
+    step({379, 77});
+    step({490, 295});
+    step({250, 140}, 2000);
+    step(NEXT, 2000);
+    s.key(ms, "SPACE");
+}
+
+// The town map's plan, and the tiles of the second hospital's building.
+constexpr int PLAN_LEFT = 230, PLAN_TOP = 25, PLAN_SIDE = 3 * 128;
+constexpr int SECOND_BUILDING_LEFT = 84, SECOND_BUILDING_RIGHT = 103, BUILDING_TOP = 22, BUILDING_BOTTOM = 35;
+
+// The guest builds a room to its end while the host plays on. Near the end
+// both open the town map and switch its five layers off, so that the plan
+// shows land and walls: the host's plan, like the guest's, shows the new
+// room's walls inside the guest's building and differs from the plan of
+// the same game without the room nowhere else; the machines end in step.
+TEST(NetworkBuilding, ARoomAGuestBuildsToItsEndIsOnEveryMachine)
+{
+    constexpr uint32_t END_TICK = 4000;
+    std::vector<Outcome> games[2];
+    for (const bool build : {false, true}) {
+        std::vector<Script> scripts = {host_script(NAMES[0], IPX_SERVICE), join_script(NAMES[1], IPX_SERVICE)};
+        for (Script& s : scripts) {
+            for (uint32_t t = 30000; t < 40000; t += 2000)
+                s.key(t, "SPACE");
+            s.key(120000, "T");
+            for (int i = 0; i < 5; ++i)
+                s.hold(122000 + 1000 * static_cast<uint32_t>(i), Point{35, 77 + 40 * i});
+        }
+        if (build)
+            build_a_room(scripts[1], 45000);
+        games[build] = play_ipx(build ? "room" : "no-room", 2,
+                                {"HOSPITAL_TICKS=" + std::to_string(END_TICK), FRAME_DUMP}, {}, scripts);
+        expect_lock_step(games[build], 2, END_TICK);
+        for (const Outcome& m : games[build]) {
+            EXPECT_EQ(m.resent, 0u) << "a resynchronisation ran";
+            ASSERT_EQ(m.frame_dump.width, 640);
+        }
+    }
+    const Dump& host = games[1][0].frame_dump;
+    const Dump& guest = games[1][1].frame_dump;
+    const Dump& without = games[0][0].frame_dump;
+    int apart = 0, room = 0, elsewhere = 0;
+    for (int y = PLAN_TOP; y < PLAN_TOP + PLAN_SIDE; ++y)
+        for (int x = PLAN_LEFT; x < PLAN_LEFT + PLAN_SIDE; ++x) {
+            apart += host.at(x, y) != guest.at(x, y);
+            if (host.at(x, y) == without.at(x, y))
+                continue;
+            const int tx = (x - PLAN_LEFT) / 3, ty = (y - PLAN_TOP) / 3;
+            ++(tx >= SECOND_BUILDING_LEFT && tx <= SECOND_BUILDING_RIGHT && ty >= BUILDING_TOP && ty <= BUILDING_BOTTOM
+                   ? room
+                   : elsewhere);
+        }
+    EXPECT_EQ(apart, 0) << "the machines' plans differ";
+    EXPECT_GT(room, 20) << "no room in the guest's building on the host's plan";
+    EXPECT_EQ(elsewhere, 0);
+}
+
 // A line typed on one machine (Alt+4 opens the chat to all, F4 keeps every
 // other player as its recipients, Enter sends) runs across the ticker of
 // the other: its last frame differs from that of the same game without the

@@ -172,6 +172,7 @@ TEST_F(LevelChoiceTest, EveryMachineTakesTheHostsChoiceOrRefusesIt)
         network_setup_state().phase = NET_PHASE_STARTING;
         std::snprintf(shell_options().level_set_name, LEVEL_SET_NAME_SIZE, "%s", "OWN");
         net_level_state().level = 9;
+        shell_options().level_number = 9;
         static LevelChoiceRecord host;
         host = c.host;
         network_seam().exchange = [](void* buffer, int size, const void* own) {
@@ -185,10 +186,12 @@ TEST_F(LevelChoiceTest, EveryMachineTakesTheHostsChoiceOrRefusesIt)
         EXPECT_EQ(net_level_state().choices[1].level, 9) << c.what;
         if (c.taken) {
             EXPECT_EQ(net_level_state().level, 1) << c.what;
+            EXPECT_EQ(shell_options().level_number, 1) << c.what << ": the level the shell plays";
             EXPECT_STREQ(shell_options().level_set_name, "NET") << c.what;
             EXPECT_STREQ(level_set_state().description, "NETWORK") << c.what;
         } else {
             EXPECT_EQ(net_level_state().level, 9) << c.what;
+            EXPECT_EQ(shell_options().level_number, 9) << c.what;
             EXPECT_STREQ(shell_options().level_set_name, "OWN") << c.what;
             EXPECT_EQ(network_setup_state().phase, NET_PHASE_IDLE) << c.what;
             EXPECT_EQ(std::string(network_setup_state().message), text(NET_TEXT_LEVEL_REFUSED)) << c.what;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/players.h"
+#include "game/core/session.h"
 #include "game/sim/level_tables.h"
 #include "game/sim/money.h"
 #include "tests/sim/hospital_fixture.h"
@@ -92,6 +93,38 @@ TEST_F(BillsTest, InterestUsesThePlayersLevelRow)
     h->balance = 0;
     book_loan_interest(0);
     EXPECT_EQ(val(h->balance), -(level_tables().towns[0].InterestRate * 10000 / 10000 / 12));
+}
+
+// In a network game each machine sets the level byte of its own hospital
+// only. Seen from either machine of a game of two, each hospital's loan
+// and overdraft cost the same, at the row of the level being played.
+TEST_F(BillsTest, InANetworkGameEveryMachineChargesEachHospitalAtTheLevelsRow)
+{
+    player_state().player_count = 2;
+    session_state().players[0].active = 1;
+    session_state().players[1].active = 1;
+    level_tables().towns[0].InterestRate = 2400;
+    level_tables().towns[3].InterestRate = 600;
+    int32_t seen[2][2] = {};
+    for (int machine = 0; machine < 2; ++machine) {
+        player_state().local_player = machine;
+        for (int p = 0; p < 2; ++p) {
+            Rodadezi* r = rodadezi_record(p);
+            r->level = p == machine ? 3 : 0;
+            r->loan = 10000;
+            r->balance = -12000;
+        }
+        for (int p = 0; p < 2; ++p) {
+            book_loan_interest(p);
+            book_overdraft_interest(p);
+            seen[machine][p] = rodadezi_record(p)->balance;
+        }
+    }
+    const int32_t at_row_3 = -12000 - 50 + (600 * (-12000 - 50) * 2 / 10000) / 12;
+    for (int p = 0; p < 2; ++p) {
+        EXPECT_EQ(seen[0][p], at_row_3) << "player " << p << " seen from machine 0";
+        EXPECT_EQ(seen[1][p], at_row_3) << "player " << p << " seen from machine 1";
+    }
 }
 
 TEST_F(BillsTest, HeatingBillIsRadiatorsTimesLevelTimesPrice)

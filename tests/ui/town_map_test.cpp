@@ -107,6 +107,29 @@ TEST_F(TownMapTest, TheGavelTableHas101Entries)
     EXPECT_EQ(gavel_sprite(250), 4) << "past the table: its last entry";
 }
 
+// A network level's number is above those a hospital's level byte holds
+// (the byte says 1 there): the town map and the bid screen ask for the map
+// of the level being played. Without it (no such file here) they leave.
+TEST_F(TownMapTest, TheTownMapAndTheBidScreenLoadTheMapOfTheLevelBeingPlayed)
+{
+    static int asked;
+    ui_hooks().level_number = [] { return 15; };
+    ui_hooks().level_map_file_size = [](int level) {
+        asked = level;
+        return uint32_t{0};
+    };
+    Rodadezi* h = rodadezi_record(local_player());
+    ASSERT_NE(h, nullptr);
+    h->level = 1;
+    for (const uint8_t step : {uint8_t{0}, uint8_t{TOWN_MAP_BID_START}}) {
+        asked = -1;
+        town_map_state().step = step;
+        town_map_screen();
+        EXPECT_EQ(asked, 15) << "step " << +step;
+        EXPECT_EQ(town_map_state().step, TOWN_MAP_LEAVE) << "step " << +step;
+    }
+}
+
 TEST_F(TownMapTest, TheHeatingButtonsStopAt1And10)
 {
     Rodadezi* h = rodadezi_record(local_player());

@@ -123,11 +123,10 @@ int map_parcel(const LevelMap& m, int cell)
     return p < PARCEL_COUNT ? p : 0;
 }
 
-int current_level()
-{
-    const Rodadezi* h = rodadezi_record(local_player());
-    return h ? h->level : 0;
-}
+// The level being played: its map, town and parcel rules. A network
+// level's number is above those that a hospital's level byte holds (the
+// byte says 1 there), so it is the shell's level number, not the byte.
+int current_level() { return ui_hooks().level_number(); }
 
 void clear_latches()
 {
