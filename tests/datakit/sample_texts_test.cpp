@@ -15,6 +15,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "game/core/books.h"
@@ -22,6 +23,7 @@
 #include "game/settings/language.h"
 #include "game/settings/player_details.h"
 #include "game/sim/disasters.h"
+#include "game/ui/panel/control_panel.h"
 #include "game/ui/window_tables.h"
 #include "game/view/screen_layout.h"
 #include "game/view/view_mouse.h"
@@ -29,6 +31,8 @@
 #include "library/datatable.h"
 #include "library/files.h"
 #include "library/memory.h"
+#include "library/screen.h"
+#include "library/sprite_fill_runs.h"
 #include "library/spritesheet.h"
 #include "platform/files.h"
 #include "tools/datakit/language_set.h"
@@ -110,6 +114,38 @@ struct SampleTexts : ::testing::Test {
             w += at < sprites.size() ? sprites[at] : 0;
         }
         return w;
+    }
+
+    static std::vector<uint8_t> file_bytes(const std::string& name)
+    {
+        std::vector<uint8_t> bytes(static_cast<size_t>(std::max(0, GaFileLengthRnc(name.c_str()))));
+        EXPECT_GT(GaFileLoadAt(name.c_str(), bytes.data(), static_cast<uint32_t>(bytes.size())), 0) << name;
+        return bytes;
+    }
+    // The first and last row of character c's glyph (plain runs: a row is
+    // control bytes ended by 0, 1 to 127 a literal run of that many colours,
+    // 128 to 255 a skip) that hold a literal run; {height, -1} when none.
+    static std::pair<int, int> inked_rows(const std::vector<uint8_t>& tab, const std::vector<uint8_t>& dat,
+        unsigned char c)
+    {
+        const size_t at = (c - 31u) * 6;
+        if (at + 6 > tab.size())
+            return {0, -1};
+        size_t p = static_cast<size_t>(tab[at]) | static_cast<size_t>(tab[at + 1]) << 8 |
+                   static_cast<size_t>(tab[at + 2]) << 16 | static_cast<size_t>(tab[at + 3]) << 24;
+        const int height = tab[at + 5];
+        int first = height;
+        int last = -1;
+        for (int row = 0; row < height && p < dat.size(); ++row) {
+            for (uint8_t b; p < dat.size() && (b = dat[p++]) != 0;) {
+                if (b < 128) {
+                    first = std::min(first, row);
+                    last = row;
+                    p += b;
+                }
+            }
+        }
+        return {first, last};
     }
 
     // The string at which entry `entry` of a list section starts: entries
@@ -401,6 +437,73 @@ TEST_F(SampleTexts, TheDateFitsThePanelsDateBoxEveryDay)
                 const std::string text = std::to_string(day) + " " + language_text(5, month);
                 EXPECT_LE(width(text), box.x2 - box.x1 + 1) << screen.resolution << ": " << text;
             }
+    }
+}
+
+// The panel's balance (font 5) and date (font 6), placed in their boxes as
+// the panel places them, stand on the paper of the boxes the panel sheet
+// draws, at both resolutions: every inked row of their characters falls
+// inside the box's rectangle and, across the box's middle, on one paper
+// colour, not on the box's frame or below it.
+TEST_F(SampleTexts, ThePanelsBalanceAndDateStandOnTheirBoxesPaper)
+{
+    ASSERT_EQ(load_language_file(), 1);
+    std::string dates = "0123456789 ";
+    for (int month = 0; month < 12; ++month)
+        dates += language_text(5, month);
+    const struct {
+        int font;
+        int rect;
+        std::string characters;
+    } lines[] = {{5, UI_RECT_PANEL_MONEY, "-0123456789 "}, {6, UI_RECT_PANEL_DATE, dates}};
+    const struct {
+        int resolution;
+        const WindowLayout& layout;
+        const char* panel;
+        int width, height;
+    } screens[] = {{RESOLUTION_HIGH, WINDOW_LAYOUT_HIGH, "data/panel02v", 640, 480},
+        {RESOLUTION_LOW, WINDOW_LAYOUT_LOW, "datam/panel02m", 320, 200}};
+    for (const auto& screen : screens) {
+        // The bank button and, beside it, the boxes' sprite, at the foot of
+        // the screen as the panel lays its row out.
+        std::vector<uint8_t> tab = file_bytes(std::string(screen.panel) + ".tab");
+        const std::vector<uint8_t> dat = file_bytes(std::string(screen.panel) + ".dat");
+        ASSERT_GE(tab.size(), 4 * sizeof(GaSprite)) << screen.panel;
+        auto* sprites = reinterpret_cast<GaSprite*>(tab.data());
+        const size_t count = tab.size() / sizeof(GaSprite);
+        ASSERT_EQ(GaSpriteSheetSetup(sprites, sprites + count, dat.data(), dat.data() + dat.size()), 1);
+        std::vector<uint8_t> picture(static_cast<size_t>(screen.width * screen.height), 0);
+        GaScreen& s = ga_screen();
+        s.work_buffer = picture.data();
+        s.buffer_width = screen.width;
+        s.buffer_height = screen.height;
+        GaScreenSetGraphicsWindow(0, 0, screen.width, screen.height);
+        GaSpriteDrawFillRuns(sprites[1].width, screen.height - sprites[3].height, &sprites[3]);
+        GaSpriteSheetReset(sprites, sprites + count, dat.data());
+        const auto at = [&](int x, int y) { return picture[static_cast<size_t>(y * screen.width + x)]; };
+        for (const auto& line : lines) {
+            const std::string stem = font_name_list(screen.resolution)[line.font];
+            const std::vector<uint8_t> font_tab = file_bytes(stem + ".tab");
+            const std::vector<uint8_t> font_dat = file_bytes(stem + ".dat");
+            ASSERT_GE(font_tab.size(), 2 * sizeof(GaSprite)) << stem;
+            const int line_height = font_tab[sizeof(GaSprite) + 5]; // the space's sprite, character 32
+            int first = line_height;
+            int last = -1;
+            for (const unsigned char c : line.characters) {
+                const auto [top, bottom] = inked_rows(font_tab, font_dat, c);
+                first = std::min(first, top);
+                last = std::max(last, bottom);
+            }
+            ASSERT_LE(first, last) << stem << ": no character is inked";
+            const UiRect& box = screen.layout.rects[line.rect];
+            const int y = panel_text_top(box.y1, box.y2, line_height);
+            EXPECT_GE(y + first, box.y1) << screen.resolution << ", font " << line.font;
+            EXPECT_LE(y + last, box.y2) << screen.resolution << ", font " << line.font;
+            const int middle = (box.x1 + box.x2) / 2;
+            const uint8_t paper = at(middle, y + (first + last) / 2);
+            for (int row = y + first; row <= y + last; ++row)
+                EXPECT_EQ(at(middle, row), paper) << screen.resolution << ", font " << line.font << ", row " << row;
+        }
     }
 }
 
