@@ -11,9 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "game/settings/player_details.h"
 #include "game/sim/disasters.h"
 #include "game/ui/panel/control_panel.h"
+#include "game/ui/windows/build_room.h"
 #include "game/ui/window_tables.h"
 #include "game/view/screen_layout.h"
 #include "game/view/view_mouse.h"
@@ -146,6 +149,50 @@ struct SampleTexts : ::testing::Test {
             }
         }
         return {first, last};
+    }
+
+    // Sprite `index` of the fill-run sheet `stem`, drawn at (x, y) on a
+    // picture of width x height (colour 0 elsewhere).
+    static std::vector<uint8_t> fill_sprite_picture(const std::string& stem, size_t index, int width, int height,
+        const std::function<std::pair<int, int>(const GaSprite*)>& place)
+    {
+        std::vector<uint8_t> tab = file_bytes(stem + ".tab");
+        const std::vector<uint8_t> dat = file_bytes(stem + ".dat");
+        std::vector<uint8_t> picture(static_cast<size_t>(width * height), 0);
+        auto* sprites = reinterpret_cast<GaSprite*>(tab.data());
+        const size_t count = tab.size() / sizeof(GaSprite);
+        EXPECT_LT(index, count) << stem;
+        if (index >= count ||
+            GaSpriteSheetSetup(sprites, sprites + count, dat.data(), dat.data() + dat.size()) != 1)
+            return picture;
+        GaScreen& s = ga_screen();
+        s.work_buffer = picture.data();
+        s.buffer_width = width;
+        s.buffer_height = height;
+        GaScreenSetGraphicsWindow(0, 0, width, height);
+        const auto [x, y] = place(sprites);
+        GaSpriteDrawFillRuns(x, y, &sprites[index]);
+        GaSpriteSheetReset(sprites, sprites + count, dat.data());
+        return picture;
+    }
+    // The first and last inked row of a line of `text` in font `font` at
+    // the resolution, and the font's line height.
+    static std::tuple<int, int, int> text_rows(int resolution, int font, const std::string& text)
+    {
+        const std::string stem = font_name_list(resolution)[font];
+        const std::vector<uint8_t> tab = file_bytes(stem + ".tab");
+        const std::vector<uint8_t> dat = file_bytes(stem + ".dat");
+        if (tab.size() < 2 * sizeof(GaSprite))
+            return {0, -1, 0};
+        int first = tab[sizeof(GaSprite) + 5]; // the space's sprite, character 32
+        const int line_height = first;
+        int last = -1;
+        for (const unsigned char c : text) {
+            const auto [top, bottom] = inked_rows(tab, dat, c);
+            first = std::min(first, top);
+            last = std::max(last, bottom);
+        }
+        return {first, last, line_height};
     }
 
     // The string at which entry `entry` of a list section starts: entries
@@ -464,37 +511,14 @@ TEST_F(SampleTexts, ThePanelsBalanceAndDateStandOnTheirBoxesPaper)
     } screens[] = {{RESOLUTION_HIGH, WINDOW_LAYOUT_HIGH, "data/panel02v", 640, 480},
         {RESOLUTION_LOW, WINDOW_LAYOUT_LOW, "datam/panel02m", 320, 200}};
     for (const auto& screen : screens) {
-        // The bank button and, beside it, the boxes' sprite, at the foot of
-        // the screen as the panel lays its row out.
-        std::vector<uint8_t> tab = file_bytes(std::string(screen.panel) + ".tab");
-        const std::vector<uint8_t> dat = file_bytes(std::string(screen.panel) + ".dat");
-        ASSERT_GE(tab.size(), 4 * sizeof(GaSprite)) << screen.panel;
-        auto* sprites = reinterpret_cast<GaSprite*>(tab.data());
-        const size_t count = tab.size() / sizeof(GaSprite);
-        ASSERT_EQ(GaSpriteSheetSetup(sprites, sprites + count, dat.data(), dat.data() + dat.size()), 1);
-        std::vector<uint8_t> picture(static_cast<size_t>(screen.width * screen.height), 0);
-        GaScreen& s = ga_screen();
-        s.work_buffer = picture.data();
-        s.buffer_width = screen.width;
-        s.buffer_height = screen.height;
-        GaScreenSetGraphicsWindow(0, 0, screen.width, screen.height);
-        GaSpriteDrawFillRuns(sprites[1].width, screen.height - sprites[3].height, &sprites[3]);
-        GaSpriteSheetReset(sprites, sprites + count, dat.data());
+        // The boxes' sprite beside the bank button, at the foot of the
+        // screen as the panel lays its row out.
+        const std::vector<uint8_t> picture = fill_sprite_picture(screen.panel, 3, screen.width, screen.height,
+            [&](const GaSprite* sprites) { return std::pair{sprites[1].width, screen.height - sprites[3].height}; });
         const auto at = [&](int x, int y) { return picture[static_cast<size_t>(y * screen.width + x)]; };
         for (const auto& line : lines) {
-            const std::string stem = font_name_list(screen.resolution)[line.font];
-            const std::vector<uint8_t> font_tab = file_bytes(stem + ".tab");
-            const std::vector<uint8_t> font_dat = file_bytes(stem + ".dat");
-            ASSERT_GE(font_tab.size(), 2 * sizeof(GaSprite)) << stem;
-            const int line_height = font_tab[sizeof(GaSprite) + 5]; // the space's sprite, character 32
-            int first = line_height;
-            int last = -1;
-            for (const unsigned char c : line.characters) {
-                const auto [top, bottom] = inked_rows(font_tab, font_dat, c);
-                first = std::min(first, top);
-                last = std::max(last, bottom);
-            }
-            ASSERT_LE(first, last) << stem << ": no character is inked";
+            const auto [first, last, line_height] = text_rows(screen.resolution, line.font, line.characters);
+            ASSERT_LE(first, last) << "font " << line.font << ": no character is inked";
             const UiRect& box = screen.layout.rects[line.rect];
             const int y = panel_text_top(box.y1, box.y2, line_height);
             EXPECT_GE(y + first, box.y1) << screen.resolution << ", font " << line.font;
@@ -503,6 +527,39 @@ TEST_F(SampleTexts, ThePanelsBalanceAndDateStandOnTheirBoxesPaper)
             const uint8_t paper = at(middle, y + (first + last) / 2);
             for (int row = y + first; row <= y + last; ++row)
                 EXPECT_EQ(at(middle, row), paper) << screen.resolution << ", font " << line.font << ", row " << row;
+        }
+    }
+}
+
+// The build window's category captions (section 18, fonts 1 and 2, the
+// lit one bold) stand on the face of their buttons at both resolutions:
+// no inked row of a caption falls on the button's frame or below it.
+TEST_F(SampleTexts, TheBuildWindowsCategoryCaptionsStandOnTheirButtons)
+{
+    ASSERT_EQ(load_language_file(), 1);
+    constexpr int BUILD_WINDOW = 9;
+    const struct {
+        int resolution;
+        const WindowLayout& layout;
+        const char* bank;
+    } screens[] = {{RESOLUTION_HIGH, WINDOW_LAYOUT_HIGH, "qdata/req09v"}, {RESOLUTION_LOW, WINDOW_LAYOUT_LOW, "datam/mutton01"}};
+    for (const auto& screen : screens) {
+        const int text_row = build_category_text_row(screen.resolution == RESOLUTION_HIGH);
+        for (int k = 0; k < BUILD_CATEGORIES; ++k) {
+            const Button& button = screen.layout.buttons[screen.layout.first_button[BUILD_WINDOW] + k];
+            const std::vector<uint8_t> face = fill_sprite_picture(screen.bank, static_cast<size_t>(button.normal_sprite),
+                button.width, button.height, [](const GaSprite*) { return std::pair{0, 0}; });
+            const std::string caption = language_text(18, BUILD_FIRST_SHOWN_CATEGORY + k);
+            for (const int font : {1, 2}) {
+                const auto [first, last, line_height] = text_rows(screen.resolution, font, caption);
+                ASSERT_LE(first, last) << caption;
+                ASSERT_LT(text_row + last, button.height) << screen.resolution << ": " << caption;
+                const int middle = button.width / 2;
+                const uint8_t paper = face[static_cast<size_t>((text_row + (first + last) / 2) * button.width + middle)];
+                for (int row = text_row + first; row <= text_row + last; ++row)
+                    EXPECT_EQ(face[static_cast<size_t>(row * button.width + middle)], paper)
+                        << screen.resolution << ", font " << font << ": " << caption << ", row " << row;
+            }
         }
     }
 }
