@@ -11,10 +11,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "game/core/books.h"
@@ -22,7 +25,9 @@
 #include "game/settings/language.h"
 #include "game/settings/player_details.h"
 #include "game/sim/disasters.h"
+#include "game/ui/panel/control_panel.h"
 #include "game/ui/window_rects.h"
+#include "game/ui/windows/build_room.h"
 #include "game/ui/window_tables.h"
 #include "game/view/screen_layout.h"
 #include "game/view/view_mouse.h"
@@ -30,6 +35,8 @@
 #include "library/datatable.h"
 #include "library/files.h"
 #include "library/memory.h"
+#include "library/screen.h"
+#include "library/sprite_fill_runs.h"
 #include "library/spritesheet.h"
 #include "platform/files.h"
 #include "tools/datakit/language_set.h"
@@ -111,6 +118,82 @@ struct SampleTexts : ::testing::Test {
             w += at < sprites.size() ? sprites[at] : 0;
         }
         return w;
+    }
+
+    static std::vector<uint8_t> file_bytes(const std::string& name)
+    {
+        std::vector<uint8_t> bytes(static_cast<size_t>(std::max(0, GaFileLengthRnc(name.c_str()))));
+        EXPECT_GT(GaFileLoadAt(name.c_str(), bytes.data(), static_cast<uint32_t>(bytes.size())), 0) << name;
+        return bytes;
+    }
+    // The first and last row of character c's glyph (plain runs: a row is
+    // control bytes ended by 0, 1 to 127 a literal run of that many colours,
+    // 128 to 255 a skip) that hold a literal run; {height, -1} when none.
+    static std::pair<int, int> inked_rows(const std::vector<uint8_t>& tab, const std::vector<uint8_t>& dat,
+        unsigned char c)
+    {
+        const size_t at = (c - 31u) * 6;
+        if (at + 6 > tab.size())
+            return {0, -1};
+        size_t p = static_cast<size_t>(tab[at]) | static_cast<size_t>(tab[at + 1]) << 8 |
+                   static_cast<size_t>(tab[at + 2]) << 16 | static_cast<size_t>(tab[at + 3]) << 24;
+        const int height = tab[at + 5];
+        int first = height;
+        int last = -1;
+        for (int row = 0; row < height && p < dat.size(); ++row) {
+            for (uint8_t b; p < dat.size() && (b = dat[p++]) != 0;) {
+                if (b < 128) {
+                    first = std::min(first, row);
+                    last = row;
+                    p += b;
+                }
+            }
+        }
+        return {first, last};
+    }
+
+    // Sprite `index` of the fill-run sheet `stem`, drawn at (x, y) on a
+    // picture of width x height (colour 0 elsewhere).
+    static std::vector<uint8_t> fill_sprite_picture(const std::string& stem, size_t index, int width, int height,
+        const std::function<std::pair<int, int>(const GaSprite*)>& place)
+    {
+        std::vector<uint8_t> tab = file_bytes(stem + ".tab");
+        const std::vector<uint8_t> dat = file_bytes(stem + ".dat");
+        std::vector<uint8_t> picture(static_cast<size_t>(width * height), 0);
+        auto* sprites = reinterpret_cast<GaSprite*>(tab.data());
+        const size_t count = tab.size() / sizeof(GaSprite);
+        EXPECT_LT(index, count) << stem;
+        if (index >= count ||
+            GaSpriteSheetSetup(sprites, sprites + count, dat.data(), dat.data() + dat.size()) != 1)
+            return picture;
+        GaScreen& s = ga_screen();
+        s.work_buffer = picture.data();
+        s.buffer_width = width;
+        s.buffer_height = height;
+        GaScreenSetGraphicsWindow(0, 0, width, height);
+        const auto [x, y] = place(sprites);
+        GaSpriteDrawFillRuns(x, y, &sprites[index]);
+        GaSpriteSheetReset(sprites, sprites + count, dat.data());
+        return picture;
+    }
+    // The first and last inked row of a line of `text` in font `font` at
+    // the resolution, and the font's line height.
+    static std::tuple<int, int, int> text_rows(int resolution, int font, const std::string& text)
+    {
+        const std::string stem = font_name_list(resolution)[font];
+        const std::vector<uint8_t> tab = file_bytes(stem + ".tab");
+        const std::vector<uint8_t> dat = file_bytes(stem + ".dat");
+        if (tab.size() < 2 * sizeof(GaSprite))
+            return {0, -1, 0};
+        int first = tab[sizeof(GaSprite) + 5]; // the space's sprite, character 32
+        const int line_height = first;
+        int last = -1;
+        for (const unsigned char c : text) {
+            const auto [top, bottom] = inked_rows(tab, dat, c);
+            first = std::min(first, top);
+            last = std::max(last, bottom);
+        }
+        return {first, last, line_height};
     }
 
     // The string at which entry `entry` of a list section starts: entries
@@ -402,6 +485,83 @@ TEST_F(SampleTexts, TheDateFitsThePanelsDateBoxEveryDay)
                 const std::string text = std::to_string(day) + " " + language_text(5, month);
                 EXPECT_LE(width(text), box.x2 - box.x1 + 1) << screen.resolution << ": " << text;
             }
+    }
+}
+
+// The panel's balance (font 5) and date (font 6), placed in their boxes as
+// the panel places them, stand on the paper of the boxes the panel sheet
+// draws, at both resolutions: every inked row of their characters falls
+// inside the box's rectangle and, across the box's middle, on one paper
+// colour, not on the box's frame or below it.
+TEST_F(SampleTexts, ThePanelsBalanceAndDateStandOnTheirBoxesPaper)
+{
+    ASSERT_EQ(load_language_file(), 1);
+    std::string dates = "0123456789 ";
+    for (int month = 0; month < 12; ++month)
+        dates += language_text(5, month);
+    const struct {
+        int font;
+        int rect;
+        std::string characters;
+    } lines[] = {{5, UI_RECT_PANEL_MONEY, "-0123456789 "}, {6, UI_RECT_PANEL_DATE, dates}};
+    const struct {
+        int resolution;
+        const WindowLayout& layout;
+        const char* panel;
+        int width, height;
+    } screens[] = {{RESOLUTION_HIGH, WINDOW_LAYOUT_HIGH, "data/panel02v", 640, 480},
+        {RESOLUTION_LOW, WINDOW_LAYOUT_LOW, "datam/panel02m", 320, 200}};
+    for (const auto& screen : screens) {
+        // The boxes' sprite beside the bank button, at the foot of the
+        // screen as the panel lays its row out.
+        const std::vector<uint8_t> picture = fill_sprite_picture(screen.panel, 3, screen.width, screen.height,
+            [&](const GaSprite* sprites) { return std::pair{sprites[1].width, screen.height - sprites[3].height}; });
+        const auto at = [&](int x, int y) { return picture[static_cast<size_t>(y * screen.width + x)]; };
+        for (const auto& line : lines) {
+            const auto [first, last, line_height] = text_rows(screen.resolution, line.font, line.characters);
+            ASSERT_LE(first, last) << "font " << line.font << ": no character is inked";
+            const UiRect& box = screen.layout.rects[line.rect];
+            const int y = panel_text_top(box.y1, box.y2, line_height);
+            EXPECT_GE(y + first, box.y1) << screen.resolution << ", font " << line.font;
+            EXPECT_LE(y + last, box.y2) << screen.resolution << ", font " << line.font;
+            const int middle = (box.x1 + box.x2) / 2;
+            const uint8_t paper = at(middle, y + (first + last) / 2);
+            for (int row = y + first; row <= y + last; ++row)
+                EXPECT_EQ(at(middle, row), paper) << screen.resolution << ", font " << line.font << ", row " << row;
+        }
+    }
+}
+
+// The build window's category captions (section 18, fonts 1 and 2, the
+// lit one bold) stand on the face of their buttons at both resolutions:
+// no inked row of a caption falls on the button's frame or below it.
+TEST_F(SampleTexts, TheBuildWindowsCategoryCaptionsStandOnTheirButtons)
+{
+    ASSERT_EQ(load_language_file(), 1);
+    constexpr int BUILD_WINDOW = 9;
+    const struct {
+        int resolution;
+        const WindowLayout& layout;
+        const char* bank;
+    } screens[] = {{RESOLUTION_HIGH, WINDOW_LAYOUT_HIGH, "qdata/req09v"}, {RESOLUTION_LOW, WINDOW_LAYOUT_LOW, "datam/mutton01"}};
+    for (const auto& screen : screens) {
+        const int text_row = build_category_text_row(screen.resolution == RESOLUTION_HIGH);
+        for (int k = 0; k < BUILD_CATEGORIES; ++k) {
+            const Button& button = screen.layout.buttons[screen.layout.first_button[BUILD_WINDOW] + k];
+            const std::vector<uint8_t> face = fill_sprite_picture(screen.bank, static_cast<size_t>(button.normal_sprite),
+                button.width, button.height, [](const GaSprite*) { return std::pair{0, 0}; });
+            const std::string caption = language_text(18, BUILD_FIRST_SHOWN_CATEGORY + k);
+            for (const int font : {1, 2}) {
+                const auto [first, last, line_height] = text_rows(screen.resolution, font, caption);
+                ASSERT_LE(first, last) << caption;
+                ASSERT_LT(text_row + last, button.height) << screen.resolution << ": " << caption;
+                const int middle = button.width / 2;
+                const uint8_t paper = face[static_cast<size_t>((text_row + (first + last) / 2) * button.width + middle)];
+                for (int row = text_row + first; row <= text_row + last; ++row)
+                    EXPECT_EQ(face[static_cast<size_t>(row * button.width + middle)], paper)
+                        << screen.resolution << ", font " << font << ": " << caption << ", row " << row;
+            }
+        }
     }
 }
 

@@ -217,20 +217,20 @@ void draw_money()
     char now[16];
     std::snprintf(now, sizeof now, "%7d", static_cast<int>(balance));
     const int colour = TEXT_OWN_COLOURS;
+    ui_hooks().select_font(MONEY_FONT);
+    const int font_height = GaTextStringHeight("0");
+    const int line = panel_text_top(box.y1, box.y2, font_height);
     if (s.shown_balance == balance) {
-        draw_text_in(now, MONEY_FONT, colour, box.x1 + 2, box.y1 + 2, box, GA_DRAW_TEXT_LEFT);
+        draw_text_in(now, MONEY_FONT, colour, box.x1 + 2, line, box, GA_DRAW_TEXT_LEFT);
         return;
     }
     // The new balance rolls in from above, the shown one moving down out
     // of the box, the box's first digit place left alone.
     char shown[16];
     std::snprintf(shown, sizeof shown, "%7d", static_cast<int>(s.shown_balance));
-    ui_hooks().select_font(MONEY_FONT);
     const int digit = GaTextStringWidth("0");
-    const int font_height = GaTextStringHeight("0");
     UiRect clip = box;
     clip.x1 = static_cast<int16_t>(std::min<int>(box.x2, box.x1 + digit));
-    const int line = box.y1 + 2;
     const int offset = ROLL_PIXELS * s.roll_step;
     draw_text_in(now, MONEY_FONT, colour, box.x1 + 2, line + offset - font_height, clip, GA_DRAW_TEXT_LEFT);
     draw_text_in(shown, MONEY_FONT, colour, box.x1 + 2, line + offset, clip, GA_DRAW_TEXT_LEFT);
@@ -249,7 +249,9 @@ void draw_date()
     char text[64];
     std::snprintf(text, sizeof text, "%d %s", c->day, ui_hooks().language_text(MONTH_SECTION, c->month));
     const UiRect& box = ui_rect(UI_RECT_PANEL_DATE);
-    draw_text_in(text, DATE_FONT, TEXT_OWN_COLOURS, box.x1, box.y1 + 2, box, GA_DRAW_TEXT_CENTRE);
+    ui_hooks().select_font(DATE_FONT);
+    const int top = panel_text_top(box.y1, box.y2, GaTextStringHeight("0"));
+    draw_text_in(text, DATE_FONT, TEXT_OWN_COLOURS, box.x1, top, box, GA_DRAW_TEXT_CENTRE);
 }
 
 void draw_reputation_marker()
@@ -485,6 +487,11 @@ void step_blind(bool dropping)
 }
 
 } // namespace
+
+int panel_text_top(int box_y1, int box_y2, int font_height)
+{
+    return box_y1 + std::max(0, (box_y2 - box_y1 + 1 - font_height + 1) / 2);
+}
 
 ControlPanelState& control_panel_state()
 {

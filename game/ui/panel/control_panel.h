@@ -40,6 +40,11 @@ enum PanelEntry : uint8_t {
     PANEL_POLICY = 12,
 };
 
+// The top row of a line of text of `font_height` rows that the money and
+// date boxes show: centred in the box (rows y1 to y2), an odd row left below,
+// and never above the box.
+int panel_text_top(int box_y1, int box_y2, int font_height);
+
 enum PanelTable : uint8_t { PANEL_TABLE_BUTTONS = 0, PANEL_TABLE_MESSAGES = 1, PANEL_TABLE_RAT = 2 };
 
 constexpr int CALL_ICON_SLOTS = 9;

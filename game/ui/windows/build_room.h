@@ -27,6 +27,10 @@ constexpr int BUILD_FIRST_SHOWN_CATEGORY = 3;
 // required object kinds at the local hospital's prices.
 int32_t room_price(int room_kind);
 
+// The row of a category button, from its top, at which its caption's line
+// of text starts: at 640 x 480 (high) or 320 x 200.
+int build_category_text_row(bool high);
+
 void build_room_click(Window* window, Button* button);
 void draw_build_room(Window* window);
 void build_category_tip(const Hotspot* row);
