@@ -566,72 +566,80 @@ std::unique_ptr<LevelMap> sample_level_design(const std::filesystem::path& file)
 
 bool is_edge_mark(uint8_t code, uint8_t once, uint8_t twice) { return code == once || code == twice; }
 
-TEST_F(NewGameTest, TheSampleLevelOneStartsWithItsHospitalOnTheMapTheSameEveryRun)
+TEST_F(NewGameTest, EverySampleLevelStartsWithItsHospitalOnTheMapTheSameEveryRun)
 {
     const std::filesystem::path data = std::filesystem::path(HOSPITAL_BUILD_DIR) / "data" / "levels";
-    for (const char* name : {"level.l1", "FULL00.sam", "FULL01.sam"})
-        std::filesystem::copy_file(data / name, levels() / name, std::filesystem::copy_options::overwrite_existing);
-    const auto design = sample_level_design(data / "level.l1");
-    ASSERT_NE(design, nullptr) << "makedata all writes the sample level";
-    level_tables_reset();
-    ASSERT_TRUE(start(1));
+    std::filesystem::copy_file(data / "FULL00.sam", levels() / "FULL00.sam",
+                               std::filesystem::copy_options::overwrite_existing);
+    for (int level = 1; level <= LETTER_LAST_LEVEL; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        char settings[16];
+        std::snprintf(settings, sizeof settings, "FULL%2.2d.sam", level);
+        const std::string map = "level.l" + std::to_string(level);
+        for (const std::string& name : {map, std::string(settings)})
+            std::filesystem::copy_file(data / name, levels() / name, std::filesystem::copy_options::overwrite_existing);
+        const auto design = sample_level_design(data / map);
+        ASSERT_NE(design, nullptr) << "makedata all writes the sample level";
+        level_tables_reset();
+        ASSERT_TRUE(start(level));
 
-    // The hospital's own parcel and the common ground are the design's;
-    // the land for sale is blank, blocked land.
-    using Placed = std::tuple<int, int, int>; // cell, kind, orientation
-    std::vector<Placed> designed;
-    int own = 0, for_sale = 0;
-    for (int i = 0; i < MAP_CELLS; ++i) {
-        const MapCell& want = design->cells[i];
-        const MapCell& got = *map_cell(i);
-        const int parcel = val(design->parcels[i]);
-        SCOPED_TRACE(i);
-        if (parcel <= 1) {
-            own += parcel == 1;
-            EXPECT_EQ(got.floor, want.floor);
-            // An open edge may carry the mark of an object's use position.
-            EXPECT_TRUE(got.north_edge == want.north_edge ||
-                        (want.north_edge == 0 && is_edge_mark(got.north_edge, EDGE_MARK_NORTH, EDGE_MARK_NORTH_TWICE)))
-                << +got.north_edge;
-            EXPECT_TRUE(got.west_edge == want.west_edge ||
-                        (want.west_edge == 0 && is_edge_mark(got.west_edge, EDGE_MARK_WEST, EDGE_MARK_WEST_TWICE)))
-                << +got.west_edge;
-            EXPECT_EQ(got.owner_bits, parcel == 1 ? (want.owner_bits | 1) : (want.owner_bits & 0xF0));
-            if (want.first_thing != 0)
-                designed.emplace_back(i, level_cell_object_kind(val(want.first_thing)),
-                                      level_cell_object_orientation(val(want.first_thing)));
-        } else {
-            ++for_sale;
-            EXPECT_EQ(got.flags, 1);
-            EXPECT_EQ(got.owner_bits, OWNER_OUTSIDE);
-            EXPECT_EQ(got.floor, cell_column(i) % 2 ? 2 : 0);
-            EXPECT_EQ(got.west_edge, 0);
-            EXPECT_TRUE(got.north_edge == 0 || got.north_edge >= FIRST_DECORATION_EDGE) << +got.north_edge;
+        // The hospital's own parcel and the common ground are the design's;
+        // the land for sale is blank, blocked land.
+        using Placed = std::tuple<int, int, int>; // cell, kind, orientation
+        std::vector<Placed> designed;
+        int own = 0, for_sale = 0;
+        for (int i = 0; i < MAP_CELLS; ++i) {
+            const MapCell& want = design->cells[i];
+            const MapCell& got = *map_cell(i);
+            const int parcel = val(design->parcels[i]);
+            SCOPED_TRACE(i);
+            if (parcel <= 1) {
+                own += parcel == 1;
+                EXPECT_EQ(got.floor, want.floor);
+                // An open edge may carry the mark of an object's use position.
+                EXPECT_TRUE(got.north_edge == want.north_edge ||
+                            (want.north_edge == 0 && is_edge_mark(got.north_edge, EDGE_MARK_NORTH, EDGE_MARK_NORTH_TWICE)))
+                    << +got.north_edge;
+                EXPECT_TRUE(got.west_edge == want.west_edge ||
+                            (want.west_edge == 0 && is_edge_mark(got.west_edge, EDGE_MARK_WEST, EDGE_MARK_WEST_TWICE)))
+                    << +got.west_edge;
+                EXPECT_EQ(got.owner_bits, parcel == 1 ? (want.owner_bits | 1) : (want.owner_bits & 0xF0));
+                if (want.first_thing != 0)
+                    designed.emplace_back(i, level_cell_object_kind(val(want.first_thing)),
+                                          level_cell_object_orientation(val(want.first_thing)));
+            } else {
+                ++for_sale;
+                EXPECT_EQ(got.flags, 1);
+                EXPECT_EQ(got.owner_bits, OWNER_OUTSIDE);
+                EXPECT_EQ(got.floor, cell_column(i) % 2 ? 2 : 0);
+                EXPECT_EQ(got.west_edge, 0);
+                EXPECT_TRUE(got.north_edge == 0 || got.north_edge >= FIRST_DECORATION_EDGE) << +got.north_edge;
+            }
         }
-    }
-    EXPECT_GT(own, 0);
-    EXPECT_GT(for_sale, 0);
-    const MapCell& start_cell = *map_cell(level_start_cell(0));
-    EXPECT_EQ(start_cell.owner_bits, 1) << "the view opens inside the player's own building";
+        EXPECT_GT(own, 0);
+        EXPECT_GT(for_sale, 0);
+        const MapCell& start_cell = *map_cell(level_start_cell(0));
+        EXPECT_EQ(start_cell.owner_bits, 1) << "the view opens inside the player's own building";
 
-    // Every object the design sets out stands on the map, the player's.
-    std::vector<Placed> placed;
-    for (int i = 1; i < THING_COUNT; ++i) {
-        const Thing& t = *thing_record(i);
-        if (t.kind != THING_OBJECT)
-            continue;
-        placed.emplace_back(cell_index(val(t.x) / 256, val(t.y) / 256), t.sub_kind, t.facing);
-        EXPECT_EQ(t.owner, 0);
-    }
-    ASSERT_FALSE(designed.empty()) << "the sample level sets out objects";
-    std::sort(placed.begin(), placed.end());
-    EXPECT_EQ(placed, designed);
+        // Every object the design sets out stands on the map, the player's.
+        std::vector<Placed> placed;
+        for (int i = 1; i < THING_COUNT; ++i) {
+            const Thing& t = *thing_record(i);
+            if (t.kind != THING_OBJECT)
+                continue;
+            placed.emplace_back(cell_index(val(t.x) / 256, val(t.y) / 256), t.sub_kind, t.facing);
+            EXPECT_EQ(t.owner, 0);
+        }
+        ASSERT_FALSE(designed.empty()) << "the sample level sets out objects";
+        std::sort(placed.begin(), placed.end());
+        EXPECT_EQ(placed, designed);
 
-    // A second start gives the same map.
-    const std::vector<uint8_t> first(reinterpret_cast<const uint8_t*>(map_cells()),
-                                     reinterpret_cast<const uint8_t*>(map_cells() + MAP_CELLS));
-    ASSERT_TRUE(start(1));
-    EXPECT_EQ(std::memcmp(first.data(), map_cells(), first.size()), 0);
+        // A second start gives the same map.
+        const std::vector<uint8_t> first(reinterpret_cast<const uint8_t*>(map_cells()),
+                                         reinterpret_cast<const uint8_t*>(map_cells() + MAP_CELLS));
+        ASSERT_TRUE(start(level));
+        EXPECT_EQ(std::memcmp(first.data(), map_cells(), first.size()), 0);
+    }
 }
 
 } // namespace
