@@ -150,14 +150,32 @@ TEST(LevelFileWriter, SourcesTheGameCouldNotUseAreRefused)
 
 namespace {
 
-// Level 1 of the sample set as a player sees it from the south-east: the
-// hospital's outer wall is whole (every edge between inside and outside is
-// a wall, or a doorway with a sliding door in it: no edge piece of the lawn
-// takes a wall's place), and no plant stands so close behind a wall that
-// only its leaves show over it.
-TEST(SampleLevelMap, TheOuterWallIsWholeAndThePlantsStandClearOfIt)
+// Each campaign level of the sample set as a player sees it from the
+// south-east: the hospital's outer wall is whole (every edge between inside
+// and outside is a wall, or a doorway with a sliding door in it: no edge
+// piece of the lawn takes a wall's place), and no plant stands so close
+// behind a wall that only its leaves show over it.
+struct SampleMapCase {
+    int level;
+    int doors; // door cells: two for each doorway, an annex's among them
+    int walls; // more wall edges than this: the smallest building's outline
+};
+
+class SampleLevelMap : public ::testing::TestWithParam<SampleMapCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Campaign, SampleLevelMap,
+                         ::testing::Values(SampleMapCase{1, 6, 100}, SampleMapCase{2, 4, 80}, SampleMapCase{3, 6, 80},
+                                           SampleMapCase{4, 4, 80}, SampleMapCase{5, 6, 80}, SampleMapCase{6, 4, 80},
+                                           SampleMapCase{7, 6, 80}, SampleMapCase{8, 6, 80}, SampleMapCase{9, 4, 80},
+                                           SampleMapCase{10, 6, 80}, SampleMapCase{11, 6, 80},
+                                           SampleMapCase{12, 6, 80}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+TEST_P(SampleLevelMap, TheOuterWallIsWholeAndThePlantsStandClearOfIt)
 {
-    std::ifstream in(std::string(HOSPITAL_SOURCE_DIR) + "/data-src/levels/level1.map");
+    const SampleMapCase c = GetParam();
+    std::ifstream in(std::string(HOSPITAL_SOURCE_DIR) + "/data-src/levels/level" + std::to_string(c.level) + ".map");
+    ASSERT_TRUE(in) << "level " << c.level << " has a map source";
     std::stringstream text;
     text << in.rdbuf();
     auto map = datakit::make_empty_level_map();
@@ -187,8 +205,8 @@ TEST(SampleLevelMap, TheOuterWallIsWholeAndThePlantsStandClearOfIt)
                 }
             }
         }
-    EXPECT_GT(walls, 100);
-    EXPECT_EQ(doors, 6) << "three doorways (the annex's among them) of two cells";
+    EXPECT_GT(walls, c.walls);
+    EXPECT_EQ(doors, c.doors) << "doorways (an annex's among them) of two cells";
 
     int plants = 0;
     for (int y = 0; y < MAP_SIZE; ++y)

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "game/core/players.h"
 #include "game/core/rodadezi.h"
 #include "game/core/session.h"
 #include "game/shell/main_loop.h"
 #include "game/sound/sample_bank.h"
+#include "game/ui/screens/level_end.h"
 #include "game/view/world_view.h"
 #include "game/world/rooms.h"
 #include "game/world/world_topics.h"
@@ -319,30 +323,56 @@ TEST_F(LevelFileTest, WithoutFileLevelOrRoomNothingIsLoaded)
     EXPECT_EQ(rooms_of_kind(ROOM_ENTRANCE), 0);
 }
 
-TEST_F(LevelFileTest, TheSampleLevelLoadsAndItsPlayerHasEverythingItNeeds)
+// Every level of the sample campaign, 1 to the last, loads its own map, and
+// its player has what a level needs to be played: a start cell inside, four
+// entrances and a helipad outside, land of its own and land for sale.
+TEST_F(LevelFileTest, EverySampleLevelLoadsItsOwnMapAndItsPlayerHasEverythingItNeeds)
 {
-    const std::string level = std::string(HOSPITAL_BUILD_DIR) + "/data/levels/level.l1";
-    const auto bytes = datakit::read_binary_file(level);
-    ASSERT_TRUE(bytes) << "makedata all writes " << level;
-    write_level_bytes(1, *bytes);
-    ASSERT_TRUE(load_level_file(1));
-    const LevelMap& m = *level_map();
-    EXPECT_EQ(val(m.player_count), 1);
-    const int start = level_start_cell(0);
-    EXPECT_EQ(m.cells[start].owner_bits & 0x10, 0) << "the start cell lies inside";
-    EXPECT_EQ(map_cell(start)->owner_bits, 1) << "handed over with the player's parcel";
-    for (int e = 0; e < LEVEL_ENTRANCES; ++e) {
-        const int cell = val(m.entrances[0][e]);
-        EXPECT_NE(cell, 0);
-        EXPECT_EQ(m.cells[cell].owner_bits & 0x10, 0x10) << "entrance " << e << " lies outside";
+    std::vector<std::vector<uint8_t>> maps;
+    for (int level = 1; level <= LETTER_LAST_LEVEL; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const std::string name = "level.l" + std::to_string(level);
+        const auto bytes = datakit::read_binary_file(std::string(HOSPITAL_BUILD_DIR) + "/data/levels/" + name);
+        ASSERT_TRUE(bytes) << "makedata all writes " << name;
+        write_level_bytes(level, *bytes);
+        ASSERT_TRUE(load_level_file(level));
+        const LevelMap& m = *level_map();
+        EXPECT_EQ(val(m.player_count), 1);
+        const int start = level_start_cell(0);
+        EXPECT_NE(start, 0);
+        EXPECT_EQ(m.cells[start].owner_bits & 0x10, 0) << "the start cell lies inside";
+        EXPECT_EQ(map_cell(start)->owner_bits, 1) << "handed over with the player's parcel";
+        std::set<int> entrances;
+        for (int e = 0; e < LEVEL_ENTRANCES; ++e) {
+            const int cell = val(m.entrances[0][e]);
+            entrances.insert(cell);
+            EXPECT_NE(cell, 0);
+            EXPECT_EQ(m.cells[cell].owner_bits & 0x10, 0x10) << "entrance " << e << " lies outside";
+            EXPECT_EQ(map_cell(cell)->owner_bits, 0x11) << "entrance " << e << " lies on the player's land";
+        }
+        EXPECT_EQ(entrances.size(), size_t(LEVEL_ENTRANCES));
+        EXPECT_EQ(rooms_of_kind(ROOM_ENTRANCE), LEVEL_ENTRANCES);
+        const int helipad = val(m.helipad_cells[0]);
+        EXPECT_NE(helipad, 0);
+        EXPECT_EQ(m.cells[helipad].owner_bits & 0x10, 0x10);
+        EXPECT_EQ(map_cell(helipad)->owner_bits, 0x11);
+        int own = 0, for_sale = 0;
+        for (int i = 0; i < MAP_CELLS; ++i) {
+            own += (map_cell(i)->owner_bits & 0x0F) == 1;
+            for_sale += val(m.parcels[i]) > LEVEL_MAP_PLAYERS;
+        }
+        EXPECT_GT(own, 0);
+        EXPECT_GT(for_sale, 0);
+        const uint8_t* cells = reinterpret_cast<const uint8_t*>(m.cells);
+        maps.emplace_back(cells, cells + sizeof m.cells);
+        release_level_block();
+        for (int i = 1; i < MAX_ROOMS; ++i)
+            room_record(i)->kind = 0;
     }
-    const int helipad = val(m.helipad_cells[0]);
-    EXPECT_EQ(m.cells[helipad].owner_bits & 0x10, 0x10);
-    EXPECT_EQ(map_cell(helipad)->owner_bits, 0x11);
-    bool for_sale = false;
-    for (int i = 0; i < MAP_CELLS; ++i)
-        for_sale = for_sale || val(m.parcels[i]) > LEVEL_MAP_PLAYERS;
-    EXPECT_TRUE(for_sale);
+    // No level reuses another's map.
+    for (size_t a = 0; a < maps.size(); ++a)
+        for (size_t b = a + 1; b < maps.size(); ++b)
+            EXPECT_NE(maps[a], maps[b]) << "levels " << a + 1 << " and " << b + 1 << " have the same map";
 }
 
 } // namespace

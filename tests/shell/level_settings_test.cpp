@@ -3,6 +3,7 @@
 // disease lists.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -343,8 +344,14 @@ TEST_F(LevelSettingsTest, EverySettingOfTheSampleSetIsAccepted)
     for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(levels))
         if (e.path().extension() == ".sam")
             names.insert(e.path().filename().string());
-    // The files with settings (the bonus rounds' hold only their texts).
-    const std::set<std::string> with_settings = {"FULL00.sam", "FULL01.sam", "NET00.sam", "NET15.sam"};
+    // The files with settings: the common ones and every campaign level's
+    // (the bonus rounds' hold only their texts).
+    std::set<std::string> with_settings = {"FULL00.sam", "NET00.sam", "NET15.sam"};
+    for (int level = 1; level <= 12; ++level) {
+        char name[16];
+        std::snprintf(name, sizeof name, "FULL%2.2d.sam", level);
+        with_settings.insert(name);
+    }
     for (const std::string& name : with_settings)
         EXPECT_TRUE(names.count(name)) << name << ": makedata all writes it";
     for (const std::string& name : names) {

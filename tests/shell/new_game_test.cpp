@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -26,10 +27,12 @@
 #include "game/settings/player_details.h"
 #include "game/sim/level_tables.h"
 #include "game/sim/money.h"
+#include "game/sim/outcome.h"
 #include "game/sim/sim_state.h"
 #include "game/sim/staff.h"
 #include "game/sound/announcer.h"
 #include "game/sound/music.h"
+#include "game/ui/screens/level_end.h"
 #include "game/world/cell_markers.h"
 #include "game/world/footprint_extents.h"
 #include "game/world/objects.h"
@@ -450,34 +453,67 @@ TEST_F(NewGameTest, ANewGameReadsTheMusicListWithEveryTrackOnAndEmptiesTheAnnoun
         EXPECT_EQ(val(slot.offset), 0);
 }
 
-TEST_F(NewGameTest, TheSampleLevelOneStartsWithItsSettingsAndEntrances)
+// Every level of the sample campaign starts with its own map and its own
+// settings read to their end, and the town grows from level to level: land
+// dearer, more cures wanted, at least as many conditions arriving.
+TEST_F(NewGameTest, EverySampleLevelStartsWithItsOwnSettingsAndEntrances)
 {
     const std::filesystem::path data = std::filesystem::path(HOSPITAL_BUILD_DIR) / "data" / "levels";
-    for (const char* name : {"level.l1", "FULL00.sam", "FULL01.sam"})
-        std::filesystem::copy_file(data / name, levels() / name, std::filesystem::copy_options::overwrite_existing);
-    level_tables_reset();
-    testing::internal::CaptureStdout();
-    ASSERT_TRUE(start_level(1, true));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "no file missing";
-    const LevelTables& t = level_tables();
-    // The last settings line of each file was read, so nothing was refused.
-    EXPECT_EQ(val(t.computer[4].Skill), 5);
-    EXPECT_EQ(val(t.computer[19].Skill), 2);
-    EXPECT_EQ(val(t.lose_criteria[0].Value), -20000);
-    // Every rival personality is filled in.
-    for (const ComputerRow& row : t.computer)
-        EXPECT_GT(val(row.Skill), 0);
-    EXPECT_GT(val(t.staff_levels[0].Nurses), 0);
-    EXPECT_GT(val(t.staff_levels[0].Doctors), 0);
-    EXPECT_GT(val(t.staff_levels[0].Handymen), 0);
-    EXPECT_GT(val(t.staff_levels[0].Receptionists), 0);
-    EXPECT_EQ(val(t.popn[0].Month), 0);
-    EXPECT_GT(val(t.popn[0].Change), 0);
-    EXPECT_EQ(val(hospital(0).balance), val(static_cast<int32_t>(t.towns[1].StartCash)));
-    for (int e = 0; e < LEVEL_ENTRANCES; ++e)
-        EXPECT_EQ(val(room_record(val(hospital(0).entrance_rooms[e]))->kind), ROOM_ENTRANCE);
-    EXPECT_NE(val(hospital(0).helipad_cell), 0);
-    EXPECT_NE(level_start_cell(0), 0);
+    std::filesystem::copy_file(data / "FULL00.sam", levels() / "FULL00.sam",
+                               std::filesystem::copy_options::overwrite_existing);
+    int last_land_cost = 0, last_cures = 0, last_conditions = 0;
+    for (int level = 1; level <= LETTER_LAST_LEVEL; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        char own[16];
+        std::snprintf(own, sizeof own, "FULL%2.2d.sam", level);
+        const std::string map = "level.l" + std::to_string(level);
+        for (const std::string& name : {map, std::string(own)})
+            std::filesystem::copy_file(data / name, levels() / name, std::filesystem::copy_options::overwrite_existing);
+        level_tables_reset();
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(start_level(level, true));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "no file missing";
+        const LevelTables& t = level_tables();
+        // The last settings line of the common file and of the level's own
+        // were read, so nothing was refused; only the level's own file sets
+        // an earthquake, on its last line.
+        EXPECT_EQ(val(t.computer[4].Skill), 5);
+        EXPECT_EQ(val(t.computer[19].Skill), 2);
+        EXPECT_GT(val(t.quake_control[0].Severity), 0);
+        EXPECT_LT(val(t.lose_criteria[0].Value), 0);
+        // Every rival personality is filled in.
+        for (const ComputerRow& row : t.computer)
+            EXPECT_GT(val(row.Skill), 0);
+        EXPECT_GT(val(t.staff_levels[0].Nurses), 0);
+        EXPECT_GT(val(t.staff_levels[0].Doctors), 0);
+        EXPECT_GT(val(t.staff_levels[0].Handymen), 0);
+        EXPECT_GT(val(t.staff_levels[0].Receptionists), 0);
+        EXPECT_EQ(val(t.popn[0].Month), 0);
+        EXPECT_GT(val(t.popn[0].Change), 0);
+        EXPECT_EQ(val(hospital(0).balance), val(static_cast<int32_t>(t.towns[level].StartCash)));
+        for (int e = 0; e < LEVEL_ENTRANCES; ++e)
+            EXPECT_EQ(val(room_record(val(hospital(0).entrance_rooms[e]))->kind), ROOM_ENTRANCE);
+        EXPECT_NE(val(hospital(0).helipad_cell), 0);
+        EXPECT_NE(level_start_cell(0), 0);
+
+        int cures = 0, conditions = 0;
+        for (const CriteriaRow& row : t.win_criteria)
+            if (row.Criteria == CRITERION_CURES)
+                cures = val(row.Value);
+        for (const uint16_t w : t.visuals)
+            conditions += w != 0;
+        for (const uint16_t w : t.non_visuals)
+            conditions += w != 0;
+        EXPECT_GT(cures, 0);
+        if (level > 1) {
+            EXPECT_GT(val(t.gbv.LandCostPerTile), last_land_cost);
+            EXPECT_GT(cures, last_cures);
+            EXPECT_GE(conditions, last_conditions);
+        }
+        last_land_cost = val(t.gbv.LandCostPerTile);
+        last_cures = cures;
+        last_conditions = conditions;
+    }
 }
 
 // The network level of the data set reads its own settings file to the
@@ -530,72 +566,80 @@ std::unique_ptr<LevelMap> sample_level_design(const std::filesystem::path& file)
 
 bool is_edge_mark(uint8_t code, uint8_t once, uint8_t twice) { return code == once || code == twice; }
 
-TEST_F(NewGameTest, TheSampleLevelOneStartsWithItsHospitalOnTheMapTheSameEveryRun)
+TEST_F(NewGameTest, EverySampleLevelStartsWithItsHospitalOnTheMapTheSameEveryRun)
 {
     const std::filesystem::path data = std::filesystem::path(HOSPITAL_BUILD_DIR) / "data" / "levels";
-    for (const char* name : {"level.l1", "FULL00.sam", "FULL01.sam"})
-        std::filesystem::copy_file(data / name, levels() / name, std::filesystem::copy_options::overwrite_existing);
-    const auto design = sample_level_design(data / "level.l1");
-    ASSERT_NE(design, nullptr) << "makedata all writes the sample level";
-    level_tables_reset();
-    ASSERT_TRUE(start(1));
+    std::filesystem::copy_file(data / "FULL00.sam", levels() / "FULL00.sam",
+                               std::filesystem::copy_options::overwrite_existing);
+    for (int level = 1; level <= LETTER_LAST_LEVEL; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        char settings[16];
+        std::snprintf(settings, sizeof settings, "FULL%2.2d.sam", level);
+        const std::string map = "level.l" + std::to_string(level);
+        for (const std::string& name : {map, std::string(settings)})
+            std::filesystem::copy_file(data / name, levels() / name, std::filesystem::copy_options::overwrite_existing);
+        const auto design = sample_level_design(data / map);
+        ASSERT_NE(design, nullptr) << "makedata all writes the sample level";
+        level_tables_reset();
+        ASSERT_TRUE(start(level));
 
-    // The hospital's own parcel and the common ground are the design's;
-    // the land for sale is blank, blocked land.
-    using Placed = std::tuple<int, int, int>; // cell, kind, orientation
-    std::vector<Placed> designed;
-    int own = 0, for_sale = 0;
-    for (int i = 0; i < MAP_CELLS; ++i) {
-        const MapCell& want = design->cells[i];
-        const MapCell& got = *map_cell(i);
-        const int parcel = val(design->parcels[i]);
-        SCOPED_TRACE(i);
-        if (parcel <= 1) {
-            own += parcel == 1;
-            EXPECT_EQ(got.floor, want.floor);
-            // An open edge may carry the mark of an object's use position.
-            EXPECT_TRUE(got.north_edge == want.north_edge ||
-                        (want.north_edge == 0 && is_edge_mark(got.north_edge, EDGE_MARK_NORTH, EDGE_MARK_NORTH_TWICE)))
-                << +got.north_edge;
-            EXPECT_TRUE(got.west_edge == want.west_edge ||
-                        (want.west_edge == 0 && is_edge_mark(got.west_edge, EDGE_MARK_WEST, EDGE_MARK_WEST_TWICE)))
-                << +got.west_edge;
-            EXPECT_EQ(got.owner_bits, parcel == 1 ? (want.owner_bits | 1) : (want.owner_bits & 0xF0));
-            if (want.first_thing != 0)
-                designed.emplace_back(i, level_cell_object_kind(val(want.first_thing)),
-                                      level_cell_object_orientation(val(want.first_thing)));
-        } else {
-            ++for_sale;
-            EXPECT_EQ(got.flags, 1);
-            EXPECT_EQ(got.owner_bits, OWNER_OUTSIDE);
-            EXPECT_EQ(got.floor, cell_column(i) % 2 ? 2 : 0);
-            EXPECT_EQ(got.west_edge, 0);
-            EXPECT_TRUE(got.north_edge == 0 || got.north_edge >= FIRST_DECORATION_EDGE) << +got.north_edge;
+        // The hospital's own parcel and the common ground are the design's;
+        // the land for sale is blank, blocked land.
+        using Placed = std::tuple<int, int, int>; // cell, kind, orientation
+        std::vector<Placed> designed;
+        int own = 0, for_sale = 0;
+        for (int i = 0; i < MAP_CELLS; ++i) {
+            const MapCell& want = design->cells[i];
+            const MapCell& got = *map_cell(i);
+            const int parcel = val(design->parcels[i]);
+            SCOPED_TRACE(i);
+            if (parcel <= 1) {
+                own += parcel == 1;
+                EXPECT_EQ(got.floor, want.floor);
+                // An open edge may carry the mark of an object's use position.
+                EXPECT_TRUE(got.north_edge == want.north_edge ||
+                            (want.north_edge == 0 && is_edge_mark(got.north_edge, EDGE_MARK_NORTH, EDGE_MARK_NORTH_TWICE)))
+                    << +got.north_edge;
+                EXPECT_TRUE(got.west_edge == want.west_edge ||
+                            (want.west_edge == 0 && is_edge_mark(got.west_edge, EDGE_MARK_WEST, EDGE_MARK_WEST_TWICE)))
+                    << +got.west_edge;
+                EXPECT_EQ(got.owner_bits, parcel == 1 ? (want.owner_bits | 1) : (want.owner_bits & 0xF0));
+                if (want.first_thing != 0)
+                    designed.emplace_back(i, level_cell_object_kind(val(want.first_thing)),
+                                          level_cell_object_orientation(val(want.first_thing)));
+            } else {
+                ++for_sale;
+                EXPECT_EQ(got.flags, 1);
+                EXPECT_EQ(got.owner_bits, OWNER_OUTSIDE);
+                EXPECT_EQ(got.floor, cell_column(i) % 2 ? 2 : 0);
+                EXPECT_EQ(got.west_edge, 0);
+                EXPECT_TRUE(got.north_edge == 0 || got.north_edge >= FIRST_DECORATION_EDGE) << +got.north_edge;
+            }
         }
-    }
-    EXPECT_GT(own, 0);
-    EXPECT_GT(for_sale, 0);
-    const MapCell& start_cell = *map_cell(level_start_cell(0));
-    EXPECT_EQ(start_cell.owner_bits, 1) << "the view opens inside the player's own building";
+        EXPECT_GT(own, 0);
+        EXPECT_GT(for_sale, 0);
+        const MapCell& start_cell = *map_cell(level_start_cell(0));
+        EXPECT_EQ(start_cell.owner_bits, 1) << "the view opens inside the player's own building";
 
-    // Every object the design sets out stands on the map, the player's.
-    std::vector<Placed> placed;
-    for (int i = 1; i < THING_COUNT; ++i) {
-        const Thing& t = *thing_record(i);
-        if (t.kind != THING_OBJECT)
-            continue;
-        placed.emplace_back(cell_index(val(t.x) / 256, val(t.y) / 256), t.sub_kind, t.facing);
-        EXPECT_EQ(t.owner, 0);
-    }
-    ASSERT_FALSE(designed.empty()) << "the sample level sets out objects";
-    std::sort(placed.begin(), placed.end());
-    EXPECT_EQ(placed, designed);
+        // Every object the design sets out stands on the map, the player's.
+        std::vector<Placed> placed;
+        for (int i = 1; i < THING_COUNT; ++i) {
+            const Thing& t = *thing_record(i);
+            if (t.kind != THING_OBJECT)
+                continue;
+            placed.emplace_back(cell_index(val(t.x) / 256, val(t.y) / 256), t.sub_kind, t.facing);
+            EXPECT_EQ(t.owner, 0);
+        }
+        ASSERT_FALSE(designed.empty()) << "the sample level sets out objects";
+        std::sort(placed.begin(), placed.end());
+        EXPECT_EQ(placed, designed);
 
-    // A second start gives the same map.
-    const std::vector<uint8_t> first(reinterpret_cast<const uint8_t*>(map_cells()),
-                                     reinterpret_cast<const uint8_t*>(map_cells() + MAP_CELLS));
-    ASSERT_TRUE(start(1));
-    EXPECT_EQ(std::memcmp(first.data(), map_cells(), first.size()), 0);
+        // A second start gives the same map.
+        const std::vector<uint8_t> first(reinterpret_cast<const uint8_t*>(map_cells()),
+                                         reinterpret_cast<const uint8_t*>(map_cells() + MAP_CELLS));
+        ASSERT_TRUE(start(level));
+        EXPECT_EQ(std::memcmp(first.data(), map_cells(), first.size()), 0);
+    }
 }
 
 } // namespace

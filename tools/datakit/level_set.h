@@ -10,10 +10,10 @@
 
 namespace datakit {
 
-// The levels of set "FULL" that have a map in data-src/levels/: the first,
-// and the rat-shooting bonus rounds 13 and 14, one of which a won level may
-// lead to.
-constexpr int SAMPLE_LEVELS[] = {1, 13, 14};
+// The levels of set "FULL" that have a map in data-src/levels/: the
+// campaign's twelve levels, and the rat-shooting bonus rounds 13 and 14, one
+// of which a won level may lead to.
+constexpr int SAMPLE_LEVELS[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
 // The network set "NET": its common settings "levels/NET00.sam", its levels
 // (each with its map and its "NET<nn>.sam"), and the level lists
 // "levels/net<players>.dat" for two, three and four players.
