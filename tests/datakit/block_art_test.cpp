@@ -9,33 +9,20 @@
 #include <vector>
 
 #include "game/world/tile_tables.h"
-#include "tools/datakit/binary_file.h"
+#include "tests/datakit/sample_palette.h"
 #include "tools/datakit/block_art.h"
 #include "tools/datakit/data_set.h"
-#include "tools/datakit/game_palette.h"
 
 namespace {
 
 using datakit::IndexedImage;
-
-const datakit::GamePalette& palette()
-{
-    static const datakit::GamePalette p = [] {
-        datakit::GamePalette pal;
-        const auto text = datakit::read_binary_file(std::string(HOSPITAL_SOURCE_DIR) + "/data-src/palette/ramps.txt");
-        std::string why;
-        EXPECT_TRUE(text && datakit::parse_game_palette(std::string(text->begin(), text->end()), pal, &why)) << why;
-        return pal;
-    }();
-    return p;
-}
 
 const IndexedImage& picture(int code, int width)
 {
     static std::map<std::pair<int, int>, IndexedImage> drawn;
     auto it = drawn.find({code, width});
     if (it == drawn.end())
-        it = drawn.emplace(std::pair{code, width}, datakit::block_picture(code, palette(), width)).first;
+        it = drawn.emplace(std::pair{code, width}, datakit::block_picture(code, sample_palette(), width)).first;
     return it->second;
 }
 
@@ -93,7 +80,7 @@ TEST(BlockArt, NeighbouringFloorsCoverTheGroundExactlyOnce)
 TEST(BlockArt, EverySheetEntryHoldsItsCodesBlock)
 {
     for (const int w : {64, 32}) {
-        const std::vector<datakit::SheetSprite> sheet = datakit::block_sheet(palette(), w);
+        const std::vector<datakit::SheetSprite> sheet = datakit::block_sheet(sample_palette(), w);
         ASSERT_EQ(static_cast<int>(sheet.size()), block_sheet_entry(BLOCK_TYPES - 1) + 1);
         EXPECT_EQ(sheet[80].width, 0) << "no code uses entry 80";
         for (int code = 0; code < BLOCK_TYPES; ++code) {

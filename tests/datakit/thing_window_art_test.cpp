@@ -6,24 +6,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "tools/datakit/binary_file.h"
-#include "tools/datakit/game_palette.h"
+#include "tests/datakit/sample_palette.h"
 #include "tools/datakit/staff_window_art.h"
 #include "tools/datakit/window_art.h"
 
 namespace {
-
-const datakit::GamePalette& palette()
-{
-    static const datakit::GamePalette p = [] {
-        datakit::GamePalette pal;
-        const auto text = datakit::read_binary_file(std::string(HOSPITAL_SOURCE_DIR) + "/data-src/palette/ramps.txt");
-        std::string why;
-        EXPECT_TRUE(text && datakit::parse_game_palette(std::string(text->begin(), text->end()), pal, &why)) << why;
-        return pal;
-    }();
-    return p;
-}
 
 // A queue window of 200 x 60 with its wells; the close button's line is
 // given by the case.
@@ -58,11 +45,11 @@ TEST(ThingWindowArt, APushButtonOverAWellIsRefused)
     for (const Case& c : cases) {
         const auto layout = queue_layout(c.button);
         if (!c.covered) {
-            EXPECT_FALSE(datakit::thing_window_sprites(palette(), layout, 6).empty()) << c.button;
+            EXPECT_FALSE(datakit::thing_window_sprites(sample_palette(), layout, 6).empty()) << c.button;
             continue;
         }
         try {
-            datakit::thing_window_sprites(palette(), layout, 6);
+            datakit::thing_window_sprites(sample_palette(), layout, 6);
             ADD_FAILURE() << c.button << " was drawn over " << c.covered;
         } catch (const std::runtime_error& e) {
             EXPECT_NE(std::string(e.what()).find(c.covered), std::string::npos) << e.what();

@@ -330,6 +330,18 @@ struct QueueWalkTest : WalkTest {
         r.door_cell_2 = static_cast<uint16_t>(cell_index(31, 19));
         r.queue_limit = 5;
     }
+
+    // A patient three ticks along its script's walk to room 1's queue.
+    uint16_t patient_walking_to_the_queue()
+    {
+        const uint16_t p = patient(20, 20, STATE_PATIENT_WALK);
+        thing_record(p)->patient.step = 10;
+        EXPECT_EQ(send_person_to_room(1, p), 1);
+        start(p, 30, room_record(1)->door_cell);
+        EXPECT_EQ(run_patient_script(p), SCRIPT_RAN);
+        tick(3);
+        return p;
+    }
 };
 
 TEST_F(QueueWalkTest, APatientSentToARoomJoinsTheBackOfItsQueue)
@@ -393,12 +405,7 @@ TEST_F(QueueWalkTest, APatientSentHomeFromAQueueLeavesIt)
 // queued behind the old walk and it does not stand still between steps.
 TEST_F(QueueWalkTest, APatientSentToTheWaitingAreaMidWalkTakesTheNewWayAtOnce)
 {
-    const uint16_t p = patient(20, 20, STATE_PATIENT_WALK);
-    thing_record(p)->patient.step = 10;
-    ASSERT_EQ(send_person_to_room(1, p), 1);
-    start(p, 30, room_record(1)->door_cell);
-    ASSERT_EQ(run_patient_script(p), SCRIPT_RAN);
-    tick(3);
+    const uint16_t p = patient_walking_to_the_queue();
     ASSERT_NE(val(thing_record(p)->script_pc), 0) << "the walk to the queue is under way";
     simulation_hooks().send_patient_to_reception(p);
     EXPECT_EQ(val(thing_record(p)->next_entry), 0);
@@ -411,12 +418,7 @@ TEST_F(QueueWalkTest, APatientSentToTheWaitingAreaMidWalkTakesTheNewWayAtOnce)
 // nothing stays queued behind the old walk in a state that never runs it.
 TEST_F(QueueWalkTest, APatientSentHomeMidWalkSetsOffAtOnce)
 {
-    const uint16_t p = patient(20, 20, STATE_PATIENT_WALK);
-    thing_record(p)->patient.step = 10;
-    ASSERT_EQ(send_person_to_room(1, p), 1);
-    start(p, 30, room_record(1)->door_cell);
-    ASSERT_EQ(run_patient_script(p), SCRIPT_RAN);
-    tick(3);
+    const uint16_t p = patient_walking_to_the_queue();
     ASSERT_NE(val(thing_record(p)->script_pc), 0) << "the walk is under way";
     simulation_hooks().send_patient_home(p);
     EXPECT_EQ(val(thing_record(p)->next_entry), 0);
