@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "game/ui/panel/advisor.h"
@@ -232,6 +233,37 @@ TEST_F(Tutorial, TheForcedTooltipsNameRowsOfTheirLists)
         tooltip_state().forced_screen = 0;
         tutorial_rules(quiet());
         EXPECT_EQ(tooltip_state().forced_screen, c.screen) << c.state;
+    }
+}
+
+TEST_F(Tutorial, TheHireWindowsForcedTooltipsNameTheButtonsAtBothResolutions)
+{
+    std::vector<std::string> interface;
+    for (int n = 0; n <= 46; ++n)
+        interface.push_back("tip " + std::to_string(n));
+    set_texts({{31, interface}});
+    struct Case {
+        int state;
+        const char* text; // the receptionists, previous, next and hire buttons
+    };
+    const Case cases[] = {{33, "tip 46"}, {38, "tip 39"}, {37, "tip 38"}, {34, "tip 37"}};
+    for (const bool low : {false, true}) {
+        if (low) {
+            use_low_resolution();
+            index_hotspot_lists();
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.state);
+            tutorial_state().step = static_cast<uint8_t>(c.state);
+            std::memset(tutorial_state().marks, MARK_UNSHOWN, TUTORIAL_MARKS);
+            clear_forced_hotspot();
+            TutorialView v = quiet();
+            v.high = !low;
+            tutorial_rules(v);
+            ASSERT_EQ(tooltip_state().forced_screen, HOTSPOT_SCREEN_HIRE);
+            check_hotspot_tooltip(0, 0, HOTSPOT_SCREEN_HIRE);
+            EXPECT_STREQ(tooltip_state().text, c.text);
+        }
     }
 }
 

@@ -300,6 +300,12 @@ void hire_detail_tooltip(const Hotspot* row)
         set_tooltip_text(ui_text(31, row->text));
 }
 
+void hire_button_tip(const Hotspot* row)
+{
+    if (row)
+        set_tooltip_text(ui_text(31, row->argument));
+}
+
 void hire_qualification_tooltip(const Hotspot* row)
 {
     qualification_tooltip(shown_applicant(), row->text, row->argument);

@@ -50,4 +50,6 @@ void applicant_description(const Thing& applicant, bool second_only, char* out, 
 void hire_window_click(Window* window, Button* button);
 void draw_hire_window(Window* window);
 void hire_detail_tooltip(const Hotspot* row);
+// A button's tooltip: the interface text its row's argument names.
+void hire_button_tip(const Hotspot* row);
 void hire_qualification_tooltip(const Hotspot* row);
