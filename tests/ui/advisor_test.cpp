@@ -347,6 +347,30 @@ TEST_F(Advisor, BubbleTakesTheSmallestWidthThatHoldsThreeLines)
     EXPECT_EQ(b.lines, 0);
 }
 
+TEST_F(Advisor, BubbleKeepsTheStopThatEndsTheMessage)
+{
+    // At the smallest step (38 pixels, nine letters) the last word fits
+    // only without its stop: the bubble grows instead of dropping it. A
+    // stop inside the message still breaks the line there, and goes.
+    struct Case {
+        const char* text;
+        const char* laid_out;
+        int step;
+    };
+    const Case cases[] = {
+        {"aaaaaaaaa bbbbbbbbb ccccccccc.", "aaaaaaaaa\nbbbbbbbbb\nccccccccc.", 4},
+        {"aaaaaaaaa bbbbbbbbb ccccccccc. ", "aaaaaaaaa\nbbbbbbbbb\nccccccccc. ", 4},
+        {"aaaaaaaa. bbbbbbbb. cccccccc.", "aaaaaaaa.\nbbbbbbbb.\ncccccccc.", 3},
+        {"aaaaaaaaa.bbbbbbbbb. cc", "aaaaaaaaa\nbbbbbbbbb\ncc", 3},
+    };
+    for (const Case& c : cases) {
+        AdvisorBubble b{};
+        ASSERT_TRUE(layout_advisor_bubble(c.text, 3, 32, 10, 8, box_width, b)) << c.text;
+        EXPECT_STREQ(b.text, c.laid_out);
+        EXPECT_EQ(b.step, c.step) << c.text;
+    }
+}
+
 TEST_F(Advisor, FigureArrivesShowsTheBubbleOnlyWhileTalkingAndStandsWhilePaused)
 {
     for (int s = 0; s < ADVISOR_FIGURE_STATES; ++s)

@@ -120,6 +120,11 @@ bool is_break(char c) { return c == ' ' || c == ',' || c == '.' || c == ';' || c
 bool wrap(const char* text, int width, int (*width_of)(const char*), char* out, size_t size, int& lines)
 {
     const size_t length = std::strlen(text);
+    // A stop or comma that ends the text is part of its last word, not a
+    // place to break: dropped there, the message would lose its ending.
+    size_t end = length;
+    while (end > 0 && text[end - 1] == ' ')
+        --end;
     size_t pos = 0;
     size_t used = 0;
     lines = 0;
@@ -150,7 +155,7 @@ bool wrap(const char* text, int width, int (*width_of)(const char*), char* out, 
         size_t best = 0;
         bool found = false;
         for (size_t i = pos; i < length; ++i) {
-            if (!is_break(text[i]))
+            if (!is_break(text[i]) || (text[i] != ' ' && i + 1 >= end))
                 continue;
             std::memcpy(piece, text + pos, i - pos);
             piece[i - pos] = '\0';
