@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "game/core/players.h"
 #include "game/ui/panel/advisor.h"
 #include "game/ui/panel/tutorial.h"
 #include "game/ui/windows/room_edit_window.h"
+#include "game/world/blueprints.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -202,6 +204,37 @@ TEST_F(Tutorial, ARefusalIsReportedOnce)
     EXPECT_EQ(tutorial_state().text, 52);
     EXPECT_EQ(window_state().flags & (WINDOW_FLAG_PLACEMENT_INVALID | WINDOW_FLAG_BLUEPRINT_TOO_SMALL), 0);
     EXPECT_EQ(step(), 56);
+}
+
+TEST_F(Tutorial, APlanBeingMarkedOutHasItsProblemsToldWhileTheyLast)
+{
+    // No command in these frames: the plan is drawn, its tests run, and
+    // the player reads what is wrong until it is put right.
+    Blueprint* plan = player_blueprint(local_player());
+    ASSERT_NE(plan, nullptr);
+    plan->show = SHOW_MARKING_OUT;
+    struct Case {
+        uint8_t problems;
+        int text;
+    };
+    const Case cases[] = {
+        {BP_TOO_SMALL, 52}, {BP_BAD_CELL, 51}, {BP_TOO_SMALL | BP_BAD_CELL, 61}, {0, 56}, {BP_TOO_SMALL, 52}};
+    tutorial_state().step = 56;
+    set_mark(56, MARK_SHOWN);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (int frame = 0; frame < 3; ++frame) {
+            blueprint_state().problems = c.problems;
+            tutorial_step();
+            EXPECT_EQ(tutorial_state().text, c.text) << "frame " << frame;
+        }
+        EXPECT_EQ(step(), 56);
+    }
+    // A plan no longer marked out tells nothing.
+    plan->show = SHOW_HIDDEN;
+    blueprint_state().problems = BP_TOO_SMALL;
+    tutorial_step();
+    EXPECT_EQ(tutorial_state().text, 56);
 }
 
 TEST_F(Tutorial, AtLowResolutionTheLargeTextsAreEmptiedButTheirButtonsAndTooltipsStay)

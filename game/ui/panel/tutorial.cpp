@@ -545,9 +545,12 @@ TutorialView tutorial_view()
     v.may_drop = ui_hooks().may_drop();
     v.door_refused = p >= 0 && p < 4 && door_state().preview_refused[p] != 0;
     v.high = window_tables().current == TABLES_HIGH;
-    // The blueprint's tests ran for the command just executed: their
-    // refusals are the tutorial's to report once.
-    if (v.last_code == CMD_BLUEPRINT_PRESS || v.last_code == CMD_BLUEPRINT_DRAG ||
+    // The blueprint's tests ran for the command just executed, and run
+    // every frame that the plan being marked out is drawn: their refusals
+    // are the tutorial's to report while they last.
+    const Blueprint* plan = player_blueprint(p);
+    const bool marking_out = plan && plan->show == SHOW_MARKING_OUT;
+    if (marking_out || v.last_code == CMD_BLUEPRINT_PRESS || v.last_code == CMD_BLUEPRINT_DRAG ||
         v.last_code == CMD_CONFIRM_BLUEPRINT) {
         uint8_t& f = window_state().flags;
         const uint8_t problems = blueprint_state().problems;
