@@ -465,6 +465,35 @@ TEST_F(SampleTexts, AdvisorDirectMessagesSayWhatTheirSendersMean)
     }
 }
 
+// The tutorial's texts say what the player meets: the box that opens when
+// it ends (information entry 15, which leads on to 16 and 17) closes the
+// tutorial rather than welcoming him to a town, and the hire window's
+// kinds of staff are found where the window has them.
+TEST_F(SampleTexts, TheTutorialsTextsSayWhatThePlayerMeets)
+{
+    ASSERT_EQ(load_language_file(), 1);
+    const auto entry = [&](int section, int number) {
+        std::string text;
+        for (int at = entry_start(section, number);
+             at < language_section_count(section) && language_text(section, at)[0] != '.'; ++at)
+            text += std::string(language_text(section, at)) + " ";
+        return text;
+    };
+    const struct {
+        std::string text;
+        const char* words;
+        bool present;
+    } cases[] = {
+        {entry(53, 15), "tutorial", true},
+        {entry(53, 15) + entry(53, 16) + entry(53, 17), "Welcome to", false},
+        {language_text(10, 33), "left of the window", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(c.text.empty());
+        EXPECT_EQ(c.text.find(c.words) != std::string::npos, c.present) << c.words << ": " << c.text;
+    }
+}
+
 // The panel's date, "%d %s" in font 6, fits its box on one line at both
 // resolutions on every day of every month: a longer one wraps, and the
 // month's name falls below the box.
