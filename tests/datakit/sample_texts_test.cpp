@@ -467,8 +467,9 @@ TEST_F(SampleTexts, AdvisorDirectMessagesSayWhatTheirSendersMean)
 
 // The tutorial's texts say what the player meets: the box that opens when
 // it ends (information entry 15, which leads on to 16 and 17) closes the
-// tutorial rather than welcoming him to a town, and the hire window's
-// kinds of staff are found where the window has them.
+// tutorial rather than welcoming him to a town, the hire window's kinds
+// of staff are found where the window has them, and a refusal while the
+// windows are placed speaks of a window.
 TEST_F(SampleTexts, TheTutorialsTextsSayWhatThePlayerMeets)
 {
     ASSERT_EQ(load_language_file(), 1);
@@ -487,6 +488,8 @@ TEST_F(SampleTexts, TheTutorialsTextsSayWhatThePlayerMeets)
         {entry(53, 15), "tutorial", true},
         {entry(53, 15) + entry(53, 16) + entry(53, 17), "Welcome to", false},
         {language_text(10, 33), "left of the window", true},
+        // Once the door is in, the refusals that follow are of windows.
+        {language_text(10, 54), "window", true},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(c.text.empty());
