@@ -565,6 +565,76 @@ TEST_F(SampleTexts, TheBuildWindowsCategoryCaptionsStandOnTheirButtons)
     }
 }
 
+// A staff member's name, "X. " and the two parts of the surname (sections 8
+// and 9) in font 1, wraps in the name boxes of the hire, staff and salary
+// windows at the space only: the surname fits the box's width, and the
+// lines the name takes show whole within the box's height, at both
+// resolutions. Every pair of parts is tried, after the widest initial.
+TEST_F(SampleTexts, EveryStaffNameShowsWholeInItsBoxes)
+{
+    ASSERT_EQ(load_language_file(), 1);
+    constexpr int TEXT_FONT = 1;
+    const int firsts = language_section_count(8);
+    const int seconds = language_section_count(9);
+    ASSERT_GT(firsts, 0);
+    ASSERT_GT(seconds, 0);
+    const struct {
+        int resolution;
+        const WindowLayout& layout;
+    } screens[] = {{RESOLUTION_HIGH, WINDOW_LAYOUT_HIGH}, {RESOLUTION_LOW, WINDOW_LAYOUT_LOW}};
+    for (const auto& screen : screens) {
+        const std::vector<uint8_t> sprites = font_sprites(screen.resolution, TEXT_FONT);
+        const auto [first_ink, last_ink, line_height] =
+            text_rows(screen.resolution, TEXT_FONT, "ABCDEFGHIJKLMNOPQRSTUVWXYZ.abcdefghijklmnopqrstuvwxyz");
+        ASSERT_LE(first_ink, last_ink);
+        std::string initial = "A. ";
+        for (char c = 'B'; c <= 'Z'; ++c)
+            if (text_width(sprites, std::string(1, c) + ". ") > text_width(sprites, initial))
+                initial = std::string(1, c) + ". ";
+        for (const int rect : {UI_RECT_HIRE_NAME, UI_RECT_STAFF_NAME, UI_RECT_SALARY_NAME}) {
+            const UiRect& box = screen.layout.rects[rect];
+            const int width = box.x2 - box.x1 + 1;
+            const int height = box.y2 - box.y1 + 1;
+            // The widest surname, and the name that takes the most lines.
+            std::string widest;
+            int lines = 1;
+            std::string longest;
+            for (int a = 0; a < firsts; ++a)
+                for (int b = 0; b < seconds; ++b) {
+                    const std::string surname = std::string(language_text(8, a)) + language_text(9, b);
+                    if (text_width(sprites, surname) > text_width(sprites, widest))
+                        widest = surname;
+                    const std::string name = initial + surname;
+                    if (text_width(sprites, name) > width && lines == 1) {
+                        lines = 2;
+                        longest = name;
+                    }
+                }
+            EXPECT_LE(text_width(sprites, widest), width) << screen.resolution << ", box " << rect << ": " << widest;
+            EXPECT_LE((lines - 1) * line_height + last_ink, height - 1)
+                << screen.resolution << ", box " << rect << ": " << longest << " in " << lines << " lines";
+        }
+    }
+}
+
+// The two parts make as many different surnames as there are pairs: no
+// part is given twice, and no two pairs spell the same name.
+TEST_F(SampleTexts, EveryPairOfSurnamePartsSpellsADifferentSurname)
+{
+    ASSERT_EQ(load_language_file(), 1);
+    const int firsts = language_section_count(8);
+    const int seconds = language_section_count(9);
+    std::map<std::string, std::pair<int, int>> seen;
+    for (int a = 0; a < firsts; ++a)
+        for (int b = 0; b < seconds; ++b) {
+            const std::string surname = std::string(language_text(8, a)) + language_text(9, b);
+            const auto [at, added] = seen.emplace(surname, std::pair{a, b});
+            EXPECT_TRUE(added) << surname << ": parts " << a << "," << b << " and " << at->second.first << ","
+                               << at->second.second;
+        }
+    EXPECT_EQ(seen.size(), static_cast<size_t>(firsts) * static_cast<size_t>(seconds));
+}
+
 // The room edit window's hints (section 2, entries 10 to 16) wrap to at
 // most the two lines their place above the buttons holds: 170 pixels of
 // font 1 at 640 x 480.
