@@ -635,6 +635,43 @@ TEST_F(SampleTexts, EveryPairOfSurnamePartsSpellsADifferentSurname)
     EXPECT_EQ(seen.size(), static_cast<size_t>(firsts) * static_cast<size_t>(seconds));
 }
 
+// The bank manager's labels (section 35, font 27, centred at the top of
+// their rectangles) each stand on one colour of the screen's picture, and
+// just above what they name: the four figures, the two rates, and the
+// insurers' list for the last, "Insurance claims". Both layouts give the
+// screen's places: it shows at 640 x 480 in either game resolution.
+TEST_F(SampleTexts, TheBankManagersLabelsStandOnThePictureAboveWhatTheyName)
+{
+    ASSERT_EQ(load_language_file(), 1);
+    constexpr int LABEL_FONT = 27;
+    constexpr int WIDTH = 640;
+    const std::vector<uint8_t> picture = file_bytes("qdata/bank01v.dat");
+    ASSERT_EQ(picture.size(), static_cast<size_t>(WIDTH * 480));
+    const auto at = [&](int x, int y) { return picture[static_cast<size_t>(y * WIDTH + x)]; };
+    std::string characters;
+    for (int k = 0; k < 7; ++k)
+        characters += language_text(35, k);
+    const auto [first, last, line_height] = text_rows(RESOLUTION_HIGH, LABEL_FONT, characters);
+    ASSERT_LE(first, last);
+    const int labels[7] = {UI_RECT_BM_LABEL_0, UI_RECT_BM_LABEL_1, UI_RECT_BM_LABEL_2, UI_RECT_BM_LABEL_3,
+        UI_RECT_BM_LABEL_4, UI_RECT_BM_LABEL_5, UI_RECT_BM_LABEL_6};
+    const int subjects[7] = {UI_RECT_BM_VALUE_0, UI_RECT_BM_VALUE_1, UI_RECT_BM_VALUE_2, UI_RECT_BM_VALUE_3,
+        UI_RECT_BM_RATE_0, UI_RECT_BM_RATE_1, UI_RECT_BM_COMPANY_0};
+    for (const WindowLayout* layout : {&WINDOW_LAYOUT_HIGH, &WINDOW_LAYOUT_LOW})
+        for (int k = 0; k < 7; ++k) {
+            const UiRect& label = layout->rects[labels[k]];
+            const UiRect& subject = layout->rects[subjects[k]];
+            EXPECT_LE(label.y1 + last, label.y2) << "label " << k;
+            const int middle = (label.x1 + label.x2) / 2;
+            const uint8_t ground = at(middle, label.y1 + first);
+            for (int row = label.y1 + first; row <= label.y1 + last; ++row)
+                EXPECT_EQ(at(middle, row), ground) << "label " << k << ", row " << row;
+            EXPECT_GT(subject.y1, label.y2) << "label " << k;
+            EXPECT_LE(subject.y1 - label.y2, line_height) << "label " << k;
+            EXPECT_TRUE(subject.x1 <= middle && middle <= subject.x2) << "label " << k;
+        }
+}
+
 // The room edit window's hints (section 2, entries 10 to 16) wrap to at
 // most the two lines their place above the buttons holds: 170 pixels of
 // font 1 at 640 x 480.
