@@ -617,6 +617,56 @@ TEST_F(SampleTexts, EveryStaffNameShowsWholeInItsBoxes)
     }
 }
 
+// The one-line texts of the thing windows (font 1, drawn from the top
+// left of their boxes, or of the box's equal lines) show whole at both
+// resolutions: no text is wider than its box, and no inked row falls
+// below it. A machine's name is in parentheses while a handyman is called.
+TEST_F(SampleTexts, TheThingWindowsLinesShowWholeInTheirBoxes)
+{
+    ASSERT_EQ(load_language_file(), 1);
+    constexpr int TEXT_FONT = 1;
+    std::vector<std::string> machines;
+    for (int k = 0; k < language_section_count(1); ++k)
+        machines.push_back("(" + std::string(language_text(1, k)) + ")");
+    std::vector<std::string> counts;
+    for (int k = 0; k < 4; ++k)
+        counts.push_back(std::string(language_text(48, k)) + " 30");
+    const std::vector<std::string> menu = {language_text(48, 4), language_text(48, 5)};
+    const std::vector<std::string> wages = {"$99999", "$12345", "$67890"};
+    const struct {
+        int rect;
+        int lines; // the box's equal lines
+        int dx, dy; // where the text starts in its line
+        std::vector<std::string> texts;
+    } boxes[] = {
+        {UI_RECT_MACHINE_NAME, 1, 0, 0, machines},
+        {UI_RECT_MACHINE_PATIENTS, 1, 0, 0, {"0123456789", "9999"}},
+        {UI_RECT_STAFF_WAGE, 1, 0, 0, wages},
+        {UI_RECT_HIRE_WAGE, 1, 0, 0, wages},
+        {UI_RECT_SALARY_WAGE, 1, 0, 0, wages},
+        {UI_RECT_QUEUE_LABELS, 4, 0, 0, counts},
+        {UI_RECT_QUEUE_MENU_ROW, 1, 2, 1, menu},
+    };
+    const struct {
+        int resolution;
+        const WindowLayout& layout;
+    } screens[] = {{RESOLUTION_HIGH, WINDOW_LAYOUT_HIGH}, {RESOLUTION_LOW, WINDOW_LAYOUT_LOW}};
+    for (const auto& screen : screens) {
+        const std::vector<uint8_t> sprites = font_sprites(screen.resolution, TEXT_FONT);
+        for (const auto& box : boxes) {
+            const UiRect& r = screen.layout.rects[box.rect];
+            const int width = r.x2 - r.x1 + 1;
+            const int height = (r.y2 - r.y1 + 1) / box.lines;
+            for (const std::string& text : box.texts) {
+                const auto [first, last, line_height] = text_rows(screen.resolution, TEXT_FONT, text);
+                EXPECT_LE(box.dx + text_width(sprites, text), width)
+                    << screen.resolution << ", box " << box.rect << ": " << text;
+                EXPECT_LE(box.dy + last, height - 1) << screen.resolution << ", box " << box.rect << ": " << text;
+            }
+        }
+    }
+}
+
 // The two parts make as many different surnames as there are pairs: no
 // part is given twice, and no two pairs spell the same name.
 TEST_F(SampleTexts, EveryPairOfSurnamePartsSpellsADifferentSurname)
