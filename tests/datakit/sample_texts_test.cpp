@@ -667,6 +667,43 @@ TEST_F(SampleTexts, TheThingWindowsLinesShowWholeInTheirBoxes)
     }
 }
 
+// A thing window's picture is a second view of the world, drawn before the
+// window: the pieces of the window's plate leave its well open (the bank's
+// transparent pixels) at both resolutions, the machine window's as the
+// person windows'.
+TEST_F(SampleTexts, EveryThingWindowsPlateLeavesItsPictureOpen)
+{
+    const struct {
+        int kind;
+        int rect;
+    } windows[] = {{2, UI_RECT_PATIENT_PICTURE}, {0, UI_RECT_STAFF_PICTURE}, {1, UI_RECT_STAFF_PICTURE},
+        {3, UI_RECT_MACHINE_PICTURE}, {12, UI_RECT_SALARY_PICTURE}};
+    for (const bool high : {true, false}) {
+        const WindowLayout& layout = high ? WINDOW_LAYOUT_HIGH : WINDOW_LAYOUT_LOW;
+        for (const auto& w : windows) {
+            char stem[32];
+            std::snprintf(stem, sizeof stem, high ? "qdata/req%02dv" : "datam/mutton01", w.kind);
+            const Window& window = layout.windows[w.kind];
+            const UiRect& r = layout.rects[w.rect];
+            int open = 0;
+            for (int i = 0; i < layout.button_count[w.kind]; ++i) {
+                const Button& piece = layout.buttons[layout.first_button[w.kind] + i];
+                if (piece.flags != 0)
+                    continue; // a push button, not the plate
+                const std::vector<uint8_t> picture = fill_sprite_picture(stem, static_cast<size_t>(piece.normal_sprite),
+                    window.width, window.height, [&](const GaSprite*) { return std::pair{piece.x, piece.y}; });
+                for (int y = std::max<int>(r.y1, piece.y); y <= std::min<int>(r.y2, piece.y + piece.height - 1); ++y)
+                    for (int x = std::max<int>(r.x1, piece.x); x <= std::min<int>(r.x2, piece.x + piece.width - 1); ++x) {
+                        ++open;
+                        EXPECT_EQ(picture[static_cast<size_t>(y * window.width + x)], 0)
+                            << stem << ", window " << w.kind << " at " << x << "," << y;
+                    }
+            }
+            EXPECT_EQ(open, (r.x2 - r.x1 + 1) * (r.y2 - r.y1 + 1)) << stem << ", window " << w.kind;
+        }
+    }
+}
+
 // The two parts make as many different surnames as there are pairs: no
 // part is given twice, and no two pairs spell the same name.
 TEST_F(SampleTexts, EveryPairOfSurnamePartsSpellsADifferentSurname)
