@@ -28,6 +28,7 @@
 #include "game/ui/panel/control_panel.h"
 #include "game/ui/window_rects.h"
 #include "game/ui/windows/build_room.h"
+#include "game/ui/windows/hire_window.h"
 #include "game/ui/window_tables.h"
 #include "game/view/screen_layout.h"
 #include "game/view/view_mouse.h"
@@ -700,6 +701,37 @@ TEST_F(SampleTexts, EveryThingWindowsPlateLeavesItsPictureOpen)
                     }
             }
             EXPECT_EQ(open, (r.x2 - r.x1 + 1) * (r.y2 - r.y1 + 1)) << stem << ", window " << w.kind;
+        }
+    }
+}
+
+// The hire window's counts of applicants (font 13, up to two digits)
+// stand beside their staff kinds' buttons at both resolutions, clear of
+// the applicant area and its sunken edge, which is drawn (or cleared) after
+// them.
+TEST_F(SampleTexts, TheHireWindowsCountsStandClearOfTheApplicantArea)
+{
+    constexpr int COUNT_FONT = 13;
+    constexpr int HIRE_WINDOW = 11;
+    const struct {
+        int resolution;
+        const WindowLayout& layout;
+    } screens[] = {{RESOLUTION_HIGH, WINDOW_LAYOUT_HIGH}, {RESOLUTION_LOW, WINDOW_LAYOUT_LOW}};
+    for (const auto& screen : screens) {
+        const std::vector<uint8_t> sprites = font_sprites(screen.resolution, COUNT_FONT);
+        int widest = 0;
+        for (int n = 10; n < 100; ++n)
+            widest = std::max(widest, text_width(sprites, std::to_string(n)));
+        const auto [first, last, line_height] = text_rows(screen.resolution, COUNT_FONT, "0123456789");
+        ASSERT_LE(first, last);
+        const UiRect& applicant = screen.layout.rects[UI_RECT_HIRE_APPLICANT];
+        const Window& window = screen.layout.windows[HIRE_WINDOW];
+        for (int button = HIRE_DOCTORS; button <= HIRE_RECEPTIONISTS; ++button) {
+            const Button& b = screen.layout.buttons[screen.layout.first_button[HIRE_WINDOW] + button - 1];
+            const HireCountPlace at = hire_count_place(b);
+            EXPECT_LE(at.x + widest, applicant.x1 - 1) << screen.resolution << ", button " << button;
+            EXPECT_GE(at.y + first, 0) << screen.resolution << ", button " << button;
+            EXPECT_LT(at.y + last, window.height) << screen.resolution << ", button " << button;
         }
     }
 }
