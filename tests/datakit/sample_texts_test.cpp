@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -29,6 +30,7 @@
 #include "game/ui/window_rects.h"
 #include "game/ui/windows/build_room.h"
 #include "game/ui/windows/hire_window.h"
+#include "game/ui/windows/queue_window.h"
 #include "game/ui/window_tables.h"
 #include "game/view/screen_layout.h"
 #include "game/view/view_mouse.h"
@@ -733,6 +735,44 @@ TEST_F(SampleTexts, TheHireWindowsCountsStandClearOfTheApplicantArea)
             EXPECT_GE(at.y + first, 0) << screen.resolution << ", button " << button;
             EXPECT_LT(at.y + last, window.height) << screen.resolution << ", button " << button;
         }
+    }
+}
+
+// The queue window's menu shows its items in font 1 on rows of its own
+// colours: the font's ink and either row colour differ by at least half
+// the palette's range of lightness at both resolutions, so the items read
+// whether the pointer lights their row or not.
+TEST_F(SampleTexts, TheQueueMenusItemsReadOnTheirRows)
+{
+    constexpr int TEXT_FONT = 1;
+    const std::vector<uint8_t> palette = file_bytes("data/mpalette.dat");
+    ASSERT_EQ(palette.size(), 768u);
+    // Lightness on the palette's 0 to 63 scale.
+    const auto light = [&](int colour) {
+        const uint8_t* c = &palette[static_cast<size_t>(colour) * 3];
+        return 0.30 * c[0] + 0.59 * c[1] + 0.11 * c[2];
+    };
+    for (const int resolution : {RESOLUTION_HIGH, RESOLUTION_LOW}) {
+        const std::string stem = font_name_list(resolution)[TEXT_FONT];
+        const std::vector<uint8_t> tab = file_bytes(stem + ".tab");
+        const std::vector<uint8_t> dat = file_bytes(stem + ".dat");
+        // Every colour of the letters' literal runs.
+        std::set<uint8_t> inks;
+        for (unsigned char c = 'A'; c <= 'z'; ++c) {
+            const size_t at = (c - 31u) * sizeof(GaSprite);
+            ASSERT_LE(at + 6, tab.size());
+            size_t p = static_cast<size_t>(tab[at]) | static_cast<size_t>(tab[at + 1]) << 8 |
+                       static_cast<size_t>(tab[at + 2]) << 16 | static_cast<size_t>(tab[at + 3]) << 24;
+            for (int row = 0; row < tab[at + 5] && p < dat.size(); ++row)
+                for (uint8_t b; p < dat.size() && (b = dat[p++]) != 0;)
+                    if (b < 128)
+                        for (int k = 0; k < b && p < dat.size(); ++k)
+                            inks.insert(dat[p++]);
+        }
+        ASSERT_FALSE(inks.empty()) << stem;
+        for (const int row : {QUEUE_MENU_COLOUR, QUEUE_MENU_LIT_COLOUR})
+            for (const uint8_t ink : inks)
+                EXPECT_GE(std::abs(light(ink) - light(row)), 31.5) << stem << ": ink " << +ink << " on " << row;
     }
 }
 
