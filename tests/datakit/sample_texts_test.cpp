@@ -26,6 +26,7 @@
 #include "game/settings/language.h"
 #include "game/settings/player_details.h"
 #include "game/sim/disasters.h"
+#include "game/ui/panel/advisor.h"
 #include "game/ui/panel/control_panel.h"
 #include "game/ui/window_rects.h"
 #include "game/ui/windows/build_room.h"
@@ -773,6 +774,45 @@ TEST_F(SampleTexts, TheQueueMenusItemsReadOnTheirRows)
         for (const int row : {QUEUE_MENU_COLOUR, QUEUE_MENU_LIT_COLOUR})
             for (const uint8_t ink : inks)
                 EXPECT_GE(std::abs(light(ink) - light(row)), 31.5) << stem << ": ink " << +ink << " on " << row;
+    }
+}
+
+// The advisor's bubble (the panel sheet's middle tile, sprite 38) holds
+// the one, two or three lines of font 29 it is laid out for, at the rows
+// the advisor puts them, at both resolutions: every inked row of every
+// line stands on the bubble's face, inside its outline; and the bubble
+// stands above the panel.
+TEST_F(SampleTexts, TheAdvisorsBubbleHoldsItsThreeLines)
+{
+    constexpr int BUBBLE_FONT = 29;
+    constexpr size_t MIDDLE_TILE = 38;
+    const struct {
+        int resolution;
+        const char* panel;
+        bool low;
+    } screens[] = {{RESOLUTION_HIGH, "data/panel02v", false}, {RESOLUTION_LOW, "datam/panel02m", true}};
+    for (const auto& screen : screens) {
+        const auto [first, last, line_height] =
+            text_rows(screen.resolution, BUBBLE_FONT, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz.,!?'");
+        ASSERT_LE(first, last);
+        constexpr int SIZE = 100;
+        int height = 0;
+        const std::vector<uint8_t> tile = fill_sprite_picture(screen.panel, MIDDLE_TILE, SIZE, SIZE,
+            [&](const GaSprite* sprites) {
+                height = sprites[MIDDLE_TILE].height;
+                return std::pair{0, 0};
+            });
+        ASSERT_GT(height, 0);
+        const AdvisorPlace& place = advisor_place(screen.low);
+        EXPECT_GE(place.anchor_y, height) << screen.resolution << ": the bubble reaches into the panel";
+        const uint8_t face = tile[static_cast<size_t>(height / 2 * SIZE)];
+        for (int lines = 1; lines <= ADVISOR_BUBBLE_LINES; ++lines) {
+            const int top = place.text_y[ADVISOR_BUBBLE_LINES - lines];
+            for (int line = 0; line < lines; ++line)
+                for (int row = top + line * line_height + first; row <= top + line * line_height + last; ++row)
+                    EXPECT_EQ(row >= 0 && row < SIZE ? tile[static_cast<size_t>(row * SIZE)] : -1, face)
+                        << screen.resolution << ", " << lines << " lines: row " << row;
+        }
     }
 }
 
