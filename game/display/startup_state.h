@@ -16,6 +16,7 @@ struct StartupState {
     uint16_t world_view_height;
     uint8_t low_resolution_faces; // the 320 x 200 faces also at 640 x 480
     int32_t face_bank;            // the open face bank's handle; -1 none
+    uint8_t face_bank_small;      // the open bank is the one of the small faces
     int32_t drive_speed_level;    // the data source's rating, read by the movie choice
     uint16_t saved_game_version;
     uint8_t* loading_palette;           // "qdata/load01v.pal", while start-up shows it

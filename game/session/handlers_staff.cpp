@@ -25,6 +25,9 @@ void leave_staff_management(int p)
         return;
     enter_mode(MODE_GAME);
     close_window_of_kind(WINDOW_STAFF_MANAGE);
+    // The window's picture, a second view, closes with the game windows.
+    close_game_windows();
+    view_state().active_view = 0;
 }
 
 // Staff commands name a staff member of the executing player, not one in

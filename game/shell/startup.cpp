@@ -107,7 +107,8 @@ bool open_face_bank_file()
 {
     StartupState& s = startup_state();
     close_face_bank();
-    s.face_bank = GaFileOpen(low_resolution_faces() ? "qdatam/face01m.dat" : "qdata/face01v.dat", OPEN_READ_ONLY);
+    s.face_bank_small = low_resolution_faces() ? 1 : 0;
+    s.face_bank = GaFileOpen(s.face_bank_small ? "qdatam/face01m.dat" : "qdata/face01v.dat", OPEN_READ_ONLY);
     return s.face_bank >= 0;
 }
 
@@ -329,6 +330,15 @@ void open_face_bank()
     if (open_face_bank_file())
         return;
     end_program_after_fatal_error(FACE_BANK_REASON, low_resolution_faces() ? FACE_BANK_CODE_LOW : FACE_BANK_CODE_HIGH);
+}
+
+bool open_face_bank_in_use()
+{
+    const StartupState& s = startup_state();
+    if (s.face_bank >= 0 && (s.face_bank_small != 0) == low_resolution_faces())
+        return false;
+    open_face_bank();
+    return true;
 }
 
 void close_face_bank()

@@ -32,6 +32,10 @@ void prepare_direct_start_screen();
 // opened the program ends (exit reason 9, code 8 at 320 x 200, else 7).
 void open_face_bank();
 void close_face_bank();
+// The bank of the faces in use (the small ones at 320 x 200 or when
+// forced): the open one, or after a change of resolution the other one,
+// opened as open_face_bank does. True when it was opened now.
+bool open_face_bank_in_use();
 
 // The exit reason's message as shut-down prints it ("" for none).
 const char* exit_reason_message(int reason);

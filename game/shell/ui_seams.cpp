@@ -114,8 +114,11 @@ constexpr uint16_t DRAW_LIT = 0x4; // the blink's translucent look
 
 void face_layout(int out[5])
 {
-    // The small faces can be in use at 640 x 480 too; the bank open says
-    // which.
+    // The small faces can be in use at 640 x 480 too. The open bank is
+    // theirs: after a change of resolution the other bank is opened, and
+    // the parts read from the first are forgotten.
+    if (open_face_bank_in_use())
+        forget_face_parts();
     const bool small = screen_layout().resolution == RESOLUTION_LOW || startup_state().low_resolution_faces != 0;
     const int first = small ? CONSTANT_FACE_LAYOUT_SMALL : CONSTANT_FACE_LAYOUT;
     for (int i = 0; i < 4; ++i)
@@ -126,8 +129,8 @@ void face_layout(int out[5])
 int read_face_bank(int32_t offset, uint8_t* out, int size)
 {
     StartupState& s = startup_state();
-    if (s.face_bank < 0)
-        open_face_bank();
+    if (open_face_bank_in_use())
+        forget_face_parts();
     if (s.face_bank < 0 || offset < 0 || size <= 0 || GaFileSeek(s.face_bank, offset, SEEK_FROM_START) < 0)
         return 0;
     const int got = GaFileRead(s.face_bank, out, static_cast<uint32_t>(size));
@@ -488,13 +491,11 @@ int face_part_count(int part)
 {
     if (part < 0 || part >= FACE_PARTS)
         return 0;
+    int v[5] = {};
+    face_layout(v); // with the bank of the faces in use open
     StartupState& s = startup_state();
     if (s.face_bank < 0)
-        open_face_bank();
-    if (s.face_bank < 0)
         return 0;
-    int v[5] = {};
-    face_layout(v);
     const int64_t width = v[0];
     int64_t start = 0;
     for (int p = 0; p < part; ++p)

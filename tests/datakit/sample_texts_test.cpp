@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -25,9 +26,12 @@
 #include "game/settings/language.h"
 #include "game/settings/player_details.h"
 #include "game/sim/disasters.h"
+#include "game/ui/panel/advisor.h"
 #include "game/ui/panel/control_panel.h"
 #include "game/ui/window_rects.h"
 #include "game/ui/windows/build_room.h"
+#include "game/ui/windows/hire_window.h"
+#include "game/ui/windows/queue_window.h"
 #include "game/ui/window_tables.h"
 #include "game/view/screen_layout.h"
 #include "game/view/view_mouse.h"
@@ -595,6 +599,308 @@ TEST_F(SampleTexts, TheBuildWindowsCategoryCaptionsStandOnTheirButtons)
             }
         }
     }
+}
+
+// A staff member's name, "X. " and the two parts of the surname (sections 8
+// and 9) in font 1, wraps in the name boxes of the hire, staff and salary
+// windows at the space only: the surname fits the box's width, and the
+// lines the name takes show whole within the box's height, at both
+// resolutions. Every pair of parts is tried, after the widest initial.
+TEST_F(SampleTexts, EveryStaffNameShowsWholeInItsBoxes)
+{
+    ASSERT_EQ(load_language_file(), 1);
+    constexpr int TEXT_FONT = 1;
+    const int firsts = language_section_count(8);
+    const int seconds = language_section_count(9);
+    ASSERT_GT(firsts, 0);
+    ASSERT_GT(seconds, 0);
+    const struct {
+        int resolution;
+        const WindowLayout& layout;
+    } screens[] = {{RESOLUTION_HIGH, WINDOW_LAYOUT_HIGH}, {RESOLUTION_LOW, WINDOW_LAYOUT_LOW}};
+    for (const auto& screen : screens) {
+        const std::vector<uint8_t> sprites = font_sprites(screen.resolution, TEXT_FONT);
+        const auto [first_ink, last_ink, line_height] =
+            text_rows(screen.resolution, TEXT_FONT, "ABCDEFGHIJKLMNOPQRSTUVWXYZ.abcdefghijklmnopqrstuvwxyz");
+        ASSERT_LE(first_ink, last_ink);
+        std::string initial = "A. ";
+        for (char c = 'B'; c <= 'Z'; ++c)
+            if (text_width(sprites, std::string(1, c) + ". ") > text_width(sprites, initial))
+                initial = std::string(1, c) + ". ";
+        for (const int rect : {UI_RECT_HIRE_NAME, UI_RECT_STAFF_NAME, UI_RECT_SALARY_NAME}) {
+            const UiRect& box = screen.layout.rects[rect];
+            const int width = box.x2 - box.x1 + 1;
+            const int height = box.y2 - box.y1 + 1;
+            // The widest surname, and the name that takes the most lines.
+            std::string widest;
+            int lines = 1;
+            std::string longest;
+            for (int a = 0; a < firsts; ++a)
+                for (int b = 0; b < seconds; ++b) {
+                    const std::string surname = std::string(language_text(8, a)) + language_text(9, b);
+                    if (text_width(sprites, surname) > text_width(sprites, widest))
+                        widest = surname;
+                    const std::string name = initial + surname;
+                    if (text_width(sprites, name) > width && lines == 1) {
+                        lines = 2;
+                        longest = name;
+                    }
+                }
+            EXPECT_LE(text_width(sprites, widest), width) << screen.resolution << ", box " << rect << ": " << widest;
+            EXPECT_LE((lines - 1) * line_height + last_ink, height - 1)
+                << screen.resolution << ", box " << rect << ": " << longest << " in " << lines << " lines";
+        }
+    }
+}
+
+// The one-line texts of the thing windows (font 1, drawn from the top
+// left of their boxes, or of the box's equal lines) show whole at both
+// resolutions: no text is wider than its box, and no inked row falls
+// below it. A machine's name is in parentheses while a handyman is called.
+TEST_F(SampleTexts, TheThingWindowsLinesShowWholeInTheirBoxes)
+{
+    ASSERT_EQ(load_language_file(), 1);
+    constexpr int TEXT_FONT = 1;
+    std::vector<std::string> machines;
+    for (int k = 0; k < language_section_count(1); ++k)
+        machines.push_back("(" + std::string(language_text(1, k)) + ")");
+    std::vector<std::string> counts;
+    for (int k = 0; k < 4; ++k)
+        counts.push_back(std::string(language_text(48, k)) + " 30");
+    const std::vector<std::string> menu = {language_text(48, 4), language_text(48, 5)};
+    const std::vector<std::string> wages = {"$99999", "$12345", "$67890"};
+    const struct {
+        int rect;
+        int lines; // the box's equal lines
+        int dx, dy; // where the text starts in its line
+        std::vector<std::string> texts;
+    } boxes[] = {
+        {UI_RECT_MACHINE_NAME, 1, 0, 0, machines},
+        {UI_RECT_MACHINE_PATIENTS, 1, 0, 0, {"0123456789", "9999"}},
+        {UI_RECT_STAFF_WAGE, 1, 0, 0, wages},
+        {UI_RECT_HIRE_WAGE, 1, 0, 0, wages},
+        {UI_RECT_SALARY_WAGE, 1, 0, 0, wages},
+        {UI_RECT_QUEUE_LABELS, 4, 0, 0, counts},
+        {UI_RECT_QUEUE_MENU_ROW, 1, 2, 1, menu},
+    };
+    const struct {
+        int resolution;
+        const WindowLayout& layout;
+    } screens[] = {{RESOLUTION_HIGH, WINDOW_LAYOUT_HIGH}, {RESOLUTION_LOW, WINDOW_LAYOUT_LOW}};
+    for (const auto& screen : screens) {
+        const std::vector<uint8_t> sprites = font_sprites(screen.resolution, TEXT_FONT);
+        for (const auto& box : boxes) {
+            const UiRect& r = screen.layout.rects[box.rect];
+            const int width = r.x2 - r.x1 + 1;
+            const int height = (r.y2 - r.y1 + 1) / box.lines;
+            for (const std::string& text : box.texts) {
+                const auto [first, last, line_height] = text_rows(screen.resolution, TEXT_FONT, text);
+                EXPECT_LE(box.dx + text_width(sprites, text), width)
+                    << screen.resolution << ", box " << box.rect << ": " << text;
+                EXPECT_LE(box.dy + last, height - 1) << screen.resolution << ", box " << box.rect << ": " << text;
+            }
+        }
+    }
+}
+
+// A thing window's picture is a second view of the world, drawn before the
+// window: the pieces of the window's plate leave its well open (the bank's
+// transparent pixels) at both resolutions, the machine window's as the
+// person windows'.
+TEST_F(SampleTexts, EveryThingWindowsPlateLeavesItsPictureOpen)
+{
+    const struct {
+        int kind;
+        int rect;
+    } windows[] = {{2, UI_RECT_PATIENT_PICTURE}, {0, UI_RECT_STAFF_PICTURE}, {1, UI_RECT_STAFF_PICTURE},
+        {3, UI_RECT_MACHINE_PICTURE}, {12, UI_RECT_SALARY_PICTURE}};
+    for (const bool high : {true, false}) {
+        const WindowLayout& layout = high ? WINDOW_LAYOUT_HIGH : WINDOW_LAYOUT_LOW;
+        for (const auto& w : windows) {
+            char stem[32];
+            std::snprintf(stem, sizeof stem, high ? "qdata/req%02dv" : "datam/mutton01", w.kind);
+            const Window& window = layout.windows[w.kind];
+            const UiRect& r = layout.rects[w.rect];
+            int open = 0;
+            for (int i = 0; i < layout.button_count[w.kind]; ++i) {
+                const Button& piece = layout.buttons[layout.first_button[w.kind] + i];
+                if (piece.flags != 0)
+                    continue; // a push button, not the plate
+                const std::vector<uint8_t> picture = fill_sprite_picture(stem, static_cast<size_t>(piece.normal_sprite),
+                    window.width, window.height, [&](const GaSprite*) { return std::pair{piece.x, piece.y}; });
+                for (int y = std::max<int>(r.y1, piece.y); y <= std::min<int>(r.y2, piece.y + piece.height - 1); ++y)
+                    for (int x = std::max<int>(r.x1, piece.x); x <= std::min<int>(r.x2, piece.x + piece.width - 1); ++x) {
+                        ++open;
+                        EXPECT_EQ(picture[static_cast<size_t>(y * window.width + x)], 0)
+                            << stem << ", window " << w.kind << " at " << x << "," << y;
+                    }
+            }
+            EXPECT_EQ(open, (r.x2 - r.x1 + 1) * (r.y2 - r.y1 + 1)) << stem << ", window " << w.kind;
+        }
+    }
+}
+
+// The hire window's counts of applicants (font 13, up to two digits)
+// stand beside their staff kinds' buttons at both resolutions, clear of
+// the applicant area and its sunken edge, which is drawn (or cleared) after
+// them.
+TEST_F(SampleTexts, TheHireWindowsCountsStandClearOfTheApplicantArea)
+{
+    constexpr int COUNT_FONT = 13;
+    constexpr int HIRE_WINDOW = 11;
+    const struct {
+        int resolution;
+        const WindowLayout& layout;
+    } screens[] = {{RESOLUTION_HIGH, WINDOW_LAYOUT_HIGH}, {RESOLUTION_LOW, WINDOW_LAYOUT_LOW}};
+    for (const auto& screen : screens) {
+        const std::vector<uint8_t> sprites = font_sprites(screen.resolution, COUNT_FONT);
+        int widest = 0;
+        for (int n = 10; n < 100; ++n)
+            widest = std::max(widest, text_width(sprites, std::to_string(n)));
+        const auto [first, last, line_height] = text_rows(screen.resolution, COUNT_FONT, "0123456789");
+        ASSERT_LE(first, last);
+        const UiRect& applicant = screen.layout.rects[UI_RECT_HIRE_APPLICANT];
+        const Window& window = screen.layout.windows[HIRE_WINDOW];
+        for (int button = HIRE_DOCTORS; button <= HIRE_RECEPTIONISTS; ++button) {
+            const Button& b = screen.layout.buttons[screen.layout.first_button[HIRE_WINDOW] + button - 1];
+            const HireCountPlace at = hire_count_place(b);
+            EXPECT_LE(at.x + widest, applicant.x1 - 1) << screen.resolution << ", button " << button;
+            EXPECT_GE(at.y + first, 0) << screen.resolution << ", button " << button;
+            EXPECT_LT(at.y + last, window.height) << screen.resolution << ", button " << button;
+        }
+    }
+}
+
+// The queue window's menu shows its items in font 1 on rows of its own
+// colours: the font's ink and either row colour differ by at least half
+// the palette's range of lightness at both resolutions, so the items read
+// whether the pointer lights their row or not.
+TEST_F(SampleTexts, TheQueueMenusItemsReadOnTheirRows)
+{
+    constexpr int TEXT_FONT = 1;
+    const std::vector<uint8_t> palette = file_bytes("data/mpalette.dat");
+    ASSERT_EQ(palette.size(), 768u);
+    // Lightness on the palette's 0 to 63 scale.
+    const auto light = [&](int colour) {
+        const uint8_t* c = &palette[static_cast<size_t>(colour) * 3];
+        return 0.30 * c[0] + 0.59 * c[1] + 0.11 * c[2];
+    };
+    for (const int resolution : {RESOLUTION_HIGH, RESOLUTION_LOW}) {
+        const std::string stem = font_name_list(resolution)[TEXT_FONT];
+        const std::vector<uint8_t> tab = file_bytes(stem + ".tab");
+        const std::vector<uint8_t> dat = file_bytes(stem + ".dat");
+        // Every colour of the letters' literal runs.
+        std::set<uint8_t> inks;
+        for (unsigned char c = 'A'; c <= 'z'; ++c) {
+            const size_t at = (c - 31u) * sizeof(GaSprite);
+            ASSERT_LE(at + 6, tab.size());
+            size_t p = static_cast<size_t>(tab[at]) | static_cast<size_t>(tab[at + 1]) << 8 |
+                       static_cast<size_t>(tab[at + 2]) << 16 | static_cast<size_t>(tab[at + 3]) << 24;
+            for (int row = 0; row < tab[at + 5] && p < dat.size(); ++row)
+                for (uint8_t b; p < dat.size() && (b = dat[p++]) != 0;)
+                    if (b < 128)
+                        for (int k = 0; k < b && p < dat.size(); ++k)
+                            inks.insert(dat[p++]);
+        }
+        ASSERT_FALSE(inks.empty()) << stem;
+        for (const int row : {QUEUE_MENU_COLOUR, QUEUE_MENU_LIT_COLOUR})
+            for (const uint8_t ink : inks)
+                EXPECT_GE(std::abs(light(ink) - light(row)), 31.5) << stem << ": ink " << +ink << " on " << row;
+    }
+}
+
+// The advisor's bubble (the panel sheet's middle tile, sprite 38) holds
+// the one, two or three lines of font 29 it is laid out for, at the rows
+// the advisor puts them, at both resolutions: every inked row of every
+// line stands on the bubble's face, inside its outline; and the bubble
+// stands above the panel.
+TEST_F(SampleTexts, TheAdvisorsBubbleHoldsItsThreeLines)
+{
+    constexpr int BUBBLE_FONT = 29;
+    constexpr size_t MIDDLE_TILE = 38;
+    const struct {
+        int resolution;
+        const char* panel;
+        bool low;
+    } screens[] = {{RESOLUTION_HIGH, "data/panel02v", false}, {RESOLUTION_LOW, "datam/panel02m", true}};
+    for (const auto& screen : screens) {
+        const auto [first, last, line_height] =
+            text_rows(screen.resolution, BUBBLE_FONT, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz.,!?'");
+        ASSERT_LE(first, last);
+        constexpr int SIZE = 100;
+        int height = 0;
+        const std::vector<uint8_t> tile = fill_sprite_picture(screen.panel, MIDDLE_TILE, SIZE, SIZE,
+            [&](const GaSprite* sprites) {
+                height = sprites[MIDDLE_TILE].height;
+                return std::pair{0, 0};
+            });
+        ASSERT_GT(height, 0);
+        const AdvisorPlace& place = advisor_place(screen.low);
+        EXPECT_GE(place.anchor_y, height) << screen.resolution << ": the bubble reaches into the panel";
+        const uint8_t face = tile[static_cast<size_t>(height / 2 * SIZE)];
+        for (int lines = 1; lines <= ADVISOR_BUBBLE_LINES; ++lines) {
+            const int top = place.text_y[ADVISOR_BUBBLE_LINES - lines];
+            for (int line = 0; line < lines; ++line)
+                for (int row = top + line * line_height + first; row <= top + line * line_height + last; ++row)
+                    EXPECT_EQ(row >= 0 && row < SIZE ? tile[static_cast<size_t>(row * SIZE)] : -1, face)
+                        << screen.resolution << ", " << lines << " lines: row " << row;
+        }
+    }
+}
+
+// The two parts make as many different surnames as there are pairs: no
+// part is given twice, and no two pairs spell the same name.
+TEST_F(SampleTexts, EveryPairOfSurnamePartsSpellsADifferentSurname)
+{
+    ASSERT_EQ(load_language_file(), 1);
+    const int firsts = language_section_count(8);
+    const int seconds = language_section_count(9);
+    std::map<std::string, std::pair<int, int>> seen;
+    for (int a = 0; a < firsts; ++a)
+        for (int b = 0; b < seconds; ++b) {
+            const std::string surname = std::string(language_text(8, a)) + language_text(9, b);
+            const auto [at, added] = seen.emplace(surname, std::pair{a, b});
+            EXPECT_TRUE(added) << surname << ": parts " << a << "," << b << " and " << at->second.first << ","
+                               << at->second.second;
+        }
+    EXPECT_EQ(seen.size(), static_cast<size_t>(firsts) * static_cast<size_t>(seconds));
+}
+
+// The bank manager's labels (section 35, font 27, centred at the top of
+// their rectangles) each stand on one colour of the screen's picture, and
+// just above what they name: the four figures, the two rates, and the
+// insurers' list for the last, "Insurance claims". Both layouts give the
+// screen's places: it shows at 640 x 480 in either game resolution.
+TEST_F(SampleTexts, TheBankManagersLabelsStandOnThePictureAboveWhatTheyName)
+{
+    ASSERT_EQ(load_language_file(), 1);
+    constexpr int LABEL_FONT = 27;
+    constexpr int WIDTH = 640;
+    const std::vector<uint8_t> picture = file_bytes("qdata/bank01v.dat");
+    ASSERT_EQ(picture.size(), static_cast<size_t>(WIDTH * 480));
+    const auto at = [&](int x, int y) { return picture[static_cast<size_t>(y * WIDTH + x)]; };
+    std::string characters;
+    for (int k = 0; k < 7; ++k)
+        characters += language_text(35, k);
+    const auto [first, last, line_height] = text_rows(RESOLUTION_HIGH, LABEL_FONT, characters);
+    ASSERT_LE(first, last);
+    const int labels[7] = {UI_RECT_BM_LABEL_0, UI_RECT_BM_LABEL_1, UI_RECT_BM_LABEL_2, UI_RECT_BM_LABEL_3,
+        UI_RECT_BM_LABEL_4, UI_RECT_BM_LABEL_5, UI_RECT_BM_LABEL_6};
+    const int subjects[7] = {UI_RECT_BM_VALUE_0, UI_RECT_BM_VALUE_1, UI_RECT_BM_VALUE_2, UI_RECT_BM_VALUE_3,
+        UI_RECT_BM_RATE_0, UI_RECT_BM_RATE_1, UI_RECT_BM_COMPANY_0};
+    for (const WindowLayout* layout : {&WINDOW_LAYOUT_HIGH, &WINDOW_LAYOUT_LOW})
+        for (int k = 0; k < 7; ++k) {
+            const UiRect& label = layout->rects[labels[k]];
+            const UiRect& subject = layout->rects[subjects[k]];
+            EXPECT_LE(label.y1 + last, label.y2) << "label " << k;
+            const int middle = (label.x1 + label.x2) / 2;
+            const uint8_t ground = at(middle, label.y1 + first);
+            for (int row = label.y1 + first; row <= label.y1 + last; ++row)
+                EXPECT_EQ(at(middle, row), ground) << "label " << k << ", row " << row;
+            EXPECT_GT(subject.y1, label.y2) << "label " << k;
+            EXPECT_LE(subject.y1 - label.y2, line_height) << "label " << k;
+            EXPECT_TRUE(subject.x1 <= middle && middle <= subject.x2) << "label " << k;
+        }
 }
 
 // The room edit window's hints (section 2, entries 10 to 16) wrap to at

@@ -9,6 +9,8 @@
 
 #include "commands_fixture.h"
 #include "game/display/cursor.h"
+#include "game/view/world_view.h"
+#include "game/display/main_loop_state.h"
 #include "game/ui/panel/advisor.h"
 #include "game/world/blueprints.h"
 #include "game/world/cell_markers.h"
@@ -162,6 +164,29 @@ TEST_F(WorldCommandsTest, PayClaimAnswersSettleTheStaffMember)
         EXPECT_EQ(+t.icon, c.icon_after) << int(c.code);
         EXPECT_EQ(+t.icon_count, c.icon_after ? 50 : 0) << int(c.code);
         delete_thing(staff);
+    }
+}
+
+// The salary window shows its staff member in a second view: the answer,
+// executed for the machine that asked, leaves the modal mode and closes the
+// window's view with the game windows, the main view current again.
+TEST_F(WorldCommandsTest, AnAnsweredPayClaimClosesTheSalaryWindowsView)
+{
+    player_state().local_player = 1;
+    for (const uint8_t code : {CMD_GRANT_RAISE, CMD_GRANT_BONUS, CMD_REFUSE_RAISE}) {
+        const uint16_t staff = put(THING_STAFF, 1, 20, 20);
+        main_loop_state().mode = MODE_GAME_MODAL;
+        view_state().view_count = 1; // the level's main view
+        view_state().active_view = 0;
+        open_second_view(10, 10, 100, 80);
+        ASSERT_EQ(view_state().view_count, 2) << int(code);
+        ASSERT_EQ(view_state().active_view, 1) << int(code);
+        run(1, code, staff, 100);
+        EXPECT_EQ(main_loop_state().mode, MODE_GAME) << int(code);
+        EXPECT_EQ(view_state().view_count, 1) << int(code);
+        EXPECT_EQ(view_state().active_view, 0) << int(code);
+        if (thing(staff).kind == THING_STAFF)
+            delete_thing(staff);
     }
 }
 

@@ -22,6 +22,7 @@
 #include "game/shell/headless.h"
 #include "game/shell/startup.h"
 #include "game/shell/state_topics.h"
+#include "game/ui/staff_face.h"
 #include "game/view/screen_layout.h"
 #include "game/view/world_view.h"
 #include "game/world/anim_tables.h"
@@ -314,6 +315,35 @@ TEST_F(StartupTest, DirectStartScreenSwapsThePointersAndReopensTheFaceBank)
     EXPECT_NE(screen_layout_state().banks[0].sprites, nullptr);
     EXPECT_EQ(screen_layout_state().banks[1].sprites, nullptr);
     EXPECT_GE(startup_state().face_bank, 0);
+}
+
+// A face is read from the bank of the resolution in force: after a change
+// to 320 x 200 the small faces' bank is opened in place of the big one and
+// the parts read from that are read again; back at 640 x 480 the big
+// faces' bank is opened again.
+TEST_F(StartupTest, FacesAreReadFromTheBankOfTheResolutionInForce)
+{
+    constexpr uint8_t BIG = 3;
+    constexpr uint8_t SMALL = 7;
+    ASSERT_TRUE(startup_files::write("qdata/face01v.dat", std::vector<uint8_t>(100000, BIG)));
+    ASSERT_TRUE(startup_files::write("qdatam/face01m.dat", std::vector<uint8_t>(30000, SMALL)));
+    open_face_bank();
+    const uint8_t parts[FACE_PARTS] = {0, 0, 0};
+    // The pixel in the middle of a face drawn with its bottom edge at y 100.
+    const auto drawn = [&] {
+        const FaceGeometry g = face_geometry();
+        draw_staff_face(parts, 20, 100);
+        const GaScreen& s = ga_screen();
+        const int x = 20 + g.frame + g.width / 2;
+        const int y = 100 - g.frame - g.height() / 2;
+        return s.work_buffer[static_cast<size_t>(y) * static_cast<size_t>(s.buffer_width) + static_cast<size_t>(x)];
+    };
+    EXPECT_EQ(drawn(), BIG);
+    ASSERT_TRUE(set_low_resolution());
+    EXPECT_EQ(drawn(), SMALL);
+    select_layout(RESOLUTION_HIGH);
+    ASSERT_TRUE(set_video_mode(nullptr, 13));
+    EXPECT_EQ(drawn(), BIG);
 }
 
 TEST_F(StartupTest, AFaceBankThatCannotBeReopenedEndsTheProgram)

@@ -18,6 +18,7 @@
 #include "game/ui/windows/patient_window.h"
 #include "game/ui/windows/staff_window.h"
 #include "game/world/jobs.h"
+#include "game/world/object_types.h"
 #include "game/world/things.h"
 #include "tests/ui/ui_fixture.h"
 
@@ -283,6 +284,31 @@ TEST_F(ThingWindowTest, APersonsWindowKeepsItsViewOnHimEveryFrame)
             frame();
         EXPECT_EQ(followed(), c.follows ? std::vector<int>(3, c.slot) : std::vector<int>{});
     }
+}
+
+// The machine window's picture is a view of its machine: a right click on
+// it steps to the next machine, and both the main view and the picture go
+// there.
+TEST_F(ThingWindowTest, ARightClickStepsTheMachineWindowAndBothViewsToTheNextMachine)
+{
+    static std::vector<int> main_followed;
+    main_followed.clear();
+    ui_hooks().follow_in_window_view = [](int slot) { followed().push_back(slot); };
+    ui_hooks().follow_in_main_view = [](int slot) { main_followed.push_back(slot); };
+    ASSERT_NE(object_types(), nullptr);
+    object_types()[9].machine_flag = 1;
+    thing(30, THING_OBJECT, 9);
+    thing(34, THING_OBJECT, 9);
+    Window* w = show(SLOT_MACHINE, 30);
+    ASSERT_EQ(w, window_of_kind(WINDOW_MACHINE));
+    followed().clear();
+    frame();
+    EXPECT_TRUE(followed().empty()) << "a machine stands still";
+    right_click_picture(w, UI_RECT_MACHINE_PICTURE);
+    EXPECT_EQ(window_slot_thing(SLOT_MACHINE), 34);
+    EXPECT_EQ(sounds, std::vector<int>{SOUND_NEXT_THING});
+    EXPECT_EQ(followed(), std::vector<int>{SLOT_MACHINE});
+    EXPECT_EQ(main_followed, std::vector<int>{SLOT_MACHINE});
 }
 
 TEST_F(ThingWindowTest, NextVisiblePatientWrapsAndWantsAFlagOfTheMask)

@@ -30,7 +30,8 @@
 //     release_left(); frame();       // up over it: it acts
 //     EXPECT_EQ(posted.back().code, CMD_QUIT);
 //
-// use_low_resolution() puts the 320 x 200 screen, tables and bank in force.
+// use_low_resolution() puts the 320 x 200 screen, tables and bank in force,
+// with a bank of small faces.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -151,6 +152,8 @@ struct UiTest : ShellTest {
         screen_layout_state().layout.resolution = RESOLUTION_LOW;
         select_window_tables(RESOLUTION_LOW);
         set_cells(sprite_sets().windows, low_bank);
+        // The small faces' bank, which faces are read from at this size.
+        ASSERT_TRUE(startup_files::write("qdatam/face01m.dat", std::vector<uint8_t>(20736, BACKGROUND)));
         clear_screen();
     }
 

@@ -191,7 +191,7 @@ void rounded_plate(IndexedImage& image, int x, int y, int w, int h, int r, int i
 // shade.
 void bubble_pieces(std::vector<SheetSprite>& sprites, const GamePalette& p, bool large)
 {
-    const int h = large ? 72 : 34;
+    const int h = large ? 72 : 40; // three lines of the bubble's font and the outline
     const int tile = large ? 16 : 8;
     const int left = large ? 12 : 6;
     const int body = large ? 16 : 8; // the right end's plate, before the tail

@@ -157,6 +157,17 @@ bool advisor_hit(int x, int y);
 void request_advisor_click();
 // Whether a figure state shows the bubble.
 bool advisor_state_shows_bubble(int state);
+// Where the figure and the bubble go at a resolution: the figure's box
+// corner, the bubble's anchor (the right end's corner), the text's fixed
+// margin and its y below the anchor for three, two and one lines.
+constexpr int ADVISOR_BUBBLE_LINES = 3;
+struct AdvisorPlace {
+    int figure_x, figure_y; // above the panel's top
+    int anchor_x, anchor_y; // above the panel's top
+    int margin;
+    int text_y[ADVISOR_BUBBLE_LINES];
+};
+const AdvisorPlace& advisor_place(bool low_resolution);
 // Lays out the text for the bubble at the middle-tile steps first..last,
 // a middle tile `tile` pixels wide and `margin` pixels of fixed width,
 // measuring with `width_of` (pixels of a string). False when it fits no

@@ -40,23 +40,21 @@ constexpr int BUBBLE_FONT = 29;
 constexpr int SPRITE_LEFT = 37;
 constexpr int SPRITE_MIDDLE = 38;
 constexpr int SPRITE_RIGHT = 39;
-constexpr int BUBBLE_LINES = 3;
+constexpr int BUBBLE_LINES = ADVISOR_BUBBLE_LINES;
 
-// Where the figure and the bubble go, per resolution: the figure's box
-// corner, the bubble's anchor (the right end's corner), the text's fixed
-// margin and its y below the anchor for three, two and one lines.
-struct AdvisorPlace {
-    int figure_x, figure_y; // above the panel's top
-    int anchor_x, anchor_y; // above the panel's top
-    int margin;
-    int text_y[BUBBLE_LINES];
-};
-// The bubble stands on the panel beside the figure's head, tall enough
-// for three lines of its font, the lines centred in it.
+// The bubble stands just above the panel beside the figure's head, as tall
+// as three lines of its font (72 and 40 rows with its outline), the lines
+// centred in it.
 constexpr AdvisorPlace PLACE_HIGH = {584, 54, 560, 76, 8, {4, 15, 25}};
-constexpr AdvisorPlace PLACE_LOW = {290, 32, 278, 36, 4, {2, 7, 12}};
+constexpr AdvisorPlace PLACE_LOW = {290, 32, 278, 42, 4, {3, 9, 14}};
 
-const AdvisorPlace& place() { return ui_hooks().low_resolution_layout() ? PLACE_LOW : PLACE_HIGH; }
+const AdvisorPlace& place() { return advisor_place(ui_hooks().low_resolution_layout()); }
+
+} // namespace
+
+const AdvisorPlace& advisor_place(bool low_resolution) { return low_resolution ? PLACE_LOW : PLACE_HIGH; }
+
+namespace {
 
 bool is_looping(int state) { return state == STATE_TALKING || state == STATE_TALKING_ON || state == 7; }
 

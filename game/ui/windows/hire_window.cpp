@@ -136,6 +136,12 @@ void draw_button_lit(const Window* window, int number)
                             ui_rect(UI_RECT_GAME_AREA));
 }
 
+} // namespace
+
+HireCountPlace hire_count_place(const Button& b) { return {b.x + b.width + 2, b.y + b.height / 2 - 3}; }
+
+namespace {
+
 void draw_counts(const Window* window)
 {
     const UiRect& area = ui_rect(UI_RECT_GAME_AREA);
@@ -145,8 +151,8 @@ void draw_counts(const Window* window)
             continue;
         char text[8];
         std::snprintf(text, sizeof text, "%d", count_applicants(BUTTON_KIND[i]));
-        draw_text_in(text, COUNT_FONT, TEXT_OWN_COLOURS, window->x + b->x + b->width + 2,
-                     window->y + b->y + b->height / 2 - 3, area, GA_DRAW_TEXT_LEFT);
+        const HireCountPlace at = hire_count_place(*b);
+        draw_text_in(text, COUNT_FONT, TEXT_OWN_COLOURS, window->x + at.x, window->y + at.y, area, GA_DRAW_TEXT_LEFT);
     }
 }
 

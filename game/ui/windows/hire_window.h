@@ -27,6 +27,13 @@ enum HireButton : uint8_t {
 // Applicants of a staff kind on every hire list: staff in state 46.
 bool is_applicant(const Thing* t, int kind);
 int count_applicants(int kind);
+// Where a staff kind's count (font 13) starts beside its button: relative
+// to the window's corner, two pixels right of the button, three above its
+// middle.
+struct HireCountPlace {
+    int x, y;
+};
+HireCountPlace hire_count_place(const Button& kind_button);
 
 // The window's sprites of the bank in force: the skill column and the first
 // qualification icon.

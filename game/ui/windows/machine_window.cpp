@@ -167,5 +167,11 @@ void draw_machine_window(Window* window)
     for (int i = 0; column && i < columns; ++i)
         draw_sprite_clipped(column, bar.x1 + i, bar.y1, ui_rect(UI_RECT_GAME_AREA));
     picture_area_mouse(window, SLOT_MACHINE, UI_RECT_MACHINE_PICTURE, next_machine);
+    if (slot_thing(SLOT_MACHINE) != machine) {
+        // A right click stepped to the next machine: the main view and the
+        // window's picture go to it.
+        ui_hooks().follow_in_main_view(SLOT_MACHINE);
+        ui_hooks().follow_in_window_view(SLOT_MACHINE);
+    }
     set_graphics_window_to(UI_RECT_GAME_AREA);
 }

@@ -37,8 +37,6 @@ constexpr int TEXT_FONT = 1;
 // have no door worth showing from their queue.
 constexpr int LAST_PLAIN_ROOM_KIND = 6;
 constexpr int GAP_DIVISOR = 40; // the selection's gap: a fortieth of the screen's width
-constexpr uint8_t MENU_COLOUR = 104;
-constexpr uint8_t MENU_LIT_COLOUR = 112;
 constexpr int MENU_ITEMS = 2;
 constexpr int PLAYERS = 4;
 constexpr int INTERACTION_CARRY = 3;
@@ -99,7 +97,7 @@ void draw_queue_menu(const Window* window)
     const UiRect& area = ui_rect(UI_RECT_GAME_AREA);
     for (int row = 0; row < menu_rows(); ++row) {
         const UiRect r = menu_row(window, row);
-        fill_box_in(r.x1, r.y1, r.x2, r.y2, over(r) ? MENU_LIT_COLOUR : MENU_COLOUR, area);
+        fill_box_in(r.x1, r.y1, r.x2, r.y2, over(r) ? QUEUE_MENU_LIT_COLOUR : QUEUE_MENU_COLOUR, area);
         const char* text = "";
         if (row < MENU_ITEMS) {
             text = ui_text(SECTION_LABELS, MENU_FIRST_TEXT + row);

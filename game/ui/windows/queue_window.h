@@ -20,6 +20,10 @@ constexpr int QUEUE_DRAG_NONE = 0;
 constexpr int QUEUE_DRAG_LEFT = 1;
 constexpr int QUEUE_DRAG_RIGHT = 2;
 constexpr int QUEUE_POINTER_DRAG = 18;
+// The menu's rows, light shades of the panel under the window text's dark
+// ink; the row under the pointer lighter still.
+constexpr uint8_t QUEUE_MENU_COLOUR = 118;
+constexpr uint8_t QUEUE_MENU_LIT_COLOUR = 122;
 
 // The window's state on this machine; not saved.
 struct QueueWindowState {
