@@ -471,13 +471,11 @@ std::map<int, SheetSprite> thing_window_sprites(const GamePalette& palette, cons
     bevel_panel(plate, 0, 0, plate.width, plate.height, a.panel(11), a.panel(17), a.panel(4), false, a.ink());
     for (const char* name : art->wells) {
         const Area r = area(layout, name);
-        // A person's picture is a second view of the world drawn before
-        // the window: the well is left open for it. The machine window has
-        // no view, and its well is filled.
+        // A picture is a second view of the world drawn before the window:
+        // the well is left open for it.
         const std::string well = name;
         const bool picture = well.find("picture") != std::string::npos;
-        const bool view = picture && well.rfind("machine", 0) != 0;
-        sunken(a, plate, r, view ? TRANSPARENT : picture ? a.panel(3) : a.panel(6));
+        sunken(a, plate, r, picture ? TRANSPARENT : a.panel(6));
     }
     if (art->ranks)
         for (const char* slots : {art->ranks, art->specialists}) {
