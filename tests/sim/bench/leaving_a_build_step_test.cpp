@@ -2,10 +2,13 @@
 // cancel key, which posts the same command): a room just marked out goes,
 // an existing room emptied for rebuilding goes only after the player says
 // yes, and corridor objects still to place are given up as any other build
-// step.
+// step; however an edit ends, the game may be saved again.
+#include <vector>
+
 #include "game/core/command_codes.h"
 #include "game/core/rodadezi.h"
 #include "game/display/cursor.h"
+#include "game/files/save_game.h"
 #include "game/shell/game_commands.h"
 #include "game/ui/confirm_box.h"
 #include "game/ui/window_system.h"
@@ -115,6 +118,38 @@ TEST_F(LeavingABuildStep, CorridorObjectsStillToPlaceAreGivenUp)
     EXPECT_EQ(placement_state().to_place[BENCH_OBJECT], 0) << "nothing is left to place";
     EXPECT_EQ(cursor_state().tool_mode, 0) << "the pointer selects again";
     EXPECT_EQ(balance(), before) << "objects never placed were never paid for";
+}
+
+// However an edit ends, the room is no longer under edit and the game may
+// be saved again (the autosave waits for that).
+TEST_F(LeavingABuildStep, TheGameMayBeSavedAgainHoweverAnEditEnds)
+{
+    const struct {
+        const char* ending;
+        std::vector<uint8_t> commands;
+    } cases[] = {
+        {"finished", {CMD_FINISH_ROOM}},
+        {"cancelled", {CMD_CANCEL_ROOM_EDIT}},
+        {"emptied and demolished", {CMD_CLEAR_ROOM_FOR_REBUILD, CMD_DEMOLISH_ROOM}},
+        {"emptied and left", {CMD_CLEAR_ROOM_FOR_REBUILD, CMD_END_BUILD}},
+    };
+    int column = 0;
+    for (const auto& c : cases) {
+        const uint16_t room = build_room(0, ROOM_GP_OFFICE, column, 0, column + 3, 3);
+        column += 5;
+        ASSERT_TRUE(can_save_now(false)) << c.ending;
+        post(0, CMD_EDIT_ROOM, room);
+        frame();
+        ASSERT_EQ(blueprint_room(0), room) << c.ending;
+        EXPECT_FALSE(can_save_now(false)) << c.ending << ": not while the room is under edit";
+        for (const uint8_t code : c.commands) {
+            post(0, code);
+            frame();
+        }
+        EXPECT_EQ(blueprint_room(0), 0) << c.ending;
+        EXPECT_EQ(cursor_state().tool_mode, 0) << c.ending;
+        EXPECT_TRUE(can_save_now(false)) << c.ending;
+    }
 }
 
 } // namespace
