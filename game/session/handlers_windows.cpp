@@ -42,21 +42,21 @@ void open_commanded_window(int kind)
         window_state().open_kind = static_cast<uint8_t>(kind);
 }
 
+// The person or object window of a thing, on the local machine, for a
+// thing the local player owns: the kind chooses the slot, and the window's
+// picture shows the thing in a second view.
 void open_thing_window(uint16_t thing)
 {
     const Thing* t = thing_record(thing);
     if (!t || t->owner != local_player())
         return;
     int slot = 0;
-    bool second_view = false;
     switch (t->kind) {
     case THING_PATIENT:
         slot = 1;
-        second_view = true;
         break;
     case THING_STAFF:
         slot = 2;
-        second_view = true;
         break;
     case THING_OBJECT:
     case THING_ANIMATED_OBJECT:
@@ -74,8 +74,6 @@ void open_thing_window(uint16_t thing)
     // Pointer kind 1 shows; the tool mode stays (tool mode 1 would mark out
     // a room's floor wherever the pointer went).
     select_cursor_sprite(POINTER_WINDOW);
-    if (!second_view)
-        return;
     // The new view opens over the window's picture and is moved onto the
     // thing by the slot's follow request.
     ViewState& v = view_state();
@@ -100,10 +98,6 @@ void open_window_kind(int kind)
         kind == WINDOW_HIRE)
         menu_state().bar_locked = 1;
 }
-
-// The person or object window of a thing, on the local machine, for a
-// thing the local player owns: the kind chooses the slot; people get a
-// second view.
 
 bool cmd_show_start(int, CommandRecord&)
 {

@@ -116,8 +116,11 @@ void draw_blueprints()
     if (view_hooks().tool_mode() == TOOL_PLACE_DOOR)
         draw_door_preview();
     // The room chosen for editing: the local selection's outline, pulsing.
-    const EditSelection& e = edit_selection();
+    // It is drawn once for each selection; the pointer's handling selects
+    // again in every frame that it should stay lit.
+    EditSelection& e = edit_selection();
     if (e.edit_room && e.show) {
+        e.show = 0;
         const int shift = edit_highlight_shift(view_state().frame_counter);
         if (shift >= 0)
             draw_looks(outline_looks(e.x1, e.y1, e.x2, e.y2), HIGHLIGHT_COLOUR + shift / 2);

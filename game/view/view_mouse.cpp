@@ -330,6 +330,32 @@ uint16_t selected_object_of_room()
     return object;
 }
 
+// The object a right click lifts to put down elsewhere: the one under the
+// pointer, or the one the patient under it uses, when it is the local
+// player's; inside a room only a kind that may be moved there, and never a
+// kind that is not moved outside rooms. 0 when there is none.
+uint16_t object_to_move()
+{
+    uint16_t thing = hover_state().hovered_thing;
+    const Thing* t = thing_record(thing);
+    if (t && t->kind == THING_PATIENT) {
+        const Thing* used = thing_record(t->target);
+        if (!is_object(used) || used->object.user != thing)
+            return 0;
+        thing = t->target;
+        t = used;
+    }
+    if (!is_object(t) || !owned_by_local(t))
+        return 0;
+    const ObjectType* type = object_type(t->sub_kind);
+    const uint8_t flags = type ? type->select_flags : 0;
+    if (flags & SELECT_NOT_OUTSIDE)
+        return 0;
+    if (t->object.room != 0 && !(flags & SELECT_INSIDE))
+        return 0;
+    return thing;
+}
+
 // The icons over the view: what runs for the local hospital.
 struct IconsRunning {
     bool coverup, countdown, emergency;
@@ -560,9 +586,15 @@ void right_click_world()
                 break;
             }
             const Thing* t = thing_record(m.action_thing);
-            if (m.context == CONTEXT_THING && owned_by_local(t) && t->kind == THING_STAFF) {
+            if (blueprint_room(local_player())) {
+                if (const uint16_t object = selected_object_of_room())
+                    post(CMD_PICK_UP_OBJECT, object, 1);
+            } else if (m.context == CONTEXT_THING && owned_by_local(t) && t->kind == THING_STAFF) {
                 post(CMD_PICK_UP_STAFF, m.action_thing);
                 h.play_sound(SOUND_PICK_UP, -1, -1);
+            } else if (const uint16_t object = object_to_move()) {
+                room_edit_state().picked_thing = object;
+                post(CMD_PICK_UP_OBJECT, object, 0);
             }
         } else if (m.context == CONTEXT_CALL_ICON) {
             clear_latches();

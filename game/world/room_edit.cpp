@@ -293,6 +293,8 @@ void cancel_room_edit(int player)
     const auto [b, r, room] = editing(player);
     if (!r)
         return;
+    // The room is no longer under edit: saving is allowed again.
+    room_edit_state().edit_flag = 0;
     r->awaiting_clear = 0;
     clear_blueprint_markers(*b);
     interface_hooks().redraw_world_views();
@@ -322,6 +324,7 @@ void demolish_room(int player)
     const auto [b, r, room] = editing(player);
     if (!r)
         return;
+    room_edit_state().edit_flag = 0;
     if (b->show == SHOW_HIDDEN)
         erase_blueprint_marks(player);
     b->show = SHOW_HIDDEN;
@@ -342,7 +345,8 @@ void abandon_blueprint(int player)
     discard_held_objects(player);
     if (r && r->state == ROOM_BUILDING) {
         // Taken for the blueprint (or emptied for a rebuild) and never
-        // walled: the record is free again.
+        // walled: the record is free again, and no room is under edit.
+        room_edit_state().edit_flag = 0;
         free_room_record(*r, room);
     } else if (r) {
         // A walled room being furnished or edited keeps its walls and its

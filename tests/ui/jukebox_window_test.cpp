@@ -1,7 +1,8 @@
 // The jukebox over a recorded music state: repeat holds previous and next
 // and lights only the current track, taking the current track out of the
 // playlist moves on at once, selecting the current track does nothing, and
-// pause then play resumes the same track.
+// pause then play resumes the same track; a row acts only on a release
+// over it.
 #include <string>
 #include <vector>
 
@@ -140,6 +141,24 @@ TEST_F(JukeboxTest, SelectingATrackPlaysItUnlessItIsCurrent)
     EXPECT_EQ(music().events, (std::vector<std::string>{"play 2"}));
     EXPECT_FALSE(music().m.repeat);
     EXPECT_TRUE(music().m.playing);
+}
+
+// A click ends where it is released: after a button's click, a pointer
+// that only passes over the list changes no track.
+TEST_F(JukeboxTest, APointerPassingOverTheListAfterAButtonsClickChangesNothing)
+{
+    click(JUKEBOX_REPEAT);
+    click(JUKEBOX_REPEAT);
+    ASSERT_FALSE(music().m.repeat);
+    music().events.clear();
+    const JukeboxRow other = jukebox_row(jukebox, 2);
+    for (const int x : {other.x2 - 2, other.x1 + 1}) {
+        point(x, other.y1 + 1);
+        frame();
+    }
+    EXPECT_TRUE(music().events.empty()) << "neither played nor taken out of the playlist";
+    EXPECT_EQ(music().m.current, 1);
+    EXPECT_TRUE(music().m.enabled[2]);
 }
 
 TEST_F(JukeboxTest, PauseThenPlayResumesTheSameTrack)

@@ -332,6 +332,46 @@ TEST_F(WorldClickTest, ARightClickOnTheStaffMemberPicksHimUp)
     EXPECT_TRUE(rec().posted.empty());
 }
 
+// A right click lifts a corridor object of the local player to put it
+// down elsewhere; a patient using one stands for it.
+TEST_F(WorldClickTest, ARightClickLiftsTheLocalPlayersCorridorObject)
+{
+    constexpr uint16_t OBJECT = 12;
+    constexpr uint16_t ROOM = 4;
+    const int other = (local_player() + 1) % MAX_PLAYERS;
+    const struct {
+        const char* what;
+        uint16_t hovered;
+        int owner;
+        uint16_t room;
+        bool lifted;
+    } cases[] = {
+        {"a corridor object", OBJECT, local_player(), 0, true},
+        {"the object a patient uses", PATIENT, local_player(), 0, true},
+        {"another hospital's object", OBJECT, other, 0, false},
+        {"an object of a room, whose kind is moved only with the room", OBJECT, local_player(), ROOM, false},
+    };
+    for (const auto& c : cases) {
+        rec() = Record{};
+        room_edit_state().picked_thing = 0;
+        Thing* object = thing_record(OBJECT);
+        object->kind = THING_OBJECT;
+        object->sub_kind = 4;
+        object->owner = static_cast<uint8_t>(c.owner);
+        object->object.room = c.room;
+        object->object.user = c.hovered == PATIENT ? PATIENT : 0;
+        thing_record(PATIENT)->target = OBJECT;
+        ga_screen().press_right = 1;
+        hover(c.hovered);
+        if (c.lifted) {
+            EXPECT_EQ(rec().posted, (std::vector<Posted>{{CMD_PICK_UP_OBJECT, OBJECT, 0}})) << c.what;
+            EXPECT_EQ(room_edit_state().picked_thing, OBJECT) << c.what;
+        } else {
+            EXPECT_TRUE(rec().posted.empty()) << c.what;
+        }
+    }
+}
+
 TEST_F(WorldClickTest, ALeftClickOnAPatientOpensItsWindow)
 {
     ga_screen().press_left = 1;

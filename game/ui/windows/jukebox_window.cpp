@@ -186,6 +186,11 @@ void draw_jukebox_window(Window* window)
         h.mark_screen_dirty(r.x1, r.y1, r.x2 + 1, r.y2 + 1, DIRTY_FRAMES);
         bottom_y = r.y2 + 1;
     }
+    // A click released anywhere but on a row (on a button, say) ends there:
+    // the list acts only on a release over it, never on a pointer that
+    // merely passes over it later.
+    if (!g.held_left)
+        w.choice = 0;
     const GaSprite* bottom = h.window_sprite(sprite(JUKEBOX_BOTTOM));
     const JukeboxRow first = jukebox_row(window, 0);
     draw_sprite_clipped(bottom, first.x1, bottom_y, area);

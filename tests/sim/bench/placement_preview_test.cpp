@@ -226,4 +226,19 @@ TEST_F(BuildingWindows, DrawingTheEditHighlightChangesNoSavedByte)
     EXPECT_EQ(player_blueprint(0)->show, SHOW_HIDDEN);
 }
 
+// A room is lit for as long as the pointer keeps choosing it: once an edit
+// has ended, or the pointer has left the edit tool, its outline goes.
+TEST_F(BuildingWindows, TheEditHighlightIsDrawnOnlyInFramesThatChooseTheRoom)
+{
+    const uint16_t room = build_room(0, ROOM_GP_OFFICE, 0, 0, 4, 4);
+    for (int frame = 0; frame < 6; ++frame) {
+        ++view_state().frame_counter;
+        select_room_for_edit(room_cell(0, 2, 2));
+        ASSERT_NE(edit_selection().show, 0);
+        draw_blueprints();
+        EXPECT_EQ(edit_selection().show, 0) << "drawn for this frame's choice only";
+        EXPECT_EQ(edit_selection().edit_room, room) << "the choice itself is kept";
+    }
+}
+
 } // namespace
