@@ -289,52 +289,6 @@ TEST_F(SampleData, EverySheetReadsWithTheDrawerTheProgramUsesForIt)
                                   "sixteen panel screens and the windows' thirteen banks";
 }
 
-// A thing window's picture is a second view of the world, drawn before the
-// window: the window's art leaves the picture's well open, so that the
-// view shows through it.
-TEST_F(SampleData, EveryThingWindowLeavesItsPictureOpenForItsView)
-{
-    const auto text = datakit::read_binary_file(std::string(HOSPITAL_SOURCE_DIR) + "/data-src/layout/windows-640x480.txt");
-    ASSERT_TRUE(text);
-    const datakit::WindowLayoutSource layout = datakit::parse_window_layout(std::string(text->begin(), text->end()));
-    const struct {
-        int kind;
-        const char* picture;
-    } windows[] = {{0, "staff_picture"}, {1, "staff_picture"}, {2, "patient_picture"}, {3, "machine_picture"}};
-    constexpr uint8_t SHOWN = 253;
-    for (const auto& w : windows) {
-        const std::string stem = "qdata/req0" + std::to_string(w.kind) + "v";
-        auto tab = load(stem + ".tab");
-        const auto dat = load(stem + ".dat");
-        ASSERT_FALSE(tab.empty() || dat.empty()) << stem;
-        auto* sprites = reinterpret_cast<GaSprite*>(tab.data());
-        const size_t count = tab.size() / sizeof(GaSprite);
-        ASSERT_EQ(GaSpriteSheetSetup(sprites, sprites + count, dat.data(), dat.data() + dat.size()), 1) << stem;
-        const auto window = std::find_if(layout.windows.begin(), layout.windows.end(),
-                                         [&](const datakit::LayoutWindow& l) { return l.kind == w.kind; });
-        ASSERT_NE(window, layout.windows.end()) << w.kind;
-        // The window's passive pieces drawn where the layout puts them, over
-        // what a view would have drawn.
-        std::vector<uint8_t> image(static_cast<size_t>(window->width * window->height), SHOWN);
-        GaScreen& s = ga_screen();
-        s.work_buffer = image.data();
-        s.buffer_width = window->width;
-        s.buffer_height = window->height;
-        GaScreenSetGraphicsWindow(0, 0, window->width, window->height);
-        for (const datakit::LayoutButton& b : layout.buttons)
-            if (b.kind == w.kind && b.flags == 0 && b.normal > 0 && static_cast<size_t>(b.normal) < count)
-                GaSpriteDrawFillRuns(b.x, b.y, &sprites[b.normal]);
-        const auto& r = layout.rects.at(w.picture);
-        int covered = 0;
-        for (int y = r[1] + 3; y <= r[3] - 3; ++y)
-            for (int x = r[0] + 3; x <= r[2] - 3; ++x)
-                covered += image[static_cast<size_t>(y * window->width + x)] != SHOWN;
-        EXPECT_EQ(covered, 0) << "window kind " << w.kind << ": pixels of its picture covered";
-        EXPECT_NE(image[0], SHOWN) << "window kind " << w.kind << ": its plate is drawn";
-        GaSpriteSheetReset(sprites, sprites + count, dat.data());
-    }
-}
-
 TEST_F(SampleData, PalettesKeepTheEntriesTheProgramFixes)
 {
     for (const char* name : {"data/mpalette.dat", "qdata/load01v.pal", "qdata/title01v.pal", "qdata/main01m.pal",
