@@ -351,23 +351,25 @@ public:
     {
         const uint32_t route = memo_scope().route;
         bool earlier = false;
-        if (const uint8_t* kept = answers_.find(key, route, earlier)) {
+        if (const int kept = answers_.find(key, route, earlier); kept >= 0) {
 #ifndef NDEBUG
-            if (earlier && walk() != (*kept != 0))
+            if (earlier && walk() != (kept != 0))
                 stale_answer("straight walk");
 #endif
-            return *kept != 0;
+            return kept != 0;
         }
         const bool clear = walk();
-        answers_.keep(key, route, static_cast<uint8_t>(clear));
+        answers_.keep(key, route, clear);
         return clear;
     }
 
 private:
     // A crowd of a thousand keeps some 70,000 answers in 40 ticks, more
     // than 2^16 slots hold: a new question then searched all its probes.
-    // In 2^18 slots (2 MB) one rarely looks past its home slot.
-    KeptAnswers<uint8_t, 18> answers_;
+    // In 2^17 slots one rarely looks past its home slot, and the table
+    // (512 KB) stays in the cache where a table of 2^18 eight-byte slots
+    // (2 MB) missed it on most first questions of a route.
+    KeptFlags<17> answers_;
 };
 
 LineMemo& line_memo()
