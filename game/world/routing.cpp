@@ -1290,8 +1290,7 @@ struct Towards {
 
 // Along one axis: `plus` or `minus` by the sign of the rest; with none left,
 // the facing when it lies on that axis, else `plus`.
-// (Chosen by masks: the signs follow no pattern a predictor learns.)
-int towards_on_axis(int rest, int plus, int minus, int facing)
+constexpr int towards_on_axis(int rest, int plus, int minus, int facing)
 {
     const int ahead = -static_cast<int>(rest > 0);
     const int behind = -static_cast<int>(rest < 0);
@@ -1300,10 +1299,9 @@ int towards_on_axis(int rest, int plus, int minus, int facing)
     return (plus & ahead) | (minus & behind) | (level & ~(ahead | behind));
 }
 
-Towards towards_waypoint(const Leg& leg, int facing)
+constexpr Towards towards_waypoint(int rest_x, int rest_y, int facing)
 {
-    return {towards_on_axis(leg.rest_x, DIR_EAST, DIR_WEST, facing),
-            towards_on_axis(leg.rest_y, DIR_SOUTH, DIR_NORTH, facing)};
+    return {towards_on_axis(rest_x, DIR_EAST, DIR_WEST, facing), towards_on_axis(rest_y, DIR_SOUTH, DIR_NORTH, facing)};
 }
 
 // The direction to try first and the other one: the walker keeps its
@@ -1313,15 +1311,42 @@ struct Directions {
     int other;
 };
 
-// (Chosen by a mask, as above.)
-Directions first_and_other(Towards t, int facing)
+constexpr Directions first_and_other(Towards t, int facing)
 {
     // Facing east or west, the walker turns down unless it faces across;
     // facing north or south, it keeps going down only when that is its way.
     const bool sideways = (facing == DIR_EAST) | (facing == DIR_WEST);
-    const int down_first = -static_cast<int>((sideways & (facing != t.across)) | (!sideways & (facing == t.down)));
-    const int swap = (t.across ^ t.down) & down_first;
-    return {t.across ^ swap, t.down ^ swap};
+    const bool down_first = (sideways && facing != t.across) || (!sideways && facing == t.down);
+    return down_first ? Directions{t.down, t.across} : Directions{t.across, t.down};
+}
+
+// Both of the above depend only on the signs of the rest and on the facing,
+// a direction or anything else (which lies on no axis): they are looked up,
+// worked out at compile time for each of the 3 x 3 x 5 cases.
+struct Heading {
+    Towards towards;
+    Directions directions;
+};
+
+constexpr int sign_case(int rest) { return (rest > 0) - (rest < 0) + 1; }
+
+struct HeadingTable {
+    Heading cases[3][3][5];
+    constexpr HeadingTable() : cases{}
+    {
+        for (int sx = 0; sx < 3; ++sx)
+            for (int sy = 0; sy < 3; ++sy)
+                for (int facing = 0; facing < 5; ++facing) {
+                    const Towards t = towards_waypoint(sx - 1, sy - 1, facing);
+                    cases[sx][sy][facing] = {t, first_and_other(t, facing)};
+                }
+    }
+};
+constexpr HeadingTable HEADINGS;
+
+const Heading& heading(const Leg& leg, int facing)
+{
+    return HEADINGS.cases[sign_case(leg.rest_x)][sign_case(leg.rest_y)][static_cast<unsigned>(facing) < 4 ? facing : 4];
 }
 
 // Passes the waypoints the walker stands on (repeated points too); false
@@ -1487,8 +1512,9 @@ int next_on_route(RouteRecord& route, int column, int row, int facing)
         if (!pass_waypoints_reached(route, here, passed))
             return ROUTE_ARRIVED;
         const Leg leg = leg_of(route, here);
-        const Towards t = towards_waypoint(leg, facing);
-        const Directions d = first_and_other(t, facing);
+        const Heading& h = heading(leg, facing);
+        const Towards t = h.towards;
+        const Directions d = h.directions;
         if (!passed && next_waypoint_passable(route, leg, t, d.first)) {
             pop_waypoint(route);
             passed = true;

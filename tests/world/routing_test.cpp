@@ -556,6 +556,47 @@ TEST_F(RoutingTest, ADiagonalStepTakesTheAxisWhoseWayRoundIsOpen)
     SetUp();
 }
 
+// A facing that is no direction (the record holds a byte) lies on neither
+// axis: the walker steps as one facing west would where the waypoint lies
+// west, else as one facing east would, draw for draw; facing the other way
+// it steps otherwise in some cases.
+TEST_F(RoutingTest, AFacingThatIsNoDirectionLiesOnNeitherAxis)
+{
+    north_wall(17, 10, 30);
+    west_wall(25, 10, 30);
+    west_wall(15, 10, 30);
+    int differ = 0, cases = 0;
+    for (int wy = 12; wy <= 28; wy += 2)
+        for (int wx = 16; wx <= 24; ++wx)
+            for (const int facing : {4, 7, 255})
+                for (uint32_t seed = 1; seed <= 6; ++seed) {
+                    SCOPED_TRACE(testing::Message() << "waypoint " << wx << "," << wy << " facing " << facing);
+                    struct Step {
+                        int direction;
+                        uint8_t alternative;
+                        uint32_t seed_after;
+                        bool operator==(const Step&) const = default;
+                    };
+                    const auto step = [&](int f) {
+                        RouteRecord route{};
+                        route.from_x = 20;
+                        route.from_y = 20;
+                        route.to_x = route.waypoints[0][0] = static_cast<uint8_t>(wx);
+                        route.to_y = route.waypoints[0][1] = static_cast<uint8_t>(wy);
+                        route.count = 1;
+                        random_state().main_seed = seed * 7919;
+                        const int d = follow_route(route, 20, 20, f);
+                        return Step{d, routing_state().alternative, random_state().main_seed};
+                    };
+                    const int same = wx < 20 ? DIR_WEST : DIR_EAST;
+                    const Step s = step(facing);
+                    EXPECT_TRUE(s == step(same));
+                    differ += !(s == step(opposite_direction(same)));
+                    ++cases;
+                }
+    EXPECT_GT(differ, cases / 10);
+}
+
 TEST_F(RoutingTest, WithNobodyAboutEveryDirectionChosenIsOpen)
 {
     // A field of short walls; people everywhere ask for a step towards the
