@@ -78,6 +78,89 @@ private:
     uint16_t stamp_ = 1;
 };
 
+// Yes-or-no answers by a 32-bit key, in four bytes a slot: a quarter of
+// what KeptAnswers takes for them, so that the slots a crowd's routes touch
+// stay in the cache. The key is mixed by multiplying with an odd number,
+// which loses nothing: the product's high bits choose the home slot, and a
+// slot keeps the product's other bits, its distance from its home, the
+// stamp and the answer, from which the key follows exactly. Probing,
+// replacing and forgetting as in KeptAnswers.
+template <int SLOT_BITS>
+class KeptFlags {
+public:
+    static constexpr uint32_t SLOTS = 1u << SLOT_BITS;
+    static constexpr int PROBES = 8;
+    static_assert(SLOT_BITS >= 14 && SLOT_BITS <= 20, "the stamp needs the bits the key leaves");
+    // The stamp's values, 1 to STAMPS - 1: it takes the bits the key leaves.
+    static constexpr uint32_t STAMPS = 1u << (SLOT_BITS - 4);
+
+    void forget()
+    {
+        if (++stamp_ == STAMPS) { // wrapped: forget every old answer
+            std::memset(slots_, 0, sizeof slots_);
+            stamp_ = 1;
+        }
+    }
+
+    // The answer kept under the key (0 or 1), or -1. `earlier` as in
+    // KeptAnswers::find.
+    int find(uint32_t key, [[maybe_unused]] uint32_t route, bool& earlier) const
+    {
+        earlier = false;
+        const uint32_t mixed = key * MIX;
+        uint32_t at = mixed >> REST_BITS;
+        const uint32_t tag = stamp_ << STAMP_SHIFT | (mixed & REST_MASK) << 4;
+        for (uint32_t probe = 0; probe < PROBES; ++probe, at = (at + 1) & (SLOTS - 1)) {
+            const uint32_t s = slots_[at];
+            if (s >> STAMP_SHIFT != stamp_)
+                return -1;
+            if ((s & ~1u) == (tag | probe << 1)) {
+#ifndef NDEBUG
+                earlier = routes_[at] != route;
+#endif
+                return static_cast<int>(s & 1);
+            }
+        }
+        return -1;
+    }
+
+    // Keeps an answer under a key that find() did not find.
+    void keep(uint32_t key, [[maybe_unused]] uint32_t route, bool answer)
+    {
+        const uint32_t mixed = key * MIX;
+        const uint32_t home = mixed >> REST_BITS;
+        uint32_t at = home;
+        uint32_t probe = 0;
+        for (; probe < PROBES && slots_[at] >> STAMP_SHIFT == stamp_; ++probe)
+            at = (at + 1) & (SLOTS - 1);
+        if (probe == PROBES) {
+            at = home;
+            probe = 0;
+        }
+        slots_[at] = stamp_ << STAMP_SHIFT | (mixed & REST_MASK) << 4 | probe << 1 | static_cast<uint32_t>(answer);
+#ifndef NDEBUG
+        routes_[at] = route;
+#endif
+    }
+
+private:
+    static constexpr uint32_t MIX = 2654435761u; // odd: a one-to-one mix
+    static constexpr int REST_BITS = 32 - SLOT_BITS;
+    static constexpr uint32_t REST_MASK = (1u << REST_BITS) - 1;
+    // A slot: the answer in bit 0, the distance from home in bits 1 to 3,
+    // the mixed key's low bits from bit 4, the stamp above them (0 marks a
+    // slot never kept in).
+    static constexpr int STAMP_SHIFT = REST_BITS + 4;
+    static_assert(STAMPS == 1u << (32 - STAMP_SHIFT));
+    static_assert(PROBES <= 8, "the distance from home takes three bits");
+
+    uint32_t slots_[SLOTS] = {};
+#ifndef NDEBUG
+    uint32_t routes_[SLOTS] = {};
+#endif
+    uint32_t stamp_ = 1;
+};
+
 // The points of kept answers of varying length, one after another. The
 // owner forgets its answers when the points of a new one do not fit.
 template <uint32_t POINTS>

@@ -215,20 +215,6 @@ void append(PathList& path, Point p)
     ++path.count;
 }
 
-// A follower at `at`, going in `direction` with the wall on the side
-// direction + hand, is on a course to the goal when the goal does not lie on
-// the wall's side and the follower does not move away from it: how far the
-// goal lies in a direction is the direction's step times the way to the goal.
-bool course_to_goal(Point at, int direction, int hand, Point goal)
-{
-    const int dx = goal.x - at.x;
-    const int dy = goal.y - at.y;
-    const int side = (direction + hand) & 3;
-    return (DIRECTION_DX[side] * dx + DIRECTION_DY[side] * dy <= 0) &
-           (DIRECTION_DX[direction] * dx + DIRECTION_DY[direction] * dy >= 0);
-}
-
-
 } // namespace
 
 namespace {
@@ -351,23 +337,25 @@ public:
     {
         const uint32_t route = memo_scope().route;
         bool earlier = false;
-        if (const uint8_t* kept = answers_.find(key, route, earlier)) {
+        if (const int kept = answers_.find(key, route, earlier); kept >= 0) {
 #ifndef NDEBUG
-            if (earlier && walk() != (*kept != 0))
+            if (earlier && walk() != (kept != 0))
                 stale_answer("straight walk");
 #endif
-            return *kept != 0;
+            return kept != 0;
         }
         const bool clear = walk();
-        answers_.keep(key, route, static_cast<uint8_t>(clear));
+        answers_.keep(key, route, clear);
         return clear;
     }
 
 private:
     // A crowd of a thousand keeps some 70,000 answers in 40 ticks, more
     // than 2^16 slots hold: a new question then searched all its probes.
-    // In 2^18 slots (2 MB) one rarely looks past its home slot.
-    KeptAnswers<uint8_t, 18> answers_;
+    // In 2^17 slots one rarely looks past its home slot, and the table
+    // (512 KB) stays in the cache where a table of 2^18 eight-byte slots
+    // (2 MB) missed it on most first questions of a route.
+    KeptFlags<17> answers_;
 };
 
 LineMemo& line_memo()
@@ -674,32 +662,74 @@ struct WallFollowing {
     uint8_t points[TRAIL_ENTRIES + 1][2];
 };
 
+// Where a follower going in a direction is back on a course to the goal:
+// inside the box of the blocking point and the goal, the goal not on the
+// wall's side and the follower not moving away from it. Each of the two
+// course tests holds on one side of the goal's column or row, so for each
+// direction the whole test is a range of columns and one of rows, worked
+// out once for the walk.
+struct CourseRanges {
+    unsigned x_low[4];
+    unsigned x_span[4];
+    unsigned y_low[4];
+    unsigned y_span[4];
+
+    CourseRanges(Point at, Point goal, int hand)
+    {
+        const int x1 = at.x < goal.x ? at.x : goal.x;
+        const int x2 = at.x < goal.x ? goal.x : at.x;
+        const int y1 = at.y < goal.y ? at.y : goal.y;
+        const int y2 = at.y < goal.y ? goal.y : at.y;
+        for (int d = 0; d < 4; ++d) {
+            int xl = x1, xh = x2, yl = y1, yh = y2;
+            // Not beyond the goal in direction e (the way to the goal does
+            // not go against e): for the direction itself, and against the
+            // wall's side.
+            for (const int e : {d, opposite_direction((d + hand) & 3)}) {
+                switch (e) {
+                case DIR_EAST: xh = xh < goal.x ? xh : goal.x; break;
+                case DIR_WEST: xl = xl > goal.x ? xl : goal.x; break;
+                case DIR_SOUTH: yh = yh < goal.y ? yh : goal.y; break;
+                default: yl = yl > goal.y ? yl : goal.y; break;
+                }
+            }
+            x_low[d] = static_cast<unsigned>(xl);
+            x_span[d] = static_cast<unsigned>(xh - xl);
+            y_low[d] = static_cast<unsigned>(yl);
+            y_span[d] = static_cast<unsigned>(yh - yl);
+        }
+    }
+};
+
 // One of the two followers of a wall walk: it follows the wall from the
 // point where the line was blocked, keeping it on the side direction + HAND,
 // until it is back on a course to the goal (or gives up); its trail holds
-// the corners it turned at. With OPEN it reads the walls from the table of
-// open directions (a pass, the blocked point on the map), else from the map.
+// the corners it turned at. It keeps only its cell (every cell it reaches
+// lies on the map). With OPEN it reads the walls from the table of open
+// directions (a pass), else from the map.
 template <int HAND, bool OPEN>
 struct Follower {
-    int x, y;
     int cell;
     int direction; // 0..3, or FOLLOWER_GIVEN_UP
     int count = 0;
     uint8_t trail[TRAIL_ENTRIES][2];
 
+    int x() const { return static_cast<int>(static_cast<unsigned>(cell) % MAP_SIZE); }
+    int y() const { return static_cast<int>(static_cast<unsigned>(cell) / MAP_SIZE); }
+
     bool closed(const uint8_t* open, int d) const
     {
         if constexpr (OPEN)
-            return closed_at(open, cell, {x, y}, d);
+            return closed_at(open, cell, {x(), y()}, d);
         else
-            return blocked_on_map({x, y}, d);
+            return blocked_on_map({x(), y()}, d);
     }
 
     void record()
     {
         if (count < TRAIL_ENTRIES) {
-            trail[count][0] = static_cast<uint8_t>(x);
-            trail[count][1] = static_cast<uint8_t>(y);
+            trail[count][0] = static_cast<uint8_t>(x());
+            trail[count][1] = static_cast<uint8_t>(y());
             ++count;
         }
     }
@@ -711,8 +741,6 @@ struct Follower {
             direction = (direction - HAND) & 3;
             record();
         } else {
-            x += DIRECTION_DX[direction];
-            y += DIRECTION_DY[direction];
             cell += DIRECTION_CELL_OFFSET[direction];
             const int side = (direction + HAND) & 3;
             if (!closed(open, side)) {
@@ -724,17 +752,14 @@ struct Follower {
             direction = FOLLOWER_GIVEN_UP;
     }
 
-    // Back on a course to the goal, for a follower that has not given up:
-    // inside the box of the blocking point and the goal, off the blocking
-    // point, the goal not on the wall's side.
-    // The tests are combined without branches: each alone goes either way
-    // as the follower rounds a corner, together they rarely hold.
-    bool on_course(Point blocking, Point goal, int x1, int x2, int y1, int y2) const
+    // Back on a course to the goal, for a follower that has not given up,
+    // and off the blocking point. The tests are combined without branches:
+    // each alone goes either way as the follower rounds a corner, together
+    // they rarely hold.
+    bool on_course(const CourseRanges& c, int blocking) const
     {
-        const bool in_box = (static_cast<unsigned>(x - x1) <= static_cast<unsigned>(x2 - x1)) &
-                            (static_cast<unsigned>(y - y1) <= static_cast<unsigned>(y2 - y1));
-        const bool off_blocking = (x != blocking.x) | (y != blocking.y);
-        return in_box & off_blocking & course_to_goal({x, y}, direction, HAND, goal);
+        return (static_cast<unsigned>(x()) - c.x_low[direction] <= c.x_span[direction]) &
+               (static_cast<unsigned>(y()) - c.y_low[direction] <= c.y_span[direction]) & (cell != blocking);
     }
 
     void answer(WallFollowing& w) const
@@ -742,19 +767,20 @@ struct Follower {
         w.found = true;
         w.corners = count;
         std::memcpy(w.points, trail, static_cast<size_t>(count) * 2);
-        w.points[count][0] = static_cast<uint8_t>(x);
-        w.points[count][1] = static_cast<uint8_t>(y);
+        w.points[count][0] = static_cast<uint8_t>(x());
+        w.points[count][1] = static_cast<uint8_t>(y());
     }
 };
 
 // Two followers about to meet head on: neither has finished, they go
 // opposite ways, and A's next cell is B's.
-// (A's next cell is asked first: it is rarely B's.)
+// (A's next cell is asked first: it is rarely B's. Column and row are
+// compared apart: a step off the map's edge does not reach the next row.)
 template <int A, int B, bool OPEN>
 bool head_on(const Follower<A, OPEN>& a, const Follower<B, OPEN>& b)
 {
     return a.direction <= 3 && b.direction <= 3 &&
-           ((a.x + DIRECTION_DX[a.direction] == b.x) & (a.y + DIRECTION_DY[a.direction] == b.y)) &&
+           ((a.x() + DIRECTION_DX[a.direction] == b.x()) & (a.y() + DIRECTION_DY[a.direction] == b.y())) &&
            a.direction == opposite_direction(b.direction);
 }
 
@@ -762,26 +788,23 @@ bool head_on(const Follower<A, OPEN>& a, const Follower<B, OPEN>& b)
 // rounds: the walk ends with the first back on course (A is asked before B,
 // and once one is back on course the two cannot meet head on in that
 // round), when the two are about to meet head on, or when both gave up. Out
-// of line: each loop compiles tighter on its own.
+// of line: each loop compiles tighter on its own. `at` lies on the map.
 template <bool OPEN>
 [[gnu::noinline]] void follow_walls(const uint8_t* open, Point at, int d, Point goal, WallFollowing& w)
 {
     Follower<-1, OPEN> a;
     Follower<1, OPEN> b;
-    a.x = b.x = at.x;
-    a.y = b.y = at.y;
-    a.cell = b.cell = OPEN ? cell_index(at.x, at.y) : 0;
+    const int blocking = cell_index(at.x, at.y);
+    a.cell = b.cell = blocking;
     a.direction = (d + 1) & 3;
     b.direction = (d - 1) & 3;
-    const int x1 = at.x < goal.x ? at.x : goal.x;
-    const int x2 = at.x < goal.x ? goal.x : at.x;
-    const int y1 = at.y < goal.y ? at.y : goal.y;
-    const int y2 = at.y < goal.y ? goal.y : at.y;
-    const auto steps_back_on_course = [&](auto& f) {
+    const CourseRanges a_course(at, goal, -1);
+    const CourseRanges b_course(at, goal, 1);
+    const auto steps_back_on_course = [&](auto& f, const CourseRanges& course) {
         if (f.direction > 3)
             return false;
         f.move(open);
-        if (f.direction > 3 || !f.on_course(at, goal, x1, x2, y1, y2))
+        if (f.direction > 3 || !f.on_course(course, blocking))
             return false;
         f.answer(w);
         return true;
@@ -791,9 +814,9 @@ template <bool OPEN>
     // The rounds are counted here and given to w when the walk ends.
     int round = 1;
     for (; round <= SEARCH_BUDGET; ++round) {
-        if (steps_back_on_course(a) || head_on(a, b))
+        if (steps_back_on_course(a, a_course) || head_on(a, b))
             break;
-        if (steps_back_on_course(b) || head_on(a, b))
+        if (steps_back_on_course(b, b_course) || head_on(a, b))
             break;
         if (a.direction == FOLLOWER_GIVEN_UP && b.direction == FOLLOWER_GIVEN_UP)
             break;
@@ -803,7 +826,15 @@ template <bool OPEN>
 
 void follow_wall_from(Point at, int d, Point goal, WallFollowing& w)
 {
-    if (const uint8_t* open = memo_scope().open; open && on_map(at.x, at.y))
+    if (!on_map(at.x, at.y)) {
+        // Walled in on every side: each follower turns on the spot until
+        // its trail is full, and both give up in the same round.
+        w.found = false;
+        w.corners = 0;
+        w.rounds = TRAIL_ENTRIES;
+        return;
+    }
+    if (const uint8_t* open = memo_scope().open)
         follow_walls<true>(open, at, d, goal, w);
     else
         follow_walls<false>(nullptr, at, d, goal, w);
@@ -1259,8 +1290,7 @@ struct Towards {
 
 // Along one axis: `plus` or `minus` by the sign of the rest; with none left,
 // the facing when it lies on that axis, else `plus`.
-// (Chosen by masks: the signs follow no pattern a predictor learns.)
-int towards_on_axis(int rest, int plus, int minus, int facing)
+constexpr int towards_on_axis(int rest, int plus, int minus, int facing)
 {
     const int ahead = -static_cast<int>(rest > 0);
     const int behind = -static_cast<int>(rest < 0);
@@ -1269,10 +1299,9 @@ int towards_on_axis(int rest, int plus, int minus, int facing)
     return (plus & ahead) | (minus & behind) | (level & ~(ahead | behind));
 }
 
-Towards towards_waypoint(const Leg& leg, int facing)
+constexpr Towards towards_waypoint(int rest_x, int rest_y, int facing)
 {
-    return {towards_on_axis(leg.rest_x, DIR_EAST, DIR_WEST, facing),
-            towards_on_axis(leg.rest_y, DIR_SOUTH, DIR_NORTH, facing)};
+    return {towards_on_axis(rest_x, DIR_EAST, DIR_WEST, facing), towards_on_axis(rest_y, DIR_SOUTH, DIR_NORTH, facing)};
 }
 
 // The direction to try first and the other one: the walker keeps its
@@ -1282,15 +1311,42 @@ struct Directions {
     int other;
 };
 
-// (Chosen by a mask, as above.)
-Directions first_and_other(Towards t, int facing)
+constexpr Directions first_and_other(Towards t, int facing)
 {
     // Facing east or west, the walker turns down unless it faces across;
     // facing north or south, it keeps going down only when that is its way.
     const bool sideways = (facing == DIR_EAST) | (facing == DIR_WEST);
-    const int down_first = -static_cast<int>((sideways & (facing != t.across)) | (!sideways & (facing == t.down)));
-    const int swap = (t.across ^ t.down) & down_first;
-    return {t.across ^ swap, t.down ^ swap};
+    const bool down_first = (sideways && facing != t.across) || (!sideways && facing == t.down);
+    return down_first ? Directions{t.down, t.across} : Directions{t.across, t.down};
+}
+
+// Both of the above depend only on the signs of the rest and on the facing,
+// a direction or anything else (which lies on no axis): they are looked up,
+// worked out at compile time for each of the 3 x 3 x 5 cases.
+struct Heading {
+    Towards towards;
+    Directions directions;
+};
+
+constexpr int sign_case(int rest) { return (rest > 0) - (rest < 0) + 1; }
+
+struct HeadingTable {
+    Heading cases[3][3][5];
+    constexpr HeadingTable() : cases{}
+    {
+        for (int sx = 0; sx < 3; ++sx)
+            for (int sy = 0; sy < 3; ++sy)
+                for (int facing = 0; facing < 5; ++facing) {
+                    const Towards t = towards_waypoint(sx - 1, sy - 1, facing);
+                    cases[sx][sy][facing] = {t, first_and_other(t, facing)};
+                }
+    }
+};
+constexpr HeadingTable HEADINGS;
+
+const Heading& heading(const Leg& leg, int facing)
+{
+    return HEADINGS.cases[sign_case(leg.rest_x)][sign_case(leg.rest_y)][static_cast<unsigned>(facing) < 4 ? facing : 4];
 }
 
 // Passes the waypoints the walker stands on (repeated points too); false
@@ -1456,8 +1512,9 @@ int next_on_route(RouteRecord& route, int column, int row, int facing)
         if (!pass_waypoints_reached(route, here, passed))
             return ROUTE_ARRIVED;
         const Leg leg = leg_of(route, here);
-        const Towards t = towards_waypoint(leg, facing);
-        const Directions d = first_and_other(t, facing);
+        const Heading& h = heading(leg, facing);
+        const Towards t = h.towards;
+        const Directions d = h.directions;
         if (!passed && next_waypoint_passable(route, leg, t, d.first)) {
             pop_waypoint(route);
             passed = true;

@@ -87,6 +87,130 @@ TEST(KeptAnswers, TellsAnAnswerKeptByAnEarlierRoute)
 }
 #endif
 
+// The four-byte table of yes-or-no answers keeps only part of each key in
+// its slot; the rest follows from where the slot lies. Keys are made here
+// from the mixed values they should have, so that they meet in the same
+// home slot, or share the kept bits while their homes lie next to each
+// other (told apart only by the distance from home).
+using Flags = KeptFlags<14>;
+constexpr uint32_t FLAG_REST_BITS = 32 - 14;
+
+// The key whose mix (multiplying by 2654435761) is `mixed`: the inverse of
+// an odd number modulo 2^32 by Newton's steps.
+uint32_t key_mixing_to(uint32_t mixed)
+{
+    const uint32_t odd = 2654435761u;
+    uint32_t inverse = odd;
+    for (int i = 0; i < 5; ++i)
+        inverse *= 2 - odd * inverse;
+    return mixed * inverse;
+}
+
+uint32_t key_at(uint32_t home, uint32_t rest) { return key_mixing_to(home << FLAG_REST_BITS | rest); }
+
+int find(const Flags& t, uint32_t key)
+{
+    bool earlier = false;
+    return t.find(key, 1, earlier);
+}
+
+TEST(KeptFlags, AnAnswerIsFoundUnderItsOwnKeyOnly)
+{
+    struct Case {
+        const char* what;
+        uint32_t kept_home, kept_rest; // kept first, answer yes
+        uint32_t other_home, other_rest; // kept second, answer no
+    };
+    const Case cases[] = {
+        {"same home, other bits", 100, 5, 100, 6},
+        {"next home, same bits", 100, 5, 101, 5},
+        {"home before, same bits", 101, 5, 100, 5},
+        {"last slot and first, same bits", Flags::SLOTS - 1, 9, 0, 9},
+        {"far apart", 7, 0x3ffff, 9000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto t = std::make_unique<Flags>();
+        const uint32_t kept = key_at(c.kept_home, c.kept_rest);
+        const uint32_t other = key_at(c.other_home, c.other_rest);
+        EXPECT_EQ(find(*t, kept), -1);
+        t->keep(kept, 1, true);
+        EXPECT_EQ(find(*t, kept), 1);
+        EXPECT_EQ(find(*t, other), -1);
+        t->keep(other, 1, false);
+        EXPECT_EQ(find(*t, other), 0);
+        EXPECT_EQ(find(*t, kept), 1);
+        // Keys with the bits of one of the two whose home is where that one
+        // was kept, or the slot after it, stay unknown.
+        for (const uint32_t home : {c.kept_home, c.kept_home + 1, c.other_home, c.other_home + 1})
+            for (const uint32_t rest : {c.kept_rest, c.other_rest}) {
+                const uint32_t key = key_at(home & (Flags::SLOTS - 1), rest);
+                if (key != kept && key != other)
+                    EXPECT_EQ(find(*t, key), -1) << home << " " << rest;
+            }
+        t->forget();
+        EXPECT_EQ(find(*t, kept), -1);
+        EXPECT_EQ(find(*t, other), -1);
+        t->keep(other, 1, true);
+        EXPECT_EQ(find(*t, other), 1);
+    }
+}
+
+// Twenty keys whose homes crowd four slots, five to a home, the same kept
+// bits in each of the four homes, so that the neighbourhood overflows: whatever is still found is its
+// own key's answer, and the last key kept is always found.
+TEST(KeptFlags, AFullNeighbourhoodLosesAnswersButNeverMixesThem)
+{
+    auto t = std::make_unique<Flags>();
+    std::vector<uint32_t> keys;
+    for (uint32_t i = 0; i < 20; ++i)
+        keys.push_back(key_at(500 + i % 4, 77 + i / 4));
+    int lost = 0;
+    for (size_t n = 0; n < keys.size(); ++n) {
+        t->keep(keys[n], 1, n % 3 == 0);
+        ASSERT_EQ(find(*t, keys[n]), n % 3 == 0 ? 1 : 0) << n;
+        for (size_t k = 0; k <= n; ++k) {
+            const int a = find(*t, keys[k]);
+            if (a < 0)
+                ++lost;
+            else
+                EXPECT_EQ(a, k % 3 == 0 ? 1 : 0) << k;
+        }
+    }
+    EXPECT_GT(lost, 0);
+}
+
+// The stamp takes the bits the key leaves (10 in a table of 2^14 slots) and
+// wraps: answers kept before must not come back with its old values.
+TEST(KeptFlags, TheStampsWrapForgetsOldAnswers)
+{
+    static_assert(Flags::STAMPS == 1u << 10);
+    auto t = std::make_unique<Flags>();
+    t->keep(5, 1, true);
+    for (uint32_t i = 0; i < Flags::STAMPS - 2; ++i)
+        t->forget();
+    t->keep(6, 1, false);
+    EXPECT_EQ(find(*t, 6), 0);
+    t->forget(); // the wrap
+    EXPECT_EQ(find(*t, 5), -1);
+    EXPECT_EQ(find(*t, 6), -1);
+    t->keep(5, 1, false);
+    EXPECT_EQ(find(*t, 5), 0);
+}
+
+#ifndef NDEBUG
+TEST(KeptFlags, TellsAnAnswerKeptByAnEarlierRoute)
+{
+    auto t = std::make_unique<Flags>();
+    t->keep(3, 1, true);
+    bool earlier = true;
+    EXPECT_EQ(t->find(3, 1, earlier), 1);
+    EXPECT_FALSE(earlier);
+    EXPECT_EQ(t->find(3, 2, earlier), 1);
+    EXPECT_TRUE(earlier);
+}
+#endif
+
 TEST(KeptPoints, KeepsEachAnswersPointsApartUntilFull)
 {
     auto p = std::make_unique<KeptPoints<4>>();

@@ -556,6 +556,47 @@ TEST_F(RoutingTest, ADiagonalStepTakesTheAxisWhoseWayRoundIsOpen)
     SetUp();
 }
 
+// A facing that is no direction (the record holds a byte) lies on neither
+// axis: the walker steps as one facing west would where the waypoint lies
+// west, else as one facing east would, draw for draw; facing the other way
+// it steps otherwise in some cases.
+TEST_F(RoutingTest, AFacingThatIsNoDirectionLiesOnNeitherAxis)
+{
+    north_wall(17, 10, 30);
+    west_wall(25, 10, 30);
+    west_wall(15, 10, 30);
+    int differ = 0, cases = 0;
+    for (int wy = 12; wy <= 28; wy += 2)
+        for (int wx = 16; wx <= 24; ++wx)
+            for (const int facing : {4, 7, 255})
+                for (uint32_t seed = 1; seed <= 6; ++seed) {
+                    SCOPED_TRACE(testing::Message() << "waypoint " << wx << "," << wy << " facing " << facing);
+                    struct Step {
+                        int direction;
+                        uint8_t alternative;
+                        uint32_t seed_after;
+                        bool operator==(const Step&) const = default;
+                    };
+                    const auto step = [&](int f) {
+                        RouteRecord route{};
+                        route.from_x = 20;
+                        route.from_y = 20;
+                        route.to_x = route.waypoints[0][0] = static_cast<uint8_t>(wx);
+                        route.to_y = route.waypoints[0][1] = static_cast<uint8_t>(wy);
+                        route.count = 1;
+                        random_state().main_seed = seed * 7919;
+                        const int d = follow_route(route, 20, 20, f);
+                        return Step{d, routing_state().alternative, random_state().main_seed};
+                    };
+                    const int same = wx < 20 ? DIR_WEST : DIR_EAST;
+                    const Step s = step(facing);
+                    EXPECT_TRUE(s == step(same));
+                    differ += !(s == step(opposite_direction(same)));
+                    ++cases;
+                }
+    EXPECT_GT(differ, cases / 10);
+}
+
 TEST_F(RoutingTest, WithNobodyAboutEveryDirectionChosenIsOpen)
 {
     // A field of short walls; people everywhere ask for a step towards the
@@ -875,6 +916,191 @@ TEST_F(RoutingTest, SearchesInAPassAreTheSearchesOnTheMap)
             EXPECT_EQ(failed, 0);
         else
             EXPECT_GT(failed, 0);
+    }
+}
+
+// The route search as its rule states it, every wall asked of wall_blocked:
+// straight on towards the goal until a step is blocked, then two followers
+// round the wall, the wall on the left of one and on the right of the
+// other, taking turns until one is back on a course to the goal (inside the
+// box of the blocked point and the goal, off the blocked point, the goal
+// neither behind it nor on the wall's side), the two meet head on, or both
+// give up; the corners of the one that found the way are added and the
+// list smoothed. The steps it took, or -1.
+int reference_search(PathList& path)
+{
+    constexpr int BUDGET = 60000, LIMIT = 250, TRAIL = 252;
+    const auto append = [&path](int x, int y) {
+        if (path.count >= PATH_ENTRIES - 1)
+            return;
+        path.points[path.count][0] = static_cast<uint8_t>(x);
+        path.points[path.count][1] = static_cast<uint8_t>(y);
+        ++path.count;
+    };
+    struct Follower {
+        int x, y, direction, hand;
+        bool gave_up = false;
+        std::vector<std::pair<int, int>> trail = {};
+    };
+    path.count = 0;
+    const int gx = path.goal[0], gy = path.goal[1];
+    int x = path.start[0], y = path.start[1];
+    int steps = 0;
+    for (;;) {
+        const int dx = gx - x, dy = gy - y;
+        const int horizontal = dx > 0 ? DIR_EAST : dx < 0 ? DIR_WEST : dy > 0 ? DIR_SOUTH : DIR_NORTH;
+        const int vertical = dy > 0 ? DIR_SOUTH : dy < 0 ? DIR_NORTH : horizontal;
+        const int adx = std::abs(dx), ady = std::abs(dy);
+        int error = adx / 2 + ady / 2;
+        const int limit = std::min(adx + ady, BUDGET - steps);
+        int blocked = -1;
+        for (int taken = 0; taken < limit; ++taken, ++steps) {
+            const int d = error < adx ? horizontal : vertical;
+            error += error < adx ? ady : -adx;
+            if (wall_blocked(x, y, d)) {
+                blocked = d;
+                break;
+            }
+            x += DIRECTION_DX[d];
+            y += DIRECTION_DY[d];
+        }
+        if (blocked < 0) {
+            if (path.count < LIMIT && x == gx && y == gy) {
+                append(gx, gy);
+                return steps;
+            }
+            append(x, y);
+            return -1;
+        }
+        append(x, y);
+        Follower a{x, y, (blocked + 1) & 3, -1}, b{x, y, (blocked - 1) & 3, 1};
+        const auto move = [](Follower& f) {
+            if (wall_blocked(f.x, f.y, f.direction)) {
+                f.direction = (f.direction - f.hand) & 3;
+            } else {
+                f.x += DIRECTION_DX[f.direction];
+                f.y += DIRECTION_DY[f.direction];
+                const int side = (f.direction + f.hand) & 3;
+                if (wall_blocked(f.x, f.y, side))
+                    return;
+                f.direction = side;
+            }
+            f.trail.emplace_back(f.x, f.y);
+            f.gave_up = f.trail.size() >= TRAIL;
+        };
+        const auto on_course = [&](const Follower& f) {
+            const int side = (f.direction + f.hand) & 3;
+            const int to_x = gx - f.x, to_y = gy - f.y;
+            return f.x >= std::min(x, gx) && f.x <= std::max(x, gx) && f.y >= std::min(y, gy) &&
+                   f.y <= std::max(y, gy) && (f.x != x || f.y != y) &&
+                   DIRECTION_DX[side] * to_x + DIRECTION_DY[side] * to_y <= 0 &&
+                   DIRECTION_DX[f.direction] * to_x + DIRECTION_DY[f.direction] * to_y >= 0;
+        };
+        const auto head_on = [&] {
+            return !a.gave_up && !b.gave_up && a.x + DIRECTION_DX[a.direction] == b.x &&
+                   a.y + DIRECTION_DY[a.direction] == b.y && a.direction == opposite_direction(b.direction);
+        };
+        const Follower* found = nullptr;
+        int round = 1;
+        for (; round <= BUDGET; ++round) {
+            for (Follower* f : {&a, &b}) {
+                if (!f->gave_up) {
+                    move(*f);
+                    if (!f->gave_up && on_course(*f))
+                        found = f;
+                }
+                if (found || head_on())
+                    break;
+            }
+            if (found || head_on() || (a.gave_up && b.gave_up))
+                break;
+        }
+        if (steps + round - 1 >= BUDGET || !found || path.count + static_cast<int>(found->trail.size()) > LIMIT) {
+            append(x, y);
+            return -1;
+        }
+        steps += round - 1;
+        for (const auto& [cx, cy] : found->trail)
+            append(cx, cy);
+        append(found->x, found->y);
+        reference_smooth(path, 0);
+        x = path.points[path.count - 1][0];
+        y = path.points[path.count - 1][1];
+    }
+}
+
+// Searches on the walled corner and round shapes where a follower finds the
+// way after many corners, the two meet head on (in a closed loop), both give
+// up (more pockets than a trail holds corners) or the list grows too long
+// (a serpentine): the search, on the map and in a pass, takes the
+// reference's steps to the reference's points.
+TEST_F(RoutingTest, SearchesFollowTheWallRule)
+{
+    struct Trip {
+        int from_x, from_y, to_x, to_y;
+    };
+    struct Shape {
+        const char* what;
+        void (*build)();
+        std::vector<Trip> trips;
+        int found, failed; // at least this many trips of each
+    };
+    std::vector<Trip> corner_trips;
+    for (int i = 0; i < 400; ++i)
+        corner_trips.push_back({(i * 7) % 48, (i * 13) % 48, (i * 29 + 5) % 48, (i * 11 + 17) % 48});
+    const Shape shapes[] = {
+        {"scattered walls, windows and objects", scatter_walls, corner_trips, 150, 20},
+        {"a closed loop", [] { wall_box(50, 50, 70, 70); },
+         {{60, 60, 10, 10}, {10, 60, 60, 61}, {60, 40, 60, 75}, {45, 60, 75, 60}}, 2, 2},
+        {"a comb with teeth on both sides",
+         [] {
+             north_wall(64, 1, 126);
+             for (int x = 2; x < 126; x += 2) {
+                 cell(x, 63).west_edge = WALL;
+                 cell(x, 64).west_edge = WALL;
+             }
+         },
+         {{64, 10, 64, 120}, {3, 63, 120, 63}, {20, 63, 60, 63}}, 3, 0},
+        {"a wall with one-cell pockets at every column on both sides",
+         [] {
+             north_wall(64, 1, 126);
+             for (int x = 2; x < 126; ++x)
+                 cell(x, 63).west_edge = cell(x, 64).west_edge = WALL;
+         },
+         {{64, 10, 64, 120}, {10, 10, 10, 120}, {64, 30, 70, 63}}, 1, 1},
+        {"a serpentine", [] { serpentine(126); },
+         {{64, 0, 64, 127}, {0, 64, 127, 127}, {10, 0, 120, 127}, {64, 0, 64, 3}, {5, 30, 100, 28}}, 1, 1},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        for (int y = 0; y < MAP_SIZE; ++y)
+            for (int x = 0; x < MAP_SIZE; ++x) {
+                cell(x, y).north_edge = cell(x, y).west_edge = 0;
+                cell(x, y).flags = 0;
+            }
+        shape.build();
+        note_map_change();
+        int found = 0, failed = 0;
+        for (const auto& [from_x, from_y, to_x, to_y] : shape.trips) {
+            SCOPED_TRACE(testing::Message() << from_x << "," << from_y << " to " << to_x << "," << to_y);
+            PathList expected{};
+            expected.start[0] = static_cast<uint8_t>(from_x);
+            expected.start[1] = static_cast<uint8_t>(from_y);
+            expected.goal[0] = static_cast<uint8_t>(to_x);
+            expected.goal[1] = static_cast<uint8_t>(to_y);
+            PathList on_map = expected, in_pass = expected;
+            const int steps = reference_search(expected);
+            EXPECT_EQ(search_path(on_map), steps);
+            {
+                const RoutingPass pass;
+                EXPECT_EQ(search_path(in_pass), steps);
+            }
+            EXPECT_EQ(points(on_map), points(expected));
+            EXPECT_EQ(points(in_pass), points(expected));
+            (steps >= 0 ? found : failed)++;
+        }
+        EXPECT_GE(found, shape.found);
+        EXPECT_GE(failed, shape.failed);
     }
 }
 
