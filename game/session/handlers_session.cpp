@@ -33,7 +33,10 @@ constexpr int PAUSE_INDICATOR_FRAMES = 50;
 
 bool cmd_save_game(int p, CommandRecord& r)
 {
-    if (!is_local_player(p))
+    // A network game is never saved to a file; what comes before a save
+    // (putting down the person in hand) would run on this machine alone and
+    // part it from the others.
+    if (!is_local_player(p) || is_network_game())
         return false;
     const int slot = r.arg1 & 0xFF;
     if (slot_holds_game(slot)) {

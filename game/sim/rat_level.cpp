@@ -143,5 +143,10 @@ void rat_blast(uint16_t cell, int) { spawn_explosion_debris(cell, RAT_BLAST_ANIM
 void leave_shot_rat_litter(int cell, int player) { put_litter(cell, player, SHOT_RAT_LITTER); }
 
 // The fax keypad's code: a rat runs at once between two of the local
-// hospital's holes, as the hidden rat key does.
-void arm_immediate_rat() { spawn_rat(local_player()); }
+// hospital's holes, as the hidden rat key does. It comes from this
+// machine's interface, not from a command, so a network game has none.
+void arm_immediate_rat()
+{
+    if (!is_network_game())
+        spawn_rat(local_player());
+}

@@ -199,7 +199,9 @@ bool last_key_command(uint8_t m, uint8_t key, const uint8_t* keys)
         ask_quit();
         return true;
     case KEY_R:
-        if (!shift || !hidden)
+        // The rat runs on this machine alone, outside the commands: in a
+        // network game it would part the machines.
+        if (!shift || !hidden || network())
             return false;
         spawn_rat(local_player());
         return true;
