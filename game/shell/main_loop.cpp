@@ -64,6 +64,7 @@ constexpr int INFO_NETWORK = 2;
 constexpr int INFO_NET_MESSAGE = 3;
 constexpr int PALETTE_FADE_STEPS = 10;
 constexpr int WHOLE_FRAMES_AFTER_RESUME = 15;
+constexpr int PAUSE_SHADE_DIRTY_FRAMES = 3;
 constexpr uint32_t DRIFT_SEED_BITS = 0x00010001;
 constexpr int DRIFT_CELL = 64; // the map's middle, column and row
 
@@ -581,7 +582,11 @@ void draw_pause_shade()
     if (!game_clock().paused)
         return;
     display_shade_whole(interface_colours().shade);
-    mark_screen_dirty(0, 0, display_width(), display_height(), 1);
+    // Marked as everything drawn during play is: at 640 x 480 the frame copy
+    // counts each cell down once, and the next frame must still find the
+    // view's cells dirty to put the floor and walls back under the shade
+    // rather than shade the shaded picture again.
+    mark_screen_dirty(0, 0, display_width(), display_height(), PAUSE_SHADE_DIRTY_FRAMES);
     request_window_redraw();
 }
 

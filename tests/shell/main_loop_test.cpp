@@ -19,6 +19,7 @@
 #include "game/shell/startup.h"
 #include "game/ui/panel/tutorial.h"
 #include "game/ui/window_system.h"
+#include "game/view/dirty_cells.h"
 #include "game/view/world_view.h"
 #include "library/keyboard.h"
 #include "library/mouse.h"
@@ -347,6 +348,24 @@ TEST_F(MainLoopTest, WorldModesAt640CopyOnlyDirtyCells)
         EXPECT_EQ(display_layer().whole_copies - before, c.whole_copies) << c.mode << "/" << c.video_mode;
         EXPECT_EQ(main_loop_state().whole_frames, c.whole_frames ? c.whole_frames - 1 : 0);
     }
+}
+
+// While paused every frame shades the picture; at 640 x 480 the frame copy
+// counts each cell down once, and the next frame's view must still find its
+// cells dirty so that the floor and walls are put back before the shade,
+// else the shade falls on the last shaded picture until the floor is black.
+TEST_F(MainLoopTest, ThePauseShadeLeavesEveryCellDirtyPastTheFrameCopy)
+{
+    ASSERT_TRUE(set_video_mode(nullptr, 13));
+    ASSERT_NE(ga_screen().video_memory, nullptr);
+    dirty_grid_reset();
+    game_clock().paused = 1;
+    draw_pause_shade();
+    copy_dirty_cells();
+    for (int row = 0; row < 480 / DIRTY_CELL_SIZE; ++row)
+        for (int column = 0; column < 640 / DIRTY_CELL_SIZE; ++column)
+            ASSERT_GT(dirty_count(column, row), 0) << column << "," << row;
+    game_clock().paused = 0;
 }
 
 TEST_F(MainLoopTest, PaletteRequestsInOrder)
