@@ -190,6 +190,53 @@ TEST_F(ControlPanelTest, ADropInStepFromASavedGameBeyondThePathCountsAsResting)
     EXPECT_EQ(c->panel[0], 0);   // the place byte written back from the panel's own places
 }
 
+// The panel message (the pause text among them) is written across the
+// strip: a waiting call's icon is not drawn over it, nor found under the
+// pointer, until the message ends.
+TEST_F(ControlPanelTest, ThePanelMessageHidesTheCallIconsWhileItShows)
+{
+    constexpr uint8_t PANEL_COLOUR = 60, ICON_COLOUR = 90;
+    std::vector<datakit::SheetSprite> sheet(57);
+    for (size_t n = 1; n < sheet.size(); ++n)
+        sheet[n] = box(8, 48, n >= 43 && n <= 55 ? ICON_COLOUR : PANEL_COLOUR);
+    set_cells(sprite_sets().panel, sheet);
+    layout_control_panel(13);
+    ASSERT_NE(post_player_call(CALL_PAY_CLAIM, 1, 0, local_player()), 0);
+    ControlPanelState& s = control_panel_state();
+    player_call(s.slots[0])->panel[1] = 0; // resting in its place
+    const UiRect& calls = ui_rect(UI_RECT_PANEL_CALLS);
+    const int icon_x = calls.x1 + 2, icon_y = std::max<int>(calls.y1, s.top) + 2;
+    point(icon_x, icon_y);
+    struct Step {
+        const char* what;
+        uint8_t paused;
+        int message;
+        bool icon_shown;
+    };
+    const Step steps[] = {
+        {"playing", 0, 0, true},
+        {"paused", 1, 0, false},
+        {"going on", 0, 0, true},
+        {"a message", 0, 29, false},
+    };
+    for (const Step& step : steps) {
+        game_clock().paused = step.paused;
+        if (step.message) {
+            show_panel_message(step.message);
+            point(300, 200); // above the panel, so the message stays
+        }
+        for (int frame = 0; frame < 2; ++frame) {
+            clear_screen();
+            update_control_panel();
+            draw_call_icons();
+        }
+        EXPECT_EQ(pixel(icon_x, icon_y) == ICON_COLOUR, step.icon_shown) << step.what;
+        if (!step.message)
+            EXPECT_EQ(s.hovered_call_kind != 0, step.icon_shown) << step.what;
+    }
+    game_clock().paused = 0;
+}
+
 TEST_F(ControlPanelTest, TheBlindOpensTwoTilesAFrameWaitsFortyFramesAndCloses)
 {
     ControlPanelState& s = control_panel_state();

@@ -246,7 +246,7 @@ struct UiTest : ShellTest {
             frame();
     }
 
-private:
+protected: // the sheets a test may give the program
     std::vector<datakit::SheetSprite> low_bank;
 
     static datakit::SheetSprite box(int w, int h, uint8_t colour)

@@ -415,14 +415,15 @@ void rebuild_call_slots()
 }
 
 // The kind of the call whose icon rests under the pointer in the message
-// strip, 0 none. The strip lies inside the panel: without this the pointer
-// there would turn the panel to its button row, hide the icons and leave
-// them out of reach of a click.
+// strip, 0 none (and none while the panel message hides the icons). The
+// strip lies inside the panel: without this the pointer there would turn
+// the panel to its button row, hide the icons and leave them out of reach
+// of a click.
 int call_icon_under_pointer()
 {
-    if (rat_level())
-        return 0;
     const ControlPanelState& s = control_panel_state();
+    if (rat_level() || s.message_shown)
+        return 0;
     const UiRect& area = ui_rect(UI_RECT_PANEL_CALLS);
     const int slot_width = (area.x2 - area.x1 + 1) / CALL_ICON_SLOTS;
     const GaScreen& screen = ga_screen();
@@ -569,6 +570,7 @@ void update_control_panel()
         draw_panel();
     }
     mark_panel_dirty();
+    s.message_shown = 0;
     if (rat) {
         // The count, the lamp and the dial follow the shots: the row is
         // drawn again every frame.
@@ -578,8 +580,10 @@ void update_control_panel()
         draw_rat_panel();
         return;
     }
-    if (handle_panel_message(on_panel && !rat))
+    if (handle_panel_message(on_panel && !rat)) {
+        s.message_shown = 1;
         return;
+    }
     if (s.state != 1)
         return;
     draw_strip();
@@ -787,7 +791,10 @@ void draw_call_icons()
     const UiRect& area = ui_rect(UI_RECT_PANEL_CALLS);
     const int slot_width = (area.x2 - area.x1 + 1) / CALL_ICON_SLOTS;
     const GaScreen& screen = ga_screen();
-    const bool shown = s.state == 1;
+    // The message (the pause text among them) takes the strip: the icons
+    // and the blind keep their places and steps but stay hidden under it,
+    // out of reach of the pointer, until it ends.
+    const bool shown = s.state == 1 && !s.message_shown;
     if (shown)
         draw_blind();
     bool dropping = false;

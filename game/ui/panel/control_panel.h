@@ -68,6 +68,7 @@ struct ControlPanelState {
     uint16_t message;  // the panel message of language section 2; 0 none
     uint16_t message_frames;
     uint16_t message_delay; // frames before the pointer on the panel ends it
+    uint8_t message_shown;  // the strip holds the message (or the pause text) this frame
     uint8_t blind_state;    // BlindState
     uint8_t blind_position; // tiles open, 0..25
     uint8_t blind_wait;
