@@ -74,7 +74,7 @@ FaceGeometry face_geometry()
     return FaceGeometry{v[0], {v[1], v[2], v[3]}, v[4]};
 }
 
-void draw_staff_face(const uint8_t parts[FACE_PARTS], int x, int y)
+void draw_staff_face(const uint8_t parts[FACE_PARTS], int x, int y, const UiRect* within)
 {
     const FaceGeometry g = face_geometry();
     const MemoryArea& area = memory_areas().areas[AREA_FACEBUFFER];
@@ -86,7 +86,7 @@ void draw_staff_face(const uint8_t parts[FACE_PARTS], int x, int y)
     // A layout whose face does not fit the buffer draws none.
     if (static_cast<int64_t>(w) * h > static_cast<int64_t>(area.size))
         return;
-    const UiRect& clip = ui_rect(UI_RECT_GAME_AREA);
+    const UiRect& clip = within ? *within : ui_rect(UI_RECT_GAME_AREA);
     const int left = x + g.frame;
     const int top = y - g.frame - h;
     uint8_t* buffer = area.data;

@@ -38,5 +38,7 @@ FaceGeometry face_geometry();
 // edge at x + frame, a band of FACE_FRAME_COLOUR round them. A variant of
 // FACE_VARIANTS or more, or a part the bank cannot give whole, draws the
 // face blank (FACE_BLANK_COLOUR inside the frame). Clipped to the game
-// area.
-void draw_staff_face(const uint8_t parts[FACE_PARTS], int x, int y);
+// area, or to `clip` where one is given (a full screen, whose picture is
+// not the game's layout when the game runs at 320 x 200).
+struct UiRect;
+void draw_staff_face(const uint8_t parts[FACE_PARTS], int x, int y, const UiRect* clip = nullptr);

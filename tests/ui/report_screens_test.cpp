@@ -22,7 +22,9 @@
 #include "game/ui/screens/graphs_screen.h"
 #include "game/ui/screens/staff_management.h"
 #include "game/ui/screens/status_report.h"
+#include "game/ui/staff_face.h"
 #include "game/ui/tooltips.h"
+#include "game/ui/window_rects.h"
 #include "game/world/thing_loop.h"
 #include "game/world/things.h"
 #include "library/keyboard.h"
@@ -523,6 +525,30 @@ TEST_F(StaffScreenTest, DismissingAsksFirstAndAClickInTheViewGoesToTheMember)
     EXPECT_EQ(staff_management_state().category, STAFF_RECEPTIONISTS);
     EXPECT_EQ(staff_management_state().selected, 5);
     EXPECT_EQ(staff_management_state().pending, 0);
+}
+
+// The screen is a 640 x 480 picture whichever resolution the game runs at:
+// the member's face shows in its frame there, from a small game as well,
+// whose own game area covers only a corner of the picture.
+TEST_F(StaffScreenTest, TheMembersFaceShowsAtItsPlaceFromAGameOfEitherResolution)
+{
+    for (const bool small_game : {false, true}) {
+        if (small_game) {
+            use_low_resolution();
+            GaScreen& g = ga_screen();
+            g.screen_width = g.buffer_width = 640; // the panel's own mode
+            g.screen_height = g.buffer_height = 480;
+        }
+        staff_management_state_reset();
+        staff(5, 1);
+        open();
+        staff_select_next();
+        ASSERT_EQ(staff_management_state().selected, 5);
+        clear_screen();
+        staff_management_screen();
+        const UiRect& face = ui_rect(UI_RECT_SM_FACE);
+        EXPECT_EQ(pixel(face.x1, face.y2), FACE_FRAME_COLOUR) << (small_game ? "320 x 200" : "640 x 480");
+    }
 }
 
 // The screen's hotspot list, as the layout data lays it out: the rows of

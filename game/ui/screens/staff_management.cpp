@@ -217,7 +217,9 @@ void draw_member(const StaffManagementState& s)
         ui_hooks().refresh_picture_view(s.view);
     }
     const UiRect& face = rect(UI_RECT_SM_FACE);
-    draw_staff_face(t->staff.face_parts + FACE_PARTS, face.x1, face.y2 + 1);
+    // The screen's own picture, not the game area of the game's layout
+    // (at 320 x 200 that lies far inside this 640 x 480 screen).
+    draw_staff_face(t->staff.face_parts + FACE_PARTS, face.x1, face.y2 + 1, &whole);
     if (s.category == STAFF_DOCTORS) {
         const uint16_t q = t->staff.qualifications;
         const int size = ranks.y2 - ranks.y1 + 1;
