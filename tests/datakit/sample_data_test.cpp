@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -354,6 +355,69 @@ TEST_F(SampleData, EveryFontOfBothListsFitsTheCacheAndHasItsGlyphs)
         }
         GaSpriteSheetReset(glyphs, glyphs + count, dat.data());
     }
+}
+
+// The control panel's date at 320 x 200 is written in font 6 of the small
+// list: every figure and every letter of the month names must read as
+// itself there, so none holds a lit 2 x 2 square (strokes run into a blot at
+// this size) and no two of them are alike.
+TEST_F(SampleData, TheSmallDateFontDrawsFiguresAndMonthLettersAsDistinctStrokes)
+{
+    const std::string stem = font_name_list(RESOLUTION_LOW)[6];
+    auto tab = load(stem + ".tab");
+    const auto dat = load(stem + ".dat");
+    ASSERT_FALSE(tab.empty() || dat.empty()) << stem;
+    auto* glyphs = reinterpret_cast<GaSprite*>(tab.data());
+    const size_t count = tab.size() / sizeof(GaSprite);
+    ASSERT_EQ(GaSpriteSheetSetup(glyphs, glyphs + count, dat.data(), dat.data() + dat.size()), 1);
+    // A glyph's lit pixels, row by row.
+    auto lit_rows = [&](unsigned char c) {
+        const GaSprite& g = glyphs[c - 31];
+        std::vector<std::string> rows(g.height, std::string(g.width, '.'));
+        uint32_t available = 0;
+        const uint8_t* p = GaSpriteData(&g, &available);
+        const uint8_t* end = p + available;
+        for (int y = 0; y < g.height && p < end; ++y) {
+            int x = 0;
+            while (p < end && *p) {
+                const uint8_t b = *p++;
+                if (b < 128) {
+                    for (int i = 0; i < b && p < end; ++i, ++x, ++p)
+                        if (x < g.width)
+                            rows[y][x] = '#';
+                } else {
+                    x += 256 - b;
+                }
+            }
+            ++p;
+        }
+        return rows;
+    };
+    std::string characters = "0123456789";
+    std::ifstream months(std::string(HOSPITAL_SOURCE_DIR) + "/data-src/text/english/05-months.txt");
+    ASSERT_TRUE(months.good());
+    for (std::string line; std::getline(months, line);)
+        if (!line.empty() && line[0] != '#' && line[0] != '[')
+            characters += line;
+    std::map<std::vector<std::string>, char> seen;
+    for (const char ch : std::set<char>(characters.begin(), characters.end())) {
+        if (ch == ' ')
+            continue;
+        const std::vector<std::string> rows = lit_rows(static_cast<unsigned char>(ch));
+        bool any = false;
+        for (size_t y = 0; y < rows.size(); ++y)
+            for (size_t x = 0; x < rows[y].size(); ++x) {
+                any = any || rows[y][x] == '#';
+                if (y + 1 < rows.size() && x + 1 < rows[y].size())
+                    EXPECT_FALSE(rows[y][x] == '#' && rows[y][x + 1] == '#' && rows[y + 1][x] == '#' &&
+                                 rows[y + 1][x + 1] == '#')
+                        << stem << " '" << ch << "' has a blot at " << x << "," << y;
+            }
+        EXPECT_TRUE(any) << stem << " '" << ch << "' draws nothing";
+        const auto [at, fresh] = seen.emplace(rows, ch);
+        EXPECT_TRUE(fresh) << stem << " '" << ch << "' is drawn as '" << at->second << "'";
+    }
+    GaSpriteSheetReset(glyphs, glyphs + count, dat.data());
 }
 
 // Pointer kinds run to 37 (the information box); each shape fits the

@@ -12,6 +12,8 @@ void write_font_files(DataSet& set)
     std::string why;
     if (!parse_font_table(set.source_text("fonts.txt"), set.palette, table, &why))
         throw std::runtime_error("fonts.txt: " + why);
+    if (!parse_drawn_glyphs(set.source_text("font-glyphs.txt"), table, &why))
+        throw std::runtime_error("font-glyphs.txt: " + why);
     for (const FontEntry& f : table) {
         GlyphSet glyphs{render_truetype_glyphs(f.style, TRANSPARENT)};
         const SheetFiles files = make_sprite_sheet(make_font_sprites(glyphs.glyphs, TRANSPARENT));

@@ -24,6 +24,15 @@ std::string dejavu_folder();
 bool parse_font_table(std::string_view text, const GamePalette& palette, std::vector<FontEntry>& fonts,
                       std::string* error);
 
+// Hand-drawn glyphs (data-src/font-glyphs.txt) given to the fonts of the
+// table they name: a line "glyph STEM CHARACTER ABOVE" and then the rows of
+// the drawing ('#' lit, '.' not), all of one width, up to a blank line;
+// ABOVE of them stand on the baseline and above it. Between drawings a line
+// that starts with '#' is a comment. False, with the line and the reason in `error`, for a
+// stem the table does not have, a character given twice, rows of another
+// width or other characters, or an ABOVE outside 1 to the row count.
+bool parse_drawn_glyphs(std::string_view text, std::vector<FontEntry>& fonts, std::string* error);
+
 // A font's glyphs for characters 32 to 255, for art that writes with it.
 struct GlyphSet {
     std::vector<IndexedImage> glyphs;

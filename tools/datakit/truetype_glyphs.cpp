@@ -88,7 +88,19 @@ std::vector<IndexedImage> render_truetype_glyphs(const GlyphStyle& style, uint8_
         Mask mask;
         int left = 0, top = 0, advance = 0;
         const bool arrow = style.arrows && (c == '{' || c == '|');
-        if (arrow) {
+        const auto drawn = style.drawn.find(static_cast<unsigned char>(c));
+        if (drawn != style.drawn.end()) {
+            const DrawnGlyph& d = drawn->second;
+            mask.height = static_cast<int>(d.rows.size());
+            mask.width = mask.height ? static_cast<int>(d.rows[0].size()) : 0;
+            mask.on.assign(static_cast<size_t>(mask.width) * mask.height, 0);
+            for (int y = 0; y < mask.height; ++y)
+                for (int x = 0; x < mask.width && x < static_cast<int>(d.rows[y].size()); ++x)
+                    mask.on[y * mask.width + x] = d.rows[y][x] == '#';
+            left = 1;
+            top = d.above;
+            advance = left + mask.width;
+        } else if (arrow) {
             // Centred on the x-height, a little taller than it.
             FT_Load_Char(raw_face, 'x', FT_LOAD_DEFAULT);
             const int x_height = std::max(3, static_cast<int>(raw_face->glyph->metrics.height >> 6));

@@ -5,12 +5,23 @@
 // those of code page 437, the character set of the game's texts.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "tools/datakit/sprite_runs.h"
 
 namespace datakit {
+
+// A glyph drawn by hand, in place of the face's where its hinted strokes
+// run together at a small size: rows of '#' (lit) and '.', the first
+// `above` rows standing on the baseline and above it, the rest hanging
+// below. It is drawn one column in from the left, that column its only
+// spacing, as the face leaves one before its glyphs.
+struct DrawnGlyph {
+    std::vector<std::string> rows;
+    int above = 0;
+};
 
 struct GlyphStyle {
     std::string face_file;   // host path of the TrueType file
@@ -20,6 +31,8 @@ struct GlyphStyle {
     int outline = -1;        // palette index, or -1 for none
     int letter_spacing = 0;  // extra pixels after every glyph
     bool arrows = false;     // '{' and '|' drawn as left and right arrows
+    // Characters drawn by hand in place of the face's.
+    std::map<unsigned char, DrawnGlyph> drawn;
 };
 
 // The Unicode character that code page 437 puts at byte c.
