@@ -848,6 +848,58 @@ TEST_F(SampleTexts, TheAdvisorsBubbleHoldsItsThreeLines)
     }
 }
 
+// The tooltips of the control panel (hotspot list 3) stand above the
+// pointed row, a box of font 0 three pixels round its lines, and they show
+// while the advisor talks (the tutorial forces the build entry's); the
+// advisor's bubble stands above the tallest of them, so that neither hides
+// the other. Every panel text wraps to at most two lines of the tooltip's
+// rule (12 characters a line, 16 for two).
+TEST_F(SampleTexts, TheAdvisorsBubbleStandsClearOfThePanelsTooltips)
+{
+    ASSERT_EQ(load_language_file(), 1);
+    constexpr int TOOLTIP_FONT = 0;
+    constexpr int INTERFACE_SECTION = 31;
+    constexpr int PANEL_SCREEN = 3;
+    constexpr int MARGIN = 3, RISE = 6; // the box's margin; it reaches 6 rows into the row
+    constexpr int TWO_LINES = 2 * 16;
+    constexpr int VALUE_CHARACTERS = 7; // " (1000)" after the reputation
+    const struct {
+        int resolution;
+        const WindowLayout* layout;
+        const char* panel;
+        int height;
+        bool low;
+    } screens[] = {{RESOLUTION_HIGH, &WINDOW_LAYOUT_HIGH, "data/panel02v", 480, false},
+                   {RESOLUTION_LOW, &WINDOW_LAYOUT_LOW, "datam/panel02m", 200, true}};
+    for (const auto& screen : screens) {
+        const std::vector<uint8_t> tab = file_bytes(std::string(screen.panel) + ".tab");
+        ASSERT_GT(tab.size(), 39 * sizeof(GaSprite)) << screen.panel;
+        const auto height_of = [&](size_t n) { return int{tab[n * sizeof(GaSprite) + 5]}; };
+        const int top = screen.height - height_of(1); // the panel's first row stands on the bottom edge
+        const int bubble_bottom = top - advisor_place(screen.low).anchor_y + height_of(38);
+        const int line_height = std::get<2>(text_rows(screen.resolution, TOOLTIP_FONT, "A"));
+        ASSERT_GT(line_height, 0);
+        int list = 0;
+        int rows = 0;
+        for (int i = 0; i < screen.layout->hotspot_rows && list <= PANEL_SCREEN; ++i) {
+            const Hotspot& row = screen.layout->hotspots[i];
+            if (row.x1 < 0) {
+                ++list;
+                continue;
+            }
+            if (list != PANEL_SCREEN || row.y1 < top)
+                continue; // another screen's, or the alarm clock over the view
+            ++rows;
+            const std::string text = language_text(INTERFACE_SECTION, row.text);
+            EXPECT_LE(text.size() + (row.provider ? VALUE_CHARACTERS : 0), size_t{TWO_LINES})
+                << screen.resolution << ": \"" << text << "\"";
+            const int box_top = row.y1 + RISE - MARGIN - (2 * line_height + 2 * MARGIN);
+            EXPECT_LE(bubble_bottom, box_top) << screen.resolution << ": the row at " << row.x1 << "," << row.y1;
+        }
+        EXPECT_GT(rows, 0) << screen.resolution;
+    }
+}
+
 // The two parts make as many different surnames as there are pairs: no
 // part is given twice, and no two pairs spell the same name.
 TEST_F(SampleTexts, EveryPairOfSurnamePartsSpellsADifferentSurname)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/core/command_codes.h"
+#include "game/ui/panel/advisor.h"
 #include "game/world/object_types.h"
 #include "tests/ui/program_run.h"
 
@@ -30,11 +31,11 @@ const std::string BUY_AND_PLACE_DESK = "1700 move -55 -378\n1800 down left\n1900
 constexpr int WHILE_SHE_TALKS = 160;
 constexpr int AFTER_SHE_LEFT = 320;
 
-// The bubble's place at 640 x 480: its right end at x 560, its top 76 rows
-// above the panel (432); the figure to the right of it.
+// The bubble's place at 640 x 480: its right end at the anchor's x, its top
+// the anchor's rows above the panel (432); the figure to the right of it.
 constexpr int PANEL_TOP = 432;
-constexpr int BUBBLE_RIGHT = 560;
-constexpr int BUBBLE_TOP = PANEL_TOP - 76;
+const int BUBBLE_RIGHT = advisor_place(false).anchor_x;
+const int BUBBLE_TOP = PANEL_TOP - advisor_place(false).anchor_y;
 constexpr int BUBBLE_HEIGHT = 72;
 constexpr int SMALLEST_BUBBLE = 3 * 16;
 

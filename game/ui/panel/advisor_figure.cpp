@@ -42,11 +42,12 @@ constexpr int SPRITE_MIDDLE = 38;
 constexpr int SPRITE_RIGHT = 39;
 constexpr int BUBBLE_LINES = ADVISOR_BUBBLE_LINES;
 
-// The bubble stands just above the panel beside the figure's head, as tall
-// as three lines of its font (72 and 40 rows with its outline), the lines
-// centred in it.
-constexpr AdvisorPlace PLACE_HIGH = {584, 54, 560, 76, 8, {4, 15, 25}};
-constexpr AdvisorPlace PLACE_LOW = {290, 32, 278, 42, 4, {3, 9, 14}};
+// The bubble stands above the figure's head, as tall as three lines of its
+// font (72 and 40 rows with its outline), the lines centred in it; its foot
+// keeps above the panel's tooltips (two lines of font 0 over the panel's top
+// row), so that one shown while the advisor talks hides none of her text.
+constexpr AdvisorPlace PLACE_HIGH = {584, 54, 560, 105, 8, {4, 15, 25}};
+constexpr AdvisorPlace PLACE_LOW = {290, 32, 278, 64, 4, {3, 9, 14}};
 
 const AdvisorPlace& place() { return advisor_place(ui_hooks().low_resolution_layout()); }
 
