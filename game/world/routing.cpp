@@ -758,8 +758,9 @@ struct Follower {
     // they rarely hold.
     bool on_course(const CourseRanges& c, int blocking) const
     {
-        return (static_cast<unsigned>(x()) - c.x_low[direction] <= c.x_span[direction]) &
-               (static_cast<unsigned>(y()) - c.y_low[direction] <= c.y_span[direction]) & (cell != blocking);
+        const bool across = static_cast<unsigned>(x()) - c.x_low[direction] <= c.x_span[direction];
+        const bool down = static_cast<unsigned>(y()) - c.y_low[direction] <= c.y_span[direction];
+        return across & down & (cell != blocking);
     }
 
     void answer(WallFollowing& w) const
@@ -779,9 +780,11 @@ struct Follower {
 template <int A, int B, bool OPEN>
 bool head_on(const Follower<A, OPEN>& a, const Follower<B, OPEN>& b)
 {
-    return a.direction <= 3 && b.direction <= 3 &&
-           ((a.x() + DIRECTION_DX[a.direction] == b.x()) & (a.y() + DIRECTION_DY[a.direction] == b.y())) &&
-           a.direction == opposite_direction(b.direction);
+    if (a.direction > 3 || b.direction > 3)
+        return false;
+    const bool column = a.x() + DIRECTION_DX[a.direction] == b.x();
+    const bool row = a.y() + DIRECTION_DY[a.direction] == b.y();
+    return (column & row) && a.direction == opposite_direction(b.direction);
 }
 
 // The two followers take turns, A first, for at most the search budget's
