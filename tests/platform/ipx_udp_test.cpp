@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -28,17 +29,25 @@ using platform::IpxUdpSettings;
 
 constexpr uint32_t LOOPBACK = 0x7F000001;
 
+// A port nobody holds just now, and never one this process was given
+// before: a port is free again once its probe socket closes, and the next
+// probe may well be handed it, which would give a test's two nodes one port.
 uint16_t free_port()
 {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(LOOPBACK);
-    socklen_t length = sizeof a;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
-    ::close(fd);
-    return ntohs(a.sin_port);
+    static std::set<uint16_t> given;
+    for (;;) {
+        const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(LOOPBACK);
+        socklen_t length = sizeof a;
+        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
+        ::close(fd);
+        const uint16_t port = ntohs(a.sin_port);
+        if (given.insert(port).second)
+            return port;
+    }
 }
 
 struct EndpointCase {
