@@ -57,18 +57,6 @@ int64_t machine_improvement_cost(const ExpertiseRow& r, const RodadeziObjectKind
 
 int32_t clamp_cost(int64_t cost) { return static_cast<int32_t>(cost > INT32_MAX ? INT32_MAX : cost); }
 
-// The row that keeps the points of a machine: the first naming its object
-// kind with something to research.
-int machine_keeper_row(int row)
-{
-    const LevelTables& t = level_tables();
-    for (int r = 0; r < EXPERTISE_ROWS; ++r)
-        if (is_machine(t.expertise[r]) && t.expertise[r].object_kind == t.expertise[row].object_kind &&
-            t.expertise[r].RschReqd != 0)
-            return r;
-    return row;
-}
-
 void machine_researched(int player, int row, int kind)
 {
     Rodadezi* h = rodadezi_record(player);
@@ -224,6 +212,18 @@ void set_drug_defaults(int player, int disease)
     d.drug_cost = t.gbv.StartCost;
 }
 
+int research_points_row(int row)
+{
+    const LevelTables& t = level_tables();
+    if (row < 0 || row >= EXPERTISE_ROWS || !is_machine(t.expertise[row]))
+        return row;
+    for (int r = 0; r < EXPERTISE_ROWS; ++r)
+        if (is_machine(t.expertise[r]) && t.expertise[r].object_kind == t.expertise[row].object_kind &&
+            t.expertise[r].RschReqd != 0)
+            return r;
+    return row;
+}
+
 // Category RESEARCH_CATEGORIES stands for the drugs' second choice: a known,
 // treatable drug below full effectiveness.
 int32_t research_cost(int player, int row, int category)
@@ -284,7 +284,7 @@ void advance_research(int player, int row, int32_t points, int category)
     const LevelTables& t = level_tables();
     const ExpertiseRow& r = t.expertise[row];
     if (is_machine(r)) {
-        const int keeper = machine_keeper_row(row);
+        const int keeper = research_points_row(row);
         const ExpertiseRow& k = t.expertise[keeper];
         const int kind = k.object_kind;
         if (!kind_ok(kind))

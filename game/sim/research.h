@@ -49,6 +49,10 @@ int32_t research_cost(int player, int row, int category);
 // The row with the smallest positive cost of the category, searched from
 // row 46 down (of equal costs the higher row stays); 0 when none.
 int pick_cheapest_research(int player, int category);
+// The row whose gathered points an expertise row's research adds to: for a
+// machine the first row naming its object kind with points to gather (so
+// every row of one machine shares them), else the row itself.
+int research_points_row(int row);
 // The points go to the row (a machine's to the first row naming its object
 // kind); an item whose cost they reach is found or improved.
 void advance_research(int player, int row, int32_t points, int category);

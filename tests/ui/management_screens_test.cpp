@@ -300,6 +300,40 @@ TEST_F(ManagementScreenTest, TheProgressBarIsCutTo290AndAbsentForAnItemOfNoPoint
         EXPECT_EQ(+research_bar_length(c.gathered, c.needed), +c.length) << c.gathered << "/" << c.needed;
 }
 
+// A machine named by several rows keeps its points on the first of them,
+// while the cheapest item of equal cost is the last: the bar shows what the
+// machine has gathered whichever row names it.
+TEST_F(ManagementScreenTest, TheBarOfAMachineShowsThePointsItsFirstRowKeeps)
+{
+    constexpr int KIND = 30, FIRST_ROW = 14, LAST_ROW = 35, NEEDED = 1000;
+    LevelTables& t = level_tables();
+    for (ExpertiseRow& r : t.expertise)
+        r.RschReqd = 0;
+    for (int row : {FIRST_ROW, LAST_ROW}) {
+        t.expertise[row].object_kind = KIND;
+        t.expertise[row].research_type = RESEARCH_TYPE_CURE_MACHINE;
+        t.expertise[row].RschReqd = NEEDED;
+    }
+    object_types()[KIND].AvailableForLevel = 1;
+    h->object_kinds[KIND].available = 0;
+    for (int q = 0; q < 5; ++q)
+        h->research_allocation[q] = 0;
+    h->research_allocation[RESEARCH_CURE_MACHINES] = 100;
+    ASSERT_EQ(pick_cheapest_research(local_player(), RESEARCH_CURE_MACHINES), LAST_ROW);
+    advance_research(local_player(), LAST_ROW, NEEDED / 2, RESEARCH_CURE_MACHINES);
+    ASSERT_EQ(+h->research_points[FIRST_ROW], NEEDED / 2);
+
+    research_screen_state().step = RESEARCH_SETUP;
+    research_screen_step();
+    research_screen_step();
+    const UiRect& bar = WINDOW_LAYOUT_HIGH.rects[UI_RECT_RES_BAR_0];
+    constexpr uint8_t PIECE = 200 + RESEARCH_SPRITE_BAR; // the fill sheet's colour of the bar piece
+    const int half = RESEARCH_BAR_LENGTH / 2;
+    EXPECT_EQ(pixel(bar.x1 + 1, bar.y1 + 1), PIECE) << "the bar starts";
+    EXPECT_EQ(pixel(bar.x1 + half - 3, bar.y1 + 1), PIECE) << "half the points: half the bar";
+    EXPECT_NE(pixel(bar.x1 + half + 12, bar.y1 + 1), PIECE) << "and no more";
+}
+
 TEST_F(ManagementScreenTest, TheResearchScreenHumsClearsTheFlagAndLeavesByItsCloseButton)
 {
     research_screen_state().step = RESEARCH_SETUP;

@@ -86,7 +86,10 @@ void draw_category(int player, const Rodadezi& h, int q)
     std::snprintf(text, sizeof text, "%d", h.research_allocation[q]);
     draw_text_in(text, FONT, TEXT_OWN_COLOURS, figure.x1, figure.y1, figure, GA_DRAW_TEXT_CENTRE);
     const int item = current_item(player, h, q);
-    const int length = research_bar_length(item ? h.research_points[item] : 0, h.research_needed[q]);
+    // A machine's points are kept on the first row naming it, whichever row
+    // the category works on.
+    const int length =
+        research_bar_length(item ? h.research_points[research_points_row(item)] : 0, h.research_needed[q]);
     for (int x = 0; x < length; x += RESEARCH_BAR_PIECE)
         draw_sprite_clipped(panel_sheet_sprite(RESEARCH_SPRITE_BAR), bar.x1 + x, bar.y1, screen_rect());
 }
