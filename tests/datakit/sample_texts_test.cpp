@@ -49,6 +49,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The two resolutions and their window layouts, for the checks made at both.
+struct Screen {
+    int resolution;
+    const WindowLayout& layout;
+};
+const Screen BOTH_SCREENS[] = {{RESOLUTION_HIGH, WINDOW_LAYOUT_HIGH}, {RESOLUTION_LOW, WINDOW_LAYOUT_LOW}};
+
 // The conversions of a printf format in order, one letter each: d for
 // integers (d, i, u, x), s, c; "%%" is none. "?" marks a conversion the
 // program never supplies.
@@ -508,11 +515,7 @@ TEST_F(SampleTexts, TheDateFitsThePanelsDateBoxEveryDay)
 {
     ASSERT_EQ(load_language_file(), 1);
     constexpr int DATE_FONT = 6;
-    const struct {
-        int resolution;
-        const WindowLayout& layout;
-    } screens[] = {{RESOLUTION_HIGH, WINDOW_LAYOUT_HIGH}, {RESOLUTION_LOW, WINDOW_LAYOUT_LOW}};
-    for (const auto& screen : screens) {
+    for (const auto& screen : BOTH_SCREENS) {
         const std::vector<uint8_t> sprites = font_sprites(screen.resolution, DATE_FONT);
         const auto width = [&](const std::string& text) { return text_width(sprites, text); };
         const UiRect& box = screen.layout.rects[UI_RECT_PANEL_DATE];
@@ -614,11 +617,7 @@ TEST_F(SampleTexts, EveryStaffNameShowsWholeInItsBoxes)
     const int seconds = language_section_count(9);
     ASSERT_GT(firsts, 0);
     ASSERT_GT(seconds, 0);
-    const struct {
-        int resolution;
-        const WindowLayout& layout;
-    } screens[] = {{RESOLUTION_HIGH, WINDOW_LAYOUT_HIGH}, {RESOLUTION_LOW, WINDOW_LAYOUT_LOW}};
-    for (const auto& screen : screens) {
+    for (const auto& screen : BOTH_SCREENS) {
         const std::vector<uint8_t> sprites = font_sprites(screen.resolution, TEXT_FONT);
         const auto [first_ink, last_ink, line_height] =
             text_rows(screen.resolution, TEXT_FONT, "ABCDEFGHIJKLMNOPQRSTUVWXYZ.abcdefghijklmnopqrstuvwxyz");
@@ -683,11 +682,7 @@ TEST_F(SampleTexts, TheThingWindowsLinesShowWholeInTheirBoxes)
         {UI_RECT_QUEUE_LABELS, 4, 0, 0, counts},
         {UI_RECT_QUEUE_MENU_ROW, 1, 2, 1, menu},
     };
-    const struct {
-        int resolution;
-        const WindowLayout& layout;
-    } screens[] = {{RESOLUTION_HIGH, WINDOW_LAYOUT_HIGH}, {RESOLUTION_LOW, WINDOW_LAYOUT_LOW}};
-    for (const auto& screen : screens) {
+    for (const auto& screen : BOTH_SCREENS) {
         const std::vector<uint8_t> sprites = font_sprites(screen.resolution, TEXT_FONT);
         for (const auto& box : boxes) {
             const UiRect& r = screen.layout.rects[box.rect];
@@ -748,11 +743,7 @@ TEST_F(SampleTexts, TheHireWindowsCountsStandClearOfTheApplicantArea)
 {
     constexpr int COUNT_FONT = 13;
     constexpr int HIRE_WINDOW = 11;
-    const struct {
-        int resolution;
-        const WindowLayout& layout;
-    } screens[] = {{RESOLUTION_HIGH, WINDOW_LAYOUT_HIGH}, {RESOLUTION_LOW, WINDOW_LAYOUT_LOW}};
-    for (const auto& screen : screens) {
+    for (const auto& screen : BOTH_SCREENS) {
         const std::vector<uint8_t> sprites = font_sprites(screen.resolution, COUNT_FONT);
         int widest = 0;
         for (int n = 10; n < 100; ++n)
