@@ -101,6 +101,11 @@ void begin_level()
 void brief()
 {
     LevelStartState& l = level_start_state();
+    // No panel screen is held from here on. Leaving one fades the screen
+    // out, so it goes before the movie: the briefing is typed over the
+    // movie's last picture in the palette the movie (or, without one, the
+    // fade to the game's palette) left.
+    leave_panel_screen(ACTION_NONE, 0, 1);
     play_sound_effect(SOUND_GENERAL, level_number() >= LATE_LEVELS ? SOUND_LATE_BRIEFING : SOUND_BRIEFING, -1, -1);
     play_briefing_movie(level_number());
     GaScreen& s = ga_screen();
@@ -114,7 +119,6 @@ void brief()
     install_game_keyboard();
     s.press_left = 0;
     s.release_left = 0;
-    leave_panel_screen(ACTION_NONE, 0, 1);
     select_cursor_sprite(POINTER_WAIT);
 }
 

@@ -622,6 +622,15 @@ int play_level_end_movie(int n, const char* caption)
     ga_movie_state().post_frame_hook = caption ? reveal_text_step : nullptr;
     const int result = play_movie(n);
     ga_movie_state().post_frame_hook = nullptr;
+    // A movie that cannot be played still leaves its line told: over a
+    // clear screen, where and as the movie's last frame would show it.
+    if (result == GA_MOVIE_NOT_PLAYED && caption) {
+        GaScreen& s = ga_screen();
+        display_clear_work_buffer();
+        GaScreenSetGraphicsWindow(0, 0, s.screen_width, s.screen_height);
+        t.caption_frames = movie_row(n).caption_delay;
+        reveal_text_step(s.work_buffer, s.screen_width, s.screen_height);
+    }
     t.caption = nullptr;
     return result;
 }

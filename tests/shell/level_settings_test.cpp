@@ -487,4 +487,94 @@ TEST_F(LevelConfigTest, ASetNameThatCouldLeaveTheLevelsFolderIsNotUsed)
     EXPECT_EQ(val(level_tables().gbv.VacCost), 61);
 }
 
+// The reader keeps what it stored last, so the sample set's levels read one
+// after another (the next level, a new game after a later level, a saved
+// game of another level loaded, a network game after a single-player one)
+// must each come out as that level read alone: a goal, an illness or an
+// emergency of the level before must not stay.
+struct SampleLevelOrderTest : LevelConfigTest {
+    struct Level {
+        const char* set;
+        int number;
+    };
+    static std::vector<Level> sample_levels()
+    {
+        std::vector<Level> all;
+        for (int n = 1; n <= 14; ++n)
+            all.push_back({"FULL", n});
+        all.push_back({"NET", 15});
+        return all;
+    }
+    void SetUp() override
+    {
+        LevelConfigTest::SetUp();
+        const fs::path sample = fs::path(HOSPITAL_BUILD_DIR) / "data" / "levels";
+        for (const fs::directory_entry& e : fs::directory_iterator(sample))
+            if (e.path().extension() == ".sam")
+                fs::copy_file(e.path(), levels / e.path().filename());
+    }
+    static void read(const Level& l)
+    {
+        std::snprintf(shell_options().level_set_name, LEVEL_SET_NAME_SIZE, "%s", l.set);
+        read_level_config(l.number);
+    }
+    static std::vector<uint8_t> bytes_of(const void* p, size_t n)
+    {
+        const auto* b = static_cast<const uint8_t*>(p);
+        return {b, b + n};
+    }
+    // The tables a level's play reads, by name.
+    static std::vector<std::pair<std::string, std::vector<uint8_t>>> tables(bool bonus_round)
+    {
+        const LevelTables& t = level_tables();
+        std::vector<std::pair<std::string, std::vector<uint8_t>>> out = {
+            {"expertise", bytes_of(t.expertise, sizeof t.expertise)},
+            {"towns", bytes_of(t.towns, sizeof t.towns)},
+            {"staff", bytes_of(t.staff, sizeof t.staff)},
+            {"gbv", bytes_of(&t.gbv, sizeof t.gbv)},
+            {"win_criteria", bytes_of(t.win_criteria, sizeof t.win_criteria)},
+            {"lose_criteria", bytes_of(t.lose_criteria, sizeof t.lose_criteria)},
+            {"net_criteria", bytes_of(t.net_criteria, sizeof t.net_criteria)},
+            {"popn", bytes_of(t.popn, sizeof t.popn)},
+            {"emergency_control", bytes_of(t.emergency_control, sizeof t.emergency_control)},
+            {"quake_control", bytes_of(t.quake_control, sizeof t.quake_control)},
+            {"computer", bytes_of(t.computer, sizeof t.computer)},
+            {"awards_trophies", bytes_of(&t.awards_trophies, sizeof t.awards_trophies)},
+            {"visuals", bytes_of(t.visuals, sizeof t.visuals)},
+            {"non_visuals", bytes_of(t.non_visuals, sizeof t.non_visuals)},
+            {"visuals_available", bytes_of(t.visuals_available, sizeof t.visuals_available)},
+            // The list's entries beyond its count are not read.
+            {"disease_list", bytes_of(t.disease_list, sizeof t.disease_list[0] * t.disease_count)},
+        };
+        // The bonus rounds bring no patients and put their own handymen
+        // down: the applicants' rows of the level before do not play there.
+        if (!bonus_round)
+            out.push_back({"staff_levels", bytes_of(t.staff_levels, sizeof t.staff_levels)});
+        return out;
+    }
+};
+
+TEST_F(SampleLevelOrderTest, EveryLevelReadsAsAloneWhicheverLevelWasReadBefore)
+{
+    for (const Level& level : sample_levels()) {
+        const bool bonus_round = level.number >= 13 && level.number <= 14;
+        level_tables_reset();
+        read(level);
+        const auto alone = tables(bonus_round);
+        ASSERT_GT(level_tables().disease_count, 0) << level.set << level.number;
+        for (const Level& before : sample_levels()) {
+            if (before.number == level.number)
+                continue;
+            level_tables_reset();
+            read(before);
+            read(level);
+            const auto after = tables(bonus_round);
+            for (size_t i = 0; i < alone.size(); ++i)
+                EXPECT_TRUE(after[i].second == alone[i].second)
+                    << alone[i].first << " of " << level.set << level.number << " read after " << before.set
+                    << before.number;
+        }
+    }
+}
+
 } // namespace

@@ -2,9 +2,13 @@
 // the level choice, the way back to the menu, and the start itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "game/core/rodadezi.h"
 #include "game/display/cursor.h"
 #include "game/display/display.h"
+#include "game/display/startup_state.h"
 #include "game/display/game_keyboard.h"
 #include "game/frontend/briefing_text.h"
 #include "game/frontend/front_end.h"
@@ -22,6 +26,7 @@
 #include "game/view/screen_layout.h"
 #include "game/view/world_view.h"
 #include "library/files.h"
+#include "library/palette.h"
 #include "library/screen.h"
 #include "platform/input.h"
 #include "platform/movie_decoder.h"
@@ -288,6 +293,50 @@ TEST_F(LevelStartTest, TheBriefingIsTypedOverTheMoviesLastPicture)
         for (int dx = 0; dx < 40; ++dx)
             drawn += pixel(x + dx, y + dy) == front_end_files::font_colour(39);
     EXPECT_GT(drawn, 0);
+}
+
+// The briefing is seen: it is typed in the palette of the movie's last
+// picture, or in the game's palette when there is no movie, whether the
+// level start comes from the front end or the letter (state 0, which leaves
+// their panel screen) or from a bonus round's end (state 6).
+TEST_F(LevelStartTest, TheBriefingIsTypedInAPaletteThatShowsIt)
+{
+    const uint8_t* game = startup_state().palette;
+    ASSERT_TRUE(std::any_of(game, game + GAME_PALETTE_SIZE, [](uint8_t c) { return c != 0; }));
+    for (const uint8_t state : {LEVEL_START_ENTER, LEVEL_START_BRIEF}) {
+        SCOPED_TRACE(+state);
+        GaPaletteFade(nullptr, 1, 1); // the screen before faded out
+        shell_options().level_number = 3;
+        level_start_state().state = state;
+        ASSERT_TRUE(run_level_start());
+        EXPECT_EQ(level_start_state().state, LEVEL_START_OPENING);
+        uint8_t shown[GAME_PALETTE_SIZE];
+        GaPaletteGet(shown);
+        EXPECT_EQ(std::memcmp(shown, game, GAME_PALETTE_SIZE), 0) << "no movie: the game's palette";
+    }
+
+    platform::FakeMovie movie;
+    movie.info = {640, 480, 1, 100000};
+    platform::MovieFrame frame;
+    frame.pixels.assign(640 * 480, 77);
+    frame.has_palette = true;
+    for (int i = 0; i < 768; ++i)
+        frame.palette[i] = static_cast<uint8_t>(i % 3 == 0 ? 200 : 40);
+    movie.frames.push_back(frame);
+    platform::add_fake_movie("anims/area03v.smk", movie);
+    platform::set_movie_backend(platform::MovieBackend::null);
+    ASSERT_EQ(GaDirCreate("anims"), 1);
+    ASSERT_TRUE(startup_files::write("anims/area03v.smk", {1}));
+    GaPaletteFade(nullptr, 1, 1);
+    level_start_state().state = LEVEL_START_ENTER;
+    ASSERT_TRUE(run_level_start());
+    EXPECT_EQ(pixel(320, 240), 77) << "the level's briefing played";
+    uint8_t shown[GAME_PALETTE_SIZE];
+    GaPaletteGet(shown);
+    EXPECT_TRUE(std::any_of(shown, shown + GAME_PALETTE_SIZE, [](uint8_t c) { return c != 0; }))
+        << "the movie's palette stays";
+    platform::set_movie_backend(platform::MovieBackend::real);
+    platform::clear_fake_movies();
 }
 
 } // namespace

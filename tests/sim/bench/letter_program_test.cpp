@@ -170,6 +170,33 @@ TEST_F(LetterProgram, AnEndedLevelGoesToTheFrontEndAndKeepsNoGameToContinue)
     }
 }
 
+// The loss is told by a line over its movie; a data set without the movie
+// (the sample set has none) still tells it, over a clear screen, instead of
+// leaving the hospital's last picture standing still with nothing said.
+TEST_F(LetterProgram, ALostLevelWithoutItsMovieStillShowsItsLine)
+{
+    start(BenchLevel::with_level_lines(WON_FROM_THE_START));
+    install_ui_hooks();
+    main_loop_state().mode = MODE_LEVEL_END;
+    letter_state_reset();
+    level_outcome().outcome = LEVEL_LOST;
+    set_end_of_level_letter_state(LETTER_LOST);
+    constexpr uint8_t PLAY = 33; // the hospital's picture before the loss
+    GaScreenClear(PLAY);
+    end_of_level_letter_step();
+    ASSERT_EQ(letter_state().step, LETTER_AFTER_LOSS);
+    ASSERT_NE(letter_state().caption[0], '\0') << "a line was chosen";
+    const GaScreen& s = ga_screen();
+    auto at = [&](int x, int y) { return s.work_buffer[y * s.screen_width + x]; };
+    EXPECT_NE(at(5, s.screen_height - 5), PLAY) << "the screen is cleared";
+    // The line stands centred at y 131: a band of rows with the font's ink.
+    int ink = 0;
+    for (int y = 131; y < 131 + 30; ++y)
+        for (int x = 0; x < s.screen_width; ++x)
+            ink += at(x, y) != at(5, s.screen_height - 5) && at(x, y) != PLAY;
+    EXPECT_GT(ink, 20) << "the line is drawn";
+}
+
 // Balance 1,000,000 or less loses; no cure is had in a few days.
 const std::vector<std::string> LOST_AT_THE_YEAR_END = {
     "#win_criteria[0].Criteria.MaxMin.Value.Bound.Group 4 1 1000 0 1",

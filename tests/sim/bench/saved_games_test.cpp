@@ -120,4 +120,34 @@ TEST_F(SavedGames, ASaveAndALoadAtAFrameBoundaryChangeNothingOfWhatFollows)
         memory_areas().areas[i].data = own_areas[i];
 }
 
+
+// The menu's restart, confirmed: the level being played starts again from
+// its settings, the world and the books as at its start.
+struct LevelRestart : SimBench {};
+
+TEST_F(LevelRestart, RestartingStartsTheLevelBeingPlayedAnew)
+{
+    start(BenchLevel::with_level_lines({"#towns[1].StartCash 60000"}));
+    const uint8_t level = shell_options().level_number;
+    const uint16_t room = build_room(0, ROOM_GP_OFFICE, 0, 0, 3, 3);
+    post(0, CMD_TAKE_LOAN);
+    run(300);
+    ASSERT_NE(+rodadezi_record(0)->balance, 60000);
+    ASSERT_GT(game_clock().tick, 300u);
+
+    post(0, CMD_RESTART_LEVEL);
+    process_commands();
+    const Rodadezi& again = *rodadezi_record(0);
+    EXPECT_EQ(shell_options().level_number, level);
+    EXPECT_EQ(+again.level, level);
+    EXPECT_EQ(+again.balance, 60000);
+    EXPECT_EQ(+again.loan, 0);
+    EXPECT_EQ(+room_record(room)->kind, 0) << "the room is gone";
+    EXPECT_EQ(game_clock().tick, 1u);
+    const ControlBlock& b = *control_block();
+    EXPECT_EQ(+b.day, 1);
+    EXPECT_EQ(+b.month, 0);
+    EXPECT_EQ(+main_loop_state().info_level_start, 1) << "the level's start box opens again";
+}
+
 } // namespace
