@@ -36,6 +36,7 @@
 #include "game/view/screen_layout.h"
 #include "game/view/view_mouse.h"
 #include "game/world/interface_hooks.h"
+#include "game/world/rooms.h"
 #include "library/datatable.h"
 #include "library/files.h"
 #include "library/memory.h"
@@ -599,6 +600,50 @@ TEST_F(SampleTexts, TheBuildWindowsCategoryCaptionsStandOnTheirButtons)
                 for (int row = text_row + first; row <= text_row + last; ++row)
                     EXPECT_EQ(face[static_cast<size_t>(row * button.width + middle)], paper)
                         << screen.resolution << ", font " << font << ": " << caption << ", row " << row;
+            }
+        }
+    }
+}
+
+// The build window's room rows hold the names of the room kinds the four
+// categories offer (section 13; font 1, and the bold font 2 for the row
+// under the pointer) at both resolutions: a name fits the row's width, and
+// its letters, descenders aside, stand within the row with their foot on
+// its last line, the rule of the row's paper, not below it.
+TEST_F(SampleTexts, TheBuildWindowsRoomNamesStandOnTheirRows)
+{
+    ASSERT_EQ(load_language_file(), 1);
+    constexpr int BUILD_WINDOW = 9;
+    std::vector<std::string> names;
+    for (int k = 0; k < BUILD_CATEGORIES; ++k) {
+        const BuildGroup* group = build_group(BUILD_FIRST_SHOWN_CATEGORY + k);
+        ASSERT_NE(group, nullptr);
+        for (int i = 0; i < group->count && i < 10; ++i)
+            if (const RoomType* type = room_type(group->kinds[i]))
+                names.push_back(language_text(13, type->name_text));
+    }
+    ASSERT_FALSE(names.empty());
+    for (const Screen& screen : BOTH_SCREENS) {
+        const bool high = screen.resolution == RESOLUTION_HIGH;
+        const BuildRowText place = build_room_row_text(high);
+        const Button* rows = &screen.layout.buttons[screen.layout.first_button[BUILD_WINDOW] + BUILD_FIRST_ROW - 1];
+        for (int row = 1; row < BUILD_ROWS; ++row) {
+            EXPECT_EQ(rows[row].width, rows[0].width) << screen.resolution << ", row " << row;
+            EXPECT_EQ(rows[row].height, rows[0].height) << screen.resolution << ", row " << row;
+        }
+        for (const int font : {1, 2}) {
+            const std::vector<uint8_t> sprites = font_sprites(screen.resolution, font);
+            for (const std::string& name : names) {
+                EXPECT_LE(place.x + text_width(sprites, name), rows[0].width)
+                    << screen.resolution << ", font " << font << ": " << name;
+                std::string body;
+                for (const char c : name)
+                    if (!std::strchr("gjpqyJQ,", c))
+                        body += c;
+                const auto [first, last, line_height] = text_rows(screen.resolution, font, body);
+                ASSERT_LE(first, last) << name;
+                EXPECT_GE(place.y + first, 0) << screen.resolution << ", font " << font << ": " << name;
+                EXPECT_EQ(place.y + last, rows[0].height - 1) << screen.resolution << ", font " << font << ": " << name;
             }
         }
     }
