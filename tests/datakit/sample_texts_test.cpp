@@ -30,12 +30,14 @@
 #include "game/ui/panel/control_panel.h"
 #include "game/ui/window_rects.h"
 #include "game/ui/windows/build_room.h"
+#include "game/ui/windows/furnish.h"
 #include "game/ui/windows/hire_window.h"
 #include "game/ui/windows/queue_window.h"
 #include "game/ui/window_tables.h"
 #include "game/view/screen_layout.h"
 #include "game/view/view_mouse.h"
 #include "game/world/interface_hooks.h"
+#include "game/world/object_types.h"
 #include "game/world/rooms.h"
 #include "library/datatable.h"
 #include "library/files.h"
@@ -645,6 +647,33 @@ TEST_F(SampleTexts, TheBuildWindowsRoomNamesStandOnTheirRows)
                 EXPECT_GE(place.y + first, 0) << screen.resolution << ", font " << font << ": " << name;
                 EXPECT_EQ(place.y + last, rows[0].height - 1) << screen.resolution << ", font " << font << ": " << name;
             }
+        }
+    }
+}
+
+// The furnish window's rows show each object kind's name (section 1; font
+// 1, and the bold font 2 for the row under the pointer) clear of the
+// row's counter, which holds up to 99 and stays within the row, at both
+// resolutions.
+TEST_F(SampleTexts, TheFurnishWindowsRowsShowEachNameClearOfItsCounter)
+{
+    ASSERT_EQ(load_language_file(), 1);
+    constexpr int FURNISH_WINDOW = 10;
+    std::vector<std::string> names;
+    for (int kind = 1; kind < OBJECT_KIND_COUNT; ++kind)
+        if (const ObjectType* type = object_type(kind))
+            if (const std::string name = language_text(1, type->text); !name.empty())
+                names.push_back(name);
+    ASSERT_FALSE(names.empty());
+    for (const Screen& screen : BOTH_SCREENS) {
+        const FurnishRowText place = furnish_row_text(screen.resolution == RESOLUTION_HIGH);
+        const Button& row = screen.layout.buttons[screen.layout.first_button[FURNISH_WINDOW] + FURNISH_FIRST_ROW - 1];
+        for (const int font : {1, 2}) {
+            const std::vector<uint8_t> sprites = font_sprites(screen.resolution, font);
+            EXPECT_LE(place.count_x + text_width(sprites, "99"), row.width) << screen.resolution << ", font " << font;
+            for (const std::string& name : names)
+                EXPECT_LT(place.name_x + text_width(sprites, name), place.count_x)
+                    << screen.resolution << ", font " << font << ": " << name;
         }
     }
 }
