@@ -33,6 +33,7 @@
 #include "game/ui/windows/furnish.h"
 #include "game/ui/windows/hire_window.h"
 #include "game/ui/windows/queue_window.h"
+#include "game/ui/windows/room_edit_window.h"
 #include "game/ui/window_tables.h"
 #include "game/view/screen_layout.h"
 #include "game/view/view_mouse.h"
@@ -671,6 +672,31 @@ TEST_F(SampleTexts, TheFurnishWindowsRowsShowEachNameClearOfItsCounter)
         for (const int font : {1, 2}) {
             const std::vector<uint8_t> sprites = font_sprites(screen.resolution, font);
             EXPECT_LE(place.count_x + text_width(sprites, "99"), row.width) << screen.resolution << ", font " << font;
+            for (const std::string& name : names)
+                EXPECT_LT(place.name_x + text_width(sprites, name), place.count_x)
+                    << screen.resolution << ", font " << font << ": " << name;
+        }
+    }
+}
+
+// The room edit window's list of objects to place shows each object
+// kind's name (section 1; font 1, and the bold font 2 for the row under the
+// pointer) clear of the row's counter, which holds up to 99 and ends
+// within the row, at both resolutions.
+TEST_F(SampleTexts, TheRoomEditListShowsEachNameClearOfItsCounter)
+{
+    ASSERT_EQ(load_language_file(), 1);
+    std::vector<std::string> names;
+    for (int kind = 1; kind < OBJECT_KIND_COUNT; ++kind)
+        if (const ObjectType* type = object_type(kind))
+            if (const std::string name = language_text(1, type->text); !name.empty())
+                names.push_back(name);
+    ASSERT_FALSE(names.empty());
+    for (const Screen& screen : BOTH_SCREENS) {
+        const EditRowText place = room_edit_row_text(screen.resolution == RESOLUTION_HIGH);
+        for (const int font : {1, 2}) {
+            const std::vector<uint8_t> sprites = font_sprites(screen.resolution, font);
+            EXPECT_LE(place.count_x + text_width(sprites, "99"), place.right) << screen.resolution << ", font " << font;
             for (const std::string& name : names)
                 EXPECT_LT(place.name_x + text_width(sprites, name), place.count_x)
                     << screen.resolution << ", font " << font << ": " << name;
