@@ -291,7 +291,7 @@ void install_view_hooks()
     h.tool_mode = tool_mode;
     h.money_numbers_shown = money_numbers_shown;
     h.update_control_panel = update_control_panel;
-    h.draw_menu_bar = draw_menu_bar;
+    h.draw_menu_bar = draw_menu_bar_strip;
     h.draw_call_icons = draw_call_icons;
     h.draw_control_panel = draw_control_panel;
     h.check_panel_tooltip = check_panel_tooltip;

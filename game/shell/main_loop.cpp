@@ -88,6 +88,7 @@ bool game_mode_handlers()
     announcer_step();
     refresh_inactive_views();
     draw_windows();
+    draw_open_menu_lists();
     process_commands();
     draw_pause_shade();
     draw_tooltip();
@@ -188,6 +189,7 @@ bool game_modal_handlers()
     update_thing_sounds();
     refresh_inactive_views();
     draw_windows();
+    draw_open_menu_lists();
     process_commands();
     draw_tooltip();
     return true;

@@ -430,16 +430,25 @@ bool menu_list_origin(int m, int& x, int& y)
     const Menu* menu = built_menu(m);
     if (!menu)
         return false;
+    // The list's right edge, its frame included, stays on the screen: at
+    // 320 x 200 the titles' slots leave the last menu too little room.
+    const auto keep_on_screen = [&](int left) {
+        const int room = ga_screen().screen_width - sprite_width(menu_sprite(6)) - list_width(*menu);
+        return std::max(0, std::min(left, room));
+    };
     if (is_top(m)) {
         x = title_x(m);
         y = menu_bar_height();
-        return menu->shown && x >= 0;
+        if (!menu->shown || x < 0)
+            return false;
+        x = keep_on_screen(x);
+        return true;
     }
     int px = 0, py = 0;
     const Menu* parent = built_menu(menu->parent);
     if (!parent || !is_top(menu->parent) || !menu_list_origin(menu->parent, px, py))
         return false;
-    x = px + list_width(*parent) + sprite_width(menu_sprite(6));
+    x = keep_on_screen(px + list_width(*parent) + sprite_width(menu_sprite(6)));
     // The recorded y counts the parent's first item as 1.
     y = py + menu->y - menu_state().item_height;
     return true;
@@ -658,6 +667,12 @@ void draw_list(int m)
 
 void draw_menu_bar()
 {
+    draw_menu_bar_strip();
+    draw_open_menu_lists();
+}
+
+void draw_menu_bar_strip()
+{
     MenuState& s = menu_state();
     GaScreen& g = ga_screen();
     const int bar = menu_bar_height();
@@ -692,8 +707,14 @@ void draw_menu_bar()
         const int font = m == open_top && g.held_left ? s.highlight_font : s.normal_font;
         draw_text_in(menu_text(s.menus[m].title), font, TEXT_OWN_COLOURS, x, text_y, clip, 0);
     }
-    if (!g.held_left || !s.open_menu)
+}
+
+void draw_open_menu_lists()
+{
+    const MenuState& s = menu_state();
+    if (!s.bar_shown || !ga_screen().held_left || !s.open_menu)
         return;
+    const int open_top = is_top(s.open_menu) ? s.open_menu : s.menus[s.open_menu].parent;
     draw_list(open_top);
     if (s.open_menu != open_top)
         draw_list(s.open_menu);

@@ -113,8 +113,16 @@ void menu_bar_mouse();
 void build_menu_bar();
 // Whether a drop-down menu is open.
 bool menu_is_open();
-// Once a drawn game frame: the menu bar and the open menu.
+// The menu bar and the open menu: draw_menu_bar_strip and then
+// draw_open_menu_lists.
 void draw_menu_bar();
+// Once a drawn game frame with the game screen: the bar's strip and titles
+// while it shows.
+void draw_menu_bar_strip();
+// Once a drawn game frame, after the windows and the advisor: the open
+// menu's list (and its parent's) while the bar shows and the left button
+// is held, so that nothing drawn later in the frame hides its items.
+void draw_open_menu_lists();
 // The marks of the resolution, the save slots, the volumes and the speed
 // from the machine and the player's details.
 void reset_menu_state();
@@ -122,7 +130,8 @@ void reset_menu_state();
 // The bar's height: pull-down sprites 1, 4 and twice 7.
 int menu_bar_height();
 // Menu m's list: the left of its items, the top of its first item; false
-// for a menu not built or not shown.
+// for a menu not built or not shown. A list that would reach past the
+// screen's right edge, frame included, is moved left to end at it.
 bool menu_list_origin(int m, int& x, int& y);
 // The item of menu m at screen (x, y); -1 none.
 int menu_item_at(int m, int x, int y);

@@ -30,12 +30,16 @@
 #include "game/ui/panel/control_panel.h"
 #include "game/ui/window_rects.h"
 #include "game/ui/windows/build_room.h"
+#include "game/ui/windows/furnish.h"
 #include "game/ui/windows/hire_window.h"
 #include "game/ui/windows/queue_window.h"
+#include "game/ui/windows/room_edit_window.h"
 #include "game/ui/window_tables.h"
 #include "game/view/screen_layout.h"
 #include "game/view/view_mouse.h"
 #include "game/world/interface_hooks.h"
+#include "game/world/object_types.h"
+#include "game/world/rooms.h"
 #include "library/datatable.h"
 #include "library/files.h"
 #include "library/memory.h"
@@ -600,6 +604,102 @@ TEST_F(SampleTexts, TheBuildWindowsCategoryCaptionsStandOnTheirButtons)
                     EXPECT_EQ(face[static_cast<size_t>(row * button.width + middle)], paper)
                         << screen.resolution << ", font " << font << ": " << caption << ", row " << row;
             }
+        }
+    }
+}
+
+// The build window's room rows hold the names of the room kinds the four
+// categories offer (section 13; font 1, and the bold font 2 for the row
+// under the pointer) at both resolutions: a name fits the row's width, and
+// its letters, descenders aside, stand within the row with their foot on
+// its last line, the rule of the row's paper, not below it.
+TEST_F(SampleTexts, TheBuildWindowsRoomNamesStandOnTheirRows)
+{
+    ASSERT_EQ(load_language_file(), 1);
+    constexpr int BUILD_WINDOW = 9;
+    std::vector<std::string> names;
+    for (int k = 0; k < BUILD_CATEGORIES; ++k) {
+        const BuildGroup* group = build_group(BUILD_FIRST_SHOWN_CATEGORY + k);
+        ASSERT_NE(group, nullptr);
+        for (int i = 0; i < group->count && i < 10; ++i)
+            if (const RoomType* type = room_type(group->kinds[i]))
+                names.push_back(language_text(13, type->name_text));
+    }
+    ASSERT_FALSE(names.empty());
+    for (const Screen& screen : BOTH_SCREENS) {
+        const bool high = screen.resolution == RESOLUTION_HIGH;
+        const BuildRowText place = build_room_row_text(high);
+        const Button* rows = &screen.layout.buttons[screen.layout.first_button[BUILD_WINDOW] + BUILD_FIRST_ROW - 1];
+        for (int row = 1; row < BUILD_ROWS; ++row) {
+            EXPECT_EQ(rows[row].width, rows[0].width) << screen.resolution << ", row " << row;
+            EXPECT_EQ(rows[row].height, rows[0].height) << screen.resolution << ", row " << row;
+        }
+        for (const int font : {1, 2}) {
+            const std::vector<uint8_t> sprites = font_sprites(screen.resolution, font);
+            for (const std::string& name : names) {
+                EXPECT_LE(place.x + text_width(sprites, name), rows[0].width)
+                    << screen.resolution << ", font " << font << ": " << name;
+                std::string body;
+                for (const char c : name)
+                    if (!std::strchr("gjpqyJQ,", c))
+                        body += c;
+                const auto [first, last, line_height] = text_rows(screen.resolution, font, body);
+                ASSERT_LE(first, last) << name;
+                EXPECT_GE(place.y + first, 0) << screen.resolution << ", font " << font << ": " << name;
+                EXPECT_EQ(place.y + last, rows[0].height - 1) << screen.resolution << ", font " << font << ": " << name;
+            }
+        }
+    }
+}
+
+// The furnish window's rows show each object kind's name (section 1; font
+// 1, and the bold font 2 for the row under the pointer) clear of the
+// row's counter, which holds up to 99 and stays within the row, at both
+// resolutions.
+TEST_F(SampleTexts, TheFurnishWindowsRowsShowEachNameClearOfItsCounter)
+{
+    ASSERT_EQ(load_language_file(), 1);
+    constexpr int FURNISH_WINDOW = 10;
+    std::vector<std::string> names;
+    for (int kind = 1; kind < OBJECT_KIND_COUNT; ++kind)
+        if (const ObjectType* type = object_type(kind))
+            if (const std::string name = language_text(1, type->text); !name.empty())
+                names.push_back(name);
+    ASSERT_FALSE(names.empty());
+    for (const Screen& screen : BOTH_SCREENS) {
+        const FurnishRowText place = furnish_row_text(screen.resolution == RESOLUTION_HIGH);
+        const Button& row = screen.layout.buttons[screen.layout.first_button[FURNISH_WINDOW] + FURNISH_FIRST_ROW - 1];
+        for (const int font : {1, 2}) {
+            const std::vector<uint8_t> sprites = font_sprites(screen.resolution, font);
+            EXPECT_LE(place.count_x + text_width(sprites, "99"), row.width) << screen.resolution << ", font " << font;
+            for (const std::string& name : names)
+                EXPECT_LT(place.name_x + text_width(sprites, name), place.count_x)
+                    << screen.resolution << ", font " << font << ": " << name;
+        }
+    }
+}
+
+// The room edit window's list of objects to place shows each object
+// kind's name (section 1; font 1, and the bold font 2 for the row under the
+// pointer) clear of the row's counter, which holds up to 99 and ends
+// within the row, at both resolutions.
+TEST_F(SampleTexts, TheRoomEditListShowsEachNameClearOfItsCounter)
+{
+    ASSERT_EQ(load_language_file(), 1);
+    std::vector<std::string> names;
+    for (int kind = 1; kind < OBJECT_KIND_COUNT; ++kind)
+        if (const ObjectType* type = object_type(kind))
+            if (const std::string name = language_text(1, type->text); !name.empty())
+                names.push_back(name);
+    ASSERT_FALSE(names.empty());
+    for (const Screen& screen : BOTH_SCREENS) {
+        const EditRowText place = room_edit_row_text(screen.resolution == RESOLUTION_HIGH);
+        for (const int font : {1, 2}) {
+            const std::vector<uint8_t> sprites = font_sprites(screen.resolution, font);
+            EXPECT_LE(place.count_x + text_width(sprites, "99"), place.right) << screen.resolution << ", font " << font;
+            for (const std::string& name : names)
+                EXPECT_LT(place.name_x + text_width(sprites, name), place.count_x)
+                    << screen.resolution << ", font " << font << ": " << name;
         }
     }
 }

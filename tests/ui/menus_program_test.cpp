@@ -92,4 +92,33 @@ TEST(MenusProgram, SavingToAnEmptySlotSavesAndToTheSameSlotAsksFirst)
     fs::remove_all(r.data);
 }
 
+// At 320 x 200 the lists reach down to the panel, over the advisor's
+// bubble and the windows: a menu held open shows on top of them (the
+// frame's last drawing but the tooltip). The game switched to 320 x 200
+// through its menu while the advisor talks above the panel's right end;
+// the Options title (75, 1) held and the pointer down on its fifth item
+// (y 61), whose volume submenu opens beside the list, down over the
+// bubble: where the two meet the frame differs from the one with the
+// button up, where the bubble shows alone.
+TEST(MenusProgram, AtTheSmallScreenAHeldMenuShowsOverTheAdvisorsBubble)
+{
+    const std::string small = "1200 move -80 -230\n1300 down left\n1400 move 0 41\n1500 up left\n"
+                              "1700 move -3000 -3000\n2200 move 75 1\n";
+    const ProgramRun held = record("menus-over-bubble", small + "2300 down left\n2400 move 0 60\n", 75);
+    const ProgramRun up = record("menus-bubble-only", small + "2400 move 0 60\n", 75);
+    ASSERT_EQ(held.dump.width, 320);
+    ASSERT_EQ(up.dump.width, 320);
+    // The submenu's column (from 165, 50 wide) over the bubble's three
+    // lines (from 194 across, 113 to 149 down).
+    int differing = 0, pixels = 0;
+    for (int y = 115; y < 148; ++y)
+        for (int x = 196; x < 208; ++x) {
+            ++pixels;
+            differing += held.dump.at(x, y) != up.dump.at(x, y);
+        }
+    EXPECT_GT(differing, pixels / 2) << differing << " of " << pixels;
+    fs::remove_all(held.data);
+    fs::remove_all(up.data);
+}
+
 } // namespace

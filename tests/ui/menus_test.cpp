@@ -4,6 +4,8 @@
 // refusals, the marks that reset_menu_state sets, and the drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -473,6 +475,49 @@ TEST_F(Menus, TheBarShowsAtTheTopEdgeAndTheOpenListWithItsTicks)
     clear_screen();
     draw_menu_bar();
     EXPECT_EQ(pixel(2, 2), BACKGROUND);
+}
+
+// At 320 x 200 the titles' slots can leave the last menu too little room:
+// its list, frame included, ends at the screen's right edge instead of
+// running off it, and its items are hit where they are drawn; every other
+// list stays on the screen too.
+TEST_F(Menus, AtTheSmallScreenEveryListStaysOnTheScreen)
+{
+    std::vector<std::string> section = menu_section();
+    const auto first_screen = std::find(section.begin(), section.end(), "F1");
+    ASSERT_NE(first_screen, section.end());
+    *first_screen = std::string(60, 'W'); // 240 pixels of the fixture's glyphs
+    set_texts({{MENU_TEXT_SECTION, section}, {34, {"QUIT?", "RESTART?", "REPLACE?", "OVERWRITE?"}}});
+    use_low_resolution();
+    build_menu_bar();
+    constexpr int SCREENS = 4;
+    const int w = menu_state().width_unit;
+    ASSERT_GT(w, 0);
+    for (int m = 1; m <= menu_state().menu_count; ++m) {
+        int x = 0, y = 0;
+        if (!menu_list_origin(m, x, y))
+            continue;
+        EXPECT_GE(x, 0) << "menu " << m;
+        EXPECT_LT(x + menu(m).width * w, 320) << "menu " << m;
+    }
+    // The title is on the screen; the list under it is moved left.
+    int title = 0;
+    while (title < 320 && menu_title_at(title) != SCREENS)
+        ++title;
+    ASSERT_LT(title, 320);
+    point(title, 1);
+    hold_left();
+    menu_bar_mouse();
+    ASSERT_EQ(menu_state().open_menu, SCREENS);
+    int x = 0, y = 0;
+    ASSERT_TRUE(menu_list_origin(SCREENS, x, y));
+    const int h = menu_state().item_height;
+    const int right = x + menu(SCREENS).width * w;
+    EXPECT_EQ(menu_item_at(SCREENS, right - 1, y + h / 2), 0);
+    clear_screen();
+    draw_menu_bar();
+    EXPECT_NE(pixel(x + 1, y + h / 2), BACKGROUND) << "drawn where it is hit";
+    EXPECT_NE(pixel(319, y + h / 2), BACKGROUND) << "its frame reaches the screen's edge";
 }
 
 } // namespace

@@ -46,7 +46,7 @@ struct Places {
     int flash_category, flash_row;
 };
 constexpr Places HIGH{10, 12, 8, 8, 4, 2, 170, 32, 166, 162, 9, 10};
-constexpr Places LOW{4, 3, 4, 1, 2, 1, 85, 16, 83, 82, 748, 749};
+constexpr Places LOW{4, 3, 4, 1, 2, 0, 97, 16, 95, 82, 748, 749};
 const Places& places() { return high_tables() ? HIGH : LOW; }
 
 int offered(int row) { return row >= 0 && row < OFFER_LIST_SIZE ? room_menu_state().offer_list[row] : 0; }
@@ -96,6 +96,12 @@ void draw_room_rows(const Window* window)
 } // namespace
 
 int build_category_text_row(bool high) { return (high ? HIGH : LOW).text_y; }
+
+BuildRowText build_room_row_text(bool high)
+{
+    const Places& p = high ? HIGH : LOW;
+    return {p.row_x, p.row_y};
+}
 
 int32_t room_price(int room_kind)
 {

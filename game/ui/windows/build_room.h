@@ -30,6 +30,12 @@ int32_t room_price(int room_kind);
 // The row of a category button, from its top, at which its caption's line
 // of text starts: at 640 x 480 (high) or 320 x 200.
 int build_category_text_row(bool high);
+// Where a room row's name is written, from the row's corner: at 640 x 480
+// (high) or 320 x 200.
+struct BuildRowText {
+    int x, y;
+};
+BuildRowText build_room_row_text(bool high);
 
 void build_room_click(Window* window, Button* button);
 void draw_build_room(Window* window);

@@ -171,6 +171,12 @@ void reduce_order_count(int kind, int count)
     n = n < count ? 0 : static_cast<uint8_t>(n - count);
 }
 
+FurnishRowText furnish_row_text(bool high)
+{
+    const Places& p = high ? HIGH : LOW;
+    return {p.name_x, p.count_x};
+}
+
 void furnish_click(Window* window, Button*)
 {
     const int step = furnish_step(ga_key_modifiers(ga_keyboard_state().key_state));

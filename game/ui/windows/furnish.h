@@ -31,6 +31,13 @@ int32_t object_price(int kind);
 // drops by `count`, to 0 when it holds fewer.
 void reduce_order_count(int kind, int count);
 
+// Where a row's object name and its counter are written, from the row's
+// corner, at 640 x 480 (high) or 320 x 200.
+struct FurnishRowText {
+    int name_x, count_x;
+};
+FurnishRowText furnish_row_text(bool high);
+
 void furnish_click(Window* window, Button* button);
 void draw_furnish(Window* window);
 void furnish_confirm_tip(const Hotspot* row);

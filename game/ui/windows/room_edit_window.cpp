@@ -350,6 +350,12 @@ void return_to_room_edit(int keep_old)
     }
 }
 
+EditRowText room_edit_row_text(bool high)
+{
+    const Places& p = high ? HIGH : LOW;
+    return {p.list_x + p.text_x, p.list_x + p.title_width - 4 * p.text_x, p.list_x + p.title_width};
+}
+
 void room_edit_click(Window* window, Button*)
 {
     WindowState& w = window_state();

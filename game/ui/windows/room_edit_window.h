@@ -59,6 +59,14 @@ int edit_confirm_button();
 // may be placed.
 bool check_object_placement(uint16_t pointer_cell, uint16_t* cell, uint8_t* kind, uint8_t* orientation);
 
+// Where a row of the list of objects to place writes its object name and
+// its counter, and where the row ends, from the window's corner, at
+// 640 x 480 (high) or 320 x 200.
+struct EditRowText {
+    int name_x, count_x, right;
+};
+EditRowText room_edit_row_text(bool high);
+
 void room_edit_click(Window* window, Button* button);
 void draw_room_edit(Window* window);
 void room_edit_tip(const Hotspot* row);
