@@ -648,6 +648,63 @@ TEST(ModemGame, AMachineDialsTheAnsweringHostAndTheyStayInLockStep)
         EXPECT_EQ(m.resent, 0u) << "a resynchronisation ran";
 }
 
+// A modem game that the guest leaves (Shift+Esc, yes) early on: the guest
+// hangs up and ends by its own keys through the letter and the main menu;
+// the host, left alone, drops to a single-player game and stops its
+// service, so that its modem's line closes (its port takes no more calls)
+// while its program runs on.
+TEST(ModemGame, WhenTheGuestLeavesTheGameTheHostDropsItAndHangsUp)
+{
+    Game game("modem-leave");
+    const std::vector<uint16_t> ports = harness::free_ports(2, SOCK_STREAM);
+    Script host = with_service(NAMES[0], MODEM_SERVICE);
+    host.click(CONNECT_MS, FIRST_BUTTON);
+    // The host's clock runs far ahead while the call is made (see the test
+    // above): its start tries go on for long, and end before the letter
+    // it reads once alone could take one of them.
+    for (int i = 0; i < 900; ++i) {
+        host.click(START_MS + 1000 * i, FIRST_BUTTON);
+        host.click(START_MS + 1000 * i + 400, LEVEL_BUTTON);
+    }
+    harness::Process& answering =
+        game.start(host, {"HOSPITAL_COM1=modem:" + std::to_string(ports[0]), "HOSPITAL_TICK_REPORT=100"});
+    const auto listening = [&] {
+        const std::vector<int> s = tcp_port_states(ports[0]).local;
+        return std::find(s.begin(), s.end(), TCP_LISTEN) != s.end();
+    };
+    ASSERT_TRUE(wait_until(listening, 60000)) << answering.output();
+    answering.signal(SIGSTOP);
+    Script guest = with_service(NAMES[1], MODEM_SERVICE);
+    guest.click(SERVICE_MS + 1500, KEYPAD).type(SERVICE_MS + 2000, "5550").at(SERVICE_MS + 2400, "tap ENTER");
+    guest.click(CONNECT_MS + 1500, SECOND_BUTTON);
+    for (uint32_t t = 30000; t < 40000; t += 2000)
+        guest.key(t, "SPACE");
+    guest.at(80000, "press LSHIFT").key(80100, "ESCAPE").at(80400, "release LSHIFT");
+    guest.hold(81500, Point{285, 282});
+    for (uint32_t t = 90000; t < 200000; t += 4000)
+        guest.key(t, "ESCAPE").click(t + 2000, Point{230, 410});
+    harness::Process& dialling =
+        game.start(guest, {"HOSPITAL_COM1=modem:" + std::to_string(ports[1]),
+                           "HOSPITAL_MODEM_BOOK=5550=" + harness::endpoint(ports[0]), "HOSPITAL_TICK_REPORT=100"});
+    const auto called = [&] {
+        const std::vector<int> s = tcp_port_states(ports[0]).remote;
+        return std::find(s.begin(), s.end(), TCP_ESTABLISHED) != s.end();
+    };
+    const bool reached = wait_until(called, 60000);
+    answering.signal(SIGCONT);
+    ASSERT_TRUE(reached) << dialling.output();
+    const Outcome g = outcome_of(dialling, LIMIT_MS);
+    EXPECT_EQ(g.exit_code, 0) << g.output;
+    EXPECT_FALSE(dialling.killed()) << g.output;
+    EXPECT_EQ(g.players, 0) << "the guest was still in a network game at its end";
+    EXPECT_FALSE(tick_reports(g.output).empty()) << "the guest's game never started:\n" << g.output;
+    EXPECT_TRUE(wait_until([&] { return !listening() || !still_running(answering.pid()); }, LIMIT_MS));
+    EXPECT_TRUE(still_running(answering.pid())) << answering.output();
+    const std::vector<TickReport> h = tick_reports(answering);
+    ASSERT_FALSE(h.empty()) << answering.output();
+    EXPECT_TRUE(std::all_of(h.begin(), h.end(), [](const TickReport& r) { return r.players == 2; }));
+}
+
 // Two machines in the lobby over a serial line; the host leaves it (Esc).
 // Over a cable the guest cannot go on without that host: it stops its
 // service too (its line closes) and is back at the service panel while its
