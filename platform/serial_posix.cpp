@@ -108,11 +108,15 @@ public:
         if (fd_ < 0)
             return gone_ ? -1 : 0;
         const ssize_t got = ::read(fd_, out, static_cast<size_t>(n));
-        if (got > 0) {
-            peer_seen_ = true;
+        if (got > 0)
             return static_cast<int>(got);
-        }
         if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            return 0;
+        // A pseudo-terminal's own end reads EIO (or hangs up) while no
+        // process holds the other one. It stands for a cable: the program
+        // at the other end may open it (again) at any time, so the line
+        // never goes, and what is written meanwhile waits for that program.
+        if (!link_.empty())
             return 0;
         // A raw terminal reads 0 both with nothing waiting and once hung up
         // (a pseudo-terminal whose other end closed); only the latter polls
@@ -122,10 +126,6 @@ public:
             if (::poll(&p, 1, 0) <= 0 || !(p.revents & POLLHUP))
                 return 0;
         }
-        // A pseudo-terminal's own end reads EIO while no process holds the
-        // other one: before a peer has spoken it may still come.
-        if (got < 0 && errno == EIO && !link_.empty() && !peer_seen_)
-            return 0;
         gone_ = true;
         return -1;
     }
@@ -171,8 +171,12 @@ public:
             return;
         }
         pollfd p{fd_ >= 0 ? fd_ : listen_fd_, POLLIN, 0};
-        if (p.fd >= 0)
-            ::poll(&p, 1, static_cast<int>(ms));
+        if (p.fd < 0)
+            return;
+        // A pseudo-terminal's own end polls as hung up at once while
+        // nobody holds the other end: the wait is a plain sleep then.
+        if (::poll(&p, 1, static_cast<int>(ms)) > 0 && !link_.empty() && !(p.revents & POLLIN))
+            ::poll(nullptr, 0, static_cast<int>(ms));
     }
 
 private:
@@ -272,7 +276,6 @@ private:
     bool terminal_;
     std::string link_; // removed at close
     bool gone_ = false;
-    bool peer_seen_ = false;
     std::deque<uint8_t> queue_;
     std::unique_ptr<Connector> connector_;
     int connecting_fd_ = -1;

@@ -515,8 +515,17 @@ void draw_setup_panels()
         draw_box_text(message_rect(), network_setup_state().message);
 
     NetworkSetupState& n = network_setup_state();
-    if (n.phase == NET_PHASE_IN_SESSION || n.phase == NET_PHASE_CHOOSING)
+    if (n.phase == NET_PHASE_IN_SESSION || n.phase == NET_PHASE_CHOOSING) {
+        // The exchange may open panels whose boxes hang on what they hold
+        // (the message on its text, the level panel on its levels): the
+        // lists the boxes start from are laid out again around it.
+        const uint32_t before = open_setup_panels();
         lobby_exchange();
+        if (open_setup_panels() != before) {
+            build_zoom_lists();
+            init_zoom_boxes(open_setup_panels());
+        }
+    }
     if (n.phase == NET_PHASE_STARTING && count_network_players() >= 2)
         n.step = NET_SETUP_START_GAME;
 }

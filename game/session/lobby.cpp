@@ -135,6 +135,21 @@ void begin_level_choice()
     }
 }
 
+// A level choice that has lost every other player (its line cut, its
+// program ended) can start nothing and would wait for ever: this machine
+// leaves the session as one that leaves does, from the panels it had
+// before the choice.
+void leave_choice_left_alone()
+{
+    NetworkSetupState& n = network_setup_state();
+    if (n.phase != NET_PHASE_CHOOSING || count_network_players() >= 2)
+        return;
+    n.phase = NET_PHASE_IN_SESSION;
+    if (open_setup_panels() & PANEL_MESSAGE)
+        close_message_box();
+    leave_lobby(local_player());
+}
+
 } // namespace
 
 LobbyRecord& local_lobby_record() { return lobby_state().records[local_player() % MAX_PLAYERS]; }
@@ -182,6 +197,7 @@ void lobby_exchange()
             break;
         }
     }
+    leave_choice_left_alone();
 }
 
 void apply_chat_key(uint8_t key, bool shifted, int player)

@@ -648,6 +648,63 @@ TEST(ModemGame, AMachineDialsTheAnsweringHostAndTheyStayInLockStep)
         EXPECT_EQ(m.resent, 0u) << "a resynchronisation ran";
 }
 
+// A modem game that the guest leaves (Shift+Esc, yes) early on: the guest
+// hangs up and ends by its own keys through the letter and the main menu;
+// the host, left alone, drops to a single-player game and stops its
+// service, so that its modem's line closes (its port takes no more calls)
+// while its program runs on.
+TEST(ModemGame, WhenTheGuestLeavesTheGameTheHostDropsItAndHangsUp)
+{
+    Game game("modem-leave");
+    const std::vector<uint16_t> ports = harness::free_ports(2, SOCK_STREAM);
+    Script host = with_service(NAMES[0], MODEM_SERVICE);
+    host.click(CONNECT_MS, FIRST_BUTTON);
+    // The host's clock runs far ahead while the call is made (see the test
+    // above): its start tries go on for long, and end before the letter
+    // it reads once alone could take one of them.
+    for (int i = 0; i < 900; ++i) {
+        host.click(START_MS + 1000 * i, FIRST_BUTTON);
+        host.click(START_MS + 1000 * i + 400, LEVEL_BUTTON);
+    }
+    harness::Process& answering =
+        game.start(host, {"HOSPITAL_COM1=modem:" + std::to_string(ports[0]), "HOSPITAL_TICK_REPORT=100"});
+    const auto listening = [&] {
+        const std::vector<int> s = tcp_port_states(ports[0]).local;
+        return std::find(s.begin(), s.end(), TCP_LISTEN) != s.end();
+    };
+    ASSERT_TRUE(wait_until(listening, 60000)) << answering.output();
+    answering.signal(SIGSTOP);
+    Script guest = with_service(NAMES[1], MODEM_SERVICE);
+    guest.click(SERVICE_MS + 1500, KEYPAD).type(SERVICE_MS + 2000, "5550").at(SERVICE_MS + 2400, "tap ENTER");
+    guest.click(CONNECT_MS + 1500, SECOND_BUTTON);
+    for (uint32_t t = 30000; t < 40000; t += 2000)
+        guest.key(t, "SPACE");
+    guest.at(80000, "press LSHIFT").key(80100, "ESCAPE").at(80400, "release LSHIFT");
+    guest.hold(81500, Point{285, 282});
+    for (uint32_t t = 90000; t < 200000; t += 4000)
+        guest.key(t, "ESCAPE").click(t + 2000, Point{230, 410});
+    harness::Process& dialling =
+        game.start(guest, {"HOSPITAL_COM1=modem:" + std::to_string(ports[1]),
+                           "HOSPITAL_MODEM_BOOK=5550=" + harness::endpoint(ports[0]), "HOSPITAL_TICK_REPORT=100"});
+    const auto called = [&] {
+        const std::vector<int> s = tcp_port_states(ports[0]).remote;
+        return std::find(s.begin(), s.end(), TCP_ESTABLISHED) != s.end();
+    };
+    const bool reached = wait_until(called, 60000);
+    answering.signal(SIGCONT);
+    ASSERT_TRUE(reached) << dialling.output();
+    const Outcome g = outcome_of(dialling, LIMIT_MS);
+    EXPECT_EQ(g.exit_code, 0) << g.output;
+    EXPECT_FALSE(dialling.killed()) << g.output;
+    EXPECT_EQ(g.players, 0) << "the guest was still in a network game at its end";
+    EXPECT_FALSE(tick_reports(g.output).empty()) << "the guest's game never started:\n" << g.output;
+    EXPECT_TRUE(wait_until([&] { return !listening() || !still_running(answering.pid()); }, LIMIT_MS));
+    EXPECT_TRUE(still_running(answering.pid())) << answering.output();
+    const std::vector<TickReport> h = tick_reports(answering);
+    ASSERT_FALSE(h.empty()) << answering.output();
+    EXPECT_TRUE(std::all_of(h.begin(), h.end(), [](const TickReport& r) { return r.players == 2; }));
+}
+
 // Two machines in the lobby over a serial line; the host leaves it (Esc).
 // Over a cable the guest cannot go on without that host: it stops its
 // service too (its line closes) and is back at the service panel while its
@@ -766,6 +823,120 @@ TEST(SerialGame, AJoinWithNobodyAtTheOtherEndTimesOutAndTheSetUpGoesOn)
     EXPECT_EQ(o.players, 0) << "a network game started";
     EXPECT_GE(took, 20000u);
     EXPECT_LT(took, 60000u);
+}
+
+// Two machines on a serial line, the host's line a pseudo-terminal whose
+// other end the guest opens as its device; each machine's own settings
+// follow the line's.
+std::vector<Outcome> play_serial(const std::string& name, const Script& host_script, const Script& guest_script,
+                                 const std::vector<std::string>& settings)
+{
+    Game game(name);
+    const fs::path line = fs::temp_directory_path() / ("netgame-" + name + "-" + std::to_string(::getpid()));
+    fs::remove(line);
+    std::vector<std::string> host_settings = {"HOSPITAL_COM1=pty:" + line.string()};
+    std::vector<std::string> guest_settings = {"HOSPITAL_COM1=" + line.string()};
+    for (std::vector<std::string>* s : {&host_settings, &guest_settings})
+        s->insert(s->end(), settings.begin(), settings.end());
+    harness::Process& host = game.start(host_script, host_settings);
+    // The host waits at its host button, stopped, until the guest has
+    // opened its end, so that the scripts meet.
+    if (!wait_until([&] { return fs::exists(line); }, 60000)) {
+        ADD_FAILURE() << "the host's line never opened:\n" << host.output();
+        return {};
+    }
+    host.signal(SIGSTOP);
+    harness::Process& guest = game.start(guest_script, guest_settings);
+    const bool opened = wait_until([&] { return holds_open(guest.pid(), line); }, 60000);
+    host.signal(SIGCONT);
+    EXPECT_TRUE(opened) << guest.output();
+    std::vector<Outcome> o = {outcome_of(host, LIMIT_MS), outcome_of(guest, LIMIT_MS)};
+    EXPECT_FALSE(host.killed()) << o[0].output;
+    EXPECT_FALSE(guest.killed()) << o[1].output;
+    return o;
+}
+
+// A whole year over a serial cable. In the lobby each player types a line;
+// the host starts and picks the level. In the game each player builds a
+// room and hires a doctor and a receptionist, the guest sends a chat line
+// and sets the fastest speed, and the host pauses the game a while. Past
+// the month ends and the year end (the awards hold both clocks until both
+// have left them) the machines hold the same state at the same tick, and
+// no resynchronisation was needed. In a second game the same players go
+// on after the year end until the guest leaves the game (Shift+Esc, yes):
+// the host, left alone, drops to a single-player game and goes back to the
+// front end, and both programs end by their own keys.
+TEST(SerialGame, AYearOfPlayOnASerialLineEndsInStepAndAGuestLeavingEndsTheGame)
+{
+    constexpr uint32_t YEAR_END_TICK = 365 * 50;
+    constexpr uint32_t END_TICK = YEAR_END_TICK + 300;
+    constexpr uint32_t OVERSHOOT = 2; // ticks a last frame may run past the end at the fastest speed
+    Script host = host_script(NAMES[0], SERIAL_SERVICE);
+    Script guest = join_script(NAMES[1], SERIAL_SERVICE, 1);
+    host.type(14000, "HELLO").key(14400, "ENTER");
+    guest.type(14000, "HI").key(14200, "ENTER");
+    // Space closes the level's opening box.
+    for (Script* s : {&host, &guest})
+        for (uint32_t t = 30000; t < 40000; t += 2000)
+            s->key(t, "SPACE");
+    build_a_room(guest, 45000);
+    build_a_room(host, 45000);
+    // The hire window from the panel, a category (doctors, receptionists),
+    // hire, and the new member put down on the floor.
+    const auto hire = [](Script& s, uint32_t ms, int category_y) {
+        s.hold(ms, Point{405, 455})
+            .hold(ms + 1000, Point{235, category_y})
+            .hold(ms + 2000, Point{290, 322})
+            .hold(ms + 3000, Point{150, 150});
+    };
+    constexpr int DOCTORS = 79, RECEPTIONISTS = 199;
+    hire(guest, 85000, DOCTORS);
+    hire(guest, 90000, RECEPTIONISTS);
+    hire(host, 85000, RECEPTIONISTS);
+    hire(host, 90000, DOCTORS);
+    // Alt+4 opens the chat to every other player, F4 keeps them, Enter sends.
+    guest.at(95000, "press LALT").key(95100, "4").at(95400, "release LALT");
+    guest.key(95600, "F4").key(95900, "H").key(96200, "I").key(96500, "ENTER");
+    host.key(102000, "P").key(106000, "P");
+    guest.key(110000, "5");
+
+    const std::vector<std::string> common = {"HOSPITAL_TICK_REPORT=1000"};
+    std::vector<std::string> to_end = common;
+    to_end.push_back("HOSPITAL_TICKS=" + std::to_string(END_TICK));
+    const std::vector<Outcome> year = play_serial("serial-year", host, guest, to_end);
+    ASSERT_EQ(year.size(), 2u);
+    expect_lock_step(year, 2, END_TICK, OVERSHOOT);
+    for (const Outcome& m : year)
+        EXPECT_EQ(m.resent, 0u) << "a resynchronisation ran";
+    // The year's awards held the clock: from the last report before the
+    // year end to the end the game ran a thousand frames more than its
+    // ticks take at the fastest speed (three a frame).
+    for (const Outcome& m : year) {
+        const std::vector<TickReport> reports = tick_reports(m.output);
+        ASSERT_FALSE(reports.empty()) << m.output;
+        const TickReport& before = reports.back();
+        ASSERT_LT(before.tick, YEAR_END_TICK);
+        EXPECT_GT(m.frame - before.frame, (m.tick - before.tick) / 3 + 1000) << "the year end did not hold the game";
+    }
+
+    // The guest leaves once the year end lies behind (about 9,400 frames of
+    // 40 ms into the game); then both go through the end-of-game letter
+    // (its accept button) and leave the main menu with Esc.
+    guest.at(440000, "press LSHIFT").key(440100, "ESCAPE").at(440400, "release LSHIFT");
+    guest.hold(441500, Point{285, 282});
+    for (Script* s : {&host, &guest})
+        for (uint32_t t = 450000; t < 600000; t += 4000)
+            s->key(t, "ESCAPE").click(t + 2000, Point{230, 410});
+    const std::vector<Outcome> left = play_serial("serial-leave", host, guest, common);
+    ASSERT_EQ(left.size(), 2u);
+    for (const Outcome& m : left) {
+        EXPECT_EQ(m.exit_code, 0) << m.output;
+        EXPECT_EQ(m.players, 0) << "still in a network game at the end:\n" << m.output;
+    }
+    const std::vector<TickReport> host_ticks = tick_reports(left[0].output);
+    ASSERT_FALSE(host_ticks.empty()) << left[0].output;
+    EXPECT_GT(host_ticks.back().tick, YEAR_END_TICK) << "the guest left before the year end";
+    EXPECT_TRUE(std::all_of(host_ticks.begin(), host_ticks.end(), [](const TickReport& r) { return r.players == 2; }));
 }
 
 // The other machines go away in the game (killed, without a word): the

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <termios.h>
 #include <chrono>
 #include <netinet/in.h>
 #include <random>
@@ -155,6 +159,57 @@ TEST(SerialOpenTest, ATcpLineOpensWithoutWaitingForItsPeer)
     for (int f : fillers)
         ::close(f);
     ::close(listener);
+}
+
+// A pseudo-terminal stands for a cable: the program at its other end may
+// close its port and open it again (a player who left a session joins
+// again). While nobody holds the other end the line reads nothing and takes
+// what is written; it is not gone, and carries both ways once the other end
+// is opened again.
+TEST(SerialOpenTest, APseudoTerminalOutlivesItsOtherEndClosingAndOpeningAgain)
+{
+    const std::string link = temp_path("serial_pty_reopen");
+    platform::SerialSetting s;
+    std::string error;
+    ASSERT_TRUE(platform::parse_serial_setting("HOSPITAL_COM1", "pty:" + link, s, error));
+    auto line = platform::open_host_serial_line("HOSPITAL_COM1", s, error);
+    ASSERT_NE(line, nullptr) << error;
+    const auto open_other_end = [&] {
+        const int fd = ::open(link.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        termios t;
+        if (fd >= 0 && tcgetattr(fd, &t) == 0) {
+            cfmakeraw(&t);
+            tcsetattr(fd, TCSANOW, &t);
+        }
+        return fd;
+    };
+    // What the line reads within a second, or -1 once it is gone.
+    const auto read_all = [&](size_t n) {
+        std::string got;
+        uint8_t b[64];
+        for (int i = 0; i < 100 && got.size() < n; ++i) {
+            const int k = line->read(b, sizeof b);
+            if (k < 0)
+                return std::string("gone");
+            got.append(reinterpret_cast<const char*>(b), static_cast<size_t>(k));
+            line->wait(10);
+        }
+        return got;
+    };
+    for (const char* word : {"first", "again"}) {
+        SCOPED_TRACE(word);
+        const int other = open_other_end();
+        ASSERT_GE(other, 0) << std::strerror(errno);
+        ASSERT_EQ(::write(other, word, std::strlen(word)), static_cast<ssize_t>(std::strlen(word)));
+        EXPECT_EQ(read_all(std::strlen(word)), word);
+        ::close(other);
+        uint8_t b;
+        EXPECT_EQ(line->read(&b, 1), 0) << "the line went with its other end";
+        EXPECT_EQ(line->write(reinterpret_cast<const uint8_t*>("x"), 1), 1);
+    }
+    line.reset();
+    struct stat st;
+    EXPECT_NE(lstat(link.c_str(), &st), 0) << "the link goes with the line";
 }
 
 // The far side of a line between two processes: once the near side's line

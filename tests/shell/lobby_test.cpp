@@ -258,6 +258,40 @@ TEST_F(LobbyTest, TheLevelChoiceOpensTheHostsPanelAndTellsTheOthersToWait)
     EXPECT_FALSE(open_setup_panels() & PANEL_NET_LEVEL);
 }
 
+// The other machine goes (its line cut, its program ended) while the host
+// chooses the level: the one left cannot start a game alone and does not
+// wait for ever; it leaves the session as a machine that leaves does, back
+// at the service panel with its link's settings, whichever role it had.
+TEST_F(LobbyTest, ALevelChoiceLeftWithOnePlayerGoesBackToTheServicePanel)
+{
+    for (const int left : {0, 1}) {
+        SCOPED_TRACE(left == 0 ? "the host is left" : "the guest is left");
+        std::vector<LobbyMachine> machines(2);
+        for (int m = 0; m < 2; ++m) {
+            in_lobby(2, m);
+            lobby_state_reset();
+            init_zoom_boxes(PANEL_BASE | PANEL_SERIAL | PANEL_CHAT | (m == 0 ? PANEL_LEVEL_SET : 0u));
+            machines[m].save();
+        }
+        machines[0].load();
+        local_lobby_record().code = LOBBY_LEVEL_CHOICE;
+        machines[0].save();
+        exchange_frame(machines);
+        std::vector<LobbyMachine> alone = {machines[left]};
+        alone[0].load();
+        ASSERT_EQ(network_setup_state().phase, NET_PHASE_CHOOSING);
+        session_state().players[1 - left].active = 0;
+        alone[0].save();
+        exchange_frame(alone);
+        alone[0].load();
+        const uint32_t open = open_setup_panels();
+        EXPECT_EQ(network_setup_state().phase, NET_PHASE_IDLE);
+        EXPECT_EQ(open & (PANEL_SERVICE | PANEL_SERIAL), PANEL_SERVICE | PANEL_SERIAL);
+        EXPECT_FALSE(open & (PANEL_MESSAGE | PANEL_NET_LEVEL | PANEL_CHAT | PANEL_LEVEL_SET));
+        EXPECT_EQ(count_network_players(), 0);
+    }
+}
+
 TEST_F(LobbyTest, TheStartCodeStartsEveryMachineWithTheNumberOfPlayers)
 {
     std::vector<LobbyMachine> machines(3);

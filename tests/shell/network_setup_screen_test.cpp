@@ -168,6 +168,48 @@ TEST_F(NetworkScreenTest, EscInASessionLeavesItThroughTheLobby)
     EXPECT_EQ(main_loop_state().mode, MODE_NETWORK_SETUP);
 }
 
+// The lobby's exchange brings the level choice (the host's code 9): the
+// host's level panel opens with a box for its frame and one for each level
+// of the list, and every other machine's message box opens around the text
+// it shows, as the set-up's own messages do.
+TEST_F(NetworkScreenTest, TheLevelChoicesPanelsOpenAroundWhatTheyHold)
+{
+    ASSERT_EQ(GaDirCreate("levels"), 1);
+    const std::string list = "#01\r\nFIRST\r\n&0ONE\r\n#02\r\nSECOND\r\n&0TWO\r\n";
+    ASSERT_TRUE(startup_files::write("levels/net2.dat", std::vector<uint8_t>(list.begin(), list.end())));
+    for (const int local : {0, 1}) {
+        SCOPED_TRACE(local == 0 ? "host" : "guest");
+        in_lobby(2, local);
+        lobby_state_reset();
+        network_setup_state().message[0] = '\0';
+        init_zoom_boxes(PANEL_BASE | PANEL_SERIAL | PANEL_CHAT);
+        network_seam().exchange = [](void* buffer, int size, const void*) {
+            ASSERT_EQ(size, static_cast<int>(sizeof(LobbyRecord)));
+            static_cast<LobbyRecord*>(buffer)[0].code = LOBBY_LEVEL_CHOICE;
+        };
+        run_network_setup();
+        network_seam().exchange = nullptr;
+        ASSERT_EQ(network_setup_state().phase, NET_PHASE_CHOOSING);
+        const uint32_t panel = local == 0 ? PANEL_NET_LEVEL : PANEL_MESSAGE;
+        ASSERT_TRUE(open_setup_panels() & panel);
+        std::vector<ZoomBox> boxes;
+        for (const ZoomBox& b : zoom_box_state().slots)
+            if (b.in_use && b.bit == panel)
+                boxes.push_back(b);
+        if (local == 0) {
+            EXPECT_EQ(boxes.size(), 3u) << "the frame and the two levels' buttons";
+            continue;
+        }
+        EXPECT_EQ(shown_message(), text(NET_TEXT_HOST_CHOOSING));
+        const ButtonRect r = setup_region_rect(SETUP_MESSAGE);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].end[0], r.left);
+        EXPECT_EQ(boxes[0].end[1], r.top);
+        EXPECT_EQ(boxes[0].end[2], r.right - r.left + 1);
+        EXPECT_EQ(boxes[0].end[3], r.bottom - r.top + 1);
+    }
+}
+
 // A modem provider that plays the dialogue through the start record as the
 // real one does: the set-up wait first, the dial wait while dialling, and
 // the result code left in the record; a wait that answers -7 aborts.
