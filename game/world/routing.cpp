@@ -56,9 +56,19 @@ MemoScope& memo_scope()
     return scope;
 }
 
+// The table of open directions brought up to date with the map: out of
+// line, so that the question that finds it up to date (nearly every one)
+// costs a few loads.
+[[gnu::noinline]] void bring_open_up_to_date(MemoScope& scope, uint32_t count, const MapCell* map)
+{
+    scope.open = open_directions();
+    scope.open_count = count;
+    scope.open_map = map;
+}
+
 // Each question from outside routing first brings the table of open
 // directions up to date (the map does not change while routing answers).
-void catch_up()
+inline void catch_up()
 {
     MemoScope& scope = memo_scope();
     if (scope.passes == 0) {
@@ -69,9 +79,7 @@ void catch_up()
     const MapCell* map = map_cells();
     if (scope.open && scope.open_count == count && scope.open_map == map)
         return;
-    scope.open = open_directions();
-    scope.open_count = count;
-    scope.open_map = map;
+    bring_open_up_to_date(scope, count, map);
 }
 
 #ifndef NDEBUG
@@ -127,7 +135,13 @@ void catch_up()
     return closed;
 }
 
-Point cell_point(int cell) { return {cell_column(cell), cell_row(cell)}; }
+// The point of a cell of the map (0 .. MAP_CELLS - 1), which no sign
+// complicates.
+Point cell_point(int cell)
+{
+    const auto c = static_cast<unsigned>(cell);
+    return {static_cast<int>(c % MAP_SIZE), static_cast<int>(c / MAP_SIZE)};
+}
 
 // A 4-connected line from one cell to another: each step is horizontal or
 // vertical, and the walk reaches the end after exactly |dx| + |dy| steps.
@@ -168,28 +182,32 @@ struct LineStepper {
     // `limit` steps, and stops before the first step that is not open: the
     // steps taken, `cell` the cell reached and `closed` the direction that
     // was not open (-1 when none was). The same steps as next(), with the
-    // step's direction bit and cell offset read from two-entry tables.
+    // step's direction bit and cell offset read from one two-entry table.
     [[gnu::always_inline]] int walk_open(const uint8_t* open, int& cell, int limit, int& closed)
     {
         const int sum = adx + ady;
-        // [0] a step down, [1] a step across.
-        const int bits[2] = {1 << vertical, 1 << horizontal};
-        const std::ptrdiff_t offsets[2] = {DIRECTION_CELL_OFFSET[vertical], DIRECTION_CELL_OFFSET[horizontal]};
+        // [0] a step down, [1] a step across: the step's cell offset above
+        // the low byte, its direction's bit in the low byte, the only bits
+        // a byte of the table can share with it.
+        const std::ptrdiff_t steps[2] = {
+            DIRECTION_CELL_OFFSET[vertical] * std::ptrdiff_t{256} | std::ptrdiff_t{1} << vertical,
+            DIRECTION_CELL_OFFSET[horizontal] * std::ptrdiff_t{256} | std::ptrdiff_t{1} << horizontal};
         const uint8_t* at = open + cell;
         int left = limit;
-        int across = 0;
+        unsigned across = 0;
         for (; left > 0; --left) {
             const int past = error - adx;
-            across = past >> 31; // all ones for a step across
-            error = past + (sum & across);
+            across = static_cast<unsigned>(past) >> 31; // 1 for a step across
+            error = past + (sum & -static_cast<int>(across));
+            const std::ptrdiff_t step = steps[across];
 #ifndef NDEBUG
             // A build with checks asks the map as well.
             const int c = static_cast<int>(at - open);
             (void)closed_at(open, c, cell_point(c), across ? horizontal : vertical);
 #endif
-            if (!(*at & bits[across & 1]))
+            if (!(*at & step))
                 break;
-            at += offsets[across & 1];
+            at += step >> 8;
         }
         cell = static_cast<int>(at - open);
         closed = left > 0 ? (across ? horizontal : vertical) : -1;
@@ -775,12 +793,15 @@ struct Follower {
 
 // Two followers about to meet head on: neither has finished, they go
 // opposite ways, and A's next cell is B's.
-// (A's next cell is asked first: it is rarely B's. Column and row are
-// compared apart: a step off the map's edge does not reach the next row.)
+// (A's next cell is asked first, by its index: it is rarely B's. Only then
+// are column and row compared apart: a step off the map's edge does not
+// reach the next row, though its index may be that of a cell there.)
 template <int A, int B, bool OPEN>
 bool head_on(const Follower<A, OPEN>& a, const Follower<B, OPEN>& b)
 {
     if (a.direction > 3 || b.direction > 3)
+        return false;
+    if (a.cell + DIRECTION_CELL_OFFSET[a.direction] != b.cell)
         return false;
     const bool column = a.x() + DIRECTION_DX[a.direction] == b.x();
     const bool row = a.y() + DIRECTION_DY[a.direction] == b.y();
