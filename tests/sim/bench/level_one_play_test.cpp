@@ -20,6 +20,7 @@
 #include "game/core/rodadezi.h"
 #include "game/sim/level_tables.h"
 #include "game/sim/staff.h"
+#include "game/sim/visitors.h"
 #include "game/ui/screens/fax.h"
 #include "game/world/object_types.h"
 #include "game/world/objects.h"
@@ -246,7 +247,8 @@ TEST_F(LevelOnePlay, TwoYearsOfASensiblyRunHospital)
     EXPECT_EQ(+h.open, 1);
 
     std::vector<Month> months;
-    int guesses = 0, untreatable_calls = 0;
+    int guesses = 0, untreatable_calls = 0, visits = 0;
+    uint8_t last_visitor_state = 0;
     std::map<int, int> gp_staffed;
     struct Seen {
         uint32_t identity;
@@ -370,6 +372,9 @@ TEST_F(LevelOnePlay, TwoYearsOfASensiblyRunHospital)
         }
         m.emergency = m.emergency || h.emergency_state != 0;
         m.visit = m.visit || h.visitor_state != 0;
+        if (h.visitor_state == VIP_VISITING && last_visitor_state != VIP_VISITING)
+            ++visits;
+        last_visitor_state = h.visitor_state;
         if (books().month == month)
             continue;
         // A month has ended: what it left.
@@ -427,7 +432,7 @@ TEST_F(LevelOnePlay, TwoYearsOfASensiblyRunHospital)
                 longest_state);
     for (const auto& [n, f] : gp_staffed)
         std::printf("frames with %d doctors in the consulting room: %d\n", n, f);
-    std::printf("guesses asked %d, untreatable calls %d\n", guesses, untreatable_calls);
+    std::printf("guesses asked %d, untreatable calls %d, visits %d\n", guesses, untreatable_calls, visits);
     for (const auto& [why, n] : ends)
         std::printf("left: %-32s %d\n", why.c_str(), n);
     for (const auto& [d, n] : by_disease)
