@@ -21,6 +21,7 @@
 #include "game/ui/screens/town_map.h"
 #include "game/world/interface_hooks.h"
 #include "game/world/level_map.h"
+#include "game/world/objects.h"
 #include "game/world/parcels.h"
 #include "tests/ui/ui_fixture.h"
 #include "tools/datakit/level_file_writer.h"
@@ -270,6 +271,29 @@ TEST_F(TownMapTest, EveryPlotForSaleOnTheSampleLevelsCanBeBoughtInTurn)
             EXPECT_TRUE(owners.parcel_owner[p]) << "level " << level << ": plot " << p << " can never be bought";
     }
     EXPECT_GE(levels, 12);
+}
+
+TEST_F(TownMapTest, TheFiguresCountTheHospitalsObjectsAndItsHeatingBill)
+{
+    Rodadezi* h = rodadezi_record(local_player());
+    ControlBlock* cb = control_block();
+    ASSERT_NE(h, nullptr);
+    ASSERT_NE(cb, nullptr);
+    // Four plants, one fire extinguisher (kind 43), two pieces of equipment
+    // (kinds 40 and 29, classes 1 and 2) and three radiators (kind 44), at
+    // heating level 5 and a heating price of 750.
+    object_state().local_plants = 4;
+    for (int kind : {43, 40, 29, 44, 44, 44})
+        count_object_purchase(kind, local_player());
+    h->heating_level = 5;
+    cb->heating_price = 750;
+    int64_t figures[TOWN_MAP_FIGURES];
+    town_map_figures(figures);
+    EXPECT_EQ(figures[1], 4) << "plants";
+    EXPECT_EQ(figures[2], 1) << "fire extinguishers";
+    EXPECT_EQ(figures[3], 2) << "equipment";
+    EXPECT_EQ(figures[4], 3) << "radiators";
+    EXPECT_EQ(figures[5], 3 * 5 * 750 / 100) << "the heating bill, as the month end books it";
 }
 
 } // namespace
