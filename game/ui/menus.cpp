@@ -357,7 +357,12 @@ const Menu* built_menu(int m)
 
 bool is_top(int m) { return m >= 1 && m < menu_state().top_count; }
 
-int list_width(const Menu& menu) { return menu.width * menu_state().width_unit; }
+// A title's slot on the bar: the longest item's characters in width units.
+int title_width(const Menu& menu) { return menu.width * menu_state().width_unit; }
+
+// A dropped list: its text column and, right of it, the column of the
+// ticks, so that a tick never covers the end of its item's text.
+int list_width(const Menu& menu) { return title_width(menu) + sprite_width(menu_sprite(TICK_SPRITE)); }
 
 // The title slot's left edge of top menu m; -1 when not shown.
 int title_x(int m)
@@ -369,7 +374,7 @@ int title_x(int m)
             continue;
         if (k == m)
             return x;
-        x += list_width(s.menus[k]);
+        x += title_width(s.menus[k]);
     }
     return -1;
 }
@@ -471,7 +476,7 @@ int menu_title_at(int x)
     const MenuState& s = menu_state();
     for (int m = 1; m < s.top_count; ++m) {
         const int left = title_x(m);
-        if (left >= 0 && x >= left && x < left + list_width(s.menus[m]))
+        if (left >= 0 && x >= left && x < left + title_width(s.menus[m]))
             return m;
     }
     return 0;

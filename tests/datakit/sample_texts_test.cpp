@@ -432,6 +432,22 @@ TEST_F(SampleTexts, ListSectionsHoldTheirEntries)
     EXPECT_TRUE(ended);
 }
 
+// The drop-down Screens menu (the fourth item list of section 22) sends F1
+// to F8, and key F1 + d opens full screen d: bank statement, casebook,
+// policy, research, graphs, staff management, bank manager, status report.
+// Each of its items is named as the interface texts name the screen it
+// opens.
+TEST_F(SampleTexts, TheScreensMenusItemsNameTheScreensTheirKeysOpen)
+{
+    ASSERT_EQ(load_language_file(), 1);
+    // The names of the screens in section 31, by dialog number.
+    const int names[8] = {12, 16, 21, 17, 19, 14, 13, 18};
+    const int first = entry_start(22, 4);
+    for (int d = 0; d < 8; ++d)
+        EXPECT_EQ(std::string(language_text(22, first + d)), std::string(language_text(31, names[d])))
+            << "the item of F" << d + 1;
+}
+
 // The strip's messages for marking another hospital's staff member are
 // texts of their own, none of them one of the room edit window's hints
 // (entries 10 to 16 of the same section).

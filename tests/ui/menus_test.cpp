@@ -465,7 +465,7 @@ TEST_F(Menus, TheBarShowsAtTheTopEdgeAndTheOpenListWithItsTicks)
     draw_menu_bar();
     int x = 0, y = 0;
     ASSERT_TRUE(menu_list_origin(11, x, y));
-    const int right = x + menu(11).width * menu_state().width_unit;
+    const int right = x + menu(11).width * menu_state().width_unit + 6;
     const int h = menu_state().item_height;
     EXPECT_EQ(pixel(right - 3, y + 3 * h + h / 2), menu_colour(10)) << "speed 25 is ticked";
     EXPECT_NE(pixel(right - 3, y + 2 * h + h / 2), menu_colour(10));
@@ -518,6 +518,33 @@ TEST_F(Menus, AtTheSmallScreenEveryListStaysOnTheScreen)
     draw_menu_bar();
     EXPECT_NE(pixel(x + 1, y + h / 2), BACKGROUND) << "drawn where it is hit";
     EXPECT_NE(pixel(319, y + h / 2), BACKGROUND) << "its frame reaches the screen's edge";
+}
+
+TEST_F(Menus, ATickStandsRightOfTheTextOfTheLongestItem)
+{
+    // The slowest speed in force: the speed submenu's first and longest
+    // item ("SLOWEST", as wide as the list's text column) is ticked.
+    player_details().game_speed = 1;
+    reset_menu_state();
+    press_title(2);
+    over_item(2, 7);
+    ASSERT_EQ(menu_state().open_menu, 11);
+    clear_screen();
+    draw_menu_bar();
+    int x = 0, y = 0;
+    ASSERT_TRUE(menu_list_origin(11, x, y));
+    const int text_end = x + menu(11).width * menu_state().width_unit;
+    const int h = menu_state().item_height;
+    int tick_in_text = 0, tick_beside = 0;
+    for (int py = y; py < y + h; ++py) {
+        for (int px = x; px < text_end; ++px)
+            tick_in_text += pixel(px, py) == menu_colour(10);
+        for (int px = text_end; px < text_end + 6; ++px)
+            tick_beside += pixel(px, py) == menu_colour(10);
+    }
+    EXPECT_EQ(tick_in_text, 0) << "the tick covers the end of the text";
+    EXPECT_GT(tick_beside, 0) << "the item is ticked";
+    EXPECT_EQ(pixel(text_end - GLYPH_WIDTH / 2, y + GLYPH_HEIGHT / 2), FONT_COLOUR) << "the last letter shows";
 }
 
 } // namespace

@@ -5,6 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "game/core/command_codes.h"
@@ -15,8 +21,10 @@
 #include "game/ui/screens/town_map.h"
 #include "game/world/interface_hooks.h"
 #include "game/world/level_map.h"
+#include "game/world/objects.h"
 #include "game/world/parcels.h"
 #include "tests/ui/ui_fixture.h"
+#include "tools/datakit/level_file_writer.h"
 
 namespace {
 
@@ -218,6 +226,74 @@ TEST_F(TownMapTest, TheBalanceKeepsTheLeadingColumnsByTheDifferenceAndRollsTheRe
     EXPECT_EQ(s.balance_roll, 0);
     EXPECT_EQ(redraws, 1);
     interface_hooks().redraw_world_views = [] {};
+}
+
+// The sample levels' land for sale under the fixed prerequisite rows: on
+// every one-player level a player who starts with his own parcel can buy
+// every plot for sale, one after another, each once one of the plots its
+// row names is his.
+TEST_F(TownMapTest, EveryPlotForSaleOnTheSampleLevelsCanBeBoughtInTurn)
+{
+    namespace fs = std::filesystem;
+    parcel_table_reset();
+    int levels = 0;
+    for (int level = 1; level <= 14; ++level) {
+        const fs::path source = fs::path(HOSPITAL_SOURCE_DIR) / "data-src" / "levels" /
+                                ("level" + std::to_string(level) + ".map");
+        std::ifstream in(source, std::ios::binary);
+        if (!in)
+            continue;
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        std::unique_ptr<LevelMap> map = datakit::make_empty_level_map();
+        std::string error;
+        ASSERT_TRUE(datakit::parse_level_source(text, *map, &error)) << source << ": " << error;
+        if (map->player_count != 1)
+            continue;
+        ++levels;
+        std::set<int> for_sale;
+        for (int cell = 0; cell < MAP_CELLS; ++cell)
+            if (map->parcels[cell] > 1)
+                for_sale.insert(map->parcels[cell]);
+        ParcelState& owners = parcel_state();
+        for (uint8_t& o : owners.parcel_owner)
+            o = 0;
+        owners.parcel_owner[0] = PARCEL_COMMON_GROUND;
+        owners.parcel_owner[1] = 0x01;
+        for (bool bought = true; bought;) {
+            bought = false;
+            for (int p : for_sale)
+                if (!owners.parcel_owner[p] && parcel_offered(0, level, p)) {
+                    owners.parcel_owner[p] = 0x01;
+                    bought = true;
+                }
+        }
+        for (int p : for_sale)
+            EXPECT_TRUE(owners.parcel_owner[p]) << "level " << level << ": plot " << p << " can never be bought";
+    }
+    EXPECT_GE(levels, 12);
+}
+
+TEST_F(TownMapTest, TheFiguresCountTheHospitalsObjectsAndItsHeatingBill)
+{
+    Rodadezi* h = rodadezi_record(local_player());
+    ControlBlock* cb = control_block();
+    ASSERT_NE(h, nullptr);
+    ASSERT_NE(cb, nullptr);
+    // Four plants, one fire extinguisher (kind 43), two pieces of equipment
+    // (kinds 40 and 29, classes 1 and 2) and three radiators (kind 44), at
+    // heating level 5 and a heating price of 750.
+    object_state().local_plants = 4;
+    for (int kind : {43, 40, 29, 44, 44, 44})
+        count_object_purchase(kind, local_player());
+    h->heating_level = 5;
+    cb->heating_price = 750;
+    int64_t figures[TOWN_MAP_FIGURES];
+    town_map_figures(figures);
+    EXPECT_EQ(figures[1], 4) << "plants";
+    EXPECT_EQ(figures[2], 1) << "fire extinguishers";
+    EXPECT_EQ(figures[3], 2) << "equipment";
+    EXPECT_EQ(figures[4], 3) << "radiators";
+    EXPECT_EQ(figures[5], 3 * 5 * 750 / 100) << "the heating bill, as the month end books it";
 }
 
 } // namespace

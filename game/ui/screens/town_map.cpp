@@ -23,6 +23,7 @@
 #include "game/world/level_map.h"
 #include "game/world/map.h"
 #include "game/world/object_types.h"
+#include "game/world/objects.h"
 #include "game/world/parcels.h"
 #include "game/world/sound_hooks.h"
 #include "game/world/things.h"
@@ -308,18 +309,10 @@ constexpr int INFO_RECTS[4] = {UI_RECT_TM_INFO_0, UI_RECT_TM_INFO_1, UI_RECT_TM_
 void draw_figures()
 {
     const Rodadezi* h = rodadezi_record(local_player());
-    const ControlBlock* cb = control_block();
     if (!h)
         return;
-    int equipment = 0;
-    for (int k = 0; k < OBJECT_KIND_COUNT; ++k)
-        if (object_class(k) == CLASS_EQUIPMENT_1 || object_class(k) == CLASS_EQUIPMENT_2)
-            equipment += h->object_kinds[k].owned;
-    const int patients = census_stats().patients > 0 ? census_stats().patients - 1 : 0;
-    const int radiators = h->object_kinds[44].owned;
-    const int64_t heating = int64_t{radiators} * h->heating_level * (cb ? cb->heating_price : 0) / 100;
-    const int64_t values[6] = {
-        patients, h->object_kinds[OBJECT_PLANT].owned, h->object_kinds[43].owned, equipment, radiators, heating};
+    int64_t values[TOWN_MAP_FIGURES];
+    town_map_figures(values);
     char text[24];
     for (int k = 0; k < 6; ++k) {
         std::snprintf(text, sizeof text, "%lld", static_cast<long long>(values[k]));
@@ -602,6 +595,26 @@ void plan_click()
 }
 
 } // namespace
+
+void town_map_figures(int64_t out[TOWN_MAP_FIGURES])
+{
+    for (int k = 0; k < TOWN_MAP_FIGURES; ++k)
+        out[k] = 0;
+    const Rodadezi* h = rodadezi_record(local_player());
+    const ControlBlock* cb = control_block();
+    if (!h)
+        return;
+    // The counts the hospital keeps as objects are placed and removed: by
+    // statistics class (kind 43 is the only kind of class 5, kind 44 of
+    // class 6), and the local plant count.
+    const int radiators = h->radiators_bought;
+    out[0] = census_stats().patients > 0 ? census_stats().patients - 1 : 0;
+    out[1] = object_state().local_plants;
+    out[2] = h->plants_bought; // the class-5 count
+    out[3] = h->objects_class12_bought;
+    out[4] = radiators;
+    out[5] = int64_t{radiators} * h->heating_level * (cb ? cb->heating_price : 0) / 100;
+}
 
 bool town_map_tile_at(int x, int y, int* tile_x, int* tile_y)
 {

@@ -72,6 +72,13 @@ void start_plot_purchase(int player);
 // game's purchase costs).
 int32_t parcel_bid(int player);
 
+// The figures under the plan, for the local hospital: its patients, its
+// plants, its fire extinguishers, its equipment (statistics classes 1 and
+// 2), its radiators and the heating's cost a month (radiators x heating
+// level x heating price / 100).
+constexpr int TOWN_MAP_FIGURES = 6;
+void town_map_figures(int64_t out[TOWN_MAP_FIGURES]);
+
 // The plan's tile under a screen point: ((x - 230) / 3, (y - 25) / 3) by
 // floor division; false off the map (outside 0..127).
 bool town_map_tile_at(int x, int y, int* tile_x, int* tile_y);
