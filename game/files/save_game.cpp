@@ -29,6 +29,7 @@
 #include "game/sound/announcer.h"
 #include "game/ui/panel/advisor.h"
 #include "game/ui/panel/control_panel.h"
+#include "game/ui/panel/tutorial.h"
 #include "game/ui/screens/casebook_screen.h"
 #include "game/ui/window_system.h"
 #include "game/view/dirty_cells.h"
@@ -214,6 +215,9 @@ bool load_file_state(int slot)
     view_from_saved_geometry();
     apply_parcels(1);
     after_load();
+    // The file holds nothing of a tutorial: the game goes on as an ordinary
+    // one, with its rivals, its opening countdown and the advisor's hints.
+    stop_tutorial();
     release_level_block();
     return true;
 }

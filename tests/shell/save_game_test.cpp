@@ -30,6 +30,9 @@
 #include "game/sim/event_state.h"
 #include "game/ui/panel/advisor.h"
 #include "game/ui/panel/control_panel.h"
+#include "game/ui/panel/tutorial.h"
+#include "game/ui/tooltips.h"
+#include "game/ui/window_system.h"
 #include "game/view/world_view.h"
 #include "game/world/blueprints.h"
 #include "game/world/jobs.h"
@@ -41,6 +44,7 @@
 #include "game/world/things.h"
 #include "library/files.h"
 #include "platform/byte_order.h"
+#include "level_fixture.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -604,6 +608,64 @@ TEST_F(AutosaveTest, NoAutosaveWhenSwitchedOffOrInANetworkGame)
     player_state().player_count = 3;
     on_day(1, 28);
     EXPECT_FALSE(saved());
+}
+
+// A saved game holds nothing of the tutorial: a game loaded while the
+// tutorial's switch is on (left on by the game set-up, or by a tutorial
+// played before the load) plays as an ordinary game. A load that is refused
+// changes nothing.
+struct LoadedTutorialTest : LevelTest {
+    void SetUp() override
+    {
+        LevelTest::SetUp();
+        ASSERT_EQ(GaDirCreate("save"), 1);
+        std::snprintf(new_game_state().save_base_name, SAVE_BASE_NAME_SIZE, "save/TESTER.h");
+        std::snprintf(player_details().name, sizeof player_details().name, "TESTER");
+        write_level(1, *one_player_map());
+        shell_options().level_number = 1;
+        std::snprintf(shell_options().level_set_name, LEVEL_SET_NAME_SIZE, "FULL");
+        testing::internal::CaptureStdout();
+        const bool started = start_level(1, true);
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(started);
+        ASSERT_TRUE(save_game(SLOT, SAVE_FILE));
+        tutorial_state_reset();
+    }
+    void TearDown() override
+    {
+        tutorial_state_reset();
+        LevelTest::TearDown();
+    }
+    // The tutorial as it stands in its room-building step.
+    static void tutorial_on()
+    {
+        tutorial_state().running = 1;
+        tutorial_state().step = 32;
+        window_state().tutorial_button = 18;
+        // The build entry's tooltip forced (as force_hotspot leaves it).
+        tooltip_state().forced_screen = HOTSPOT_SCREEN_CONTROL_PANEL;
+        tooltip_state().forced_row = 2;
+    }
+};
+
+TEST_F(LoadedTutorialTest, ALoadedGamePlaysAsAnOrdinaryOne)
+{
+    tutorial_on();
+    ASSERT_TRUE(load_game(SLOT, SAVE_FILE));
+    EXPECT_EQ(tutorial_state().running, 0);
+    EXPECT_EQ(window_state().tutorial_button, 0);
+    EXPECT_EQ(tooltip_state().forced_screen, 0);
+    EXPECT_EQ(tooltip_state().forced_row, 0);
+}
+
+TEST_F(LoadedTutorialTest, ARefusedLoadLeavesTheTutorialRunning)
+{
+    tutorial_on();
+    write_file(SLOT_FILE, {1, 2, 3});
+    EXPECT_FALSE(load_game(SLOT, SAVE_FILE));
+    EXPECT_EQ(tutorial_state().running, 1);
+    EXPECT_EQ(tutorial_state().step, 32);
+    EXPECT_EQ(window_state().tutorial_button, 18);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "game/sim/census.h"
 #include "game/sim/level_tables.h"
 #include "game/ui/panel/advisor.h"
+#include "game/ui/panel/tutorial.h"
 #include "game/world/staff_calls.h"
 #include "ui_fixture.h"
 
@@ -369,6 +370,52 @@ TEST_F(Advisor, BubbleKeepsTheStopThatEndsTheMessage)
         EXPECT_STREQ(b.text, c.laid_out);
         EXPECT_EQ(b.step, c.step) << c.text;
     }
+}
+
+// A right click on the bubble while the tutorial speaks dismisses nothing
+// (the tutorial's steps decide her text), and leaves no trace: the hints
+// after the tutorial come and go as they would without the click.
+TEST_F(Advisor, ARightClickDuringTheTutorialLeavesTheHintsAfterItAlone)
+{
+    struct Frame {
+        uint8_t current, dismissed, figure, new_message;
+        int16_t countdown;
+        bool operator==(const Frame&) const = default;
+    };
+    const auto play = [&](bool click) {
+        advisor_state_reset();
+        tutorial_state_reset();
+        random_state().second_seed = RANDOM_LEVEL_SEED; // her idle moves alike
+        tutorial_state().running = 1;
+        tutorial_state().step = 29;
+        h->price_level = 100;
+        std::vector<Frame> frames;
+        uint32_t now = 5000; // well into the level
+        run_advisor_at(now);
+        EXPECT_EQ(text(), "10/29 %d");
+        advisor_state().figure.state = 2; // she has arrived and talks
+        if (click)
+            request_advisor_click();
+        for (; now < 5020; ++now)
+            run_advisor_at(now);
+        // The tutorial ends; a hint holds.
+        tutorial_state().running = 0;
+        h->price_level = 200;
+        for (; now < 5600; ++now) {
+            run_advisor_at(now);
+            const AdvisorState& a = advisor_state();
+            frames.push_back({a.current, a.dismissed, a.figure.state, a.new_message, a.countdown});
+        }
+        return frames;
+    };
+    const std::vector<Frame> plain = play(false);
+    const std::vector<Frame> clicked = play(true);
+    ASSERT_EQ(plain.front().current, ROW_PRICE_HIGH);
+    EXPECT_EQ(plain.front().figure, 2) << "the hint's bubble shows at once";
+    ASSERT_EQ(clicked.size(), plain.size());
+    for (size_t i = 0; i < plain.size(); ++i)
+        ASSERT_EQ(clicked[i], plain[i]) << "frame " << i << " after the tutorial";
+    tutorial_state_reset();
 }
 
 TEST_F(Advisor, FigureArrivesShowsTheBubbleOnlyWhileTalkingAndStandsWhilePaused)

@@ -9,6 +9,7 @@
 
 #include "game/core/players.h"
 #include "game/ui/panel/advisor.h"
+#include "game/ui/panel/control_panel.h"
 #include "game/ui/panel/tutorial.h"
 #include "game/ui/windows/room_edit_window.h"
 #include "game/world/blueprints.h"
@@ -159,6 +160,48 @@ TEST_F(Tutorial, WrongMovesGoBack)
             EXPECT_EQ(tutorial_state().text, c.next);
         }
     }
+}
+
+// Another room kind chosen in state 44 goes back to state 32 with that
+// room's plan under way, and the panel's build entry refuses until the plan
+// is given up: the advisor says so, and once the plan is gone she asks for
+// the build entry again, which flashes.
+TEST_F(Tutorial, AnotherRoomsPlanIsToBeGivenUpBeforeTheBuildEntry)
+{
+    tutorial_state().step = 44;
+    std::memset(tutorial_state().marks, MARK_SHOWN, TUTORIAL_MARKS);
+    TutorialView planning = after(CMD_NEW_BLUEPRINT, 8);
+    planning.build_refused = true;
+    tutorial_rules(planning);
+    ASSERT_EQ(step(), 32);
+    planning.last_code = 0;
+    for (int frame = 0; frame < 3; ++frame) {
+        tutorial_state().text = 0;
+        EXPECT_EQ(tutorial_rules(planning), 1) << frame;
+        EXPECT_EQ(tutorial_state().text, 62) << frame;
+        EXPECT_EQ(window_state().tutorial_button, 0) << "the build entry refuses: it does not flash";
+    }
+    tutorial_rules(quiet());
+    EXPECT_EQ(tutorial_state().text, 32);
+    EXPECT_EQ(window_state().tutorial_button, 18);
+    EXPECT_EQ(tooltip_state().forced_screen, HOTSPOT_SCREEN_CONTROL_PANEL);
+    tutorial_rules(after(CMD_OPEN_BUILD_WINDOW));
+    EXPECT_EQ(step(), 43);
+}
+
+// The view reads the refusal from the tool mode: a plan marked out, its
+// door and windows placed, its walls going up, a room's door awaited.
+TEST_F(Tutorial, TheViewSeesTheBuildEntryRefusedWhileARoomIsPlanned)
+{
+    const struct {
+        uint16_t tool;
+        bool refused;
+    } cases[] = {{0, false}, {1, true}, {2, true}, {3, true}, {14, true}, {16, true}, {12, false}, {20, false}};
+    for (const auto& c : cases) {
+        cursor_state().tool_mode = c.tool;
+        EXPECT_EQ(tutorial_view().build_refused, c.refused) << c.tool;
+    }
+    cursor_state().tool_mode = 0;
 }
 
 TEST_F(Tutorial, ADoneMarkPassesAStateStraightOn)

@@ -231,7 +231,10 @@ void run_advisor_at(uint32_t now)
         a.quake_strength = a.quake_seen;
     }
     if (tutorial_state().running) {
-        // The tutorial's rules decide the text; the figure shows it.
+        // The tutorial's rules decide the text; the figure shows it. A
+        // right click on her bubble dismisses nothing here, and is dropped
+        // so that it does not cut short the first hint after the tutorial.
+        a.dismissed = 0;
         tutorial_step();
         a.current = a.text[0] != '\0' ? 1 : 0;
         advisor_anim_step_at(now);

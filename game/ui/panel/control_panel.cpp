@@ -623,15 +623,13 @@ void draw_panel_button_down(int n)
     s.redraw = 1;
 }
 
-namespace {
-
-// The build buttons are refused while a blueprint is being laid out or
-// the walls go up.
 bool building_busy(int tool)
 {
     return tool == ACTION_MARK_OUT || tool == ACTION_PLACE_DOOR || tool == 3 || tool == TOOL_EDIT_WAIT ||
            tool == ACTION_BUILD_WALLS;
 }
+
+namespace {
 
 void post(uint8_t code, uint16_t a1 = 0, uint16_t a2 = 0) { ui_hooks().post_local_command(code, a1, a2); }
 

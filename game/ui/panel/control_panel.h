@@ -106,6 +106,9 @@ void draw_panel_button_down(int n);
 // A left click and a right click on entry n.
 void panel_button_action(int n);
 void panel_button_alt_action(int n);
+// The build, furnish and hire entries refuse in this tool mode: a room's
+// plan is being marked out, its door placed or its walls going up.
+bool building_busy(int tool);
 
 // A new call of the local player takes the first free icon place (none
 // with all nine taken) and drops in; a removed one gives its place back.

@@ -6,6 +6,7 @@
 #include "game/core/command_codes.h"
 #include "game/core/players.h"
 #include "game/ui/panel/advisor.h"
+#include "game/ui/panel/control_panel.h"
 #include "game/ui/tooltips.h"
 #include "game/ui/ui_hooks.h"
 #include "game/ui/window_system.h"
@@ -59,6 +60,7 @@ constexpr int TEXT_OBJECT_REFUSED = 55;
 constexpr int TEXT_DROP_DOCTOR = 59;
 constexpr int TEXT_DROP_RECEPTIONIST = 60;
 constexpr int TEXT_TOO_SMALL_AND_BLOCKED = 61;
+constexpr int TEXT_GIVE_UP_PLAN = 62;
 
 constexpr int KEEP_BUTTON = -1;
 constexpr uint8_t RESULT_SHOWN = 1;
@@ -306,6 +308,11 @@ void Rules::run(int s)
             done_to(32, 31);
         } else if (after(CMD_OPEN_BUILD_WINDOW)) {
             done_to(32, 43);
+        } else if (v.build_refused) {
+            // Another room's plan (the wrong kind chosen in state 44) holds
+            // the build entry: it has to be given up first.
+            show(TEXT_GIVE_UP_PLAN);
+            mark(32) = MARK_UNSHOWN;
         } else if (mark(32) == MARK_UNSHOWN) {
             introduce(32, false, BUTTON_PANEL_BUILD, HOTSPOT_SCREEN_CONTROL_PANEL, 11);
         }
@@ -531,6 +538,16 @@ void tutorial_state_reset() { tutorial_state() = TutorialState{}; }
 
 void clear_tutorial_marks() { std::memset(tutorial_state().marks, 0, TUTORIAL_MARKS); }
 
+void stop_tutorial()
+{
+    if (!tutorial_state().running)
+        return;
+    tutorial_state().running = 0;
+    tutorial_state().text = 0;
+    window_state().tutorial_button = 0;
+    clear_forced_hotspot();
+}
+
 TutorialView tutorial_view()
 {
     TutorialView v{};
@@ -543,6 +560,7 @@ TutorialView tutorial_view()
     v.room_7 = list_head(p, LIST_FIRST_ROOM + ROOM_KIND_TAUGHT) != 0;
     v.desks_to_place = placement_state().to_place[OBJECT_RECEPTION_DESK];
     v.may_drop = ui_hooks().may_drop();
+    v.build_refused = building_busy(ui_hooks().tool_mode());
     v.door_refused = p >= 0 && p < 4 && door_state().preview_refused[p] != 0;
     v.high = window_tables().current == TABLES_HIGH;
     // The blueprint's tests ran for the command just executed, and run

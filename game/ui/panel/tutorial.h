@@ -28,6 +28,10 @@ TutorialState& tutorial_state();
 void tutorial_state_reset();
 // A level starts: every mark back to 0.
 void clear_tutorial_marks();
+// The tutorial stops where it stands: the switch off, no button named, no
+// tooltip forced. A saved game holds nothing of the tutorial, so a loaded
+// game plays as an ordinary one.
+void stop_tutorial();
 
 // What the rules read of the game each frame.
 struct TutorialView {
@@ -41,6 +45,7 @@ struct TutorialView {
     uint8_t desks_to_place; // the placement counter of the reception desk
     bool may_drop;          // a carried person may be put down at the pointer
     bool door_refused;      // the last door search found a cell where a door may not go
+    bool build_refused;     // the panel's build entry refuses: a room is being planned or built
     bool high;              // 640 x 480
 };
 // The view of the running game; the blueprint tests' refusals of the
