@@ -26,6 +26,7 @@
 #include "game/settings/language.h"
 #include "game/settings/player_details.h"
 #include "game/sim/disasters.h"
+#include "game/sim/level_tables.h"
 #include "game/ui/panel/advisor.h"
 #include "game/ui/panel/control_panel.h"
 #include "game/ui/window_rects.h"
@@ -446,6 +447,36 @@ TEST_F(SampleTexts, TheScreensMenusItemsNameTheScreensTheirKeysOpen)
     for (int d = 0; d < 8; ++d)
         EXPECT_EQ(std::string(language_text(22, first + d)), std::string(language_text(31, names[d])))
             << "the item of F" << d + 1;
+}
+
+// Section 3 names the conditions by expertise row: the diseases 2 to 35
+// each by a name of its own, and each diagnosis step 36 to 43 after the
+// room it is made in (the casebook, the calls and the patients' windows
+// show them).
+TEST_F(SampleTexts, EachDiseaseHasItsOwnNameAndEachDiagnosisStepItsRooms)
+{
+    ASSERT_EQ(load_language_file(), 1);
+    level_tables_reset();
+    room_types_reset();
+    constexpr int CONDITIONS = 3, ROOM_NAMES = 13;
+    const auto first_word = [](const std::string& text) { return text.substr(0, text.find(' ')); };
+    std::set<std::string> steps;
+    for (int row = 36; row <= 43; ++row) {
+        const RoomType* room = room_type(expertise_room_kind(row));
+        ASSERT_NE(room, nullptr) << row;
+        const std::string step = language_text(CONDITIONS, row);
+        EXPECT_EQ(first_word(step), first_word(language_text(ROOM_NAMES, room->name_text))) << "step " << row;
+        steps.insert(step);
+    }
+    steps.insert(language_text(CONDITIONS, 44));
+    std::set<std::string> diseases;
+    for (int row = 2; row <= 35; ++row) {
+        const std::string name = language_text(CONDITIONS, row);
+        EXPECT_FALSE(name.empty()) << row;
+        EXPECT_FALSE(steps.count(name)) << "disease " << row << " is named as a diagnosis step: " << name;
+        diseases.insert(name);
+    }
+    EXPECT_EQ(diseases.size(), 34u);
 }
 
 // The strip's messages for marking another hospital's staff member are
