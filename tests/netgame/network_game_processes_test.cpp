@@ -939,6 +939,21 @@ TEST(SerialGame, AYearOfPlayOnASerialLineEndsInStepAndAGuestLeavingEndsTheGame)
     EXPECT_TRUE(std::all_of(host_ticks.begin(), host_ticks.end(), [](const TickReport& r) { return r.players == 2; }));
 }
 
+// A guest leaves the lobby (Esc) and joins again over the same line, as a
+// player may on a cable: the host's line stays good while nobody holds its
+// other end, the second join comes in, and the two play in step. The host,
+// alone in the meantime, runs its clock far ahead, so its start tries go
+// on for long.
+TEST(SerialGame, AGuestWhoLeftTheLobbyJoinsAgainAndTheyPlayInStep)
+{
+    Script host = host_script(NAMES[0], SERIAL_SERVICE, 3000, 30000);
+    Script guest = join_script(NAMES[1], SERIAL_SERVICE, 1);
+    guest.key(16000, "ESCAPE").click(20000, SECOND_BUTTON);
+    const std::vector<Outcome> o = play_serial("serial-rejoin", host, guest, {"HOSPITAL_TICKS=300"});
+    ASSERT_EQ(o.size(), 2u);
+    expect_lock_step(o, 2, 300);
+}
+
 // The other machines go away in the game (killed, without a word): the
 // rest play on; a machine left alone drops to a single-player game, goes
 // back to the front end, and its script ends it there.
