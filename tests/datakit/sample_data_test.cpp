@@ -408,10 +408,11 @@ TEST_F(SampleData, TheSmallDateFontDrawsFiguresAndMonthLettersAsDistinctStrokes)
         for (size_t y = 0; y < rows.size(); ++y)
             for (size_t x = 0; x < rows[y].size(); ++x) {
                 any = any || rows[y][x] == '#';
-                if (y + 1 < rows.size() && x + 1 < rows[y].size())
+                if (y + 1 < rows.size() && x + 1 < rows[y].size()) {
                     EXPECT_FALSE(rows[y][x] == '#' && rows[y][x + 1] == '#' && rows[y + 1][x] == '#' &&
                                  rows[y + 1][x + 1] == '#')
                         << stem << " '" << ch << "' has a blot at " << x << "," << y;
+                }
             }
         EXPECT_TRUE(any) << stem << " '" << ch << "' draws nothing";
         const auto [at, fresh] = seen.emplace(rows, ch);

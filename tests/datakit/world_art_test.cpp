@@ -320,8 +320,9 @@ TEST_F(WorldArtTest, NoPersonRowIsNamedByOtherArt)
         for (int facing = 0; facing < 4; ++facing)
             person_rows.insert(e.animation + facing);
     for (const auto& [row, from] : named_rows())
-        if (from.rfind("person", 0) != 0)
+        if (from.rfind("person", 0) != 0) {
             EXPECT_EQ(person_rows.count(row), 0u) << "row " << row << ": a person's and " << from;
+        }
 }
 
 // The VIP and the health inspector walk and stand in the same rows: each
