@@ -367,8 +367,9 @@ TEST_F(LevelSettingsTest, EverySettingOfTheSampleSetIsAccepted)
             EXPECT_TRUE(read_level_config_line(line)) << line;
             settings += std::strchr(line, '#') != nullptr;
         }
-        if (with_settings.count(name))
+        if (with_settings.count(name)) {
             EXPECT_GT(settings, 10);
+        }
     }
 }
 

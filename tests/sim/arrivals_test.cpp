@@ -226,8 +226,9 @@ TEST_F(ArrivalsTest, ThousandPatientsFromAPinnedSeedKeepEveryRuleAndRepeat)
             EXPECT_TRUE(f.insurer_mask == 0 || f.insurer_mask == 1 || f.insurer_mask == 2 || f.insurer_mask == 4);
             insured += f.insurer_mask != 0;
             EXPECT_EQ(+f.bowel, condition == 29 ? 45 : 0);
-            if (condition == 20 || rodadezi_record(0)->coverup_running)
+            if (condition == 20 || rodadezi_record(0)->coverup_running) {
                 EXPECT_EQ(+f.contagion, 0) << "condition " << condition;
+            }
             EXPECT_TRUE(f.contagion >= 0 && f.contagion <= 3);
             EXPECT_EQ(+t.happiness, 100);
             EXPECT_EQ(+t.warmth, 50);

@@ -267,8 +267,9 @@ TEST_F(PatientStatesTest, LitterRandom0DropsOnlyOnceTheUrgePassesLitterDrop)
             dropped = (cell(40, 40).tile_bits & TILE_LITTER_MASK) != 0;
         }
         EXPECT_EQ(dropped, urge > 10) << urge;
-        if (dropped)
+        if (dropped) {
             EXPECT_EQ(+t.patient.litter_urge, 0);
+        }
         delete_thing(p);
     }
 }

@@ -131,8 +131,9 @@ TEST_F(RivalsTest, PlayingPersonalitiesTakeTheEmptyRecordsFirstAndTheRestAreDraw
             EXPECT_EQ(+r.owned_cells, 321);
             EXPECT_EQ(r.cp_section, 1);
             EXPECT_EQ(+r.cp_action_position, find_computer_section(1));
-            if (static_cast<size_t>(p - 1) < k.first.size())
+            if (static_cast<size_t>(p - 1) < k.first.size()) {
                 EXPECT_EQ(r.cp_personality, k.first[static_cast<size_t>(p - 1)]) << "record " << p;
+            }
             rows.insert(r.cp_personality);
             EXPECT_LT(r.cp_personality, COMPUTER_ROWS);
         }
@@ -288,8 +289,9 @@ TEST_F(RivalsTest, APatientChangesOnlyTheBucketsUntilTheyAreBooked)
     for (int m = 0; m < COMPUTER_BUCKET_MONTHS; ++m) {
         patients += computer_bucket(RIVAL, m)->patients;
         money += computer_bucket(RIVAL, m)->money;
-        if (m < 4 || m > 6)
+        if (m < 4 || m > 6) {
             EXPECT_EQ(+computer_bucket(RIVAL, m)->patients, 0) << "steps of five days from the 3rd of month 4";
+        }
     }
     EXPECT_EQ(patients, 40);
     EXPECT_GE(money, 40 * 300) << "every patient saw the GP";

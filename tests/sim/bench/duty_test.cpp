@@ -356,8 +356,9 @@ TEST_F(DutyBench, ARepeatedCallTellsTheWalkUnderWayFromTheCallQueuedBehindIt)
             EXPECT_EQ(+thing_record(p)->return_state, PATIENT_CALLED_IN);
             EXPECT_EQ(+d.staff.recalls, 3);
         }
-        if (c.call_queued)
+        if (c.call_queued) {
             EXPECT_EQ(+thing_record(p)->next_entry, ENTRY_PATIENT_CALLED_IN) << "queued once, not twice";
+        }
         reset_person_script(p);
         leave_world(p);
         d.partner = 0;

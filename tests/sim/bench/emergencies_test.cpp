@@ -296,8 +296,9 @@ TEST_F(Emergencies, TheFaxsOwnButtonsAnswerTheOfferItShows)
         EXPECT_EQ(+emergency_schedule().offers_outstanding[0], 0) << "the offer is answered";
         EXPECT_EQ(+emergency_schedule().offers[0][0].in_use, 0);
         EXPECT_NE(main_loop_state().mode, MODE_FAX) << "the answer closes the fax";
-        if (c.state == EMERGENCY_ACCEPTED)
+        if (c.state == EMERGENCY_ACCEPTED) {
             EXPECT_EQ(+hospital().emergency_total, 3);
+        }
         fax_state_reset();
         main_loop_state().mode = MODE_GAME;
     }

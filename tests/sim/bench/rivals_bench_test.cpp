@@ -137,8 +137,9 @@ TEST_F(RivalsBench, HeadlessRunsOfTheRivalsLevelAreAlike)
     for (int i = 1; i < MAX_THINGS; ++i) {
         Thing t;
         std::memcpy(&t, autosave.data() + in_region(ROW_THING, sizeof t * static_cast<size_t>(i)), sizeof t);
-        if (t.kind == THING_PATIENT)
+        if (t.kind == THING_PATIENT) {
             EXPECT_EQ(+t.owner, 0) << "thing " << i;
+        }
     }
 }
 
@@ -231,8 +232,9 @@ TEST_F(RivalsBench, ElevenMonthsOfTheSampleLevelKeepRivalsResearchAndAwardsInOrd
             frame();
             for (int i = 1; i < MAX_THINGS; ++i) {
                 const Thing* t = thing_record(i);
-                if (t->kind == THING_PATIENT)
+                if (t->kind == THING_PATIENT) {
                     ASSERT_EQ(+t->owner, 0) << "thing " << i << " at tick " << game_clock().tick;
+                }
             }
             if (books().month == month)
                 continue;
@@ -253,8 +255,9 @@ TEST_F(RivalsBench, ElevenMonthsOfTheSampleLevelKeepRivalsResearchAndAwardsInOrd
                 // What the level brings by its month has come.
                 for (int kind = 0; kind < OBJECT_KIND_COUNT; ++kind) {
                     const RodadeziObjectKind& k = h.object_kinds[kind];
-                    if (k.available_month > 0 && k.available_month <= index && object_available_for_level(kind))
+                    if (k.available_month > 0 && k.available_month <= index && object_available_for_level(kind)) {
                         EXPECT_EQ(+k.available, 1) << p << " " << kind;
+                    }
                 }
             }
             // The year's statistics hold only what happened: no one shot,
@@ -322,8 +325,9 @@ TEST_F(RivalsBench, TheProgramPlaysElevenMonthsOfTheSampleLevelAlikeAndItsAutosa
     for (int i = 1; i < MAX_THINGS; ++i) {
         Thing t;
         std::memcpy(&t, autosave.data() + in_region(ROW_THING, sizeof t * static_cast<size_t>(i)), sizeof t);
-        if (t.kind == THING_PATIENT)
+        if (t.kind == THING_PATIENT) {
             EXPECT_EQ(+t.owner, 0) << "thing " << i;
+        }
     }
 }
 

@@ -27,12 +27,6 @@ int32_t booked(uint8_t category)
     return sum;
 }
 
-std::vector<uint8_t> thing_bytes(uint16_t thing)
-{
-    const auto* b = reinterpret_cast<const uint8_t*>(thing_record(thing));
-    return std::vector<uint8_t>(b, b + sizeof(Thing));
-}
-
 int count_staff(int owner, uint8_t state)
 {
     int n = 0;

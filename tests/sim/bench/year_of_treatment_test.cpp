@@ -172,8 +172,9 @@ TEST_F(YearBench, AYearOfTreatmentKeepsItsCountsAndBooks)
                 EXPECT_TRUE(t.patient.diagnosis_flags & DIAGNOSIS_CURED) << "frame " << f << ", patient " << i;
             }
         }
-        if (c.statement_rows >= rows) // a frame that folds the oldest rows counts them in the total only
+        if (c.statement_rows >= rows) { // a frame that folds the oldest rows counts them in the total only
             EXPECT_EQ(-frame_doses, DOSE_COST * (right + wrong)) << "frame " << f << ": one dose for each attempt";
+        }
         dose_costs += closed ? -int64_t{DOSE_COST} * (right + wrong) : frame_doses;
         EXPECT_EQ(+h.cures - cures_before, right) << "frame " << f << ": a cure for each right attempt";
         EXPECT_EQ(world_sounds()[SOUND_PATIENT_CURED], right) << "frame " << f;
