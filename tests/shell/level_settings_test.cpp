@@ -348,7 +348,7 @@ TEST_F(LevelSettingsTest, EverySettingOfTheSampleSetIsAccepted)
     // (the bonus rounds' hold only their texts).
     std::set<std::string> with_settings = {"FULL00.sam", "NET00.sam", "NET15.sam"};
     for (int level = 1; level <= 12; ++level) {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "FULL%2.2d.sam", level);
         with_settings.insert(name);
     }

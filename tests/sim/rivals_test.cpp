@@ -336,8 +336,9 @@ TEST_F(RivalsTest, ARivalWithoutStaffOrPersonalityHandlesPatientsWithoutAFault)
         }
         EXPECT_EQ(handled, 50);
         EXPECT_LE(outcomes, 50);
-        if (!k.gp)
+        if (!k.gp) {
             EXPECT_EQ(outcomes, 0) << "every patient went home";
+        }
     }
 }
 
