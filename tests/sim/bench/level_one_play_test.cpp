@@ -152,9 +152,11 @@ struct LevelOnePlay : SimBench, testing::WithParamInterface<uint32_t> {
         }
         return best;
     }
-    uint16_t hire_onto(int kind, int most_wage, uint16_t cell)
+    // The applicant of the kind who asks at most `above_base` over the
+    // level's base wage of the kind, put down at the cell.
+    uint16_t hire_onto(int kind, int above_base, uint16_t cell)
     {
-        const uint16_t staff = pick(kind, most_wage);
+        const uint16_t staff = pick(kind, level_tables().staff[kind].MinSalary + above_base);
         EXPECT_NE(staff, 0) << "no applicant of kind " << kind;
         if (staff == 0)
             return 0;
@@ -243,13 +245,13 @@ TEST_P(LevelOnePlay, TwoYearsOfASensiblyRunHospital)
             t->kind == THING_OBJECT && t->sub_kind == OBJECT_DESK_AT_RECEPTION && t->owner == 0)
             desk = static_cast<uint16_t>(i);
     ASSERT_NE(desk, 0);
-    hire_onto(STAFF_RECEPTIONIST, 200, thing_record(desk)->object.use_cells[USE_STAFF]);
-    hire_onto(STAFF_DOCTOR, 260, at(57, 52));
-    hire_onto(STAFF_DOCTOR, 220, at(64, 60));
-    hire_onto(STAFF_DOCTOR, 220, at(71, 68));
-    hire_onto(STAFF_NURSE, 170, at(62, 52));
-    hire_onto(STAFF_NURSE, 170, at(69, 54));
-    hire_onto(STAFF_HANDYMAN, 150, at(66, 62));
+    hire_onto(STAFF_RECEPTIONIST, 170, thing_record(desk)->object.use_cells[USE_STAFF]);
+    hire_onto(STAFF_DOCTOR, 170, at(57, 52));
+    hire_onto(STAFF_DOCTOR, 130, at(64, 60));
+    hire_onto(STAFF_DOCTOR, 130, at(71, 68));
+    hire_onto(STAFF_NURSE, 110, at(62, 52));
+    hire_onto(STAFF_NURSE, 110, at(69, 54));
+    hire_onto(STAFF_HANDYMAN, 115, at(66, 62));
     for (int i = 1; i < MAX_THINGS; ++i)
         if (const Thing* t = thing_record(i); t->kind == THING_STAFF && t->owner == 0)
             std::printf("staff %d kind %d skill %d qualifications %#x wage %d\n", i, t->sub_kind, t->staff.skill,
@@ -472,8 +474,13 @@ TEST_P(LevelOnePlay, TwoYearsOfASensiblyRunHospital)
     for (const auto& [why, n] : ends)
         std::printf("left: %-32s %d\n", why.c_str(), n);
     for (const auto& [d, n] : by_disease)
-        std::printf("disease %2d: left %3d, cured %3d, died %3d (hospital: cures %d deaths %d sent home %d)\n", d, n[0],
-                    n[1], n[2], +h.diseases[d].cures, +h.diseases[d].deaths, +h.diseases[d].sent_home);
+        std::printf("disease %2d: left %3d, cured %3d, died %3d (hospital: cures %d deaths %d sent home %d, charge %d, "
+                    "earned %d)\n",
+                    d, n[0], n[1], n[2], +h.diseases[d].cures, +h.diseases[d].deaths, +h.diseases[d].sent_home,
+                    +h.diseases[d].charge, +h.diseases[d].earnings);
+    for (int d = 0; d < DISEASE_COUNT; ++d)
+        if (h.diseases[d].earnings != 0 && by_disease.count(d) == 0)
+            std::printf("step %2d: charge %d, earned %d\n", d, +h.diseases[d].charge, +h.diseases[d].earnings);
     for (const auto& [room, n] : room_entries)
         std::printf("room %d (kind %d): %d entries, %ld frames inside\n", room, room_record(room)->kind, n,
                     room_frames[room]);
