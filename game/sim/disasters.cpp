@@ -16,6 +16,7 @@
 #include "game/world/object_wear.h"
 #include "game/world/rooms.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/staff_calls.h"
 #include "game/world/things.h"
 
 void disaster_state_reset() { disaster_state() = DisasterState{}; }
@@ -166,13 +167,15 @@ void advise(int player, int message)
 }
 
 // A new roll: the incident it starts, or none when the hospital does not
-// call for it.
+// call for it. The heating fails only in a hospital with a radiator standing
+// (its list of radiators is not empty) and more radiators than its
+// handymen keep.
 void roll_incident(Rodadezi& h, int player)
 {
     h.incident = static_cast<uint8_t>(game_random() & 3);
     const int handymen = h.staff_per_kind[STAFF_HANDYMAN];
     if (heating_incident(h.incident)) {
-        if (h.object_kinds[RADIATOR_KIND].owned == 0 || h.radiators_bought <= handymen * 8) {
+        if (list_head(player, LIST_FIRST_OBJECT + RADIATOR_KIND) == 0 || h.radiators_bought <= handymen * 8) {
             h.incident = INCIDENT_NONE;
             return;
         }

@@ -150,13 +150,18 @@ void book_overdraft_interest(int player)
         book_transaction(MONEY_OVERDRAFT_INTEREST, to_i32(interest), 0, static_cast<uint16_t>(player));
 }
 
-void book_heating_bill(int player)
+int64_t heating_bill(int player)
 {
     const Rodadezi* h = rodadezi_record(player);
     const ControlBlock* c = control_block();
     if (!h || !c)
-        return;
-    const int64_t bill = int64_t{h->radiators_bought} * h->heating_level * c->heating_price / 100;
+        return 0;
+    return int64_t{h->radiators_bought} * h->heating_level * c->heating_price / 100;
+}
+
+void book_heating_bill(int player)
+{
+    const int64_t bill = heating_bill(player);
     if (bill != 0)
         book_transaction(MONEY_HEATING, to_i32(-bill), 0, static_cast<uint16_t>(player));
 }

@@ -55,6 +55,10 @@ Rodadezi* book_transaction(uint8_t category, int32_t amount, uint16_t argument, 
 void book_loan_interest(int player);
 void book_overdraft_interest(int player);
 void book_heating_bill(int player);
+// The month's heating bill of the player as the month end books it (and
+// the town map shows it), before the booking's 32-bit limit; 0 when the
+// records are not loaded.
+int64_t heating_bill(int player);
 
 // The hospital value (+443) from the objects bought, the reputation, the
 // rooms and the land, and the rating (+65) from it, within 0..100,000. A

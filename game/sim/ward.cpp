@@ -78,7 +78,10 @@ void await_patient(uint16_t staff, Thing& t, const Room& r)
 {
     const uint16_t patient = t.partner;
     Thing* p = patient_record(patient);
-    if (!p) {
+    // The record holds the patient she called only while it names her as
+    // its partner: a called patient that left the world gave its record to
+    // a newcomer, whose arrival elsewhere is not hers to take.
+    if (!p || p->partner != staff) {
         free_nurse(staff, t);
         return;
     }

@@ -9,6 +9,7 @@
 #include "game/core/rodadezi.h"
 #include "game/sim/census.h"
 #include "game/sim/level_tables.h"
+#include "game/sim/money.h"
 #include "game/ui/click_regions.h"
 #include "game/ui/key_commands.h"
 #include "game/ui/panels.h"
@@ -601,19 +602,17 @@ void town_map_figures(int64_t out[TOWN_MAP_FIGURES])
     for (int k = 0; k < TOWN_MAP_FIGURES; ++k)
         out[k] = 0;
     const Rodadezi* h = rodadezi_record(local_player());
-    const ControlBlock* cb = control_block();
     if (!h)
         return;
     // The counts the hospital keeps as objects are placed and removed: by
     // statistics class (kind 43 is the only kind of class 5, kind 44 of
     // class 6), and the local plant count.
-    const int radiators = h->radiators_bought;
     out[0] = census_stats().patients > 0 ? census_stats().patients - 1 : 0;
     out[1] = object_state().local_plants;
     out[2] = h->plants_bought; // the class-5 count
     out[3] = h->objects_class12_bought;
-    out[4] = radiators;
-    out[5] = int64_t{radiators} * h->heating_level * (cb ? cb->heating_price : 0) / 100;
+    out[4] = h->radiators_bought;
+    out[5] = heating_bill(local_player());
 }
 
 bool town_map_tile_at(int x, int y, int* tile_x, int* tile_y)

@@ -23,7 +23,9 @@
 #include "game/sim/sim_state.h"
 #include "game/world/cell_markers.h"
 #include "game/world/object_types.h"
+#include "game/world/objects.h"
 #include "game/world/queues.h"
+#include "game/world/staff_calls.h"
 #include "game/world/sound_hooks.h"
 #include "game/world/tile_tables.h"
 #include "tests/shell/machines.h"
@@ -411,28 +413,49 @@ TEST_F(DisasterBench, ABlastAtTheMapsEdgeTouchesOnlyItsOwnRoom)
 struct IncidentCase {
     const char* name;
     int handymen;
-    int radiators;
+    int radiators; // standing in the hospital
     bool heating_possible;
 };
+
+// Player 0's radiators made `n` as a player makes them: every one standing
+// taken away, then n put down in the building's free inside. The hospital
+// keeps its own count and its list of them.
+void stand_radiators(int n)
+{
+    for (int i = 1; i < MAX_THINGS; ++i) {
+        const Thing* t = thing_record(i);
+        if (t->kind == THING_OBJECT && t->sub_kind == RADIATOR_KIND && t->owner == 0) {
+            ASSERT_EQ(remove_object(static_cast<uint16_t>(i), 0), 1);
+        }
+    }
+    int placed = 0;
+    for (int dy = 0; dy < 16 && placed < n; dy += 2)
+        for (int dx = 0; dx < 20 && placed < n; dx += 2)
+            if (place_object(SimBench::room_cell(0, dx, dy), RADIATOR_KIND, 0, 0) != 0)
+                ++placed;
+    ASSERT_EQ(placed, n);
+}
 
 TEST_F(DisasterBench, AHeatingIncidentNeedsMoreRadiatorsThanHandymenCanKeep)
 {
     start_open();
     Rodadezi& h = *rodadezi_record(0);
     const IncidentCase cases[] = {
+        {"no handyman, no radiator", 0, 0, false},
         {"no handyman, one radiator", 0, 1, true},
         {"one handyman, eight radiators", 1, 8, false},
         {"one handyman, nine radiators", 1, 9, true},
     };
     const int launch = level_tables().gbv.DisasterLaunch;
     for (const IncidentCase& c : cases) {
+        stand_radiators(c.radiators);
+        ASSERT_EQ(+h.radiators_bought, c.radiators) << c.name;
+        EXPECT_EQ(list_head(0, LIST_FIRST_OBJECT + RADIATOR_KIND) != 0, c.radiators > 0) << c.name;
         std::set<int> kinds;
         for (uint32_t seed = 1; seed <= 40; ++seed) {
             h.incident = INCIDENT_NONE;
             h.heating_locked = 0;
             h.staff_per_kind[STAFF_HANDYMAN] = static_cast<uint16_t>(c.handymen);
-            h.radiators_bought = static_cast<uint16_t>(c.radiators);
-            h.object_kinds[RADIATOR_KIND].owned = 1;
             h.days_since_incident_roll = static_cast<uint16_t>(launch);
             random_state().main_seed = seed;
             start_player_incidents(0);

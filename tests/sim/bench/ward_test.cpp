@@ -119,4 +119,38 @@ TEST_F(WardBench, WithEveryBedTakenNobodyIsCalled)
         thing_record(b)->object.user = 0;
 }
 
+// The called patient gives up on its way and leaves the world; the next
+// patient to arrive takes its record and is called to the reception desk.
+// Its arrival there is not the called patient's arrival in the ward: the
+// nurse lets the call go and the newcomer stays where it was called.
+TEST_F(WardBench, APatientInTheRecordOfTheCalledOneThatLeftIsNotPutToBed)
+{
+    open_ward(2);
+    const uint16_t p = send_to_ward();
+    bool called = false;
+    for (int f = 0; f < 1500 && !called; ++f) {
+        frame();
+        const Thing& n = *thing_record(nurse);
+        called = n.partner == p && n.step_count == 1 && thing_record(p)->state != PATIENT_CALLED_IN;
+    }
+    ASSERT_TRUE(called) << "the nurse called the patient in";
+    thing_record(p)->state = PATIENT_VANISH;
+    for (int f = 0; f < 5 && thing_record(p)->kind == THING_PATIENT; ++f)
+        frame();
+    ASSERT_NE(+thing_record(p)->kind, THING_PATIENT) << "it left the world";
+    const uint16_t newcomer = create_patient(start_cell(0), 16, 0);
+    ASSERT_EQ(newcomer, p) << "the next patient takes the free record";
+    Thing& t = *thing_record(newcomer);
+    t.state = PATIENT_CALLED_IN;
+    const uint16_t x = t.x, y = t.y;
+    for (int f = 0; f < 300 && thing_record(nurse)->step_count == 1; ++f)
+        frame();
+    EXPECT_EQ(+t.state, PATIENT_CALLED_IN) << "it waits for whoever called it";
+    EXPECT_EQ(+t.x, +x);
+    EXPECT_EQ(+t.y, +y);
+    EXPECT_EQ(+t.room, 0u) << "it is not in the ward";
+    EXPECT_NE(+thing_record(nurse)->partner, newcomer);
+    EXPECT_EQ(+thing_record(nurse)->step_count, 0) << "the nurse is free again";
+}
+
 } // namespace
