@@ -27,7 +27,9 @@
 #include "game/settings/player_details.h"
 #include "game/sim/disasters.h"
 #include "game/sim/level_tables.h"
+#include "game/ui/menus.h"
 #include "game/ui/panel/advisor.h"
+#include "game/ui/ui_hooks.h"
 #include "game/ui/panel/control_panel.h"
 #include "game/ui/window_rects.h"
 #include "game/ui/windows/build_room.h"
@@ -447,6 +449,35 @@ TEST_F(SampleTexts, TheScreensMenusItemsNameTheScreensTheirKeysOpen)
     for (int d = 0; d < 8; ++d)
         EXPECT_EQ(std::string(language_text(22, first + d)), std::string(language_text(31, names[d])))
             << "the item of F" << d + 1;
+}
+
+// The game starts at the players' default speed, which the speed submenu
+// (section 22 from string 114) ticks from the start: that item reads as the
+// normal speed, and each item names a speed of its own.
+TEST_F(SampleTexts, TheSpeedTickedAtTheStartReadsAsTheNormalSpeed)
+{
+    ASSERT_EQ(load_language_file(), 1);
+    default_player_details();
+    menu_state_reset();
+    // The menus read the player's details as the program gives them.
+    const UiHooks kept = ui_hooks();
+    ui_hooks().preference_byte = [](int offset) -> uint8_t* {
+        return offset >= 0 && offset < static_cast<int>(sizeof(PlayerDetails))
+                   ? reinterpret_cast<uint8_t*>(&player_details()) + offset
+                   : nullptr;
+    };
+    reset_menu_state();
+    ui_hooks() = kept;
+    int ticked = -1;
+    std::set<std::string> names;
+    for (int i = 0; i < SPEED_ITEMS; ++i) {
+        names.insert(language_text(22, 114 + i));
+        if (menu_state().speed_marks[i])
+            ticked = i;
+    }
+    ASSERT_GE(ticked, 0) << "the default speed is one of the items";
+    EXPECT_EQ(std::string(language_text(22, 114 + ticked)), "Normal");
+    EXPECT_EQ(names.size(), static_cast<size_t>(SPEED_ITEMS));
 }
 
 // Section 3 names the conditions by expertise row: the diseases 2 to 35
