@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -1122,6 +1123,40 @@ TEST_F(SampleTexts, TheBankManagersLabelsStandOnThePictureAboveWhatTheyName)
             EXPECT_LE(subject.y1 - label.y2, line_height) << "label " << k;
             EXPECT_TRUE(subject.x1 <= middle && middle <= subject.x2) << "label " << k;
         }
+}
+
+// The casebook (picture qdata/drugn01v) writes its six column headings
+// (section 30, strings 0 to 5, in capitals, font 14) each on one line
+// within its column; the columns' headings and value boxes stand on the
+// right page's paper, and the title (string 7) on a slip of the same paper
+// on the book's dark cover, so that its ink reads.
+TEST_F(SampleTexts, TheCasebooksTitleAndColumnsStandOnItsPaperAndItsHeadingsFit)
+{
+    ASSERT_EQ(load_language_file(), 1);
+    constexpr int HEADING_FONT = 14;
+    const std::vector<uint8_t> sprites = font_sprites(RESOLUTION_HIGH, HEADING_FONT);
+    const std::vector<uint8_t> picture = file_bytes("qdata/drugn01v.dat");
+    ASSERT_EQ(picture.size(), size_t{640 * 480});
+    const auto at = [&](int x, int y) { return picture[static_cast<size_t>(y * 640 + x)]; };
+    const uint8_t paper = at(400, 130); // the right page between the values and the icons
+    const int headings[6] = {UI_RECT_CB_HEADING_0, UI_RECT_CB_HEADING_1, UI_RECT_CB_HEADING_2,
+        UI_RECT_CB_HEADING_3, UI_RECT_CB_HEADING_4, UI_RECT_CB_HEADING_5};
+    const int values[6] = {UI_RECT_CB_VALUE_0, UI_RECT_CB_VALUE_1, UI_RECT_CB_VALUE_2, UI_RECT_CB_VALUE_3,
+        UI_RECT_CB_VALUE_4, UI_RECT_CB_VALUE_5};
+    for (const WindowLayout* layout : {&WINDOW_LAYOUT_HIGH, &WINDOW_LAYOUT_LOW})
+        for (int k = 0; k < 6; ++k) {
+            const UiRect& h = layout->rects[headings[k]];
+            const UiRect& v = layout->rects[values[k]];
+            std::string text = language_text(30, k);
+            for (char& c : text)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            EXPECT_LE(text_width(sprites, text), h.x2 - h.x1 + 1) << "\"" << text << "\"";
+            for (const UiRect* r : {&h, &v})
+                for (const auto& [x, y] : {std::pair{r->x1, r->y1}, std::pair{r->x2, r->y1}, std::pair{r->x2, r->y2}})
+                    EXPECT_EQ(at(x, y), paper) << "column " << k << " at " << x << "," << y;
+        }
+    const UiRect& title = WINDOW_LAYOUT_HIGH.rects[UI_RECT_CB_TITLE];
+    EXPECT_EQ(at((title.x1 + title.x2) / 2, (title.y1 + title.y2) / 2), paper);
 }
 
 // The room edit window's hints (section 2, entries 10 to 16) wrap to at
