@@ -1159,6 +1159,26 @@ TEST_F(SampleTexts, TheCasebooksTitleAndColumnsStandOnItsPaperAndItsHeadingsFit)
     EXPECT_EQ(at((title.x1 + title.x2) / 2, (title.y1 + title.y2) / 2), paper);
 }
 
+// The fax machine's keypad (picture qdata/fax01v) holds all sixteen keys
+// in its well: beside each key, left and right, lies the well's colour,
+// as between the first two keys.
+TEST_F(SampleTexts, TheFaxKeypadsWellHoldsEveryKey)
+{
+    const std::vector<uint8_t> picture = file_bytes("qdata/fax01v.dat");
+    ASSERT_EQ(picture.size(), size_t{640 * 480});
+    const auto at = [&](int x, int y) { return picture[static_cast<size_t>(y * 640 + x)]; };
+    const UiRect& first = WINDOW_LAYOUT_HIGH.rects[UI_RECT_FAX_KEY_185];
+    const uint8_t well = at(first.x2 + 2, (first.y1 + first.y2) / 2);
+    for (const WindowLayout* layout : {&WINDOW_LAYOUT_HIGH, &WINDOW_LAYOUT_LOW})
+        for (int key = UI_RECT_FAX_KEY_184; key <= UI_RECT_FAX_KEY_199; ++key) {
+            const UiRect& r = layout->rects[key];
+            const int middle = (r.y1 + r.y2) / 2;
+            ASSERT_LT(r.x2 + 2, 640) << "key " << key - UI_RECT_FAX_KEY_184 + 184;
+            EXPECT_EQ(at(r.x1 - 2, middle), well) << "left of key " << key - UI_RECT_FAX_KEY_184 + 184;
+            EXPECT_EQ(at(r.x2 + 2, middle), well) << "right of key " << key - UI_RECT_FAX_KEY_184 + 184;
+        }
+}
+
 // The room edit window's hints (section 2, entries 10 to 16) wrap to at
 // most the two lines their place above the buttons holds: 170 pixels of
 // font 1 at 640 x 480.
