@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -27,7 +28,9 @@
 #include "game/settings/player_details.h"
 #include "game/sim/disasters.h"
 #include "game/sim/level_tables.h"
+#include "game/ui/menus.h"
 #include "game/ui/panel/advisor.h"
+#include "game/ui/ui_hooks.h"
 #include "game/ui/panel/control_panel.h"
 #include "game/ui/window_rects.h"
 #include "game/ui/windows/build_room.h"
@@ -447,6 +450,35 @@ TEST_F(SampleTexts, TheScreensMenusItemsNameTheScreensTheirKeysOpen)
     for (int d = 0; d < 8; ++d)
         EXPECT_EQ(std::string(language_text(22, first + d)), std::string(language_text(31, names[d])))
             << "the item of F" << d + 1;
+}
+
+// The game starts at the players' default speed, which the speed submenu
+// (section 22 from string 114) ticks from the start: that item reads as the
+// normal speed, and each item names a speed of its own.
+TEST_F(SampleTexts, TheSpeedTickedAtTheStartReadsAsTheNormalSpeed)
+{
+    ASSERT_EQ(load_language_file(), 1);
+    default_player_details();
+    menu_state_reset();
+    // The menus read the player's details as the program gives them.
+    const UiHooks kept = ui_hooks();
+    ui_hooks().preference_byte = [](int offset) -> uint8_t* {
+        return offset >= 0 && offset < static_cast<int>(sizeof(PlayerDetails))
+                   ? reinterpret_cast<uint8_t*>(&player_details()) + offset
+                   : nullptr;
+    };
+    reset_menu_state();
+    ui_hooks() = kept;
+    int ticked = -1;
+    std::set<std::string> names;
+    for (int i = 0; i < SPEED_ITEMS; ++i) {
+        names.insert(language_text(22, 114 + i));
+        if (menu_state().speed_marks[i])
+            ticked = i;
+    }
+    ASSERT_GE(ticked, 0) << "the default speed is one of the items";
+    EXPECT_EQ(std::string(language_text(22, 114 + ticked)), "Normal");
+    EXPECT_EQ(names.size(), static_cast<size_t>(SPEED_ITEMS));
 }
 
 // Section 3 names the conditions by expertise row: the diseases 2 to 35
@@ -1090,6 +1122,60 @@ TEST_F(SampleTexts, TheBankManagersLabelsStandOnThePictureAboveWhatTheyName)
             EXPECT_GT(subject.y1, label.y2) << "label " << k;
             EXPECT_LE(subject.y1 - label.y2, line_height) << "label " << k;
             EXPECT_TRUE(subject.x1 <= middle && middle <= subject.x2) << "label " << k;
+        }
+}
+
+// The casebook (picture qdata/drugn01v) writes its six column headings
+// (section 30, strings 0 to 5, in capitals, font 14) each on one line
+// within its column; the columns' headings and value boxes stand on the
+// right page's paper, and the title (string 7) on a slip of the same paper
+// on the book's dark cover, so that its ink reads.
+TEST_F(SampleTexts, TheCasebooksTitleAndColumnsStandOnItsPaperAndItsHeadingsFit)
+{
+    ASSERT_EQ(load_language_file(), 1);
+    constexpr int HEADING_FONT = 14;
+    const std::vector<uint8_t> sprites = font_sprites(RESOLUTION_HIGH, HEADING_FONT);
+    const std::vector<uint8_t> picture = file_bytes("qdata/drugn01v.dat");
+    ASSERT_EQ(picture.size(), size_t{640 * 480});
+    const auto at = [&](int x, int y) { return picture[static_cast<size_t>(y * 640 + x)]; };
+    const uint8_t paper = at(400, 130); // the right page between the values and the icons
+    const int headings[6] = {UI_RECT_CB_HEADING_0, UI_RECT_CB_HEADING_1, UI_RECT_CB_HEADING_2,
+        UI_RECT_CB_HEADING_3, UI_RECT_CB_HEADING_4, UI_RECT_CB_HEADING_5};
+    const int values[6] = {UI_RECT_CB_VALUE_0, UI_RECT_CB_VALUE_1, UI_RECT_CB_VALUE_2, UI_RECT_CB_VALUE_3,
+        UI_RECT_CB_VALUE_4, UI_RECT_CB_VALUE_5};
+    for (const WindowLayout* layout : {&WINDOW_LAYOUT_HIGH, &WINDOW_LAYOUT_LOW})
+        for (int k = 0; k < 6; ++k) {
+            const UiRect& h = layout->rects[headings[k]];
+            const UiRect& v = layout->rects[values[k]];
+            std::string text = language_text(30, k);
+            for (char& c : text)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            EXPECT_LE(text_width(sprites, text), h.x2 - h.x1 + 1) << "\"" << text << "\"";
+            for (const UiRect* r : {&h, &v})
+                for (const auto& [x, y] : {std::pair{r->x1, r->y1}, std::pair{r->x2, r->y1}, std::pair{r->x2, r->y2}})
+                    EXPECT_EQ(at(x, y), paper) << "column " << k << " at " << x << "," << y;
+        }
+    const UiRect& title = WINDOW_LAYOUT_HIGH.rects[UI_RECT_CB_TITLE];
+    EXPECT_EQ(at((title.x1 + title.x2) / 2, (title.y1 + title.y2) / 2), paper);
+}
+
+// The fax machine's keypad (picture qdata/fax01v) holds all sixteen keys
+// in its well: beside each key, left and right, lies the well's colour,
+// as between the first two keys.
+TEST_F(SampleTexts, TheFaxKeypadsWellHoldsEveryKey)
+{
+    const std::vector<uint8_t> picture = file_bytes("qdata/fax01v.dat");
+    ASSERT_EQ(picture.size(), size_t{640 * 480});
+    const auto at = [&](int x, int y) { return picture[static_cast<size_t>(y * 640 + x)]; };
+    const UiRect& first = WINDOW_LAYOUT_HIGH.rects[UI_RECT_FAX_KEY_185];
+    const uint8_t well = at(first.x2 + 2, (first.y1 + first.y2) / 2);
+    for (const WindowLayout* layout : {&WINDOW_LAYOUT_HIGH, &WINDOW_LAYOUT_LOW})
+        for (int key = UI_RECT_FAX_KEY_184; key <= UI_RECT_FAX_KEY_199; ++key) {
+            const UiRect& r = layout->rects[key];
+            const int middle = (r.y1 + r.y2) / 2;
+            ASSERT_LT(r.x2 + 2, 640) << "key " << key - UI_RECT_FAX_KEY_184 + 184;
+            EXPECT_EQ(at(r.x1 - 2, middle), well) << "left of key " << key - UI_RECT_FAX_KEY_184 + 184;
+            EXPECT_EQ(at(r.x2 + 2, middle), well) << "right of key " << key - UI_RECT_FAX_KEY_184 + 184;
         }
 }
 

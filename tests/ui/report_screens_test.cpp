@@ -4,6 +4,8 @@
 // counted points, ranges, labels spread apart, line buttons and scales.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -28,6 +30,7 @@
 #include "game/world/thing_loop.h"
 #include "game/world/things.h"
 #include "library/keyboard.h"
+#include "library/text.h"
 #include "tests/shell/front_end_fixture.h"
 #include "tests/ui/ui_fixture.h"
 
@@ -213,6 +216,64 @@ TEST_F(ReportTest, TheReportViewsAHospitalLeavesWithItsCommandAndLeavesTheWorldA
     status_report_step();
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0], (PostedCommand{CMD_LEAVE_PANEL_SCREEN, 0, 0}));
+}
+
+// The pie stands near the screen's right edge, and a hospital's name runs
+// right of its segment's label point on the right side (left of it on the
+// left side): a label that would run past an edge is moved in so the whole
+// name shows on one line; one that fits stays at its point.
+TEST_F(ReportTest, EveryPieLabelShowsWholeOnTheScreen)
+{
+    struct Case {
+        int x, y, right;
+        const char* name;
+        int first; // the label's first column; -1: ends at the right edge
+    };
+    static const Case cases[MAX_PLAYERS] = {
+        {600, 52, 1, "NORTH BAY GENERAL", -1}, // runs past the right edge
+        {20, 250, 0, "HILLSIDE", 0},           // would start left of the screen
+        {460, 240, 1, "ELM", 460},             // fits right of its point
+        {600, 270, 0, "WEST END", -2},         // fits left of its point: ends at it
+    };
+    ui_hooks().draw_pie_chart = [](int, int, int, int, int, int count, UiPieSlice* slices) {
+        for (int i = 0; i < count && i < MAX_PLAYERS; ++i) {
+            slices[i].label_x = cases[i].x;
+            slices[i].label_y = cases[i].y;
+            slices[i].label_right = cases[i].right;
+        }
+    };
+    // The labels' font: glyphs of the fixture's size.
+    std::vector<datakit::IndexedImage> glyphs;
+    glyphs.emplace_back(3, GLYPH_HEIGHT, 0);
+    for (int c = '!'; c <= '~'; ++c)
+        glyphs.emplace_back(GLYPH_WIDTH, GLYPH_HEIGHT, FONT_COLOUR);
+    const std::string stem = font_name_list(RESOLUTION_HIGH)[38];
+    ASSERT_TRUE(datakit::write_sprite_sheet(platform::files().host_path(stem + ".tab"),
+                                            platform::files().host_path(stem + ".dat"),
+                                            datakit::make_font_sprites(glyphs, 0)));
+    for (int p = 0; p < MAX_PLAYERS; ++p)
+        std::snprintf(rodadezi_record(p)->name, sizeof rodadezi_record(p)->name, "%s", cases[p].name);
+    status_report_step();
+    ASSERT_EQ(status_report_state().step, STATUS_RUNNING);
+    select_font(38);
+    for (const Case& c : cases) {
+        const int width = GaTextStringWidth(c.name);
+        int glyph_pixels = 0;
+        for (const char* n = c.name; *n; ++n)
+            glyph_pixels += *n == ' ' ? 0 : GLYPH_WIDTH * GLYPH_HEIGHT;
+        int found = 0, left = 640, right = -1;
+        for (int y = c.y; y < c.y + GLYPH_HEIGHT; ++y)
+            for (int x = 0; x < 640; ++x)
+                if (pixel(x, y) == FONT_COLOUR) {
+                    ++found;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        EXPECT_EQ(found, glyph_pixels) << c.name << ": the whole name on its line";
+        const int first = c.first == -1 ? 640 - width : c.first == -2 ? c.x - width : c.first;
+        EXPECT_EQ(left, first) << c.name;
+        EXPECT_LT(right, 640) << c.name;
+    }
 }
 
 // ---- the graphs

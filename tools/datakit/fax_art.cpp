@@ -94,7 +94,8 @@ IndexedImage picture(const GamePalette& p, const WindowLayoutSource& layout)
     const Box first_key = box(layout, "fax_key_185");
     const Box last_key = box(layout, "fax_key_199");
     const int body_x = text.x - 40, body_y = text.y - 40;
-    const int body_r = last_key.x + last_key.w + 1;
+    // The body reaches past the keypad's well.
+    const int body_r = last_key.x + last_key.w + 13;
     const int body_b = lamp.y + lamp.h + 40;
     bevel_panel(img, body_x, body_y, body_r - body_x, body_b - body_y, p.shade("metal", 5), p.shade("metal", 7),
                 p.shade("metal", 2), false, p.shade("ink", 0));
@@ -108,9 +109,11 @@ IndexedImage picture(const GamePalette& p, const WindowLayoutSource& layout)
         fill_rect(img, text.x, y, text.w, 1, p.shade("paper", 6));
     // The keypad's well and its little window above the keys.
     const int pad_x = first_key.x - 8, pad_y = first_key.y - 46;
-    bevel_panel(img, pad_x, pad_y, body_r - 4 - pad_x, last_key.y + last_key.h + 8 - pad_y, p.shade("metal", 3),
+    // Its well reaches as far past the last column as before the first.
+    const int pad_r = last_key.x + last_key.w + 8;
+    bevel_panel(img, pad_x, pad_y, pad_r - pad_x, last_key.y + last_key.h + 8 - pad_y, p.shade("metal", 3),
                 p.shade("metal", 1), p.shade("metal", 6), true);
-    bevel_panel(img, pad_x + 6, pad_y + 6, body_r - 16 - pad_x, 26, p.shade("go", 1), p.shade("ink", 0),
+    bevel_panel(img, pad_x + 6, pad_y + 6, pad_r - 12 - pad_x, 26, p.shade("go", 1), p.shade("ink", 0),
                 p.shade("go", 3), true);
     for (int k = KEY_FIRST; k <= KEY_LAST; ++k) {
         const Box b = box(layout, "fax_key_" + std::to_string(k));

@@ -353,6 +353,11 @@ IndexedImage casebook_picture(const GamePalette& p, const WindowLayoutSource& la
                 false, p.shade("ink", 0));
     bevel_panel(img, 16, 36, 240, 384, p.shade("paper", 6), p.shade("paper", 7), p.shade("paper", 3), false);
     bevel_panel(img, 256, 36, 368, 384, p.shade("paper", 6), p.shade("paper", 7), p.shade("paper", 3), false);
+    // The title's label, a slip of the pages' paper on the cover, so that
+    // the ink of the title reads on it.
+    const Box title = box(layout, "cb_title");
+    bevel_panel(img, title.x - 4, title.y, title.w + 8, title.h, p.shade("paper", 6), p.shade("paper", 7),
+                p.shade("paper", 3), false);
     const Box selected = box(layout, "cb_rows");
     fill_rect(img, selected.x, selected.y + 8 * selected.h, selected.w, selected.h, p.shade("paper", 4));
     for (int k = 0; k < 6; ++k) {

@@ -165,9 +165,13 @@ void draw_pie(const StatusReportState& s, const bool shown[MAX_PLAYERS])
             continue;
         char name[sizeof h->name];
         std::snprintf(name, sizeof name, "%s", h->name);
-        // A label on the left of the pie ends at its point.
+        // A label on the left of the pie ends at its point. The pie stands
+        // near the screen's right edge: a label that would run past either
+        // edge is moved in until the whole name shows.
         ui_hooks().select_font(FONT_LARGE);
-        const int x = slices[i].label_right ? slices[i].label_x : slices[i].label_x - GaTextStringWidth(name);
+        const int width = GaTextStringWidth(name);
+        const int at = slices[i].label_right ? slices[i].label_x : slices[i].label_x - width;
+        const int x = std::clamp(at, 0, std::max(0, ga_screen().screen_width - width));
         draw_text_in(name, FONT_LARGE, TEXT_OWN_COLOURS, x, slices[i].label_y, screen_rect(), GA_DRAW_TEXT_LEFT);
     }
 }
