@@ -57,6 +57,49 @@ TEST_F(StaffRestBench, ARestedNurseGoesOutOfTheStaffRoomAndBackToHerRoomsCall)
     EXPECT_EQ(+thing_record(nurse)->state, STAFF_ROOM_DUTY);
 }
 
+// A rested nurse of a hospital with a ward is sent to the ward: she walks
+// out of the staff room by its door and on to the ward, where she takes the
+// post when it is free; when another nurse holds it she is idle outside,
+// never left standing in the staff room.
+class RestedNurseWithAWardBench : public SimBench, public testing::WithParamInterface<bool> {};
+
+TEST_P(RestedNurseWithAWardBench, WalksOutOfTheStaffRoomToTheWard)
+{
+    const bool ward_staffed = GetParam();
+    start(BenchLevel::staffed(2, 0, 0, 0, {}));
+    without_rivals();
+    post(0, CMD_RESET_COUNTDOWN);
+    run(1);
+    const uint16_t ward = build_room(0, ROOM_KIND_WARD, 0, 0, 5, 5);
+    const uint16_t staff_room = build_room(0, ROOM_STAFF_ROOM, 12, 0, 15, 3);
+    if (ward_staffed) {
+        const uint16_t other = hire(0, STAFF_NURSE, room_cell(0, 2, 2));
+        run(20);
+        ASSERT_EQ(+thing_record(other)->room, ward);
+    }
+    const uint16_t nurse = hire(0, STAFF_NURSE, room_cell(0, 13, 1));
+    run(5);
+    ASSERT_EQ(+thing_record(nurse)->room, staff_room);
+    ASSERT_EQ(+thing_record(nurse)->state, STAFF_STATE_RESTING);
+    thing_record(nurse)->staff.tiredness = 300;
+    bool rested = false, out = false, in_ward = false;
+    for (int f = 0; f < 8000 && !(out && (ward_staffed || in_ward)); ++f) {
+        frame();
+        const Thing& t = *thing_record(nurse);
+        rested = rested || t.staff.tiredness == 0;
+        out = out || (rested && t.room != staff_room);
+        in_ward = in_ward || (t.room == ward && t.state == STAFF_WARD);
+    }
+    ASSERT_TRUE(rested);
+    EXPECT_TRUE(out) << "rested, she leaves the staff room (state " << +thing_record(nurse)->state << ")";
+    EXPECT_EQ(in_ward, !ward_staffed) << "she takes the ward's free post";
+}
+
+INSTANTIATE_TEST_SUITE_P(Wards, RestedNurseWithAWardBench, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& i) {
+                             return std::string(i.param ? "staffed" : "free");
+                         });
+
 struct RestedDoctorCase {
     const char* name;
     uint16_t qualifications;
