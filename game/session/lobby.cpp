@@ -12,6 +12,7 @@
 #include "game/session/network_setup.h"
 #include "game/settings/language.h"
 #include "game/sound/sound.h"
+#include "game/view/zoom_boxes.h"
 #include "library/clock.h"
 #include "library/keyboard.h"
 #include "library/screen.h"
@@ -111,7 +112,15 @@ void leave_lobby(int player)
         stop_network_service();
         n.phase = NET_PHASE_IDLE;
         hide_setup_panels(PANEL_LEVEL_SET | PANEL_CHAT | PANEL_NET_LEVEL);
-        show_setup_panels(PANEL_SERVICE | (was_open & (PANEL_SERIAL_IRQ | PANEL_MODEM_IRQ)));
+        // A serial or modem panel comes back with its interrupt list, which
+        // hosting or joining closed: the link's settings are the player's
+        // again.
+        uint32_t settings = 0;
+        if (was_open & PANEL_SERIAL)
+            settings |= PANEL_SERIAL_IRQ;
+        if (was_open & PANEL_MODEM)
+            settings |= PANEL_MODEM_IRQ;
+        show_setup_panels(PANEL_SERVICE | settings);
         clear_lobby_records();
         if (was_open & PANEL_IPX) {
             if (!init_network_service(SERVICE_IPX, nullptr, MAX_PLAYERS)) {
@@ -123,16 +132,40 @@ void leave_lobby(int player)
     choose_net_host(player);
 }
 
+// The host's part of the level choice: no more players come in, and the
+// level panel lists the levels for the players there are.
+void open_host_level_choice()
+{
+    GaNetwork_EnableNewPlayers(0);
+    open_net_level_panel(count_network_players());
+}
+
 void begin_level_choice()
 {
     NetworkSetupState& n = network_setup_state();
     n.phase = NET_PHASE_CHOOSING;
-    if (local_player() == session_state().host_index) {
-        GaNetwork_EnableNewPlayers(0);
-        open_net_level_panel(count_network_players());
-    } else {
+    if (local_player() == session_state().host_index)
+        open_host_level_choice();
+    else
         show_network_message(NET_TEXT_HOST_CHOOSING);
+}
+
+// The host that was choosing the level went (its program ended, its line
+// cut) and two players or more are left: the player that took its role
+// takes over the choice, its panels as they were under the waiting
+// message and the level panel read for the players left. The others go on
+// waiting for it.
+void take_over_level_choice()
+{
+    NetworkSetupState& n = network_setup_state();
+    if (n.phase != NET_PHASE_CHOOSING || local_player() != session_state().host_index ||
+        (open_setup_panels() & PANEL_NET_LEVEL))
+        return;
+    if (open_setup_panels() & PANEL_MESSAGE) {
+        init_zoom_boxes(n.saved_panels);
+        n.message[0] = '\0';
     }
+    open_host_level_choice();
 }
 
 // A level choice that has lost every other player (its line cut, its
@@ -198,6 +231,7 @@ void lobby_exchange()
         }
     }
     leave_choice_left_alone();
+    take_over_level_choice();
 }
 
 void apply_chat_key(uint8_t key, bool shifted, int player)

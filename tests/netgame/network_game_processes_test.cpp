@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -152,6 +154,53 @@ TEST(NetworkLobby, WhenTheHostLeavesTheFirstPlayerLeftHostsOnIpx)
     expect_lock_step({o[1], o[2]}, 2, 400);
     EXPECT_EQ(o[1].local, 1);
     EXPECT_EQ(o[2].local, 2);
+}
+
+// Three machines meet in the lobby, the host begins the level choice and
+// goes (killed, without a word) before it chooses. The two left drop it
+// after the library's time-outs; the first guest takes the host's role and
+// the choice, and its level button (which did nothing while it was a guest
+// but close its waiting message) starts a game of two with the other guest,
+// which they play in step. The host's library log tells the test when the
+// choice has begun: the host then takes no more players (nor answers a
+// joiner's query; it counted three before).
+TEST(NetworkLobby, WhenTheHostGoesDuringTheLevelChoiceTheFirstGuestChoosesAndTheTwoPlay)
+{
+    Game game("choice-host-goes");
+    IpxPorts ports(3);
+    const std::string log_prefix =
+        (fs::temp_directory_path() / ("netgame-choice-host-" + std::to_string(::getpid()) + "-")).string();
+    Script host = host_script(NAMES[0], IPX_SERVICE, 0);
+    for (int i = 0; i < 40; ++i)
+        host.click(140000 + 1000 * i, SECOND_BUTTON);
+    Script first = join_script(NAMES[1], IPX_SERVICE);
+    for (uint32_t t = 22000; t < 900000; t += 1000)
+        first.click(t, LEVEL_BUTTON);
+    const Script scripts[] = {host, first, join_script(NAMES[2], IPX_SERVICE, LATE_JOIN_TRIES)};
+    for (size_t i = 0; i < 3; ++i) {
+        std::vector<std::string> settings = ports.settings(i);
+        settings.push_back(i == 0 ? "HOSPITAL_NET_LOG=" + log_prefix : "HOSPITAL_TICKS=400");
+        game.start(scripts[i], settings);
+    }
+    harness::Process& h = game.process(0);
+    const fs::path log = log_prefix + std::to_string(h.pid()) + ".log";
+    ASSERT_TRUE(ports.gather(game, 60000, {2}));
+    ASSERT_TRUE(ports.wait_for_players(0, 2, 120000)) << "the first guest did not join";
+    game.process(2).signal(SIGCONT);
+    ASSERT_TRUE(ports.wait_for_players(0, 3, 120000)) << "the second guest did not join in time";
+    const auto choosing = [&] {
+        std::ifstream in(log);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return text.find("NEW PLAYERS ARE NOT ALLOWED TO JOIN") != std::string::npos;
+    };
+    const bool began = wait_until(choosing, LIMIT_MS);
+    h.signal(SIGKILL);
+    fs::remove(log);
+    ASSERT_TRUE(began) << "the host never began the level choice:\n" << h.output();
+    const std::vector<Outcome> o = {outcome_of(game.process(1), LIMIT_MS), outcome_of(game.process(2), LIMIT_MS)};
+    expect_lock_step(o, 2, 400);
+    EXPECT_EQ(o[0].local, 1);
+    EXPECT_EQ(o[1].local, 2);
 }
 
 // The lobby's chat history box on the set-up screen.

@@ -218,6 +218,47 @@ TEST_F(LobbyTest, LeavingStopsOnlyTheMachineThatLeftOrASerialGuestWhoseHostLeft)
     }
 }
 
+// Hosting or joining over a serial line or a modem closes the link's
+// interrupt list; a machine that stops in the lobby (its own leave, or a
+// guest whose host left) is back at its link's settings, the list among
+// them. A host whose guest left stays in the session, its list closed.
+TEST_F(LobbyTest, AMachineThatStopsInTheLobbyGetsItsLinksInterruptListBack)
+{
+    const struct {
+        const char* what;
+        uint32_t panel;
+        uint32_t list;
+        int local;
+        int leaver;
+        bool list_open;
+    } cases[] = {
+        {"a serial guest's own leave", PANEL_SERIAL, PANEL_SERIAL_IRQ, 1, 1, true},
+        {"a serial guest whose host left", PANEL_SERIAL, PANEL_SERIAL_IRQ, 1, 0, true},
+        {"a serial host's own leave", PANEL_SERIAL, PANEL_SERIAL_IRQ, 0, 0, true},
+        {"a modem guest's own leave", PANEL_MODEM, PANEL_MODEM_IRQ, 1, 1, true},
+        {"a modem host whose guest left", PANEL_MODEM, PANEL_MODEM_IRQ, 0, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<LobbyMachine> machines(2);
+        for (int m = 0; m < 2; ++m) {
+            in_lobby(2, m);
+            lobby_state_reset();
+            init_zoom_boxes(PANEL_BASE | c.panel | PANEL_CHAT | (m == 0 ? PANEL_LEVEL_SET : 0u));
+            machines[m].save();
+        }
+        machines[c.leaver].load();
+        local_lobby_record().code = LOBBY_LEAVE;
+        machines[c.leaver].save();
+        exchange_frame(machines);
+        machines[c.local].load();
+        const uint32_t open = open_setup_panels();
+        EXPECT_TRUE(open & c.panel);
+        EXPECT_EQ((open & c.list) != 0, c.list_open);
+        EXPECT_FALSE(open & (PANEL_SERIAL_IRQ | PANEL_MODEM_IRQ) & ~c.list) << "the other link's list";
+    }
+}
+
 TEST_F(LobbyTest, AnIpxServiceThatCannotRestartAfterLeavingSaysSo)
 {
     provider_factories().ipx = nullptr;
@@ -289,6 +330,64 @@ TEST_F(LobbyTest, ALevelChoiceLeftWithOnePlayerGoesBackToTheServicePanel)
         EXPECT_EQ(open & (PANEL_SERVICE | PANEL_SERIAL), PANEL_SERVICE | PANEL_SERIAL);
         EXPECT_FALSE(open & (PANEL_MESSAGE | PANEL_NET_LEVEL | PANEL_CHAT | PANEL_LEVEL_SET));
         EXPECT_EQ(count_network_players(), 0);
+    }
+}
+
+// The host goes (its program ended, its line cut) while it chooses the
+// level of a game of three on IPX: the two left can still play. The first
+// of them, which the library makes the host, takes over the choice: its
+// waiting message gives way to the panels it had and the level panel, read
+// for two players; the other goes on waiting. The new host's level button
+// then starts both with two players.
+TEST_F(LobbyTest, WhenTheHostGoesDuringTheLevelChoiceTheNextPlayerChoosesForThoseLeft)
+{
+    ASSERT_EQ(GaDirCreate("levels"), 1);
+    for (const auto& [file, list] : {std::pair<const char*, std::string>{"levels/net2.dat", "#01\r\nA\r\n&0TWO\r\n"},
+                                     {"levels/net3.dat", "#02\r\nB\r\n&0THREE\r\n#03\r\nC\r\n&0OTHER\r\n"}})
+        ASSERT_TRUE(startup_files::write(file, std::vector<uint8_t>(list.begin(), list.end())));
+    constexpr uint32_t LOBBY_PANELS = PANEL_BASE | PANEL_IPX | PANEL_CHAT;
+    std::vector<LobbyMachine> machines(3);
+    for (int m = 0; m < 3; ++m) {
+        in_lobby(3, m);
+        lobby_state_reset();
+        network_setup_state().message[0] = '\0';
+        init_zoom_boxes(LOBBY_PANELS | (m == 0 ? PANEL_LEVEL_SET : 0u));
+        machines[m].save();
+    }
+    machines[0].load();
+    local_lobby_record().code = LOBBY_LEVEL_CHOICE;
+    machines[0].save();
+    exchange_frame(machines);
+    machines[0].load();
+    ASSERT_EQ(net_level_state().count, 2) << "the host's panel lists the levels for three";
+
+    std::vector<LobbyMachine> left = {machines[1], machines[2]};
+    for (LobbyMachine& m : left) {
+        m.load();
+        ASSERT_EQ(network_setup_state().phase, NET_PHASE_CHOOSING);
+        ASSERT_EQ(open_setup_panels(), PANEL_MESSAGE);
+        session_state().players[0].active = 0;
+        m.save();
+    }
+    exchange_frame(left);
+    left[0].load();
+    EXPECT_EQ(+session_state().host_index, 1);
+    EXPECT_EQ(network_setup_state().phase, NET_PHASE_CHOOSING);
+    EXPECT_EQ(open_setup_panels(), LOBBY_PANELS | PANEL_NET_LEVEL);
+    ASSERT_EQ(net_level_state().count, 1) << "the levels for two";
+    EXPECT_EQ(net_level_state().entries[0].level, 1);
+    net_level_button(0);
+    left[0].save();
+    left[1].load();
+    EXPECT_EQ(network_setup_state().phase, NET_PHASE_CHOOSING);
+    EXPECT_EQ(open_setup_panels(), PANEL_MESSAGE);
+    EXPECT_EQ(std::string(network_setup_state().message), text(NET_TEXT_HOST_CHOOSING));
+
+    exchange_frame(left);
+    for (LobbyMachine& m : left) {
+        m.load();
+        EXPECT_EQ(network_setup_state().phase, NET_PHASE_STARTING);
+        EXPECT_EQ(player_state().player_count, 2);
     }
 }
 
