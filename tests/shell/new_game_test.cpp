@@ -464,7 +464,7 @@ TEST_F(NewGameTest, EverySampleLevelStartsWithItsOwnSettingsAndEntrances)
     int last_land_cost = 0, last_cures = 0, last_conditions = 0;
     for (int level = 1; level <= LETTER_LAST_LEVEL; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
-        char own[16];
+        char own[32];
         std::snprintf(own, sizeof own, "FULL%2.2d.sam", level);
         const std::string map = "level.l" + std::to_string(level);
         for (const std::string& name : {map, std::string(own)})
@@ -573,7 +573,7 @@ TEST_F(NewGameTest, EverySampleLevelStartsWithItsHospitalOnTheMapTheSameEveryRun
                                std::filesystem::copy_options::overwrite_existing);
     for (int level = 1; level <= LETTER_LAST_LEVEL; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
-        char settings[16];
+        char settings[32];
         std::snprintf(settings, sizeof settings, "FULL%2.2d.sam", level);
         const std::string map = "level.l" + std::to_string(level);
         for (const std::string& name : {map, std::string(settings)})
