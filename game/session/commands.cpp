@@ -90,6 +90,7 @@ bool exchange_records()
     if (!slot_active(session_state().host_index))
         choose_net_host(-1);
     level_end_players_left(count_network_players());
+    net_pause_players_left();
 
     // Sync check against the host's value; 0 means not yet in step.
     const SessionState& session = session_state();

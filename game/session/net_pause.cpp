@@ -1,6 +1,7 @@
 #include "game/session/net_pause.h"
 
 #include "game/core/rodadezi.h"
+#include "game/core/session.h"
 #include "game/display/cursor.h"
 #include "game/display/display.h"
 #include "game/display/font_cache.h"
@@ -78,6 +79,14 @@ void net_resume(int player)
         select_cursor_sprite(s.pointer_kind);
     }
     mark_screen_dirty(0, 0, display_width(), display_height(), 3);
+}
+
+void net_pause_players_left()
+{
+    NetPauseState& s = net_pause_state();
+    for (int p = 0; p < MAX_PLAYERS; ++p)
+        if (s.flags[p] && !slot_active(p))
+            net_resume(p);
 }
 
 void draw_net_wait_box()

@@ -20,6 +20,9 @@ bool any_player_paused();
 // mode and enters MODE_NETWORK_WAIT; the last resume restores it.
 void net_pause(int player);
 void net_resume(int player);
+// A paused player whom the library dropped (its program ended, its line
+// cut) will never resume: its pause ends as its resume would end it.
+void net_pause_players_left();
 // Ends a network game that only one player is left in; true when it did.
 bool drop_to_single_player();
 // The box listing the paused players, over the screen.

@@ -1023,6 +1023,9 @@ struct KillAt {
     uint32_t kill_tick = 100;
     uint32_t end_tick = 200;
     bool fastest = false;
+    // When not 0: the victim's display goes away at the kill tick for this
+    // many frames (every machine waits for it), and it is killed while away.
+    uint32_t away_frames = 0;
 };
 
 void two_play_on_after_one_is_killed(const std::string& name, size_t victim_index, const KillAt& at = {})
@@ -1048,6 +1051,9 @@ void two_play_on_after_one_is_killed(const std::string& name, size_t victim_inde
         std::vector<std::string> settings = ports.settings(i);
         settings.push_back("HOSPITAL_TICKS=" + std::to_string(END_TICK));
         settings.push_back("HOSPITAL_TICK_REPORT=" + std::to_string(REPORT_STEP));
+        if (at.away_frames && i == victim_index)
+            settings.push_back("HOSPITAL_DISPLAY_AWAY=" + std::to_string(KILL_TICK) + "," +
+                               std::to_string(at.away_frames));
         game.start(scripts[i], settings);
     }
     ASSERT_TRUE(ports.gather(game, 60000, {2}));
@@ -1060,6 +1066,10 @@ void two_play_on_after_one_is_killed(const std::string& name, size_t victim_inde
         return !r.empty() && r.back().tick >= KILL_TICK;
     };
     ASSERT_TRUE(wait_until(victim_at_kill_tick, LIMIT_MS)) << victim.output();
+    // A display that went away sends its pause in the next frame: the
+    // others take it in before the victim goes.
+    if (at.away_frames)
+        ::usleep(2000000);
     victim.signal(SIGKILL);
     const std::vector<TickReport> last_seen = tick_reports(victim);
     EXPECT_LT(last_seen.back().tick, END_TICK);
@@ -1112,6 +1122,16 @@ TEST(DesertedGame, AGuestKilledAtTheYearEndDoesNotHoldTheOthers)
     at.end_tick = at.kill_tick + 2 * at.report_step; // a report at the end
     at.fastest = true;
     two_play_on_after_one_is_killed("deserted3yearend", 2, at);
+}
+
+// A guest's display goes away (every machine waits for it) and the guest
+// is killed before it comes back: its resume never comes, and the two left
+// stop waiting for it once they have dropped it and play on in step.
+TEST(DesertedGame, AGuestKilledWhileTheOthersWaitForItsDisplayDoesNotHoldThem)
+{
+    KillAt at;
+    at.away_frames = 1000000;
+    two_play_on_after_one_is_killed("deserted3away", 2, at);
 }
 
 TEST(DesertedGame, AMachineLeftAloneDropsToASinglePlayerGame)

@@ -307,6 +307,35 @@ TEST_F(ProcessCommandsTest, PauseInAnyRecordIsServedAloneAndEndsTheFrame)
     EXPECT_EQ(main_loop_state().mode, MODE_NETWORK_WAIT);
 }
 
+// A player whose display went away (paused by its command) is dropped by
+// the library before it comes back: its resume will never come, and the
+// others would wait for ever. The pause ends at the exchange that finds it
+// gone, and the frame's commands run; another player's pause still holds.
+TEST_F(ProcessCommandsTest, APausedPlayerWhoIsDroppedNoLongerHoldsTheGame)
+{
+    go_network(4, 0);
+    main_loop_state().mode = MODE_GAME;
+    compose(2, CMD_NET_PAUSE);
+    process_commands();
+    ASSERT_EQ(main_loop_state().mode, MODE_NETWORK_WAIT);
+    compose(1, CMD_NET_PAUSE);
+    process_commands();
+
+    std::memset(composite, 0, sizeof composite);
+    session_state().players[2].active = 0;
+    process_commands();
+    EXPECT_EQ(net_pause_state().flags[2], 0);
+    EXPECT_EQ(main_loop_state().mode, MODE_NETWORK_WAIT) << "player 1 still waits";
+
+    session_state().players[1].active = 0;
+    hospital(0).loan = 0;
+    compose(0, CMD_TAKE_LOAN);
+    process_commands();
+    EXPECT_FALSE(any_player_paused());
+    EXPECT_EQ(main_loop_state().mode, MODE_GAME);
+    EXPECT_EQ(+hospital(0).loan, 5000);
+}
+
 TEST_F(ProcessCommandsTest, ResumeWithoutPauseLeavesTheMode)
 {
     go_network(2, 0);
