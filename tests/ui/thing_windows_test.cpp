@@ -427,7 +427,17 @@ TEST_F(ThingWindowTest, TheMachineWindowsBarAndReplaceRule)
     EXPECT_EQ(strength_bar_columns(50, 0, 140), 0);
 
     Thing& m = thing(30, THING_OBJECT, 1);
-    (void)m;
+    // The bar follows the machine's own wear: research raised the kind's
+    // strength for new and replaced machines, and repairs lowered this
+    // one's, but it breaks down at its own strength.
+    m.object.strength = 12;
+    m.object.uses = 11;
+    rodadezi_record(local_player())->object_kinds[1].strength = 47;
+    EXPECT_EQ(machine_bar_figure(m), 8);
+    m.object.uses = 3;
+    EXPECT_EQ(machine_bar_figure(m), 75);
+    m.object.uses = 12;
+    EXPECT_EQ(machine_bar_figure(m), 0) << "worn out";
     Rodadezi* h = rodadezi_record(local_player());
     h->object_kinds[1].price = 500;
     Window* w = show(SLOT_MACHINE, 30);

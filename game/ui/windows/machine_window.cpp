@@ -53,12 +53,6 @@ const char* kind_name(int kind)
     return type ? ui_text(SECTION_OBJECT_NAMES, type->text) : "";
 }
 
-const RodadeziObjectKind* owner_kind(const Thing& t)
-{
-    Rodadezi* h = rodadezi_record(t.owner);
-    return h && t.sub_kind < OBJECT_KIND_COUNT ? &h->object_kinds[t.sub_kind] : nullptr;
-}
-
 uint16_t next_machine(uint16_t thing)
 {
     const Thing* t = thing_record(thing);
@@ -130,6 +124,14 @@ int machine_strength_left(int32_t strength, int32_t uses)
     return static_cast<int>((int64_t{strength} - uses) * 100 / strength);
 }
 
+int machine_bar_figure(const Thing& machine)
+{
+    // Against the machine's own strength, at which it breaks down: the
+    // hospital's strength for the kind is what a new or replaced machine
+    // gets, and research raises it while repairs lower a machine's own.
+    return machine_strength_left(machine.object.strength, machine.object.uses);
+}
+
 void machine_window_click(Window* window, Button*)
 {
     const uint16_t machine = slot_thing(SLOT_MACHINE);
@@ -158,8 +160,7 @@ void draw_machine_window(Window* window)
         std::snprintf(text, sizeof text, "%d", static_cast<int>(room->patient_count));
         draw_text_area(text, window_area(window, UI_RECT_MACHINE_PATIENTS));
     }
-    const RodadeziObjectKind* kind = owner_kind(*t);
-    const int left = kind ? machine_strength_left(kind->strength, t->object.uses) : 0;
+    const int left = machine_bar_figure(*t);
     const UiRect bar = window_area(window, UI_RECT_MACHINE_STRENGTH);
     const int columns = strength_bar_columns(left, 100, bar.x2 - bar.x1 + 1);
     const GaSprite* column =

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+struct Thing;
+
 struct Window;
 struct Button;
 struct JobList;
@@ -24,6 +26,9 @@ int strength_bar_columns(int value, int range, int width);
 // The machine's strength left in percent: (strength - uses) x 100 /
 // strength; 0 for a strength of 0 or uses past it.
 int machine_strength_left(int32_t strength, int32_t uses);
+// The figure the window's bar shows for the machine: its own strength
+// left, in percent.
+int machine_bar_figure(const Thing& machine);
 
 void machine_window_click(Window* window, Button* button);
 void draw_machine_window(Window* window);
