@@ -371,8 +371,9 @@ TEST_F(ThingWindowTest, SendHomeAndQueueFollowThePatient)
         p.patient.health = c.health;
         click_button(w, PATIENT_SEND_HOME);
         EXPECT_EQ(posted.size(), c.sent ? 1u : 0u) << int(c.flags) << " " << c.health;
-        if (c.sent)
+        if (c.sent) {
             EXPECT_EQ(posted.front(), (PostedCommand{CMD_SEND_HOME, 12, 0}));
+        }
     }
     click_button(w, PATIENT_QUEUE);
     EXPECT_TRUE(posted.empty());
