@@ -50,15 +50,6 @@ struct Emergencies : SimBench {
         while (day() == d)
             frame();
     }
-    // The sequence number of the player's newest call of the kind, 0 none.
-    static uint16_t newest_call(int kind, int p)
-    {
-        uint16_t newest = 0;
-        for (int i = 1; i < PLAYER_CALLS; ++i)
-            if (const PlayerCall* c = player_call(i); c && c->kind == kind && c->player == p && c->sequence > newest)
-                newest = c->sequence;
-        return newest;
-    }
     static int helicopters()
     {
         int n = 0;

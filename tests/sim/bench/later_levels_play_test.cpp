@@ -60,30 +60,6 @@ struct LaterPlay : SimBench {
         frame();
         return staff;
     }
-    static const PlayerCall* first_call(int kind)
-    {
-        for (int i = 1; i < PLAYER_CALLS; ++i)
-            if (const PlayerCall* c = player_call(i); c && c->kind == kind && c->player == 0)
-                return c;
-        return nullptr;
-    }
-    void answer_call(const PlayerCall& call, int choice)
-    {
-        const uint16_t argument = call.argument;
-        post(0, CMD_PLAYER_CALL, call.kind, call.sequence);
-        frame();
-        post(0, CMD_FAX_REPLY, static_cast<uint16_t>(choice), argument);
-        frame();
-        main_loop_state().mode = MODE_GAME;
-    }
-    static uint16_t newest_call(int kind)
-    {
-        uint16_t newest = 0;
-        for (int i = 1; i < PLAYER_CALLS; ++i)
-            if (const PlayerCall* c = player_call(i); c && c->kind == kind && c->player == 0 && c->sequence > newest)
-                newest = c->sequence;
-        return newest;
-    }
 };
 
 TEST_F(LaterPlay, FourteenMonthsOfResearchSurgeryPsychiatryAndEvents)

@@ -85,6 +85,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/command_codes.h"
 #include "game/core/memory_areas.h"
 #include "game/core/players.h"
 #include "game/core/rodadezi.h"
@@ -406,6 +407,34 @@ struct SimBench : LevelTest {
     {
         for (int f = 0; f < frames; ++f)
             frame();
+    }
+
+    // Player p's first call of the kind, none when it has none.
+    static const PlayerCall* first_call(int kind, int p = 0)
+    {
+        for (int i = 1; i < PLAYER_CALLS; ++i)
+            if (const PlayerCall* c = player_call(i); c && c->kind == kind && c->player == p)
+                return c;
+        return nullptr;
+    }
+    // The sequence number of player p's newest call of the kind, 0 none.
+    static uint16_t newest_call(int kind, int p = 0)
+    {
+        uint16_t newest = 0;
+        for (int i = 1; i < PLAYER_CALLS; ++i)
+            if (const PlayerCall* c = player_call(i); c && c->kind == kind && c->player == p && c->sequence > newest)
+                newest = c->sequence;
+        return newest;
+    }
+    // Player 0's call icon clicked, which opens its fax, and the fax answered.
+    void answer_call(const PlayerCall& call, int choice)
+    {
+        const uint16_t argument = call.argument;
+        post(0, CMD_PLAYER_CALL, call.kind, call.sequence);
+        frame();
+        post(0, CMD_FAX_REPLY, static_cast<uint16_t>(choice), argument);
+        frame();
+        main_loop_state().mode = MODE_GAME;
     }
 
     // A room of the kind over columns room_x(p, dx1)..room_x(p, dx2) and
