@@ -15,7 +15,9 @@
 #include "game/sim/event_state.h"
 #include "game/ui/panel/advisor.h"
 #include "game/view/world_view.h"
+#include "game/world/map.h"
 #include "game/world/parcels.h"
+#include "game/world/player_calls.h"
 
 SaveRegions& save_regions()
 {
@@ -95,7 +97,41 @@ static_assert(sizeof(AwardsState) == SAVE_ROW_LENGTH[ROW_AWARDS]);
 static_assert(sizeof(EventState) == SAVE_ROW_LENGTH[ROW_EVENTS]);
 static_assert(sizeof(AdvisorState::saved_flags) == SAVE_ROW_LENGTH[ROW_SHARED_FLAGS]);
 
+// The first byte at or after `offset` in the row that sits `field` bytes
+// into a record of `record` bytes, as an index into the bytes from `offset`.
+uint32_t first_field_byte(uint32_t offset, uint32_t record, uint32_t field)
+{
+    return (field + record - offset % record) % record;
+}
+
+void clear_map_highlight(uint8_t* bytes, uint32_t offset, uint32_t length)
+{
+    for (uint32_t i = first_field_byte(offset, sizeof(MapCell), offsetof(MapCell, flags)); i < length;
+         i += sizeof(MapCell))
+        bytes[i] &= static_cast<uint8_t>(~CELL_HIGHLIGHT_BITS);
+}
+
+void clear_call_panels(uint8_t* bytes, uint32_t offset, uint32_t length)
+{
+    for (uint32_t b = 0; b < sizeof(PlayerCall::panel); ++b)
+        for (uint32_t i = first_field_byte(offset, sizeof(PlayerCall), offsetof(PlayerCall, panel) + b); i < length;
+             i += sizeof(PlayerCall))
+            bytes[i] = 0;
+}
+
 } // namespace
+
+ClearLocalBytes local_bytes_clearer(int row)
+{
+    switch (row) {
+    case ROW_MAP:
+        return clear_map_highlight;
+    case ROW_PLAYERCALL:
+        return clear_call_panels;
+    default:
+        return nullptr;
+    }
+}
 
 bool fill_save_regions()
 {
@@ -127,16 +163,22 @@ bool fill_save_regions()
 
 void copy_regions_to_image(uint8_t* image)
 {
-    for (const SaveRegion* r = save_regions().rows; r->address; ++r) {
+    const SaveRegion* rows = save_regions().rows;
+    for (const SaveRegion* r = rows; r->address; ++r) {
         std::memcpy(image, r->address, r->length);
+        if (r - rows == ROW_MAP)
+            clear_map_highlight(image, 0, r->length);
         image += r->length;
     }
 }
 
 void copy_image_to_regions(const uint8_t* image)
 {
-    for (const SaveRegion* r = save_regions().rows; r->address; ++r) {
+    const SaveRegion* rows = save_regions().rows;
+    for (const SaveRegion* r = rows; r->address; ++r) {
         std::memcpy(r->address, image, r->length);
+        if (r - rows == ROW_MAP)
+            clear_map_highlight(r->address, 0, r->length);
         image += r->length;
     }
     note_map_change();

@@ -59,6 +59,16 @@ constexpr bool is_synchronised_region(int row)
            row == ROW_PARCELS || (row >= ROW_TICK_CALLS && row <= ROW_MAIN_SEED);
 }
 
+// Bytes of a synchronised row that each machine keeps for itself: the
+// placement highlight bits of the map cells' flags and the panel bytes of
+// the player calls (each machine's control panel writes those of its own
+// player's calls). The function clears them in `length` bytes that lie at
+// `offset` in the row; null for a row that has none. The state hash, the
+// page checksums and the pages a resynchronisation sends leave them out,
+// and a received page keeps the receiver's own.
+using ClearLocalBytes = void (*)(uint8_t* bytes, uint32_t offset, uint32_t length);
+ClearLocalBytes local_bytes_clearer(int row);
+
 struct SaveRegion {
     uint8_t* address; // null: the list ends here
     uint32_t length;
@@ -80,6 +90,8 @@ void save_regions_reset();
 bool fill_save_regions();
 
 // The regions' bytes in order into `image` (SAVED_GAME_SIZE bytes), and
-// back. Both need the rows filled.
+// back. Both need the rows filled. The map's placement highlight is no
+// part of a saved game: it is cleared in the image written, and in the map
+// taken from an image, which a file may hold.
 void copy_regions_to_image(uint8_t* image);
 void copy_image_to_regions(const uint8_t* image);

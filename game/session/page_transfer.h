@@ -33,6 +33,11 @@ struct PageTransfer {
     uint32_t bytes_done;
     uint32_t total;                // the synchronised regions' bytes
     void (*progress)(int percent); // may be null
+    // The current region's bytes that each machine keeps for itself
+    // (cleared in `length` bytes lying at `offset` in the region); null when
+    // it has none. They count in no checksum, travel cleared, and a page
+    // received keeps the receiver's own.
+    void (*clear_local)(uint8_t* bytes, uint32_t offset, uint32_t length);
 };
 
 // Each up to RESYNC_ATTEMPTS times until it succeeds.
@@ -49,5 +54,7 @@ bool receive_changed_pages(PageTransfer& t, const PageLink& link, uint8_t* regio
 bool send_changed_pages(PageTransfer& t, const PageLink& link, const uint8_t* region, uint32_t length);
 
 // The checksums of the pages of the regions given, in order, into `table`
-// (at most RESYNC_TABLE_ENTRIES); the number of entries stored.
-uint32_t checksum_pages(const uint8_t* region, uint32_t length, uint16_t* table, uint32_t at);
+// (at most RESYNC_TABLE_ENTRIES); the number of entries stored. With
+// `clear_local`, the bytes it clears count as 0.
+uint32_t checksum_pages(const uint8_t* region, uint32_t length, uint16_t* table, uint32_t at,
+                        void (*clear_local)(uint8_t* bytes, uint32_t offset, uint32_t length) = nullptr);

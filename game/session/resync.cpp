@@ -131,7 +131,7 @@ void compute_page_checksums()
     for (int row = 0; row < SAVE_ROW_COUNT; ++row) {
         const SaveRegion& region = save_regions().rows[row];
         if (is_synchronised_region(row) && region.address)
-            entries = checksum_pages(region.address, region.length, r.table, entries);
+            entries = checksum_pages(region.address, region.length, r.table, entries, local_bytes_clearer(row));
     }
     r.table_bytes = entries * sizeof r.table[0];
 }
@@ -167,6 +167,10 @@ bool transfer_changed_pages(int player, uint8_t* region, uint32_t length)
     }
     t.table = r.table;
     t.total = save_regions().transfer_total;
+    t.clear_local = nullptr;
+    for (int row = 0; row < SAVE_ROW_COUNT; ++row)
+        if (save_regions().rows[row].address == region)
+            t.clear_local = local_bytes_clearer(row);
     const bool done = player < 0 ? receive_changed_pages(t, network_link(host()), region, length)
                                  : send_changed_pages(t, network_link(player), region, length);
     if (done)

@@ -31,15 +31,17 @@ void resync_state_reset();
 void network_resync();
 
 // The host's checksum table over the synchronised regions of the filled
-// save regions.
+// save regions, their local bytes (local_bytes_clearer) counted as 0.
 void compute_page_checksums();
 // The whole table to a player, or from the host, in RESYNC_ATTEMPTS at
 // most; true once it went across.
 bool send_page_checksums(int player);
 bool receive_page_checksums(int host);
 // One synchronised region: as receiver (player -1, from the host) or as
-// sender to `player`. The first region starts a new transfer. True on
-// success, when the transfer counter grows by one.
+// sender to `player`. The first region starts a new transfer. The bytes
+// each machine keeps for itself (local_bytes_clearer of the region's row)
+// neither count nor travel, here as in the checksums. True on success,
+// when the transfer counter grows by one.
 bool transfer_changed_pages(int player, uint8_t* region, uint32_t length);
 
 // "%s (%d%%)" of the resync caption in the control panel's information

@@ -238,13 +238,17 @@ uint32_t synchronised_state_hash()
     fill_save_regions();
     uint32_t hash = HASH_START;
     const SaveRegions& regions = save_regions();
-    for (int row = 0; row < SAVE_ROW_COUNT && regions.rows[row].address; ++row)
-        if (row == ROW_PLAYERCALL) {
-            std::vector<uint8_t> calls(regions.rows[row].address, regions.rows[row].address + regions.rows[row].length);
-            clear_call_panel_bytes(calls.data(), calls.size());
-            hash = hash_bytes(hash, calls.data(), calls.size());
-        } else if (is_synchronised_region(row)) {
-            hash = hash_bytes(hash, regions.rows[row].address, regions.rows[row].length);
+    for (int row = 0; row < SAVE_ROW_COUNT && regions.rows[row].address; ++row) {
+        const SaveRegion& r = regions.rows[row];
+        if (!is_synchronised_region(row))
+            continue;
+        if (const ClearLocalBytes clear = local_bytes_clearer(row)) {
+            std::vector<uint8_t> shared(r.address, r.address + r.length);
+            clear(shared.data(), 0, r.length);
+            hash = hash_bytes(hash, shared.data(), shared.size());
+        } else {
+            hash = hash_bytes(hash, r.address, r.length);
         }
+    }
     return hash;
 }

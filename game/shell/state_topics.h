@@ -26,5 +26,6 @@ void reset_every_state_topic();
 uint32_t state_hash();
 // The hash of a network game's machines: only the saved regions that every
 // machine shares (is_synchronised_region), since each machine's books, view
-// and interaction block are its own.
+// and interaction block are its own; within those, the bytes each machine
+// keeps for itself (local_bytes_clearer) are left out.
 uint32_t synchronised_state_hash();

@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int DIRTY_COUNT = 3;
-constexpr uint8_t CELL_HIGHLIGHT_BITS = 0xC0;
 
 bool pixel_buffer_usable()
 {

@@ -24,6 +24,14 @@ constexpr uint8_t CELL_OBJECT_FOOTPRINT = 0x01;
 constexpr uint8_t CELL_OBJECT_USE = 0x02;
 constexpr uint8_t CELL_OBJECT_OTHER = 0x04;
 constexpr uint8_t CELL_WALL_NEIGHBOUR = 0x10;
+// The highlight of the cells an object being put down would take (bit 7
+// where an object already stands, else bit 6): this machine's own pointer
+// state, set and cleared every frame by game/world/placement_area.cpp and
+// read only by the view. It is no part of the shared world: left out of
+// what network machines compare and resend, and out of saved games.
+constexpr uint8_t CELL_HIGHLIGHT_FREE = 0x40;
+constexpr uint8_t CELL_HIGHLIGHT_TAKEN = 0x80;
+constexpr uint8_t CELL_HIGHLIGHT_BITS = CELL_HIGHLIGHT_FREE | CELL_HIGHLIGHT_TAKEN;
 
 // MapCell tile_bits.
 constexpr uint8_t TILE_LITTER_MASK = 0x0F;

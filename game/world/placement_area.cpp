@@ -75,8 +75,6 @@ int pull_inside(int v, int low, int high, int start, int length)
     return v;
 }
 
-constexpr uint8_t CELL_HIGHLIGHT_FREE = 0x40;
-constexpr uint8_t CELL_HIGHLIGHT_TAKEN = 0x80;
 constexpr uint8_t OBJECT_BITS = CELL_OBJECT_FOOTPRINT | CELL_OBJECT_USE | CELL_OBJECT_OTHER;
 
 void highlight_cell(int cell)
@@ -190,6 +188,6 @@ void clear_area_highlight()
     for (int y = r[1]; y <= y2; ++y)
         for (int x = r[0]; x <= x2; ++x)
             if (MapCell* c = map_cell_at(x, y))
-                c->flags &= static_cast<uint8_t>(~(CELL_HIGHLIGHT_FREE | CELL_HIGHLIGHT_TAKEN));
+                c->flags &= static_cast<uint8_t>(~CELL_HIGHLIGHT_BITS);
     reset_area_highlight();
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstddef>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -13,7 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include "game/files/save_regions.h"
 #include "game/session/page_transfer.h"
+#include "game/world/map.h"
 #include "platform/byte_order.h"
 
 namespace {
@@ -97,7 +100,7 @@ struct Transfer {
     {
         uint32_t at = 0;
         for (auto* r : regions)
-            at = checksum_pages(r->data(), static_cast<uint32_t>(r->size()), table, at);
+            at = checksum_pages(r->data(), static_cast<uint32_t>(r->size()), table, at, receiving.clear_local);
         receiving.table = table;
     }
 
@@ -161,6 +164,59 @@ TEST(PageTransfer, OnlyThePagesThatDifferTravel)
         EXPECT_EQ(t.receiving.page_index, 1u + 5u) << c.what << ": pages counted through both regions";
         EXPECT_EQ(t.receiving.bytes_done, 5101u) << c.what;
         EXPECT_EQ(t.sending.bytes_done, 5101u) << c.what;
+    }
+}
+
+// Two machines' maps, each with its own placement highlight in the cells'
+// flags: the highlight counts in no checksum and never travels, and a page
+// that comes across for a real difference keeps the receiver's own
+// highlight.
+TEST(PageTransfer, EachMachinesPlacementHighlightNeitherCountsNorTravels)
+{
+    const ClearLocalBytes clear = local_bytes_clearer(ROW_MAP);
+    ASSERT_NE(clear, nullptr);
+    const auto flags = [](std::vector<uint8_t>& map, int cell) -> uint8_t& {
+        return map[static_cast<size_t>(cell) * sizeof(MapCell) + offsetof(MapCell, flags)];
+    };
+    constexpr int LIT_ON_BOTH = 300, LIT_ON_PLAYER = 301, LIT_ON_HOST = 9000, LIT_ON_PLAYER_ELSEWHERE = 5000;
+    const struct {
+        const char* what;
+        int drifted; // a cell whose real flag bit differs on the player; -1 none
+        std::vector<int32_t> requests;
+    } cases[] = {
+        {"only the highlights differ", -1, {-1}},
+        {"a real bit under both highlights", LIT_ON_BOTH, {2048, -1}},
+        {"a real bit beside the player's highlight", LIT_ON_PLAYER + 1, {2048, -1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> world(SAVE_ROW_LENGTH[ROW_MAP]);
+        for (size_t i = 0; i < world.size(); ++i)
+            world[i] = static_cast<uint8_t>(i * 7 + i / 1024);
+        clear(world.data(), 0, static_cast<uint32_t>(world.size()));
+        std::vector<uint8_t> on_host = world, on_player = world;
+        flags(on_host, LIT_ON_BOTH) |= CELL_HIGHLIGHT_TAKEN;
+        flags(on_host, LIT_ON_HOST) |= CELL_HIGHLIGHT_FREE;
+        flags(on_player, LIT_ON_BOTH) |= CELL_HIGHLIGHT_FREE;
+        flags(on_player, LIT_ON_PLAYER) |= CELL_HIGHLIGHT_BITS;
+        flags(on_player, LIT_ON_PLAYER_ELSEWHERE) |= CELL_HIGHLIGHT_TAKEN;
+        std::vector<uint8_t> expected = on_player;
+        if (c.drifted >= 0)
+            flags(on_player, c.drifted) ^= CELL_OBJECT_USE;
+
+        Transfer t;
+        t.receiving.clear_local = t.sending.clear_local = clear;
+        ASSERT_TRUE(t.run({&on_host}, {&on_player}));
+        std::vector<int32_t> requests;
+        for (const auto& block : t.player.sent)
+            requests.push_back(block.size() == 4 ? offset_of(block) : -99);
+        EXPECT_EQ(requests, c.requests);
+        EXPECT_TRUE(on_player == expected) << "the host's real bits with the player's own highlight";
+        for (const auto& page : t.host.sent) {
+            std::vector<uint8_t> shared = page;
+            clear(shared.data(), 2048, static_cast<uint32_t>(shared.size()));
+            EXPECT_TRUE(shared == page) << "the host's highlight travelled";
+        }
     }
 }
 

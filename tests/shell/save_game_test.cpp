@@ -23,6 +23,7 @@
 #include "game/files/save_regions.h"
 #include "game/files/saved_game_check.h"
 #include "game/frontend/new_game.h"
+#include "game/session/resync.h"
 #include "game/settings/options.h"
 #include "game/settings/player_details.h"
 #include "game/shell/state_topics.h"
@@ -37,6 +38,7 @@
 #include "game/world/blueprints.h"
 #include "game/world/jobs.h"
 #include "game/world/map.h"
+#include "game/world/player_calls.h"
 #include "game/world/open_directions.h"
 #include "game/world/parcels.h"
 #include "game/world/room_edit.h"
@@ -217,6 +219,62 @@ TEST_F(SaveGameTest, RoutingsOpenDirectionsFollowALoadAndAResynchronisation)
     ASSERT_TRUE(received);
     EXPECT_EQ(entries_off(), 0) << "after a resynchronisation";
     EXPECT_EQ(open_directions()[gap] & 1u << DIR_NORTH, 0u) << "the host's wall";
+}
+
+// The placement highlight of an object being put down is this machine's
+// pointer state in the map cells' flags, cleared only where this frame lit
+// it: a saved game holds none (it would stay lit in the loaded map for
+// good), and a file that holds some loads without it. The other flags
+// come and go whole.
+TEST_F(SaveGameTest, APlacementHighlightIsNeitherSavedNorTakenFromAFile)
+{
+    MapCell& lit = *map_cell(cell_index(30, 30));
+    const size_t at = save_row_offset(ROW_MAP) + cell_index(30, 30) * sizeof(MapCell) + offsetof(MapCell, flags);
+    constexpr uint8_t REAL = CELL_OBJECT_FOOTPRINT | CELL_WALL_NEIGHBOUR;
+    lit.flags = REAL | CELL_HIGHLIGHT_TAKEN;
+    std::vector<uint8_t> image = saved_image();
+    EXPECT_EQ(image[at], REAL);
+    EXPECT_EQ(lit.flags, REAL | CELL_HIGHLIGHT_TAKEN) << "the running game keeps its own";
+
+    for (const uint8_t bits : {CELL_HIGHLIGHT_FREE, CELL_HIGHLIGHT_TAKEN, CELL_HIGHLIGHT_BITS}) {
+        image[at] = REAL | bits;
+        lit.flags = 0;
+        ASSERT_TRUE(fill_save_regions());
+        copy_image_to_regions(image.data());
+        EXPECT_EQ(lit.flags, REAL) << +bits;
+    }
+}
+
+// The host's page checksums, which a drifted machine compares with its own
+// pages, count neither the map's placement highlight nor the player calls'
+// panel bytes: both are each machine's own. A real flag bit counts.
+TEST_F(SaveGameTest, TheHostsPageChecksumsCountNoMachinesOwnBytes)
+{
+    const int cell = cell_index(40, 40);
+    uint32_t page = cell * sizeof(MapCell) / RESYNC_PAGE_SIZE;
+    for (int row = 0; row < ROW_MAP; ++row)
+        page += is_synchronised_region(row) ? (SAVE_ROW_LENGTH[row] + RESYNC_PAGE_SIZE - 1) / RESYNC_PAGE_SIZE : 0;
+    const auto table = [] {
+        EXPECT_TRUE(fill_save_regions());
+        compute_page_checksums();
+        const ResyncState& r = resync_state();
+        return std::vector<uint16_t>(r.table, r.table + r.table_bytes / sizeof r.table[0]);
+    };
+    const std::vector<uint16_t> clean = table();
+    ASSERT_GT(clean.size(), page);
+
+    map_cell(cell)->flags |= CELL_HIGHLIGHT_TAKEN;
+    map_cell(cell + 1)->flags |= CELL_HIGHLIGHT_FREE;
+    player_call(3)->panel[0] = 5;
+    player_call(3)->panel[1] = 2;
+    EXPECT_EQ(table(), clean);
+
+    map_cell(cell)->flags ^= CELL_OBJECT_OTHER;
+    std::vector<uint16_t> drifted = table();
+    ASSERT_EQ(drifted.size(), clean.size());
+    EXPECT_NE(drifted[page], clean[page]);
+    drifted[page] = clean[page];
+    EXPECT_EQ(drifted, clean) << "only the cell's page differs";
 }
 
 TEST_F(SaveGameTest, TheRegionOffsetsAddUpInTheTablesOrder)

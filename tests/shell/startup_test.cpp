@@ -26,6 +26,7 @@
 #include "game/view/screen_layout.h"
 #include "game/view/world_view.h"
 #include "game/world/anim_tables.h"
+#include "game/world/map.h"
 #include "game/world/scripts.h"
 #include "game/world/sprite_sets.h"
 #include "game/world/tile_tables.h"
@@ -474,6 +475,33 @@ TEST_F(StartupTest, TheNetworkHashFollowsOnlyTheStateEveryMachineShares)
             random_state().main_seed ^= 4;
         EXPECT_EQ(synchronised_state_hash(), h) << step;
     }
+}
+
+// The placement highlight of an object being put down is the pointer's of
+// one machine, kept in the map cells' flags; the other bits of those flags
+// are the shared world's.
+TEST_F(StartupTest, TheNetworkHashLeavesOutEachMachinesPlacementHighlight)
+{
+    const uint32_t h = synchronised_state_hash();
+    MapCell* c = map_cell(cell_index(64, 64));
+    ASSERT_NE(c, nullptr);
+    const uint8_t kept = c->flags;
+    const struct {
+        const char* what;
+        uint8_t bits;
+        bool counts;
+    } cases[] = {
+        {"a free cell lit", CELL_HIGHLIGHT_FREE, false},
+        {"a taken cell lit", CELL_HIGHLIGHT_TAKEN, false},
+        {"an object's use cell", CELL_OBJECT_USE, true},
+        {"a wall's neighbour", CELL_WALL_NEIGHBOUR, true},
+    };
+    for (const auto& k : cases) {
+        c->flags = static_cast<uint8_t>(kept ^ k.bits);
+        EXPECT_EQ(synchronised_state_hash() != h, k.counts) << k.what;
+        c->flags = kept;
+    }
+    EXPECT_EQ(synchronised_state_hash(), h);
 }
 
 TEST(HeadlessSettings, FromTheEnvironment)
