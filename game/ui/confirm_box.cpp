@@ -98,6 +98,9 @@ void confirm_box_keys()
         s.press_right = 0;
         post_cancel_action();
     }
+    // The box has every left click of the frame: one away from it does
+    // nothing and is not kept, so the next click's place is latched afresh.
+    s.press_left = s.release_left = 0;
 }
 
 void post_cancel_action() { post(confirm_box_state().no); }

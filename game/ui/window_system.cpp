@@ -196,11 +196,28 @@ void act(Window* w, Button* b, bool left)
             later->flags &= ~BUTTON_PRESSED;
 }
 
+bool on_button(const Window* w, const Button* b, int x, int y)
+{
+    const int bx = w->x + b->x;
+    const int by = w->y + b->y;
+    return x >= bx && x <= bx + b->width - 1 && y >= by && y <= by + b->height - 1;
+}
+
+// A button that went down and up again since the frame before (a quick
+// click: the frame never saw it held) counts as released over a button
+// when both its press and its release fell on the button.
+bool quick_click_on(const Window* w, const Button* b, bool press, bool release, bool held, bool held_before)
+{
+    const GaScreen& g = ga_screen();
+    return press && release && !held && !held_before && on_button(w, b, g.last_press_x - g.window_x, g.last_press_y - g.window_y) &&
+           on_button(w, b, g.last_release_x - g.window_x, g.last_release_y - g.window_y);
+}
+
 // The click step: every button's hover mark, and the first that acts.
 void click_step(Window* w)
 {
     WindowSystemState& s = window_system_state();
-    const GaScreen& g = ga_screen();
+    GaScreen& g = ga_screen();
     const bool left = g.held_left != 0;
     const bool right = g.held_right != 0;
     const bool key_d = ga_keyboard_state().key_state.keys[KEY_D] != 0;
@@ -218,18 +235,28 @@ void click_step(Window* w)
             b->flags |= BUTTON_HOVER;
         else
             b->flags &= ~BUTTON_HOVER;
-        const bool left_action =
-            over && (((f & BUTTON_REPEAT_LEFT) && left) || ((f & BUTTON_PRESS_LEFT) && g.press_left) ||
-                     ((f & BUTTON_RELEASE_LEFT) && s.previous_left && !left));
+        const bool released_left =
+            (f & BUTTON_RELEASE_LEFT) &&
+            ((s.previous_left && !left) || quick_click_on(w, b, g.press_left, g.release_left, left, s.previous_left));
+        const bool released_right =
+            (f & BUTTON_RELEASE_RIGHT) && ((s.previous_right && !right) ||
+                                           quick_click_on(w, b, g.press_right, g.release_right, right, s.previous_right));
+        const bool left_action = over && (((f & BUTTON_REPEAT_LEFT) && left) ||
+                                          ((f & BUTTON_PRESS_LEFT) && g.press_left) || released_left);
         const bool acts = left_action || key_d ||
                           (over && ((f & BUTTON_ACTS_OVER) || ((f & BUTTON_REPEAT_RIGHT) && right) ||
-                                    ((f & BUTTON_PRESS_RIGHT) && g.press_right) ||
-                                    ((f & BUTTON_RELEASE_RIGHT) && s.previous_right && !right)));
+                                    ((f & BUTTON_PRESS_RIGHT) && g.press_right) || released_right));
         if (!acts) {
             if (!(b->flags & BUTTON_TOGGLE))
                 b->flags &= ~BUTTON_PRESSED;
             continue;
         }
+        // The click a release acted on is taken, so that its latches do not
+        // act again in a later frame.
+        if (over && released_left)
+            g.press_left = g.release_left = 0;
+        if (over && released_right)
+            g.press_right = g.release_right = 0;
         act(w, b, left_action && !(f & BUTTON_ACTS_OVER));
         return;
     }

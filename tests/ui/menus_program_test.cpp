@@ -18,6 +18,8 @@ using namespace program_run;
 constexpr uint8_t CMD_SAVE_GAME = 12;
 constexpr uint8_t CMD_SET_SPEED = 14;
 constexpr uint8_t CMD_OPEN_CONFIRM_BOX = 119;
+constexpr uint8_t CMD_CONFIRM_NO = 120;
+constexpr uint8_t CMD_QUIT = 28;
 constexpr uint8_t CMD_SAVE_CANCELLED = 140;
 
 // The colours of row y of the dump between x1 and x2.
@@ -119,6 +121,24 @@ TEST(MenusProgram, AtTheSmallScreenAHeldMenuShowsOverTheAdvisorsBubble)
     EXPECT_GT(differing, pixels / 2) << differing << " of " << pixels;
     fs::remove_all(held.data);
     fs::remove_all(up.data);
+}
+
+// The question before quitting (Shift+Esc) answered by quick clicks, the
+// button's press and release within one frame, as a fast hand or the
+// script's "click" gives: a click away from the box does nothing, one on
+// "no" (372, 282) answers no; asked again, one on "yes" (285, 282) quits.
+TEST(MenusProgram, QuickClicksAnswerTheQuestionBeforeQuitting)
+{
+    const std::string ask = "1200 press SHIFT\n1250 press ESC\n1300 release ESC\n1350 release SHIFT\n";
+    const ProgramRun no = record("menus-quick-no",
+                                 ask + "1600 move -200 -200\n1700 click left\n1900 move 252 242\n2000 click left\n", 80);
+    const std::vector<Posted> answered_no = {{CMD_OPEN_CONFIRM_BOX, 0}, {CMD_CONFIRM_NO, 0}};
+    EXPECT_EQ(commands(no), answered_no);
+    const ProgramRun yes = record("menus-quick-yes", ask + "1600 move -35 42\n2000 click left\n", 80);
+    const std::vector<Posted> quit = {{CMD_OPEN_CONFIRM_BOX, 0}, {CMD_QUIT, 0}};
+    EXPECT_EQ(commands(yes), quit);
+    fs::remove_all(no.data);
+    fs::remove_all(yes.data);
 }
 
 } // namespace

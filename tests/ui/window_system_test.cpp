@@ -258,6 +258,53 @@ TEST_F(WindowSystem, AReleaseBegunBeforeTheWindowOpenedDoesNotAct)
     EXPECT_EQ(calls().of(&b), 0);
 }
 
+// A press and its release that both come between two frames (a quick
+// click, which the mouse driver latches and the frame never sees held) act
+// on a push button when both fell on it; the latches are taken, so they do
+// not act again in the frames after, in which (as in the game's modal
+// frames) nothing else clears them. A quick click that began or ended off
+// the button does nothing, and nor does a click latched earlier elsewhere
+// when the pointer then moves onto the button.
+TEST_F(WindowSystem, AQuickClickActsOnceOnAPushButtonWhenItFellOnIt)
+{
+    struct QuickCase {
+        const char* what;
+        bool right;            // the right button (a push-either button)
+        int press_x, release_x; // the click's two places (y 130: the button's row)
+        int acted;
+    };
+    const QuickCase cases[] = {
+        {"left, on the button", false, 140, 140, 1},
+        {"right, on the button", true, 150, 145, 1},
+        {"pressed off the button", false, 300, 140, 0},
+        {"released off the button", false, 140, 300, 0},
+        {"latched earlier elsewhere", false, 300, 300, 0},
+    };
+    for (const QuickCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        calls() = Calls{};
+        TestWindow w(100, 100, 300, 80);
+        const Button& b = w.add(0, 20, 20, 40, 20, c.right ? BUTTON_PUSH_EITHER : BUTTON_PUSH);
+        ASSERT_TRUE(open_window(&w.window));
+        point(c.press_x, 130);
+        c.right ? hold_right() : hold_left();
+        point(c.release_x, 130);
+        GaScreen& g = ga_screen();
+        g.last_release_x = g.pointer_x;
+        g.last_release_y = g.pointer_y;
+        c.right ? release_right() : release_left();
+        // The pointer on the button in the frames that follow.
+        point(140, 130);
+        for (int frame = 0; frame < 3; ++frame) {
+            window_mouse();
+            draw_windows();
+        }
+        EXPECT_EQ(calls().of(&b), c.acted);
+        close_window(&w.window);
+        g.press_left = g.release_left = g.press_right = g.release_right = 0;
+    }
+}
+
 TEST_F(WindowSystem, HoldingDMakesTheFirstEnabledButtonActEveryFrame)
 {
     TestWindow w(100, 100, 120, 80);
