@@ -520,8 +520,9 @@ void draw_setup_panels()
         // (the message on its text, the level panel on its levels): the
         // lists the boxes start from are laid out again around it.
         const uint32_t before = open_setup_panels();
+        const int levels = shown_net_levels();
         lobby_exchange();
-        if (open_setup_panels() != before) {
+        if (open_setup_panels() != before || shown_net_levels() != levels) {
             build_zoom_lists();
             init_zoom_boxes(open_setup_panels());
         }

@@ -168,6 +168,15 @@ void take_over_level_choice()
     open_host_level_choice();
 }
 
+// A guest went (by its Esc, its line cut, its program ended) while this
+// host chooses: its panel lists the levels for the players left.
+void relist_for_players_left()
+{
+    if (network_setup_state().phase == NET_PHASE_CHOOSING && local_player() == session_state().host_index &&
+        (open_setup_panels() & PANEL_NET_LEVEL))
+        relist_net_levels(count_network_players());
+}
+
 // A level choice that has lost every other player (its line cut, its
 // program ended) can start nothing and would wait for ever: this machine
 // leaves the session as one that leaves does, from the panels it had
@@ -232,6 +241,7 @@ void lobby_exchange()
     }
     leave_choice_left_alone();
     take_over_level_choice();
+    relist_for_players_left();
 }
 
 void apply_chat_key(uint8_t key, bool shifted, int player)

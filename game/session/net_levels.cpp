@@ -110,7 +110,20 @@ int shown_net_levels()
 void open_net_level_panel(int players)
 {
     read_net_levels(players);
+    net_level_state().players = static_cast<uint8_t>(players);
     show_setup_panels(PANEL_NET_LEVEL);
+}
+
+void relist_net_levels(int players)
+{
+    NetLevelState& s = net_level_state();
+    if (s.players == players)
+        return;
+    // A missing list for the players left shows no level rather than the
+    // levels of the larger game.
+    s.count = NET_LEVELS_NONE;
+    read_net_levels(players);
+    s.players = static_cast<uint8_t>(players);
 }
 
 void net_level_button(int i)

@@ -35,6 +35,7 @@ struct NetLevelState {
     NetLevelEntry entries[NET_LEVELS];
     uint8_t count; // NET_LEVELS_NONE when none was read
     uint8_t level; // the level chosen by the host
+    uint8_t players; // the number of players the host's panel was read for
     LevelChoiceRecord choices[4];
 };
 
@@ -47,6 +48,10 @@ void net_level_state_reset();
 // name; the "&" lines after it carry captions by language digit. At most 6
 // levels; a missing file leaves the list as it was.
 void read_net_levels(int players);
+// The host's level panel lists the levels for the players now in the game:
+// the list is read again, from nothing, when that number is no longer the
+// one it was read for (a guest left during the choice).
+void relist_net_levels(int players);
 // The same over a text in memory that ends with TEXT_END.
 void read_net_levels_text(const char* text);
 // The entries that the level panel shows: 0 while the count is none.

@@ -183,12 +183,13 @@ void sum_yearly_values()
         std::stable_sort(entries, entries + LEAGUE_ENTRIES, [table](const Entry& a, const Entry& b) {
             return table == LEAGUE_DEATHS ? a.value < b.value : a.value > b.value;
         });
-        // A value outside the 27 bits (a worth below 0) is kept at its
-        // nearest end; the order is that of the true values.
+        // The 27 bits hold a signed value (a worth in debt is below 0); one
+        // beyond them is kept at its nearest end; the order is that of the
+        // true values.
         for (int i = 0; i < LEAGUE_ENTRIES; ++i) {
-            const int64_t v = std::clamp<int64_t>(entries[i].value, 0, LEAGUE_VALUE_MAX);
-            t.entries[table][i] =
-                static_cast<uint32_t>(v) << LEAGUE_PLAYER_BITS | static_cast<uint32_t>(entries[i].player);
+            const int64_t v = std::clamp<int64_t>(entries[i].value, LEAGUE_VALUE_LOWEST, LEAGUE_VALUE_HIGHEST);
+            t.entries[table][i] = (static_cast<uint32_t>(v) & LEAGUE_VALUE_MAX) << LEAGUE_PLAYER_BITS |
+                                  static_cast<uint32_t>(entries[i].player);
         }
     }
 }

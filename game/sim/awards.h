@@ -73,6 +73,9 @@ void deaths_at_year_end_reset();
 // the low 5.
 constexpr int LEAGUE_PLAYER_BITS = 5;
 constexpr uint32_t LEAGUE_VALUE_MAX = (1u << 27) - 1;
+// The figures a table holds: 27 bits, signed.
+constexpr int32_t LEAGUE_VALUE_LOWEST = -(1 << 26);
+constexpr int32_t LEAGUE_VALUE_HIGHEST = (1 << 26) - 1;
 enum LeagueTable : int {
     LEAGUE_WORTH = 0,
     LEAGUE_SCORE = 1,

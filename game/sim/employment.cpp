@@ -88,15 +88,8 @@ void walk_out_to(uint16_t staff, Thing& t, int cell, uint8_t state_after)
         t.state = state_after;
         return;
     }
-    t.state = 0; // the script drives him
-    t.return_state = state_after;
-    bool started = false;
-    if (r)
-        started = queue_script_entry(staff, ENTRY_OUT_OF_ROOM, room_way_out(*r)) != 0;
-    if (cell != 0 && queue_script_entry(staff, ENTRY_WALK, cell) != 0)
-        started = true;
-    if (started)
-        run_staff_script(staff);
+    walk_out_and_on(staff, t,
+                    {.entry = cell != 0 ? ENTRY_WALK : 0, .cell = cell, .after = state_after, .on_failure = t.fail_state});
 }
 
 // The door of the player's first entrance room, 0 when it has none.

@@ -71,22 +71,6 @@ int vaccination_cell(uint16_t nurse, const Thing& patient)
     return next;
 }
 
-// The nurse walks to the cell (out of her room first when in one) and then
-// vaccinates.
-void send_nurse(uint16_t nurse, Thing& n, int cell)
-{
-    n.state = 0;
-    n.return_state = STAFF_VACCINATE;
-    n.fail_state = STAFF_VACCINATE;
-    bool started = false;
-    if (const Room* r = n.room ? room_record(static_cast<int>(n.room)) : nullptr)
-        started = queue_script_entry(nurse, ENTRY_OUT_OF_ROOM, r->door_cell) != 0;
-    if (queue_script_entry(nurse, ENTRY_WALK, cell) != 0)
-        started = true;
-    if (started)
-        run_person_script(nurse);
-}
-
 void give_job_back(Thing& n, uint16_t patient)
 {
     n.state = STAFF_STATE_IDLE;
@@ -411,7 +395,10 @@ int assign_vaccination_job(uint16_t nurse)
         if ((care & CARE_VACCINATION_MARK) && !(care & CARE_NURSE_COMING) && outside_rooms(*p)) {
             const int cell = vaccination_cell(nurse, *p);
             if (cell >= 0) {
-                send_nurse(nurse, *n, cell);
+                // Out of her room first when in one, then to the cell.
+                walk_out_and_on(nurse, *n,
+                                {.entry = ENTRY_WALK, .cell = cell, .after = STAFF_VACCINATE,
+                                 .on_failure = STAFF_VACCINATE});
                 n->partner = index;
                 set_care(*p, CARE_NURSE_COMING);
                 clear_status_icon(index, ICON_VACCINATION_MARK);

@@ -7,6 +7,8 @@
 #include "game/world/simulation_hooks.h"
 #include "game/world/staff_calls.h"
 
+struct Thing;
+
 constexpr int HIRE_LIST_KINDS = 4; // StaffKind 0-3 have applicants
 
 // The staff Thing's sub-kind.
@@ -140,6 +142,22 @@ void recover_tiredness(uint16_t staff, int amount);
 int count_rested_doctors(int player);
 
 // Movement.
+//
+// How a staff member sets off: out of the room he is in (when in one), then
+// by `entry` (0: none) to `cell`. `after` is his state when the walk ends,
+// `on_failure` the state a step that fails leaves him in.
+struct SetOff {
+    int entry = 0;
+    int cell = 0;
+    uint8_t after = 0;
+    uint8_t on_failure = 0;
+    // The script drives him (state 0) at once, even when his walk waits
+    // behind a script running now; else his state changes only when the
+    // walk starts.
+    bool scripted_at_once = true;
+};
+// Queues the walk and runs his script when it starts now; true then.
+bool walk_out_and_on(uint16_t staff, Thing& t, const SetOff& how);
 int send_staff_to_staff_room(uint16_t staff);
 // A researcher sent to the research room choose_research_room picks: he
 // leaves his work and his room and goes in to tend its machines (state 62;

@@ -360,17 +360,9 @@ bool send_doctor_to_gp_office(uint16_t nurse)
     // She is in the staff room: the walk to the ward's door starts outside
     // it, so she first goes out by its door (a walk begun inside a room
     // fails, and she would stand idle in there for good).
-    t->return_state = STAFF_WARD;
-    t->fail_state = STAFF_STATE_IDLE;
-    bool started = false;
-    if (const Room* here = person_room(*t))
-        started = queue_script_entry(nurse, ENTRY_OUT_OF_ROOM, room_way_out(*here)) != 0;
-    if (queue_script_entry(nurse, ENTRY_STAFF_TO_CALLING_ROOM, r->door_cell) != 0)
-        started = true;
-    if (started) {
-        t->state = STAFF_SCRIPTED;
-        run_person_script(nurse);
-    }
+    walk_out_and_on(nurse, *t,
+                    {.entry = ENTRY_STAFF_TO_CALLING_ROOM, .cell = r->door_cell, .after = STAFF_WARD,
+                     .on_failure = STAFF_STATE_IDLE, .scripted_at_once = false});
     return true;
 }
 

@@ -32,22 +32,25 @@ Thing* staff_record(uint16_t staff)
 
 const Room* room_of(const Thing& t) { return t.room != 0 ? room_record(static_cast<int>(t.room)) : nullptr; }
 
-// Out of his room by its door (when in one), then the entry to the cell;
-// the state after the walk.
-void set_off(uint16_t staff, Thing& t, int entry, int cell, uint8_t state_after)
+} // namespace
+
+bool walk_out_and_on(uint16_t staff, Thing& t, const SetOff& how)
 {
-    t.state = 0; // the script drives him
-    t.return_state = state_after;
+    if (how.scripted_at_once)
+        t.state = 0;
+    t.return_state = how.after;
+    t.fail_state = how.on_failure;
     bool started = false;
     if (const Room* r = room_of(t))
         started = queue_script_entry(staff, ENTRY_OUT_OF_ROOM, room_way_out(*r)) != 0;
-    if (queue_script_entry(staff, entry, cell) != 0)
+    if (how.entry != 0 && queue_script_entry(staff, how.entry, how.cell) != 0)
         started = true;
-    if (started)
-        run_staff_script(staff);
+    if (!started)
+        return false;
+    t.state = 0; // the script drives him
+    run_staff_script(staff);
+    return true;
 }
-
-} // namespace
 
 int send_staff_to_staff_room(uint16_t staff)
 {
@@ -62,7 +65,9 @@ int send_staff_to_staff_room(uint16_t staff)
         release_reception_room(staff);
     release_staff_work(staff);
     t->room_on_way = room;
-    set_off(staff, *t, ENTRY_INTO_ROOM, r->door_cell, STAFF_STATE_RESTING);
+    walk_out_and_on(staff, *t,
+                    {.entry = ENTRY_INTO_ROOM, .cell = r->door_cell, .after = STAFF_STATE_RESTING,
+                     .on_failure = t->fail_state});
     return 1;
 }
 
@@ -77,8 +82,9 @@ int send_researcher_to_research_room(uint16_t staff)
         return 0;
     release_staff_work(staff);
     t->room_on_way = room;
-    t->fail_state = STAFF_STATE_LEAVE_ROOM;
-    set_off(staff, *t, ENTRY_INTO_ROOM, r->door_cell, STAFF_MACHINE_DUTY);
+    walk_out_and_on(staff, *t,
+                    {.entry = ENTRY_INTO_ROOM, .cell = r->door_cell, .after = STAFF_MACHINE_DUTY,
+                     .on_failure = STAFF_STATE_LEAVE_ROOM});
     return 1;
 }
 
@@ -93,8 +99,10 @@ int staff_answer_call(uint16_t staff)
         return 0;
     release_staff_work(staff);
     t->room_on_way = room;
-    set_off(staff, *t, ENTRY_TO_CALLING_ROOM, r->door_cell,
-            static_cast<uint8_t>(staff_duty_state_for_room(r->kind, staff)));
+    walk_out_and_on(staff, *t,
+                    {.entry = ENTRY_TO_CALLING_ROOM, .cell = r->door_cell,
+                     .after = static_cast<uint8_t>(staff_duty_state_for_room(r->kind, staff)),
+                     .on_failure = t->fail_state});
     return 1;
 }
 

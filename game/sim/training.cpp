@@ -121,18 +121,11 @@ bool seek_work(uint16_t staff)
     if (!r)
         return false;
     release_staff_work(staff);
-    t->return_state = consultant ? STAFF_CONSULTANT : STAFF_TRAINEE;
-    t->fail_state = STAFF_STATE_LEAVE_ROOM;
     t->room_on_way = room;
-    bool started = false;
-    if (const Room* here = person_room(*t))
-        started = queue_script_entry(staff, ENTRY_OUT_OF_ROOM, room_way_out(*here)) != 0;
-    if (queue_script_entry(staff, ENTRY_INTO_ROOM, r->door_cell) != 0)
-        started = true;
-    if (started) {
-        t->state = STAFF_SCRIPTED;
-        run_staff_script(staff);
-    }
+    walk_out_and_on(staff, *t,
+                    {.entry = ENTRY_INTO_ROOM, .cell = r->door_cell,
+                     .after = consultant ? STAFF_CONSULTANT : STAFF_TRAINEE, .on_failure = STAFF_STATE_LEAVE_ROOM,
+                     .scripted_at_once = false});
     return true;
 }
 

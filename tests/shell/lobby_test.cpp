@@ -391,6 +391,83 @@ TEST_F(LobbyTest, WhenTheHostGoesDuringTheLevelChoiceTheNextPlayerChoosesForThos
     }
 }
 
+// A guest goes while the host of a game of three on IPX chooses the level,
+// by its Esc (code 8) or by its program ending: the host's panel lists the
+// levels for the two left, and none at all when there is no list for two.
+TEST_F(LobbyTest, AGuestLeavingDuringTheLevelChoiceLeavesTheHostTheLevelsForThoseLeft)
+{
+    ASSERT_EQ(GaDirCreate("levels"), 1);
+    const std::string three = "#02\r\nB\r\n&0THREE\r\n#03\r\nC\r\n&0OTHER\r\n";
+    ASSERT_TRUE(startup_files::write("levels/net3.dat", std::vector<uint8_t>(three.begin(), three.end())));
+    constexpr uint32_t LOBBY_PANELS = PANEL_BASE | PANEL_IPX | PANEL_CHAT;
+    const struct {
+        const char* how;
+        bool by_code;
+        const char* list_for_two; // nullptr: no file
+        int count;
+        int first_level;
+    } cases[] = {
+        {"Esc, a list for two", true, "#01\r\nA\r\n&0TWO\r\n", 1, 1},
+        {"program ended, a list for two", false, "#01\r\nA\r\n&0TWO\r\n", 1, 1},
+        {"Esc, no list for two", true, nullptr, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        GaFileDelete("levels/net2.dat");
+        if (c.list_for_two) {
+            const std::string two = c.list_for_two;
+            ASSERT_TRUE(startup_files::write("levels/net2.dat", std::vector<uint8_t>(two.begin(), two.end())));
+        }
+        net_level_state_reset();
+        std::vector<LobbyMachine> machines(3);
+        for (int m = 0; m < 3; ++m) {
+            in_lobby(3, m);
+            lobby_state_reset();
+            network_setup_state().message[0] = '\0';
+            init_zoom_boxes(LOBBY_PANELS | (m == 0 ? PANEL_LEVEL_SET : 0u));
+            machines[m].save();
+        }
+        machines[0].load();
+        local_lobby_record().code = LOBBY_LEVEL_CHOICE;
+        machines[0].save();
+        exchange_frame(machines);
+        machines[0].load();
+        ASSERT_EQ(net_level_state().count, 2) << "the levels for three";
+
+        std::vector<LobbyMachine> left = {machines[0], machines[1]};
+        if (c.by_code) {
+            // The guest's last frame carries its code 8; its row goes after.
+            std::vector<LobbyMachine> all = {machines[0], machines[1], machines[2]};
+            all[2].load();
+            local_lobby_record().code = LOBBY_LEAVE;
+            all[2].save();
+            exchange_frame(all);
+            left = {all[0], all[1]};
+        }
+        for (LobbyMachine& m : left) {
+            m.load();
+            session_state().players[2].active = 0;
+            m.save();
+        }
+        exchange_frame(left);
+        left[0].load();
+        EXPECT_EQ(network_setup_state().phase, NET_PHASE_CHOOSING);
+        EXPECT_TRUE(open_setup_panels() & PANEL_NET_LEVEL);
+        EXPECT_EQ(shown_net_levels(), c.count);
+        if (c.count > 0) {
+            EXPECT_EQ(net_level_state().entries[0].level, c.first_level);
+            net_level_button(0);
+            left[0].save();
+            exchange_frame(left);
+            for (LobbyMachine& m : left) {
+                m.load();
+                EXPECT_EQ(network_setup_state().phase, NET_PHASE_STARTING);
+                EXPECT_EQ(player_state().player_count, 2);
+            }
+        }
+    }
+}
+
 TEST_F(LobbyTest, TheStartCodeStartsEveryMachineWithTheNumberOfPlayers)
 {
     std::vector<LobbyMachine> machines(3);

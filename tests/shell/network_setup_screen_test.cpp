@@ -210,6 +210,38 @@ TEST_F(NetworkScreenTest, TheLevelChoicesPanelsOpenAroundWhatTheyHold)
     }
 }
 
+// A guest of three goes while the host chooses: the host's level panel is
+// laid out again around the levels for two.
+TEST_F(NetworkScreenTest, TheHostsLevelPanelIsLaidOutAgainWhenAGuestGoes)
+{
+    ASSERT_EQ(GaDirCreate("levels"), 1);
+    const std::string three = "#02\r\nB\r\n&0THREE\r\n#03\r\nC\r\n&0OTHER\r\n";
+    const std::string two = "#01\r\nA\r\n&0TWO\r\n";
+    ASSERT_TRUE(startup_files::write("levels/net3.dat", std::vector<uint8_t>(three.begin(), three.end())));
+    ASSERT_TRUE(startup_files::write("levels/net2.dat", std::vector<uint8_t>(two.begin(), two.end())));
+    in_lobby(3, 0);
+    lobby_state_reset();
+    init_zoom_boxes(PANEL_BASE | PANEL_IPX | PANEL_CHAT);
+    const auto panel_boxes = [] {
+        size_t n = 0;
+        for (const ZoomBox& b : zoom_box_state().slots)
+            n += b.in_use && b.bit == PANEL_NET_LEVEL;
+        return n;
+    };
+    network_seam().exchange = [](void* buffer, int, const void*) {
+        static_cast<LobbyRecord*>(buffer)[0].code = LOBBY_LEVEL_CHOICE;
+    };
+    run_network_setup();
+    network_seam().exchange = [](void*, int, const void*) {};
+    ASSERT_TRUE(open_setup_panels() & PANEL_NET_LEVEL);
+    ASSERT_EQ(panel_boxes(), 3u) << "the frame and the two levels for three";
+    session_state().players[2].active = 0;
+    run_network_setup();
+    network_seam().exchange = nullptr;
+    EXPECT_EQ(network_setup_state().phase, NET_PHASE_CHOOSING);
+    EXPECT_EQ(panel_boxes(), 2u) << "the frame and the one level for two";
+}
+
 // A modem provider that plays the dialogue through the start record as the
 // real one does: the set-up wait first, the dial wait while dialling, and
 // the result code left in the record; a wait that answers -7 aborts.

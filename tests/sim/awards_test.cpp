@@ -237,7 +237,9 @@ TEST_F(AwardsTest, TheLeagueTablesSortTheFourHospitalsBestFirst)
         {LEAGUE_CURES, {1, 2, 0, 3}, {30, 30, 5, 2}},
         {LEAGUE_DEATHS, {3, 1, 2, 0}, {0, 1, 4, 9}},
         {LEAGUE_CURE_PERCENTAGE, {1, 2, 3, 0}, {93, 85, 66, 33}},
-        {LEAGUE_WORTH, {3, 1, 2, 0}, {LEAGUE_VALUE_MAX, 70000, 150, 0}},
+        // Worth is signed in its 27 bits: a debt keeps its sign, a fortune
+        // beyond them the highest figure.
+        {LEAGUE_WORTH, {3, 1, 2, 0}, {LEAGUE_VALUE_HIGHEST, 70000, 150, static_cast<uint32_t>(-5000) & LEAGUE_VALUE_MAX}},
     };
     for (const Expected& e : expected)
         for (int i = 0; i < LEAGUE_ENTRIES; ++i) {

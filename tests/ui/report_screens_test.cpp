@@ -16,6 +16,7 @@
 #include "game/core/players.h"
 #include "game/core/rodadezi.h"
 #include "game/core/session.h"
+#include "game/shell/ui_seams.h"
 #include "game/sim/census.h"
 #include "game/sim/level_tables.h"
 #include "game/ui/click_regions.h"
@@ -273,6 +274,83 @@ TEST_F(ReportTest, EveryPieLabelShowsWholeOnTheScreen)
         const int first = c.first == -1 ? 640 - width : c.first == -2 ? c.x - width : c.first;
         EXPECT_EQ(left, first) << c.name;
         EXPECT_LT(right, 640) << c.name;
+    }
+}
+
+// Long names beside the turning pie, drawn as the program draws it, with
+// glyphs the size of the screen's own: wherever the slices stand, every
+// name lies whole on the screen, over none of the pie's pixels and over no
+// other name.
+TEST_F(ReportTest, LongPieLabelsKeepOffThePieAndOffEachOther)
+{
+    install_report_seams();
+    static void (*real_pie)(int, int, int, int, int, int, UiPieSlice*) = ui_hooks().draw_pie_chart;
+    static UiPieSlice given[MAX_PLAYERS];
+    static int given_count = 0;
+    ui_hooks().draw_pie_chart = [](int cx, int cy, int rx, int ry, int thickness, int count, UiPieSlice* slices) {
+        given_count = std::min(count, MAX_PLAYERS);
+        std::copy(slices, slices + given_count, given);
+        real_pie(cx, cy, rx, ry, thickness, count, slices);
+    };
+    ui_hooks().nearest_colour = [](int r, int g, int b) -> uint8_t {
+        return static_cast<uint8_t>(100 + (r + g + b) % 50);
+    };
+    constexpr int WIDE = 9, TALL = 14;
+    std::vector<datakit::IndexedImage> glyphs;
+    glyphs.emplace_back(4, TALL, 0);
+    for (int c = '!'; c <= '~'; ++c)
+        glyphs.emplace_back(WIDE, TALL, FONT_COLOUR);
+    const std::string stem = font_name_list(RESOLUTION_HIGH)[38];
+    ASSERT_TRUE(datakit::write_sprite_sheet(platform::files().host_path(stem + ".tab"),
+                                            platform::files().host_path(stem + ".dat"),
+                                            datakit::make_font_sprites(glyphs, 0)));
+    const char* const names[MAX_PLAYERS] = {"Pennyworth General", "St Bramble's Infirmary", "The Gilded Lancet",
+                                            "Harbourside Clinic"};
+    for (int p = 0; p < MAX_PLAYERS; ++p)
+        std::snprintf(rodadezi_record(p)->name, sizeof rodadezi_record(p)->name, "%s", names[p]);
+
+    const uint16_t share_sets[][MAX_PLAYERS] = {{25, 25, 25, 25}, {10, 10, 10, 70}, {4, 6, 45, 45}, {97, 1, 1, 1}};
+    for (const auto& shares : share_sets) {
+        status_report_state_reset();
+        for (int p = 0; p < MAX_PLAYERS; ++p)
+            rodadezi_record(p)->market_share = shares[p];
+        // The viewed slice lifted out first, then a whole turn in steps.
+        for (int frame = 0; frame < 45; ++frame)
+            status_report_step();
+        for (int turn = 0; turn < PIE_TURN; turn += 12) {
+            status_report_state().turn += 8;
+            status_report_step();
+            ASSERT_EQ(given_count, MAX_PLAYERS);
+            const StatusReportState s = status_report_state();
+            const std::vector<uint8_t> frame(ga_screen().work_buffer, ga_screen().work_buffer + 640 * 480);
+            // The pie alone, as it was drawn in that frame.
+            clear_screen();
+            UiPieSlice again[MAX_PLAYERS];
+            std::copy(given, given + MAX_PLAYERS, again);
+            real_pie(506, 120, 64, 30, 20, MAX_PLAYERS, again);
+            for (int p = 0; p < MAX_PLAYERS; ++p) {
+                const UiRect& b = s.label_box[p];
+                const std::string at = std::string(names[p]) + " at turn " + std::to_string(s.turn) + ", shares " +
+                                       std::to_string(shares[0]) + "/" + std::to_string(shares[3]);
+                select_font(38);
+                ASSERT_EQ(b.x2 - b.x1 + 1, GaTextStringWidth(names[p])) << at;
+                ASSERT_EQ(b.y2 - b.y1 + 1, TALL) << at;
+                ASSERT_TRUE(b.x1 >= 0 && b.y1 >= 0 && b.x2 < 640 && b.y2 < 480) << at;
+                EXPECT_EQ(frame[static_cast<size_t>(b.y1) * 640 + b.x1 + 1], FONT_COLOUR) << at << ": written there";
+                int over = 0;
+                for (int y = b.y1; y <= b.y2; ++y)
+                    for (int x = b.x1; x <= b.x2; ++x)
+                        over += pixel(x, y) != BACKGROUND;
+                EXPECT_EQ(over, 0) << at << ": pixels of the pie under the name";
+                for (int q = 0; q < p; ++q) {
+                    const UiRect& c = s.label_box[q];
+                    EXPECT_FALSE(b.x1 <= c.x2 && c.x1 <= b.x2 && b.y1 <= c.y2 && c.y1 <= b.y2)
+                        << at << " and " << names[q];
+                }
+            }
+            if (HasFailure())
+                return; // one frame's findings are enough
+        }
     }
 }
 

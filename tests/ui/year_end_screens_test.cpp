@@ -13,6 +13,7 @@
 #include "game/core/rodadezi.h"
 #include "game/core/ticks.h"
 #include "game/session/commands.h"
+#include "game/sim/awards.h"
 #include "game/ui/click_regions.h"
 #include "game/ui/high_scores.h"
 #include "game/ui/panels.h"
@@ -414,6 +415,32 @@ TEST_F(YearEndTest, ValuesAndLeagueFigures)
     } figures[] = {{5, 5}, {LEAGUE_VALUE_MAX, -1}, {1u << 26, -(1 << 26)}, {(1u << 26) - 1, (1 << 26) - 1}};
     for (const auto& f : figures)
         EXPECT_EQ(league_figure(f.value << LEAGUE_PLAYER_BITS | 3u), f.figure) << f.value;
+}
+
+// The league's worth as the screen shows it, from the tables the year end
+// fills: a hospital in debt shows its debt with its minus sign, and a
+// fortune beyond the figures' bits the highest figure, never one below 0.
+TEST_F(YearEndTest, TheLeagueShowsEachHospitalsWorthWithItsSign)
+{
+    const int32_t balances[MAX_PLAYERS] = {-5000, 70000, 0, 1 << 28};
+    const int32_t shown[MAX_PLAYERS] = {-5000, 70000, 0, LEAGUE_VALUE_HIGHEST};
+    for (int p = 0; p < MAX_PLAYERS; ++p) {
+        Rodadezi* h = rodadezi_record(p);
+        ASSERT_NE(h, nullptr);
+        h->balance = balances[p];
+        h->loan = 0;
+        std::memset(h->insurance_owed, 0, sizeof h->insurance_owed);
+    }
+    sum_yearly_values();
+    int seen = 0;
+    const LeagueTables& t = league_tables();
+    for (int i = 0; i < MAX_PLAYERS; ++i) {
+        const uint32_t entry = t.entries[LEAGUE_WORTH][i]; // by value: the tables are packed
+        const int p = league_player(entry);
+        EXPECT_EQ(league_figure(entry), shown[p]) << "player " << p;
+        seen |= 1 << p;
+    }
+    EXPECT_EQ(seen, 0xF);
 }
 
 struct AwardsRun : PanelYearEndTest {

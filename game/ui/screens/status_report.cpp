@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "game/core/command_codes.h"
 #include "game/core/rodadezi.h"
 #include "game/core/session.h"
+#include "game/core/sine_table.h"
 #include "game/sim/census.h"
 #include "game/sim/level_tables.h"
 #include "game/sim/money.h"
@@ -24,6 +26,7 @@
 #include "game/ui/window_tables.h"
 #include "game/world/sound_hooks.h"
 #include "library/boxes.h"
+#include "library/lines.h"
 #include "library/screen.h"
 #include "library/text.h"
 
@@ -75,6 +78,8 @@ constexpr int PIE_Y = 120;
 constexpr int PIE_RX = 64;
 constexpr int PIE_RY = 30;
 constexpr int PIE_THICKNESS = 20;
+constexpr int PIE_MARGIN = 4;
+constexpr int LEADER_LEAST = 3;    // a name this near its point needs no line
 constexpr int SMALL_PATIENTS = 10; // percentages count from 11 patients
 
 constexpr int PLAYER_RECTS[MAX_PLAYERS] = {UI_RECT_REP_PLAYER_0, UI_RECT_REP_PLAYER_1, UI_RECT_REP_PLAYER_2,
@@ -131,6 +136,88 @@ Figures measure(int player)
     return f;
 }
 
+// Whether the box (inclusive corners) touches the ground a slice can
+// cover: its whole disc around its centre pushed out by its lift, with the
+// slab's side below it and a few pixels' margin for outlines and rounding.
+bool box_over_slice(const UiRect& b, const UiPieSlice& slice)
+{
+    const int32_t end = slice.end < slice.start ? slice.end + PIE_TURN : slice.end;
+    const int mid = wrap_angle((slice.start + end) / 2);
+    const int64_t cosine = sine_table()[mid + SINE_COSINE_OFFSET], sine = sine_table()[mid];
+    const int64_t cx = PIE_X + ((PIE_RX * cosine * slice.lift) >> 24);
+    const int64_t cy = PIE_Y - ((PIE_RY * sine * slice.lift) >> 24);
+    constexpr int64_t ax = PIE_RX + PIE_MARGIN, ay = PIE_RY + PIE_MARGIN;
+    // The box raised by up to the thickness meets the disc when its point
+    // nearest the centre does.
+    const int64_t dx = std::clamp<int64_t>(cx, b.x1, b.x2) - cx;
+    const int64_t dy = std::clamp<int64_t>(cy, b.y1 - PIE_THICKNESS, b.y2) - cy;
+    return dx * dx * ay * ay + dy * dy * ax * ax <= ax * ax * ay * ay;
+}
+
+bool boxes_meet(const UiRect& a, const UiRect& b)
+{
+    return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
+}
+
+// The plates and headings a name must leave readable: the title, the
+// hospitals' buttons, the share's heading, and the goals' heading with the
+// columns' floor below it down to the badges.
+constexpr int GOALS_FLOOR_BOTTOM = 267;
+
+bool box_over_plate(const UiRect& b)
+{
+    for (const int r : {UI_RECT_REP_TITLE, UI_RECT_REP_SHARE, UI_RECT_REP_PLAYER_0, UI_RECT_REP_PLAYER_1,
+                        UI_RECT_REP_PLAYER_2, UI_RECT_REP_PLAYER_3})
+        if (boxes_meet(b, rect(r)))
+            return true;
+    UiRect goals = rect(UI_RECT_REP_GOALS);
+    goals.y2 = GOALS_FLOOR_BOTTOM;
+    return boxes_meet(b, goals);
+}
+
+// Where a hospital's name of the size given goes: at its slice's label
+// point, running right of it on the right side and ending at it on the
+// left, moved in to lie whole on the screen. A name that lies there over
+// the pie, over a name placed before or over a plate goes to the nearest
+// row where it lies clear (the way away from the pie's middle first on a
+// tie), a name on the left also as far left as it needs.
+UiRect place_label(const UiPieSlice& slice, int width, int height, const UiPieSlice* slices, int count,
+                   const UiRect* placed, int placed_count)
+{
+    const int screen_w = ga_screen().screen_width, screen_h = ga_screen().screen_height;
+    const int at = slice.label_right ? slice.label_x : slice.label_x - width;
+    const int x0 = std::clamp(at, 0, std::max(0, screen_w - width));
+    const auto box_at = [&](int x, int y) {
+        return UiRect{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x + width - 1),
+                      static_cast<int16_t>(y + height - 1)};
+    };
+    const auto clear = [&](const UiRect& b) {
+        if (box_over_plate(b))
+            return false;
+        for (int k = 0; k < count; ++k)
+            if (box_over_slice(b, slices[k]))
+                return false;
+        for (int k = 0; k < placed_count; ++k)
+            if (boxes_meet(b, placed[k]))
+                return false;
+        return true;
+    };
+    const int away = slice.label_y < PIE_Y ? -1 : 1;
+    for (int d = 0; d < 2 * screen_h; ++d) {
+        for (const int way : {away, -away}) {
+            const int y = slice.label_y + way * d;
+            if (y < 0 || y + height > screen_h)
+                continue;
+            for (int x = x0; x >= (slice.label_right ? x0 : 0); --x)
+                if (clear(box_at(x, y)))
+                    return box_at(x, y);
+            if (d == 0)
+                break;
+        }
+    }
+    return box_at(x0, std::clamp(slice.label_y, 0, std::max(0, screen_h - height)));
+}
+
 void draw_pie(const StatusReportState& s, const bool shown[MAX_PLAYERS])
 {
     uint16_t shares[MAX_PLAYERS] = {};
@@ -157,23 +244,46 @@ void draw_pie(const StatusReportState& s, const bool shown[MAX_PLAYERS])
     }
     ui_hooks().draw_pie_chart(PIE_X, PIE_Y, PIE_RX, PIE_RY, PIE_THICKNESS, count, slices);
     StatusReportState& state = status_report_state();
+    ui_hooks().select_font(FONT_LARGE);
+    char names[MAX_PLAYERS][sizeof Rodadezi::name];
     for (int i = 0; i < count; ++i) {
-        state.label_x[players[i]] = slices[i].label_x;
-        state.label_y[players[i]] = slices[i].label_y;
-        const Rodadezi* h = rodadezi_record(players[i]);
-        if (!h)
-            continue;
-        char name[sizeof h->name];
-        std::snprintf(name, sizeof name, "%s", h->name);
-        // A label on the left of the pie ends at its point. The pie stands
-        // near the screen's right edge: a label that would run past either
-        // edge is moved in until the whole name shows.
-        ui_hooks().select_font(FONT_LARGE);
-        const int width = GaTextStringWidth(name);
-        const int at = slices[i].label_right ? slices[i].label_x : slices[i].label_x - width;
-        const int x = std::clamp(at, 0, std::max(0, ga_screen().screen_width - width));
-        draw_text_in(name, FONT_LARGE, TEXT_OWN_COLOURS, x, slices[i].label_y, screen_rect(), GA_DRAW_TEXT_LEFT);
+        const int p = players[i];
+        state.label_x[p] = slices[i].label_x;
+        state.label_y[p] = slices[i].label_y;
+        const Rodadezi* h = rodadezi_record(p);
+        std::snprintf(names[i], sizeof names[i], "%s", h ? h->name : "");
     }
+    // The names whose points lie farthest above or below the middle are
+    // placed first: the rows over and under the pie are theirs, and a name
+    // beside the middle goes whichever way is free.
+    int order[MAX_PLAYERS];
+    for (int i = 0; i < count; ++i)
+        order[i] = i;
+    std::stable_sort(order, order + count, [&](int first, int second) {
+        return std::abs(slices[first].label_y - PIE_Y) > std::abs(slices[second].label_y - PIE_Y);
+    });
+    UiRect boxes[MAX_PLAYERS];
+    UiRect placed[MAX_PLAYERS];
+    for (int n = 0; n < count; ++n) {
+        const int i = order[n];
+        boxes[i] =
+            place_label(slices[i], GaTextStringWidth(names[i]), GaTextStringHeight(names[i]), slices, count, placed, n);
+        placed[n] = boxes[i];
+        state.label_box[players[i]] = boxes[i];
+    }
+    // A name moved away from its slice's point gets a line from the point
+    // to it; the lines go first, so that none crosses a name.
+    GaScreenSetGraphicsWindow(0, 0, ga_screen().screen_width, ga_screen().screen_height);
+    for (int i = 0; i < count; ++i) {
+        const UiRect& box = boxes[i];
+        const int to_x = std::clamp(slices[i].label_x, static_cast<int>(box.x1), static_cast<int>(box.x2));
+        const int to_y = std::clamp(slices[i].label_y, static_cast<int>(box.y1), static_cast<int>(box.y2));
+        if (std::abs(to_x - slices[i].label_x) + std::abs(to_y - slices[i].label_y) > LEADER_LEAST)
+            GaDrawLine(slices[i].label_x, slices[i].label_y, to_x, to_y, slices[i].outline);
+    }
+    for (int i = 0; i < count; ++i)
+        draw_text_in(names[i], FONT_LARGE, TEXT_OWN_COLOURS, boxes[i].x1, boxes[i].y1, screen_rect(),
+                     GA_DRAW_TEXT_LEFT);
 }
 
 void draw_goal_columns(const Figures& f)

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "game/core/players.h"
+#include "game/ui/window_tables.h"
 
 struct Hotspot;
 
@@ -40,6 +41,7 @@ struct StatusReportState {
     int32_t turn;    // how far the pie has turned
     int32_t lift[MAX_PLAYERS];
     int32_t label_x[MAX_PLAYERS], label_y[MAX_PLAYERS];
+    UiRect label_box[MAX_PLAYERS]; // where each name was written
 };
 StatusReportState& status_report_state();
 void status_report_state_reset();

@@ -7,16 +7,18 @@
 #include "game/core/command_codes.h"
 #include "game/core/random.h"
 #include "game/core/ticks.h"
+#include "game/shell/hooks.h"
 #include "game/sim/arrivals.h"
 #include "game/sim/epidemics.h"
 #include "game/sim/event_state.h"
 #include "game/sim/events.h"
 #include "game/sim/level_tables.h"
 #include "game/sim/patients.h"
-#include "game/shell/hooks.h"
 #include "game/sim/staff.h"
+#include "game/sim/staff_duty.h"
 #include "game/ui/screens/fax.h"
 #include "game/world/player_calls.h"
+#include "game/world/rooms.h"
 #include "game/world/status_icons.h"
 #include "game/world/things.h"
 #include "sim_bench.h"
@@ -291,6 +293,45 @@ TEST_F(Epidemics, AnIdleNurseVaccinatesAMarkedCase)
     EXPECT_EQ(+p.patient.contagion, -1);
     EXPECT_EQ(+hospital().vaccination_jobs_open, 0);
     EXPECT_EQ(+hospital().balance, balance - 70);
+}
+
+// A nurse at work in a room walks out of it to a marked case and
+// vaccinates it: once outside she is no longer one of the room's people.
+TEST_F(Epidemics, ANurseInARoomWalksOutOfItToVaccinate)
+{
+    start(BenchLevel::staffed(2, 0, 0, 0, {"#gbv.ContagiousSpreadFactor 0"}));
+    without_rivals();
+    post(0, CMD_RESET_COUNTDOWN);
+    run(1);
+    const uint16_t pharmacy = build_room(0, ROOM_KIND_PHARMACY, 6, 0, 9, 3);
+    const uint16_t nurse = hire(0, STAFF_NURSE, room_cell(0, 7, 1));
+    const uint16_t patient = create_patient(static_cast<uint16_t>(start_cell(0) + 3), ILLNESS, 0);
+    ASSERT_NE(patient, 0);
+    Thing& p = thing(patient);
+    p.patient.contagion = 4;
+    p.patient.known_disease = ILLNESS;
+    p.state = PATIENT_WAIT; // stands still
+    p.wait = 30000;
+    hospital().epidemic_condition = ILLNESS;
+    post(0, CMD_TOGGLE_PERSON_FLAG, patient);
+    frame();
+    ASSERT_TRUE(on_vaccination_list(patient));
+    Thing& n = thing(nurse);
+    for (int f = 0; f < 500 && !(n.state == STAFF_ROOM_DUTY && n.script_pc == 0); ++f)
+        frame();
+    ASSERT_EQ(+n.room, pharmacy);
+    ASSERT_EQ(+n.state, STAFF_ROOM_DUTY) << "she is at work, no walk under way";
+    ASSERT_EQ(assign_vaccination_job(nurse), 1);
+    bool out_of_list = false;
+    for (int f = 0; f < 1500 && on_vaccination_list(patient); ++f) {
+        frame();
+        out_of_list = out_of_list || (n.room == 0 && room_number_at_tile(thing_cell(n)) != pharmacy);
+    }
+    EXPECT_FALSE(on_vaccination_list(patient));
+    EXPECT_EQ(+p.patient.contagion, -1);
+    EXPECT_TRUE(out_of_list) << "outside the pharmacy she is still one of its people";
+    EXPECT_NE(room_number_at_tile(thing_cell(n)), pharmacy);
+    EXPECT_EQ(+n.room, 0);
 }
 
 } // namespace

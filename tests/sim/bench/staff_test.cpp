@@ -4,12 +4,18 @@
 #include <vector>
 
 #include "game/core/books.h"
+#include "game/core/command_codes.h"
 #include "game/core/random.h"
+#include "game/core/rodadezi.h"
 #include "game/core/ticks.h"
 #include "game/settings/language.h"
 #include "game/sim/patients.h"
+#include "game/sim/staff.h"
+#include "game/sim/staff_duty.h"
 #include "game/world/interface_hooks.h"
 #include "game/world/player_calls.h"
+#include "game/world/rooms.h"
+#include "game/world/things.h"
 #include "sim_bench.h"
 
 namespace {
@@ -82,6 +88,33 @@ TEST_F(StaffBench, AStaffMemberPutDownInTheCorridorGoesIdle)
     start(BenchLevel::staffed(0, 1, 0, 0));
     const uint16_t doctor = hire(0, STAFF_DOCTOR, start_cell(0));
     EXPECT_EQ(+thing_record(doctor)->state, STAFF_STATE_WANDER);
+}
+
+// A doctor fired at work walks out of his room and on to the entrance,
+// where he stands to leave.
+TEST_F(StaffBench, AFiredDoctorWalksOutOfHisRoomToTheEntrance)
+{
+    start(BenchLevel::staffed(0, 1, 0, 0));
+    without_rivals();
+    post(0, CMD_RESET_COUNTDOWN);
+    run(1);
+    const uint16_t office = build_room(0, ROOM_KIND_GP_OFFICE, 0, 0, 4, 4);
+    const uint16_t doctor = hire(0, STAFF_DOCTOR, room_cell(0, 2, 2));
+    run(5);
+    ASSERT_EQ(+thing_record(doctor)->room, office);
+    const Room* entrance = room_record(rodadezi_record(0)->entrance_rooms[0]);
+    ASSERT_TRUE(entrance && entrance->door_cell != 0);
+    post(0, CMD_FIRE_STAFF, doctor, 0);
+    bool out = false, leaving = false;
+    for (int f = 0; f < 4000 && !leaving; ++f) {
+        frame();
+        const Thing& t = *thing_record(doctor);
+        out = out || t.room == 0;
+        leaving = t.state == STAFF_STATE_LEAVING;
+    }
+    EXPECT_TRUE(out) << "he leaves his room";
+    ASSERT_TRUE(leaving) << "state " << +thing_record(doctor)->state;
+    EXPECT_EQ(thing_cell(*thing_record(doctor)), +entrance->door_cell);
 }
 
 TEST_F(StaffBench, TheSampleDataNamesEveryApplicantTheListCanDraw)

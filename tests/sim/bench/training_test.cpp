@@ -103,4 +103,34 @@ TEST_F(TrainingBench, SeatedStudentsLearnFromTheConsultantAndQualifyInHisSpecial
     }
 }
 
+// Sent to other work, a student in a training room walks out of it and
+// into the other training room, where he learns.
+TEST_F(TrainingBench, AStudentSentToOtherWorkWalksOutOfHisRoomAndIntoTheOther)
+{
+    start(BenchLevel::staffed(0, 1, 0, 0));
+    without_rivals();
+    post(0, CMD_RESET_COUNTDOWN);
+    run(1);
+    const uint16_t here = build_room(0, ROOM_TRAINING, 0, 0, 5, 5);
+    const uint16_t other = build_room(0, ROOM_TRAINING, 8, 0, 13, 5);
+    ASSERT_NE(place_in_room(here, OBJECT_TRAINING_SEAT, 0), 0);
+    ASSERT_NE(place_in_room(other, OBJECT_TRAINING_SEAT, 0), 0);
+    const uint16_t student = hire_doctor(here, 0, QUALIFIED_DOCTOR, STUDENT_SKILL);
+    run(5);
+    ASSERT_EQ(+thing_record(student)->room, here);
+    ASSERT_TRUE(seek_work(student));
+    EXPECT_EQ(+thing_record(student)->room_on_way, other);
+    bool out = false, arrived = false;
+    for (int f = 0; f < 4000 && !arrived; ++f) {
+        thing_record(student)->staff.tiredness = 0;
+        frame();
+        const Thing& t = *thing_record(student);
+        out = out || t.room == 0;
+        arrived = out && t.room == other && t.state == STAFF_TRAINEE;
+    }
+    EXPECT_TRUE(out) << "he leaves his room first";
+    EXPECT_TRUE(arrived) << "he learns in the other room (room " << +thing_record(student)->room << ", state "
+                         << +thing_record(student)->state << ")";
+}
+
 } // namespace
