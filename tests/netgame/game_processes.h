@@ -139,8 +139,8 @@ constexpr uint32_t START_MS = 20000;
 // script's clock, far faster than real time, while a joiner's join waits
 // in real time for the host's answer: on a loaded machine the joiners come
 // in many script seconds after the host's START_MS, so the tries go on for
-// 40 s. Those that fall in the game click the middle of the view, which
-// changes nothing that the machines share.
+// 40 s. Those that fall in the game click the middle of the view: a
+// script that opens windows there does so after them.
 // The service's button, and for a serial line its port, COM1.
 inline Script with_service(const std::string& name, Point service)
 {

@@ -928,8 +928,10 @@ TEST(SerialGame, AYearOfPlayOnASerialLineEndsInStepAndAGuestLeavingEndsTheGame)
     for (Script* s : {&host, &guest})
         for (uint32_t t = 30000; t < 40000; t += 2000)
             s->key(t, "SPACE");
+    // The host's start tries click the middle of the screen until 59.4 s:
+    // its building starts after them, so that none falls on its windows.
     build_a_room(guest, 45000);
-    build_a_room(host, 45000);
+    build_a_room(host, 61000);
     // The hire window from the panel, a category (doctors, receptionists),
     // hire, and the new member put down on the floor.
     const auto hire = [](Script& s, uint32_t ms, int category_y) {
@@ -941,8 +943,8 @@ TEST(SerialGame, AYearOfPlayOnASerialLineEndsInStepAndAGuestLeavingEndsTheGame)
     constexpr int DOCTORS = 79, RECEPTIONISTS = 199;
     hire(guest, 85000, DOCTORS);
     hire(guest, 90000, RECEPTIONISTS);
-    hire(host, 85000, RECEPTIONISTS);
-    hire(host, 90000, DOCTORS);
+    hire(host, 92000, RECEPTIONISTS);
+    hire(host, 97000, DOCTORS);
     // Alt+4 opens the chat to every other player, F4 keeps them, Enter sends.
     guest.at(95000, "press LALT").key(95100, "4").at(95400, "release LALT");
     guest.key(95600, "F4").key(95900, "H").key(96200, "I").key(96500, "ENTER");
