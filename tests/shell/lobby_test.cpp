@@ -28,7 +28,29 @@ struct Key {
     bool shifted;
 };
 
-using LobbyTest = NetSetupTest;
+constexpr uint32_t LOBBY_PANELS = PANEL_BASE | PANEL_IPX | PANEL_CHAT;
+
+struct LobbyTest : NetSetupTest {
+    // Three machines of an IPX lobby, machine 0 the host, after the frame
+    // in which the host opened the level choice; machine 0 is loaded.
+    static std::vector<LobbyMachine> three_at_the_level_choice()
+    {
+        std::vector<LobbyMachine> machines(3);
+        for (int m = 0; m < 3; ++m) {
+            in_lobby(3, m);
+            lobby_state_reset();
+            network_setup_state().message[0] = '\0';
+            init_zoom_boxes(LOBBY_PANELS | (m == 0 ? PANEL_LEVEL_SET : 0u));
+            machines[m].save();
+        }
+        machines[0].load();
+        local_lobby_record().code = LOBBY_LEVEL_CHOICE;
+        machines[0].save();
+        exchange_frame(machines);
+        machines[0].load();
+        return machines;
+    }
+};
 
 std::string line_of(int player) { return lobby_state().lines[player].text; }
 
@@ -345,20 +367,7 @@ TEST_F(LobbyTest, WhenTheHostGoesDuringTheLevelChoiceTheNextPlayerChoosesForThos
     for (const auto& [file, list] : {std::pair<const char*, std::string>{"levels/net2.dat", "#01\r\nA\r\n&0TWO\r\n"},
                                      {"levels/net3.dat", "#02\r\nB\r\n&0THREE\r\n#03\r\nC\r\n&0OTHER\r\n"}})
         ASSERT_TRUE(startup_files::write(file, std::vector<uint8_t>(list.begin(), list.end())));
-    constexpr uint32_t LOBBY_PANELS = PANEL_BASE | PANEL_IPX | PANEL_CHAT;
-    std::vector<LobbyMachine> machines(3);
-    for (int m = 0; m < 3; ++m) {
-        in_lobby(3, m);
-        lobby_state_reset();
-        network_setup_state().message[0] = '\0';
-        init_zoom_boxes(LOBBY_PANELS | (m == 0 ? PANEL_LEVEL_SET : 0u));
-        machines[m].save();
-    }
-    machines[0].load();
-    local_lobby_record().code = LOBBY_LEVEL_CHOICE;
-    machines[0].save();
-    exchange_frame(machines);
-    machines[0].load();
+    std::vector<LobbyMachine> machines = three_at_the_level_choice();
     ASSERT_EQ(net_level_state().count, 2) << "the host's panel lists the levels for three";
 
     std::vector<LobbyMachine> left = {machines[1], machines[2]};
@@ -399,7 +408,6 @@ TEST_F(LobbyTest, AGuestLeavingDuringTheLevelChoiceLeavesTheHostTheLevelsForThos
     ASSERT_EQ(GaDirCreate("levels"), 1);
     const std::string three = "#02\r\nB\r\n&0THREE\r\n#03\r\nC\r\n&0OTHER\r\n";
     ASSERT_TRUE(startup_files::write("levels/net3.dat", std::vector<uint8_t>(three.begin(), three.end())));
-    constexpr uint32_t LOBBY_PANELS = PANEL_BASE | PANEL_IPX | PANEL_CHAT;
     const struct {
         const char* how;
         bool by_code;
@@ -419,19 +427,7 @@ TEST_F(LobbyTest, AGuestLeavingDuringTheLevelChoiceLeavesTheHostTheLevelsForThos
             ASSERT_TRUE(startup_files::write("levels/net2.dat", std::vector<uint8_t>(two.begin(), two.end())));
         }
         net_level_state_reset();
-        std::vector<LobbyMachine> machines(3);
-        for (int m = 0; m < 3; ++m) {
-            in_lobby(3, m);
-            lobby_state_reset();
-            network_setup_state().message[0] = '\0';
-            init_zoom_boxes(LOBBY_PANELS | (m == 0 ? PANEL_LEVEL_SET : 0u));
-            machines[m].save();
-        }
-        machines[0].load();
-        local_lobby_record().code = LOBBY_LEVEL_CHOICE;
-        machines[0].save();
-        exchange_frame(machines);
-        machines[0].load();
+        std::vector<LobbyMachine> machines = three_at_the_level_choice();
         ASSERT_EQ(net_level_state().count, 2) << "the levels for three";
 
         std::vector<LobbyMachine> left = {machines[0], machines[1]};
