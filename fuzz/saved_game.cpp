@@ -161,8 +161,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (!save_game(RESAVE_SLOT, SAVE_FILE))
         std::abort();
+    // A saved game never holds the map's placement highlight (each
+    // machine's own pointer state): the resave is the file without it.
+    Bytes expected = file;
+    size_t at = 0;
+    for (const SaveRegion* r = save_regions().rows; r->address; at += r->length, ++r)
+        if (r - save_regions().rows == ROW_MAP && at + r->length <= expected.size())
+            local_bytes_clearer(ROW_MAP)(expected.data() + at, 0, r->length);
     save_file_path(RESAVE_SLOT, path, sizeof path);
-    if (read_file(path) != file)
+    if (read_file(path) != expected)
         std::abort();
     // The loaded game runs on as the main loop would run it.
     main_loop_state().mode = MODE_GAME;
