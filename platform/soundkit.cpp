@@ -131,7 +131,7 @@ bool acquire_output(std::string& error)
     if (!device->open(rate, block, kit_render, nullptr, now_ms(), error)) {
         // Both drivers ask for the output; the game goes on without either.
         if (!s.told_silent) {
-            std::fprintf(stderr, "No sound: %s; the game runs silent\n", error.c_str());
+            std::fprintf(stderr, "The game runs silent: %s\n", error.c_str());
             s.told_silent = true;
         }
         return false;

@@ -194,7 +194,7 @@ void start_new_game()
                 post_local_command(CMD_LOAD_START_GAME, o.quick_slot);
                 return;
             }
-            console_print("-S: no saved game in slot %d (%s is missing); level %d starts instead\n", o.quick_slot,
+            console_print("-S: no saved game in slot %d (%s is missing), so level %d starts instead\n", o.quick_slot,
                           path, o.level_number);
         }
     }

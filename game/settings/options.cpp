@@ -59,7 +59,7 @@ bool numbered(const char* arg, const char* value, const char* what, uint8_t& out
 {
     if (byte_number(value, out))
         return true;
-    console_print("%s: %s are numbered 0 to %d; ignored\n", arg, what, UINT8_MAX);
+    console_print("%s is ignored: %s are numbered 0 to %d\n", arg, what, UINT8_MAX);
     return false;
 }
 
@@ -89,7 +89,7 @@ void parse_argument(const char* arg)
                 player_details().language = static_cast<uint8_t>(language);
                 install_settings().language = static_cast<uint8_t>(language);
             } else {
-                console_print("%s: the languages are 0 to %d; ignored\n", arg, LANGUAGE_COUNT - 1);
+                console_print("%s is ignored: the languages are 0 to %d\n", arg, LANGUAGE_COUNT - 1);
             }
             return;
         }
@@ -111,7 +111,7 @@ void parse_argument(const char* arg)
             if (is_safe_path_name(value))
                 copy_upper_case(player_details().name, value, 0, sizeof player_details().name);
             else
-                console_print("%s: that name cannot name the saved games (%s); ignored\n", arg, NAME_RULE);
+                console_print("%s is ignored: that name cannot name the saved games (%s)\n", arg, NAME_RULE);
             return;
         case 'P':
             if (numbered(arg, value, "replays", o.replay_number))
