@@ -201,6 +201,7 @@ private:
     uint32_t last_flush_;
     uint32_t slot_order_[IPX_RECEIVE_SLOTS]; // when each slot was filled: the oldest is read first
     uint32_t slots_filled_;
+    bool pass_found_nothing_; // a listening block of the running pass had nothing
 };
 
 // The factory that GaNetwork_Init uses for IPX.
