@@ -172,14 +172,14 @@ bool IPXServiceProvider::Admits(const uint8_t* packet, uint32_t length, const Ip
 void IPXServiceProvider::AcknowledgeControlPacket(const IpxControlPacket& packet, const IpxAddress& source)
 {
     const IpxTag tag = ipx_packet_tag(reinterpret_cast<const uint8_t*>(&packet), IPX_CONTROL_SIZE);
+    // A packet refused is neither acknowledged nor applied.
+    if (!Admits(reinterpret_cast<const uint8_t*>(&packet), IPX_CONTROL_SIZE, source))
+        return;
     if (!Row(packet.row.id)) {
         NetDebugPrint("  WARNING network: IPXServiceProvider session packet for player %u outside the rows\n",
                       packet.row.id);
         return;
     }
-    // A packet refused is neither acknowledged nor applied.
-    if (!Admits(reinterpret_cast<const uint8_t*>(&packet), IPX_CONTROL_SIZE, source))
-        return;
     IpxControlPacket ack{};
     std::memcpy(ack.header.tag, IPX_TAG_TEXT[TAG_GNSK], IPX_TAG_SIZE);
     ack.header.sender = local_id;
