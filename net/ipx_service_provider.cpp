@@ -14,8 +14,8 @@ IPXServiceProvider::IPXServiceProvider()
     : receive_blocks(nullptr), receive_selector(0), player_rows(nullptr),
       player_row_count(0), session_list{}, game_socket{}, running_session{}, host_info{}, client_info{}, session_key{},
       receive_slots(nullptr), data_packet{}, advertised_name{}, role(IPX_ROLE_NONE),
-      counter(0), send_sequences{}, receive_sequences{}, new_players_allowed(0), refused_packets(0), last_flush_(0), slot_order_{},
-      slots_filled_(0), pass_found_nothing_(false)
+      counter(0), send_sequences{}, receive_sequences{}, new_players_allowed(0), refused_packets(0),
+      last_flush_(0), slot_order_{}, slots_filled_(0), pass_found_nothing_(false)
 {
 }
 

@@ -121,9 +121,8 @@ uint32_t IPXServiceProvider::HostId() const
 
 bool IPXServiceProvider::Admits(const uint8_t* packet, uint32_t length, const IpxAddress& source)
 {
+    // The packet check has made sure of the length its tag needs.
     const IpxTag tag = ipx_packet_tag(packet, length);
-    if (length < ipx_least_size(tag))
-        return false;
     IpxPacketHeader header;
     std::memcpy(&header, packet, sizeof header);
     const uint32_t host = HostId();

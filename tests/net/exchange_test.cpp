@@ -21,8 +21,7 @@ uint32_t wait_before(uint32_t n, uint32_t b, uint32_t ceiling = UINT32_MAX)
 
 // The ten requests came after the waits of the series from `began`, each
 // within the clock's two steps of 10 ms; the time of the last.
-uint64_t expect_series(const std::vector<uint64_t>& requests, uint64_t began, uint32_t b,
-                       uint32_t ceiling = UINT32_MAX)
+uint64_t expect_series(const std::vector<uint64_t>& requests, uint64_t began, uint32_t b, uint32_t ceiling = UINT32_MAX)
 {
     EXPECT_EQ(requests.size(), EXCHANGE_REQUESTS);
     uint64_t from = began;
@@ -142,12 +141,7 @@ TEST_F(ExchangeTest, FiftyCleanExchangesSetTheBaseFromTheLongestReply)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.longest_ms);
-        host_session(1);
-        Player& client = players[0];
-        // Waits of whole clock steps: the replies measure exactly.
-        run_ms(static_cast<uint32_t>(10 - now_ms() % 10));
-        client.delay_ms = 40;
-        client.schedule(now_ms() + 40);
+        Player& client = client_answering_in(40);
         for (uint32_t f = 0; f < EXCHANGE_MEASURE_WINDOW; ++f) {
             if (f == 20)
                 client.delay_ms = c.longest_ms;
@@ -171,11 +165,7 @@ TEST_F(ExchangeTest, FiftyCleanExchangesSetTheBaseFromTheLongestReply)
 // at 10 x the typical reply instead of growing fourfold window by window.
 TEST_F(ExchangeTest, RepliesThatWaitedForARecoveryElsewhereDoNotDriveTheBaseUp)
 {
-    host_session(1);
-    Player& client = players[0];
-    run_ms(static_cast<uint32_t>(10 - now_ms() % 10));
-    client.delay_ms = 20;
-    client.schedule(now_ms() + 20);
+    Player& client = client_answering_in(20);
     for (uint32_t f = 0; f < 4 * EXCHANGE_MEASURE_WINDOW; ++f) {
         // The delay of the record that this exchange's composite asks for.
         client.delay_ms = f % 10 == 9 ? network_state().base_timeout_ms - 10 : 20;
@@ -188,11 +178,7 @@ TEST_F(ExchangeTest, RepliesThatWaitedForARecoveryElsewhereDoNotDriveTheBaseUp)
 
 TEST_F(ExchangeTest, AnExchangeThatNeededARequestIsNeitherMeasuredNorCounted)
 {
-    host_session(1);
-    Player& client = players[0];
-    run_ms(static_cast<uint32_t>(10 - now_ms() % 10));
-    client.delay_ms = 30;
-    client.schedule(now_ms() + 30);
+    Player& client = client_answering_in(30);
     for (uint32_t f = 0; f < 5; ++f) {
         std::vector<uint8_t> own = own_record(f);
         ASSERT_EQ(GaNetwork_Exchange(own.data()), 0);

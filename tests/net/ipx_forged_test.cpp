@@ -22,9 +22,9 @@ struct Forgery {
     const char* what;
     From from;
     IpxTag tag;
-    uint32_t claimed;              // the packet's sender id
-    uint32_t named;                // the row of a "GNSA"/"GNSD", the id of an add or a delete
-    uint32_t type;                 // the message of a "GNDN"/"GNDG"
+    uint32_t claimed; // the packet's sender id
+    uint32_t named;   // the row of a "GNSA"/"GNSD", the id of an add or a delete
+    uint32_t type;    // the message of a "GNDN"/"GNDG"
     bool refused;
 };
 
@@ -141,9 +141,7 @@ TEST_F(IpxForgedTest, PacketsNotFromThePlayerTheyNameOrAskingWhatOnlyTheHostMayA
             EXPECT_TRUE(said("IPXServiceProvider refused"));
         } else {
             ASSERT_EQ(got.size(), 1u);
-            EXPECT_EQ(got[0][3], c.tag == TAG_GNSA ? ADD_PLAYER_MSG
-                                 : c.tag == TAG_GNSD ? DELETE_PLAYER_MSG
-                                                      : c.type);
+            EXPECT_EQ(got[0][3], c.tag == TAG_GNSA ? ADD_PLAYER_MSG : c.tag == TAG_GNSD ? DELETE_PLAYER_MSG : c.type);
             EXPECT_EQ(provider->refused_packets, 0u);
             EXPECT_EQ(s.count(answer), answered ? 1u : 0u);
             if (c.tag == TAG_GNSA) {

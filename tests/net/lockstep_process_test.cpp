@@ -16,11 +16,11 @@ namespace {
 using harness::Net;
 using harness::Process;
 
-using harness::Frame;
-using harness::Stall;
 using harness::expect_same_run;
+using harness::Frame;
 using harness::frames_of;
 using harness::session;
+using harness::Stall;
 using harness::stalls_of;
 using Summary = harness::LockstepSummary;
 const auto summary = harness::lockstep_summary;
