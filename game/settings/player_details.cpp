@@ -125,8 +125,7 @@ bool load_player_details()
     return true;
 }
 
-// The Display menu's view option (interface_option) switches them.
-bool money_numbers_shown() { return player_details().interface_option != 0; }
+bool walls_cut_away() { return player_details().interface_option != 0; }
 
 bool take_room_intro(int room_kind)
 {

@@ -28,7 +28,7 @@ struct PlayerDetails {
     uint8_t announcements_on;
     uint8_t music_on;
     uint8_t music_tracks[11];
-    uint8_t interface_option;
+    uint8_t interface_option; // the Display menu's view option: walls cut away
     int16_t game_speed; // ticks a second, 1..32000
     uint8_t menu_option;
     uint8_t language; // 0 English .. 5 Swedish
@@ -79,9 +79,9 @@ bool save_player_details();
 // were taken (no file) or the file could not be read.
 bool load_player_details();
 
-// The game option that shows the digits of a charge over the patient: the
-// view option of the Display menu (interface_option, on by default).
-bool money_numbers_shown();
+// The view option of the Display menu (interface_option, on by default):
+// walls drawn shortened, so that what stands behind them shows.
+bool walls_cut_away();
 // True the first time it is asked for a room kind (1 to 30, mark kind - 1
 // of room_intro_shown), which is then marked: the kind's introduction shows
 // once for the player, across levels and runs. False for a kind outside.

@@ -289,7 +289,7 @@ void install_view_hooks()
     h.full_redraw_pending = full_redraw_pending;
     h.full_redraw_done = full_redraw_done;
     h.tool_mode = tool_mode;
-    h.money_numbers_shown = money_numbers_shown;
+    h.walls_cut_away = walls_cut_away;
     h.update_control_panel = update_control_panel;
     h.draw_menu_bar = draw_menu_bar_strip;
     h.draw_call_icons = draw_call_icons;

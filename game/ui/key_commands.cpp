@@ -10,6 +10,7 @@
 #include "game/ui/confirm_box.h"
 #include "game/ui/info_box.h"
 #include "game/ui/panel/advisor.h"
+#include "game/ui/panel/control_panel.h"
 #include "game/ui/ui_hooks.h"
 #include "game/world/interface_hooks.h"
 #include "game/world/sound_hooks.h"
@@ -56,6 +57,8 @@ constexpr uint8_t SCROLL_UP = 1, SCROLL_DOWN = 2, SCROLL_LEFT = 4, SCROLL_RIGHT 
 
 constexpr int QUESTION_SECTION = 34;
 constexpr int QUESTION_QUIT = 0;
+// Panel message 25 of section 2: the game was not saved.
+constexpr int MESSAGE_NOT_SAVED = 25;
 constexpr int SOUND_BOOKMARK = 218;
 constexpr int SOUND_REFUSED = 8;
 constexpr int DIALOG_RESEARCH = 3;
@@ -308,6 +311,11 @@ void dispatch_game_key(uint8_t modifiers, uint8_t key)
     if (ui_hooks().tool_mode() == ACTION_INFO_BOX) {
         if (key == KEY_ESC || key == KEY_SPACE) {
             close_info_box();
+            k.last_scan_code = 0;
+        } else if (key == KEY_S && (modifiers & KEY_MOD_ALT)) {
+            // No game is saved while a box holds the game (its tool mode is
+            // active); the player is told so, as for any refused save.
+            show_panel_message(MESSAGE_NOT_SAVED);
             k.last_scan_code = 0;
         }
         return;

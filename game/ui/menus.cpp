@@ -17,6 +17,7 @@
 #include "game/ui/ui_hooks.h"
 #include "game/ui/window_system.h"
 #include "game/ui/window_tables.h"
+#include "game/world/interface_hooks.h"
 #include "game/world/sound_hooks.h"
 #include "library/screen.h"
 #include "library/text.h"
@@ -123,6 +124,7 @@ ItemDef static_item(int m, int i)
             d.rat = 0;
             d.flags = MENU_ITEM_NOT_IN_NETWORK;
         } else if (i == 2) {
+            d = acting(MENU_ACTION_VIEW_OPTION, 0);
             d.toggled = pref(PREF_VIEW_OPTION);
         }
         return d;
@@ -138,9 +140,7 @@ ItemDef static_item(int m, int i)
             d.toggled = {MENU_FLAG_TEST, static_cast<uint8_t>(i)};
         return d;
     case 6:
-        // The quick slot first, then slots 1 to 8.
-        d = acting(MENU_ACTION_LOAD, static_cast<uint8_t>(i),
-                   i == 0 ? MenuFlag{MENU_FLAG_QUICK_SLOT, 0} : MenuFlag{MENU_FLAG_SLOT, static_cast<uint8_t>(i)});
+        d = acting(MENU_ACTION_LOAD, static_cast<uint8_t>(i), {MENU_FLAG_SLOT, static_cast<uint8_t>(i + 1)});
         d.rat = 0;
         return d;
     case 7:
@@ -179,10 +179,6 @@ uint8_t* flag_byte(MenuFlag f)
         return ui_hooks().preference_byte(f.index);
     case MENU_FLAG_SLOT:
         return f.index < SAVE_SLOT_COUNT ? &save_slot_state().used[f.index] : nullptr;
-    case MENU_FLAG_QUICK_SLOT: {
-        const int slot = ui_hooks().quick_slot();
-        return slot >= 0 && slot < SAVE_SLOT_COUNT ? &save_slot_state().used[slot] : nullptr;
-    }
     case MENU_FLAG_SPEED:
         return f.index < SPEED_ITEMS ? &s.speed_marks[f.index] : nullptr;
     case MENU_FLAG_VOLUME:
@@ -298,8 +294,8 @@ bool show_objectives()
 
 bool load_slot(int item)
 {
-    const int slot = item == 0 ? ui_hooks().quick_slot() : item;
-    if (slot < 0 || slot > LAST_SLOT || (item != 0 && slot < FIRST_SLOT))
+    const int slot = item + 1;
+    if (slot < FIRST_SLOT || slot > LAST_SLOT)
         return true;
     post(CMD_LOAD_GAME, static_cast<uint16_t>(slot));
     return true;
@@ -342,6 +338,10 @@ bool run_action(const MenuItem& item, int index)
         return load_slot(item.value);
     case MENU_ACTION_SAVE:
         return save_slot(item.value);
+    case MENU_ACTION_VIEW_OPTION:
+        // The views keep their floors and walls until asked to draw again.
+        interface_hooks().redraw_world_views();
+        return true;
     default:
         return true;
     }

@@ -17,13 +17,12 @@ constexpr int MENU_TEXT_SECTION = 22;
 
 // Where an item's toggled or tick byte lives: no byte, a byte of the
 // player's details (index = its offset), a save slot's mark (index = the
-// slot), the quick slot's, a speed item's mark, a volume item's mark (index
-// = submenu x 10 + item), a resolution item's mark, a test switch.
+// slot), a speed item's mark, a volume item's mark (index = submenu x 10 +
+// item), a resolution item's mark, a test switch.
 enum MenuFlagSource : uint8_t {
     MENU_FLAG_NONE = 0,
     MENU_FLAG_PREFERENCE,
     MENU_FLAG_SLOT,
-    MENU_FLAG_QUICK_SLOT,
     MENU_FLAG_SPEED,
     MENU_FLAG_VOLUME,
     MENU_FLAG_RESOLUTION,
@@ -45,6 +44,7 @@ enum MenuAction : uint8_t {
     MENU_ACTION_OBJECTIVES,
     MENU_ACTION_LOAD,
     MENU_ACTION_SAVE,
+    MENU_ACTION_VIEW_OPTION, // the walls cut away or whole: the views drawn again
 };
 
 // MenuItem::flags.

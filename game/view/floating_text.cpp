@@ -33,12 +33,6 @@ void set_last_box(int x, int y, int width, int height)
     add_to_running_box(b);
 }
 
-bool money_numbers_shown()
-{
-    const ViewHooks& h = view_hooks();
-    return h.money_numbers_shown();
-}
-
 } // namespace
 
 void draw_floating_text(const char* text, uint8_t colour, int x, int y)
@@ -69,7 +63,7 @@ void draw_money_number(int x, int y, int32_t value)
     const int fx = x - MONEY_FIGURE_LEFT;
     GaSpriteDraw(fx, y, figure);
     set_last_box(fx, y, figure->width, figure->height);
-    if (screen_layout().resolution == RESOLUTION_LOW || !money_numbers_shown())
+    if (screen_layout().resolution == RESOLUTION_LOW)
         return;
     char digits[16];
     std::snprintf(digits, sizeof digits, "%lld", std::llabs(static_cast<long long>(value)));

@@ -63,9 +63,9 @@ struct ViewHooks {
     int (*tool_mode)() = [] { return 0; };
     // Makes font n current, loading it on first use.
     void (*select_font)(int font) = [](int) {};
-    // The game option that shows the digits of a charge over the patient
-    // (default: shown).
-    bool (*money_numbers_shown)() = [] { return true; };
+    // The display option under which walls are drawn shortened (the
+    // player's details; default: whole walls).
+    bool (*walls_cut_away)() = [] { return false; };
     // The interface's part of each drawn game frame, in the order the
     // renderer calls them: the control panel's state, the menu bar, the
     // message icons and the panel itself, then the tooltip test of the

@@ -4,6 +4,7 @@
 #include "game/view/occlusion.h"
 #include "game/view/projection.h"
 #include "game/view/tile_contents.h"
+#include "game/view/view_hooks.h"
 #include "game/world/interface_hooks.h"
 #include "game/world/map.h"
 #include "game/world/tile_tables.h"
@@ -34,7 +35,12 @@ const GaSprite* cut_block(int code, CutKind kind)
     return &t.cut.sprite;
 }
 
-bool cut_away() { return view_state().cut_away_walls != 0; }
+bool cut_away() { return view_hooks().walls_cut_away(); }
+
+// Under the cut-away option every wall of either edge stands shortened, so
+// that what stands behind a room's front walls shows; a door keeps its
+// frame, so that the way in still shows.
+bool cut_edge(uint8_t code) { return cut_away() && (block_flags(code) & (BLOCK_SOLID | BLOCK_DOOR)) == BLOCK_SOLID; }
 
 } // namespace
 
@@ -99,12 +105,19 @@ const GaSprite* first_wall_sprite(const MapCell& c)
 {
     if (!c.north_edge)
         return nullptr;
-    if (cut_away() && (c.tile_bits & DISPLAY_WALL_CUT))
+    if (cut_edge(c.north_edge))
         return cut_block(c.north_edge, CUT_WALL);
     return block_sprite(c.north_edge);
 }
 
-const GaSprite* second_wall_sprite(const MapCell& c) { return c.west_edge ? block_sprite(c.west_edge) : nullptr; }
+const GaSprite* second_wall_sprite(const MapCell& c)
+{
+    if (!c.west_edge)
+        return nullptr;
+    if (cut_edge(c.west_edge))
+        return cut_block(c.west_edge, CUT_WALL);
+    return block_sprite(c.west_edge);
+}
 
 void draw_at_anchor(const GaSprite* sprite, int left_x, int bottom_y, const ViewRect& clip)
 {

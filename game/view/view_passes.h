@@ -2,8 +2,9 @@
 // then the wall blocks of its two back edges, bottom-aligned at the tile's
 // anchor, row by row from the back; the main view's floors and walls go to
 // the background screen, a second view's straight to the work buffer
-// between its rows of contents. Under the cut-away option a cell's display
-// bits pick cut floor and wall sprites.
+// between its rows of contents. Under the cut-away option the walls are
+// drawn shortened, and a cell's display bits pick the cut floors beside
+// them.
 #pragma once
 #include <cstdint>
 
@@ -16,9 +17,8 @@ struct MapCell;
 
 constexpr int OFF_MAP_FLOOR_BLOCK = 4;
 
-// The cell's display bits (tile_bits) that ask for the cut sprites.
+// The cell's display bits (tile_bits) that ask for the cut floors.
 constexpr uint8_t DISPLAY_FLOOR_ENDS = 0x10;
-constexpr uint8_t DISPLAY_WALL_CUT = 0x20;
 constexpr uint8_t DISPLAY_FLOOR_GOES_ON = 0x40;
 
 // The renderer's table of each view: the sprite cut on the fly for a block

@@ -36,7 +36,6 @@ struct ViewState {
     uint16_t people_drawn;      // persons drawn this frame; the clock clears it
     uint8_t busy;               // set by the redraw while it works
     uint8_t anim_tables_loaded; // the animation tables are in memory
-    uint8_t cut_away_walls;     // the display option: walls drawn shortened
     uint32_t frame_counter;     // game frames drawn; blinking figures count by it
     uint8_t active_view;        // the current view: scroll requests move it, the pointer is mapped through it
     // Scroll requests that the local command flags raise; the view moves by

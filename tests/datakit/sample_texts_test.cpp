@@ -453,8 +453,8 @@ TEST_F(SampleTexts, TheScreensMenusItemsNameTheScreensTheirKeysOpen)
 }
 
 // The game starts at the players' default speed, which the speed submenu
-// (section 22 from string 114) ticks from the start: that item reads as the
-// normal speed, and each item names a speed of its own.
+// (the last list of section 22) ticks from the start: that item reads as
+// the normal speed, and each item names a speed of its own.
 TEST_F(SampleTexts, TheSpeedTickedAtTheStartReadsAsTheNormalSpeed)
 {
     ASSERT_EQ(load_language_file(), 1);
@@ -469,15 +469,16 @@ TEST_F(SampleTexts, TheSpeedTickedAtTheStartReadsAsTheNormalSpeed)
     };
     reset_menu_state();
     ui_hooks() = kept;
+    const int first = entry_start(22, 11);
     int ticked = -1;
     std::set<std::string> names;
     for (int i = 0; i < SPEED_ITEMS; ++i) {
-        names.insert(language_text(22, 114 + i));
+        names.insert(language_text(22, first + i));
         if (menu_state().speed_marks[i])
             ticked = i;
     }
     ASSERT_GE(ticked, 0) << "the default speed is one of the items";
-    EXPECT_EQ(std::string(language_text(22, 114 + ticked)), "Normal");
+    EXPECT_EQ(std::string(language_text(22, first + ticked)), "Normal");
     EXPECT_EQ(names.size(), static_cast<size_t>(SPEED_ITEMS));
 }
 

@@ -22,8 +22,8 @@
 namespace {
 
 // A section 22 shaped like the game's: five titles, the top menus' lists,
-// the submenus' lists (load with the quick slot, save, three volumes,
-// speeds), the last ended by "..".
+// the submenus' lists (load, save, three volumes, speeds), the last ended
+// by "..".
 std::vector<std::string> menu_section(int extra_first_items = 0)
 {
     std::vector<std::string> s = {"", "FILE", "OPTIONS", "DISPLAY", "SCREENS", "DEBUG", "."};
@@ -42,7 +42,6 @@ std::vector<std::string> menu_section(int extra_first_items = 0)
     for (int i = 1; i <= 25; ++i)
         s.push_back("T" + std::to_string(i));
     s.push_back(".");
-    s.push_back("QUICK");
     for (int i = 1; i <= 8; ++i)
         s.push_back("L" + std::to_string(i));
     s.push_back(".");
@@ -240,8 +239,7 @@ TEST_F(Menus, LoadSlotsAndSpeedsPostTheirCommands)
         PostedCommand expected;
     };
     const Case cases[] = {
-        {1, 0, 1, {CMD_LOAD_GAME, 1, 0}},  {1, 0, 8, {CMD_LOAD_GAME, 8, 0}},
-        {1, 0, 0, {CMD_LOAD_GAME, 0, 0}}, // the quick slot: -G's slot, 0 without it
+        {1, 0, 0, {CMD_LOAD_GAME, 1, 0}},  {1, 0, 7, {CMD_LOAD_GAME, 8, 0}},
         {2, 7, 0, {CMD_SET_SPEED, 10, 0}}, {2, 7, 2, {CMD_SET_SPEED, 30, 0}},
         {2, 7, 4, {CMD_SET_SPEED, 50, 0}},
     };
@@ -414,16 +412,25 @@ TEST_F(Menus, SwitchesInvertTheirPreferenceAndTurnOnOnlyWhenHeard)
     hook_log().available = false;
     choose(2, -1, 0);
     EXPECT_EQ(d.sound_on, 0) << "no sound to turn on";
-    // The autosave and view options are plain switches; the view option is
-    // the money figures over patients.
+    // The autosave option is a plain switch; the view option cuts the
+    // walls away, and the views are drawn again to show it.
     const uint8_t autosave = d.autosave_on;
     choose(2, -1, 6);
     EXPECT_EQ(d.autosave_on, autosave ? 0 : 1);
+    static int redraws;
+    redraws = 0;
+    const InterfaceHooks kept = interface_hooks();
+    interface_hooks().redraw_world_views = [] { ++redraws; };
     d.interface_option = 1;
-    EXPECT_TRUE(money_numbers_shown());
+    EXPECT_TRUE(walls_cut_away());
     choose(3, -1, 2);
     EXPECT_EQ(d.interface_option, 0);
-    EXPECT_FALSE(money_numbers_shown());
+    EXPECT_FALSE(walls_cut_away());
+    EXPECT_EQ(redraws, 1);
+    choose(3, -1, 2);
+    EXPECT_TRUE(walls_cut_away());
+    EXPECT_EQ(redraws, 2);
+    interface_hooks() = kept;
 }
 
 TEST_F(Menus, KeyItemsSendTheirKeysAndRestartAsksFirst)

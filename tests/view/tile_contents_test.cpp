@@ -508,17 +508,13 @@ TEST_F(ContentsTest, MoneyFigureCarriesItsDigitsAt640Only)
         money[static_cast<size_t>(d)] = datakit::plain_run_sprite(datakit::IndexedImage(3, 5, ink), 254);
     const struct {
         int resolution;
-        bool shown;
         bool digits;
-    } cases[] = {{RESOLUTION_HIGH, true, true}, {RESOLUTION_HIGH, false, false}, {RESOLUTION_LOW, true, false}};
+    } cases[] = {{RESOLUTION_HIGH, true}, {RESOLUTION_LOW, false}};
     for (const auto& c : cases) {
         select_layout(c.resolution);
         TestSheet sheet(money);
         sprite_sets().money = SheetCells{sheet.first(), sheet.tab.data() + sheet.tab.size(), sheet.dat.data(),
                                          sheet.dat.data() + sheet.dat.size()};
-        static bool shown;
-        shown = c.shown;
-        view_hooks().money_numbers_shown = [] { return shown; };
         std::fill(work.begin(), work.end(), 0);
         draw_money_number(X, Y, 1207);
         const GaSprite* figure = sheet.sprite(1);
@@ -535,7 +531,7 @@ TEST_F(ContentsTest, MoneyFigureCarriesItsDigitsAt640Only)
                     EXPECT_LT(x, X - 2 + 11 + 19);
                     EXPECT_GE(y, Y + 5);
                 }
-        EXPECT_EQ(in_field > 0, c.digits) << c.resolution << " " << c.shown;
+        EXPECT_EQ(in_field > 0, c.digits) << c.resolution;
         sprite_sets().money = SheetCells{};
     }
 }

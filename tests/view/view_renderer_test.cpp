@@ -155,24 +155,36 @@ TEST_F(RendererTest, ARowStartingOffTheMapDrawsFloorsButNoWalls)
     EXPECT_EQ(background(on.x + tw() / 2, on.y - 2 * th()), WALL_COLOUR);
 }
 
-TEST_F(RendererTest, CutAwayWallsStandShortenedWhereTheCellAsks)
+// Under the cut-away option every wall of either edge stands half a tile
+// high, so that what stands behind a room's front walls shows; a door keeps
+// its height.
+TEST_F(RendererTest, CutAwayWallsStandShortenedAndDoorsWhole)
 {
+    constexpr int DOOR = 126;
+    constexpr uint8_t DOOR_COLOUR = 161;
+    use_blocks({{FLOOR, floor_diamond(tw(), th(), FLOOR_COLOUR)},
+                {OFF_MAP, floor_diamond(tw(), th(), OFF_MAP_COLOUR)},
+                {WALL, solid(tw(), 3 * th(), WALL_COLOUR)},
+                {DOOR, solid(tw(), 3 * th(), DOOR_COLOUR)}});
     map_cell_at(20, 20)->north_edge = WALL;
-    map_cell_at(22, 20)->north_edge = WALL;
-    map_cell_at(20, 20)->tile_bits = 0x20; // a wall the display cuts
-    view_state().cut_away_walls = 1;
-    draw_view(0);
-    const ScreenPoint cut = anchor(20, 20);
-    const ScreenPoint whole = anchor(22, 20);
-    // Half a tile of the cut wall stands; the other wall keeps its height.
-    EXPECT_EQ(background(cut.x + 2, cut.y - 2), WALL_COLOUR);
-    EXPECT_NE(background(cut.x + 2, cut.y - th() / 2 - 2), WALL_COLOUR);
-    EXPECT_EQ(background(whole.x + 2, whole.y - 3 * th() + 2), WALL_COLOUR);
-    // Without the option, the same cell's wall is whole.
-    view_state().cut_away_walls = 0;
-    look_at(20, 20);
-    draw_view(0);
-    EXPECT_EQ(background(cut.x + 2, cut.y - 3 * th() + 2), WALL_COLOUR);
+    map_cell_at(22, 20)->west_edge = WALL;
+    map_cell_at(24, 20)->north_edge = DOOR;
+    static bool cut;
+    view_hooks().walls_cut_away = [] { return cut; };
+    for (const bool option : {true, false}) {
+        SCOPED_TRACE(option ? "cut away" : "whole");
+        cut = option;
+        look_at(22, 20);
+        draw_view(0);
+        for (const ScreenPoint wall : {anchor(20, 20), anchor(22, 20)}) {
+            EXPECT_EQ(background(wall.x + 2, wall.y - 2), WALL_COLOUR);
+            EXPECT_EQ(background(wall.x + 2, wall.y - 3 * th() + 2) == WALL_COLOUR, !option);
+            if (option)
+                EXPECT_NE(background(wall.x + 2, wall.y - th() / 2 - 2), WALL_COLOUR);
+        }
+        const ScreenPoint door = anchor(24, 20);
+        EXPECT_EQ(background(door.x + 2, door.y - 3 * th() + 2), DOOR_COLOUR);
+    }
 }
 
 TEST_F(RendererTest, AStillPictureDrawsNoFloorOrWallAndCopiesOnlyWhatChanged)

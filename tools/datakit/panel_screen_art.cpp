@@ -886,8 +886,9 @@ IndexedImage staff_picture(const GamePalette& p, const WindowLayoutSource& layou
     const Box track = box(layout, "sm_track");
     bevel_panel(img, track.x, track.y, track.w, track.h, p.shade("metal", 2), p.shade("metal", 1), p.shade("metal", 5),
                 true);
-    // The category tabs: doctors, nurses, receptionists, handymen, each a
-    // figure in its kind's colours.
+    // The category tabs of click regions 0 to 3 (doctors, nurses,
+    // receptionists, handymen), each a figure in its kind's colours where
+    // the layout puts it.
     const char* const coats[4] = {"coat", "nurse", "suit", "overalls"};
     for (int i = 0; i < 4; ++i) {
         const Box c = box(layout, "sm_cat_" + std::to_string(i));
