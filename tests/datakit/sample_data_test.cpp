@@ -183,9 +183,9 @@ TEST_F(SampleData, SomeFilesArePackedAndLoadUnpacked)
 }
 
 // Every packed file unpacks in place within the buffer its loader reads it
-// into: the translucency tables and the full-screen pictures fill buffers
-// of exactly their size, every other loader gives room to spare for any
-// leeway (at most 255 bytes).
+// into: the translucency tables, the full-screen pictures and the level
+// maps (the level's block) fill buffers of exactly their size, every other
+// loader gives room to spare for any leeway (at most 255 bytes).
 TEST_F(SampleData, EveryPackedFileUnpacksWithinItsLoadersBuffer)
 {
     int packed = 0;
@@ -202,7 +202,8 @@ TEST_F(SampleData, EveryPackedFileUnpacksWithinItsLoadersBuffer)
         ASSERT_TRUE(GaRncReadHeader(raw->data(), static_cast<uint32_t>(raw->size()), &h)) << name;
         fs::path picture = e.path();
         picture.replace_extension(".pal");
-        const bool exact = name.starts_with("qdata/ghost") || (e.path().extension() == ".dat" && fs::exists(picture));
+        const bool exact = name.starts_with("qdata/ghost") || name.starts_with("levels/level.l") ||
+                           (e.path().extension() == ".dat" && fs::exists(picture));
         const uint32_t room = exact ? 0 : 255;
         EXPECT_LE(h.leeway, room) << name;
         std::vector<uint8_t> buffer(std::max<size_t>(raw->size(), size_t{h.unpacked_size} + room));
