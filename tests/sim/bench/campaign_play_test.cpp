@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "game/core/random.h"
+#include "game/core/ticks.h"
+#include "game/sim/arrivals.h"
 #include "game/sim/outcome.h"
 #include "tests/sim/bench/sensible_player.h"
 
@@ -39,6 +41,7 @@ struct Play {
     int fewest_applicants[4] = {99, 99, 99, 99}; // per staff kind through the first month
     int rival_first_year_cures[3] = {};
     int longest_rest_frames = 0;
+    int shortest_arrival_interval = 0; // ticks; 0 while nobody arrives
     std::string log;
 };
 
@@ -98,6 +101,9 @@ struct CampaignPlay : SimBench {
                     resting.erase(i);
                 }
             }
+            if (const int interval = arrival_state().interval;
+                interval != 0 && (p.shortest_arrival_interval == 0 || interval < p.shortest_arrival_interval))
+                p.shortest_arrival_interval = interval;
             if (months == 0)
                 for (int k = 0; k < 4; ++k)
                     p.fewest_applicants[k] = std::min(p.fewest_applicants[k], SensiblePlayer::applicants(k));
@@ -142,6 +148,10 @@ struct CampaignPlay : SimBench {
         EXPECT_LT(p.won_month, LEVEL_MONTHS) << figures(p);
         for (int k = 0; k < 4; ++k)
             EXPECT_GT(p.fewest_applicants[k], 0) << "staff kind " << k << ": " << figures(p);
+        // Arrivals still grow with the level's rate: an interval of a
+        // half-day or less brings one patient each half-day whatever the
+        // rate.
+        EXPECT_GT(p.shortest_arrival_interval, TICKS_PER_HALF_DAY) << figures(p);
         // A rest on the sofa takes days, not months (50 frames a day).
         EXPECT_LT(p.longest_rest_frames, 15 * 50) << figures(p);
         if (p.level <= 2)

@@ -551,6 +551,9 @@ struct SensiblePlayer {
         for (const int kind : wanted) {
             if (room_kind_built(kind) || !room_kind_available(kind) || !affordable(kind))
                 continue;
+            // A dear room (the theatre) waits until the hospital earns.
+            if (opening && room_price(kind) > h.balance / 4)
+                continue;
             std::vector<int> extras;
             if (kind == ROOM_KIND_WARD)
                 extras = {OBJECT_BED, OBJECT_BED};
