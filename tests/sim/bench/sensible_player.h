@@ -211,8 +211,6 @@ struct SensiblePlayer {
         add(ROOM_KIND_STAFF_ROOM);
         add_diagnosis(false, 4);
         add(ROOM_TOILETS);
-        for (const int k : wanted)
-            log += " want" + std::to_string(k) + (room_kind_available(k) ? "" : "?") + "$" + std::to_string(room_price(k));
     }
 
     // The staff a room of the kind needs: a nurse or a doctor with the
