@@ -90,7 +90,8 @@ struct SensiblePlayer {
     // The cells near the building's entrances, kept for the way in.
     bool near_entrance(int x, int y) const
     {
-        for (const uint16_t e : hospital().entrance_rooms) {
+        for (int i = 0; i < 4; ++i) {
+            const uint16_t e = hospital().entrance_rooms[i]; // a packed field: read by value
             const Room* r = room_index_ok(e) ? room_record(e) : nullptr;
             if (!r || r->kind == 0)
                 continue;
@@ -500,8 +501,8 @@ struct SensiblePlayer {
         expand(true);
         const Room* first = rooms.empty() ? nullptr : room_record(rooms.front());
         uint16_t entrance = 0;
-        for (const uint16_t e : hospital().entrance_rooms)
-            if (room_index_ok(e) && room_record(e)->kind != 0 && entrance == 0)
+        for (int i = 0; i < 4 && entrance == 0; ++i)
+            if (const uint16_t e = hospital().entrance_rooms[i]; room_index_ok(e) && room_record(e)->kind != 0)
                 entrance = room_record(e)->door_cell_2 ? room_record(e)->door_cell_2 : room_record(e)->door_cell;
         if (furnish(OBJECT_DESK, entrance, 4) != 0) {
             for (int i = 1; i < MAX_THINGS; ++i)
