@@ -367,12 +367,16 @@ private:
     }
 
     // Each hospital's list of the objects of a kind: its objects of that
-    // kind, linked both ways, ending.
+    // kind, linked both ways, ending. A computer-run hospital has no
+    // objects in the world: its heads count what it bought.
     bool kind_lists()
     {
         const uint8_t* heads = row(image_, ROW_LISTHEAD);
         std::vector<uint8_t> seen(MAX_THINGS, 0);
         for (int p = 0; p < MAX_PLAYERS; ++p) {
+            if (record_at<Rodadezi>(row(image_, ROW_RODADEZI), static_cast<size_t>(p)).player_type ==
+                PLAYER_TYPE_COMPUTER)
+                continue;
             for (int kind = 0; kind < OBJECT_KIND_COUNT; ++kind) {
                 uint16_t prev = 0;
                 const uint16_t head = read_le16(heads + 2 * (p * LIST_HEADS + LIST_FIRST_OBJECT + kind));
@@ -380,9 +384,10 @@ private:
                     const Thing t = thing(i);
                     if ((t.kind != THING_OBJECT && t.kind != THING_ANIMATED_OBJECT) || t.sub_kind != kind ||
                         t.object.prev_of_kind != prev)
-                        return fail("*LISTHEAD", "hospital %d's list of objects of kind %d reaches thing %u, which is "
-                                                 "not one after %u",
-                                    p, kind, i, prev);
+                        return fail("*LISTHEAD",
+                                    "hospital %d's list of objects of kind %d reaches thing %u (thing kind %u, object "
+                                    "kind %u, linked back to %u) after %u",
+                                    p, kind, i, t.kind, t.sub_kind, t.object.prev_of_kind, prev);
                     if (seen[i]++)
                         return fail("*LISTHEAD", "object %u is reached twice through the lists of objects by kind", i);
                     prev = i;

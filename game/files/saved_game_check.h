@@ -29,7 +29,7 @@
 //   each thing in one list, linked back; each room's queue of patients
 //   queued there, as long as the room counts it, its objects and its
 //   people, each list linked both ways and ending; every patient that names
-//   a queue in it; each hospital's lists of objects by kind; and a bank
+//   a queue in it; each player's hospital's lists of objects by kind; and a bank
 //   statement that adds up to a hospital's balance.
 bool saved_game_valid(const uint8_t* image, size_t size);
 
