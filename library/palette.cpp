@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "library/datatable.h"
 #include "library/screen.h"
 #include "platform/display.h"
 
@@ -30,17 +29,6 @@ void write_step(const uint8_t* target, int s, int n)
 GaPaletteFadeState& ga_palette_fade_state() { return state_storage(); }
 
 void GaPaletteStateReset() { state_storage() = GaPaletteFadeState{}; }
-
-int GaPaletteFileCheck(const char* name, int length)
-{
-    if (length == GA_PALETTE_SIZE)
-        return 1;
-    if (length < 0)
-        GaDataFileRefused(name, "the palette is missing or cannot be read");
-    else
-        GaDataFileRefused(name, "%d bytes, where a palette has %d", length, GA_PALETTE_SIZE);
-    return 0;
-}
 
 int GaPaletteGet(uint8_t* palette) { return GaPaletteGetRange(palette, 0, 256); }
 

@@ -1,9 +1,5 @@
 #include "library/spritesheet.h"
 
-#include <cstring>
-
-#include "library/datatable.h"
-
 namespace {
 
 uintptr_t address(const void* p) { return reinterpret_cast<uintptr_t>(p); }
@@ -62,35 +58,6 @@ int GaSpriteSheetSetup(GaSprite* first, const void* end, const uint8_t* base, co
         return -1;
     s.sheets[s.count++] = GaSpriteSheet{first, last, base, size};
     return 1;
-}
-
-int GaSpriteSheetCheck(const char* tab_name, const void* tab, uint32_t tab_size, const char* dat_name,
-                       uint32_t dat_size)
-{
-    if (tab_size % sizeof(GaSprite) != 0) {
-        GaDataFileRefused(tab_name, "its %u bytes are not a whole number of %u-byte sprite records",
-                          static_cast<unsigned>(tab_size), static_cast<unsigned>(sizeof(GaSprite)));
-        return 0;
-    }
-    const auto* bytes = static_cast<const uint8_t*>(tab);
-    for (uint32_t n = 0; bytes && n < tab_size / sizeof(GaSprite); ++n) {
-        GaSprite sprite;
-        std::memcpy(&sprite, bytes + n * sizeof(GaSprite), sizeof sprite);
-        if (sprite.width && sprite.height && sprite.data >= dat_size) {
-            GaDataFileRefused(dat_name, "sprite %u of %s has its pixels at byte %u, past the file's %u bytes",
-                              static_cast<unsigned>(n), tab_name, static_cast<unsigned>(sprite.data),
-                              static_cast<unsigned>(dat_size));
-            return 0;
-        }
-    }
-    return 1;
-}
-
-int GaSpriteSheetCheckRows(const GaDataTable& tab, const GaDataTable& dat)
-{
-    if (!tab.buffer_cell || !*tab.buffer_cell || !dat.buffer_cell || !*dat.buffer_cell)
-        return 1;
-    return GaSpriteSheetCheck(tab.name, *tab.buffer_cell, tab.size, dat.name, dat.size);
 }
 
 int GaSpriteSheetReset(GaSprite* first, const void*, const uint8_t*)
