@@ -3,6 +3,7 @@
 #include "game/core/ticks.h"
 #include "game/display/display.h"
 #include "game/display/main_loop_state.h"
+#include "game/files/level_settings.h"
 #include "game/session/resync.h"
 #include "game/settings/install_settings.h"
 #include "game/settings/options.h"
@@ -193,6 +194,12 @@ int main(int argc, char** argv)
     main_loop_state().display_away_frames = run.display_away_frames;
     read_rodadezi_cfg();
     parse_options(argc, argv);
+    // A level set or level the data does not have ends the program here,
+    // rather than start an empty map or another level.
+    if (shell_options().refused || !chosen_level_files_present()) {
+        GaMemoryReset();
+        return 1;
+    }
     // The banner comes before the window opens: a machine without a display
     // shows it too, before it says why no window opens.
     if (!shell_options().no_banner)
