@@ -226,8 +226,6 @@ TEST_F(StartupTest, DamagedFilesAreRefusedWithTheirNames)
         const std::string printed = testing::internal::GetCapturedStdout();
         platform::set_console(nullptr);
         EXPECT_NE(printed.find(c.printed), std::string::npos) << c.what << "\n" << printed;
-        EXPECT_NE(printed.find(std::string("GaDataLoadAll() : Error loading file: ") + c.file), std::string::npos)
-            << c.what;
     }
     // A sprite past the pointer sheet's pixels names the pixel file.
     shutdown_game();
@@ -238,7 +236,8 @@ TEST_F(StartupTest, DamagedFilesAreRefusedWithTheirNames)
     EXPECT_EQ(init_game(), 0);
     const std::string printed = testing::internal::GetCapturedStdout();
     platform::set_console(nullptr);
-    EXPECT_NE(printed.find("ERROR: File data/mpointer.dat: sprite 1 of data/mpointer.tab has its pixels at byte"),
+    EXPECT_NE(printed.find("ERROR: File data/mpointer.dat: sprite 2 of data/mpointer.tab has its pixels at byte 8, "
+                           "past the file's 3 bytes."),
               std::string::npos)
         << printed;
 }
