@@ -208,7 +208,10 @@ int main(int argc, char** argv)
         GaMemoryReset();
         return 1;
     }
-    if (init_game() == 0)
+    // A start-up that failed skips the main loop and ends the program with
+    // exit code 1, as a fatal error during the run does.
+    const bool started = init_game() == 0;
+    if (started)
         run_game();
     if (run.print_state_hash) {
         console_print("state hash: %08x\n", is_network_game() ? synchronised_state_hash() : state_hash());
@@ -229,5 +232,5 @@ int main(int argc, char** argv)
     }
     GaMemoryRepack();
     GaMemoryReset();
-    return 0;
+    return started ? 0 : 1;
 }
