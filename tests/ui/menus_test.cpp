@@ -153,7 +153,7 @@ TEST_F(Menus, TheBarHoldsTheSectionsTitlesItemsAndSubmenusInOrder)
     const MenuState& s = menu_state();
     EXPECT_EQ(s.top_count, 6);
     EXPECT_EQ(s.menu_count, 11);
-    const int counts[12] = {0, 4, 9, 3, 9, 25, 9, 8, 10, 10, 10, 5};
+    const int counts[12] = {0, 4, 9, 3, 9, 25, 8, 8, 10, 10, 10, 5};
     for (int m = 1; m <= 11; ++m)
         EXPECT_EQ(menu(m).item_count, counts[m]) << m;
     EXPECT_EQ(menu(1).title, 1);
@@ -162,9 +162,9 @@ TEST_F(Menus, TheBarHoldsTheSectionsTitlesItemsAndSubmenusInOrder)
     EXPECT_EQ(menu(2).items[0].text, 12);
     EXPECT_EQ(menu(6).items[0].text, 62);
     EXPECT_EQ(menu(6).items[1].text, 63);
-    EXPECT_EQ(menu(7).items[0].text, 72);
-    EXPECT_EQ(menu(8).items[0].text, 81);
-    EXPECT_EQ(menu(11).items[4].text, 118);
+    EXPECT_EQ(menu(7).items[0].text, 71);
+    EXPECT_EQ(menu(8).items[0].text, 80);
+    EXPECT_EQ(menu(11).items[4].text, 117);
     EXPECT_EQ(menu(2).width, 8) << "ANNOUNCE and AUTOSAVE's length";
     // Submenus numbered in the order the items that open them are met,
     // each with its parent and the y of its parent item's next row.

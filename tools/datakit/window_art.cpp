@@ -300,7 +300,7 @@ enum class Mark { none, tick, cross, minus, plus, up, back, basket };
 
 struct ButtonRole {
     int sprite;
-    enum class Kind { plate, strip, well, stud, rule, socket, row, button, flash, backdrop } kind;
+    enum class Kind { plate, strip, well, stud, rule, socket, row, button, flash } kind;
     Mark mark;
     Look look;
 };
@@ -389,8 +389,6 @@ void draw_role(const Artist& a, IndexedImage& im, const ButtonRole& role)
     case ButtonRole::Kind::button:
         build_button(a, im, role.mark, role.look);
         break;
-    case ButtonRole::Kind::backdrop: // drawn with its layout (backdrop below)
-        break;
     case ButtonRole::Kind::flash:
         // The tutorial's highlight: a gold frame two pixels thick, open
         // inside.
@@ -413,45 +411,12 @@ struct ExtraSprite {
     int width, height;
 };
 
-// A window's own rectangle: x, y, width, height from its corner.
-struct Area {
-    int x, y, w, h;
-};
-
 struct KindArt {
     int kind;
     bool high;
     std::vector<ButtonRole> roles;
     std::vector<ExtraSprite> extras;
-    Area well{}; // the backdrop's preview well
 };
-
-// The whole window's passive art, so that nothing of the world shows
-// through it: the plate, a strip under the heading above the first button,
-// the preview well, and holes where the buttons drawn before it lie (they
-// show through; those drawn after it lie on it).
-void backdrop(const Artist& a, IndexedImage& im, const WindowLayoutSource& layout, int kind, int sprite,
-              const Area& well_area)
-{
-    const int w = im.width;
-    const int h = im.height;
-    plate(a, im, 0, 0, w, h);
-    int first_y = h;
-    for (const LayoutButton& b : layout.buttons)
-        if (b.kind == kind && b.flags != 0)
-            first_y = std::min(first_y, b.y);
-    const int edge = std::max(2, first_y / 7);
-    strip(a, im, edge, edge, w - 2 * edge, first_y - 2 * edge);
-    well(a, im, well_area.x, well_area.y, well_area.w, well_area.h);
-    for (const LayoutButton& b : layout.buttons) {
-        if (b.kind != kind)
-            continue;
-        if (b.normal == sprite)
-            break;
-        if (b.flags != 0)
-            fill_rect(im, b.x, b.y, b.width, b.height, TRANSPARENT);
-    }
-}
 
 std::vector<ButtonRole> push(int first, Mark mark, bool disabled)
 {
@@ -491,11 +456,10 @@ std::vector<KindArt> building_art()
         {9,
          true,
          join({push(1, Mark::none, false),
-               {{3, K::backdrop, Mark::none, n}, {4, K::row, Mark::none, n}, {5, K::row, Mark::none, Look::lit}},
+               {{3, K::well, Mark::none, n}, {4, K::row, Mark::none, n}, {5, K::row, Mark::none, Look::lit}},
                push(6, Mark::cross, false),
                {{8, K::stud, Mark::none, n}}}),
-         {{{9, K::flash, Mark::none, n}, 124, 26}, {{10, K::flash, Mark::none, n}, 150, 13}},
-         {166, 28, 129, 129}},
+         {{{9, K::flash, Mark::none, n}, 124, 26}, {{10, K::flash, Mark::none, n}, 150, 13}}},
         {10,
          true,
          join({push(1, Mark::tick, false),
@@ -503,9 +467,8 @@ std::vector<KindArt> building_art()
                push(5, Mark::cross, false),
                push(7, Mark::minus, false),
                push(9, Mark::plus, false),
-               {{11, K::backdrop, Mark::none, n}}}),
-         {{{12, K::flash, Mark::none, n}, 55, 30}, {{13, K::flash, Mark::none, n}, 176, 18}},
-         {230, 28, 125, 125}},
+               {{11, K::well, Mark::none, n}}}),
+         {{{12, K::flash, Mark::none, n}, 55, 30}, {{13, K::flash, Mark::none, n}, 176, 18}}},
         {5,
          false,
          join({{{701, K::plate, Mark::none, n},
@@ -523,10 +486,9 @@ std::vector<KindArt> building_art()
         {9,
          false,
          join({push(741, Mark::none, false),
-               {{743, K::backdrop, Mark::none, n}, {744, K::row, Mark::none, n}, {745, K::row, Mark::none, Look::lit}},
+               {{743, K::well, Mark::none, n}, {744, K::row, Mark::none, n}, {745, K::row, Mark::none, Look::lit}},
                push(746, Mark::cross, false)}),
-         {{{748, K::flash, Mark::none, n}, 62, 13}, {{749, K::flash, Mark::none, n}, 75, 8}},
-         {95, 14, 65, 65}},
+         {{{748, K::flash, Mark::none, n}, 62, 13}, {{749, K::flash, Mark::none, n}, 75, 8}}},
         {10,
          false,
          join({push(781, Mark::tick, false),
@@ -534,9 +496,8 @@ std::vector<KindArt> building_art()
                push(785, Mark::cross, false),
                push(787, Mark::minus, false),
                push(789, Mark::plus, false),
-               {{791, K::backdrop, Mark::none, n}}}),
-         {{{792, K::flash, Mark::none, n}, 30, 15}, {{793, K::flash, Mark::none, n}, 100, 9}},
-         {140, 14, 65, 65}},
+               {{791, K::well, Mark::none, n}}}),
+         {{{792, K::flash, Mark::none, n}, 30, 15}, {{793, K::flash, Mark::none, n}, 100, 9}}},
     };
 }
 
@@ -562,10 +523,7 @@ void add_building_window_sprites(std::vector<SheetSprite>& sprites, const GamePa
                 throw std::runtime_error("no button of window " + std::to_string(kind) + " names sprite " +
                                          std::to_string(role.sprite));
             IndexedImage im(size->second.first, size->second.second, TRANSPARENT);
-            if (role.kind == K::backdrop)
-                backdrop(a, im, layout, kind, role.sprite, art.well);
-            else
-                draw_role(a, im, role);
+            draw_role(a, im, role);
             put_sprite(sprites, role.sprite, im);
         }
         for (const ExtraSprite& extra : art.extras) {
