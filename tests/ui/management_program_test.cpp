@@ -91,7 +91,7 @@ TEST(ManagementProgram, GoingToAStaffMemberFromTheStaffScreenComesBackToTheGame)
                                "+600 " + pointer_to + "290 322\n" + click +                // hire him
                                "+600 " + pointer_to + "300 230\n" + click +                // put him down
                                "+600 " + pointer_to + "447 455\n+300 move 1 0\n" + click + // the staff screen
-                               "+1500 " + pointer_to + "330 40\n" + click +                // handymen
+                               "+1500 " + pointer_to + "240 40\n" + click +                // handymen
                                "+400 " + pointer_to + "100 110\n" + click +                // his row
                                "+400 " + pointer_to + "520 120\n" + click;                 // the view
     const ProgramRun r = record("staff-screen-to-member", script, 400);

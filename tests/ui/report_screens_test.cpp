@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/core/command_codes.h"
@@ -785,6 +786,24 @@ TEST_F(StaffScreenTest, TheArrowKeysStepThroughTheCategoriesWithinTheirEnds)
         staff_management_screen();
         EXPECT_EQ(s.category, st.category) << int(st.key);
     }
+}
+
+// The category buttons from left to right choose the kinds in the order
+// the hire window lists them and the arrow keys step through them.
+TEST_F(StaffScreenTest, TheCategoryButtonsLieInTheHireWindowsOrder)
+{
+    open();
+    const ClickRegion* list = click_list(CLICK_LIST_STAFF);
+    ASSERT_NE(list, nullptr);
+    std::vector<std::pair<int, uint8_t>> chosen; // x of the button, kind chosen
+    for (int i = 0; i < 4; ++i) {
+        click(list, i, staff_management_screen);
+        chosen.emplace_back(list[i].x, staff_management_state().category);
+    }
+    std::sort(chosen.begin(), chosen.end());
+    const uint8_t order[4] = {STAFF_DOCTORS, STAFF_NURSES, STAFF_HANDYMEN, STAFF_RECEPTIONISTS};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(chosen[static_cast<size_t>(i)].second, order[i]) << "button " << i << " from the left";
 }
 
 } // namespace
