@@ -42,6 +42,15 @@ bool cut_away() { return view_hooks().walls_cut_away(); }
 // frame, so that the way in still shows.
 bool cut_edge(uint8_t code) { return cut_away() && (block_flags(code) & (BLOCK_SOLID | BLOCK_DOOR)) == BLOCK_SOLID; }
 
+// The sprite of an edge's wall block, cut where the option asks; none for
+// an edge without one.
+const GaSprite* edge_sprite(uint8_t code)
+{
+    if (!code)
+        return nullptr;
+    return cut_edge(code) ? cut_block(code, CUT_WALL) : block_sprite(code);
+}
+
 } // namespace
 
 ViewTileTable& view_tile_table()
@@ -101,23 +110,9 @@ const GaSprite* tile_floor_sprite(const RowTile& tile)
     return block_sprite(c->floor);
 }
 
-const GaSprite* first_wall_sprite(const MapCell& c)
-{
-    if (!c.north_edge)
-        return nullptr;
-    if (cut_edge(c.north_edge))
-        return cut_block(c.north_edge, CUT_WALL);
-    return block_sprite(c.north_edge);
-}
+const GaSprite* first_wall_sprite(const MapCell& c) { return edge_sprite(c.north_edge); }
 
-const GaSprite* second_wall_sprite(const MapCell& c)
-{
-    if (!c.west_edge)
-        return nullptr;
-    if (cut_edge(c.west_edge))
-        return cut_block(c.west_edge, CUT_WALL);
-    return block_sprite(c.west_edge);
-}
+const GaSprite* second_wall_sprite(const MapCell& c) { return edge_sprite(c.west_edge); }
 
 void draw_at_anchor(const GaSprite* sprite, int left_x, int bottom_y, const ViewRect& clip)
 {
