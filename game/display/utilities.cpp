@@ -165,7 +165,9 @@ void close_window_of_kind(int kind)
 void close_other_build_window(int kind)
 {
     const uint8_t open = window_state().open_kind;
-    if ((open != WINDOW_BUILD && open != WINDOW_FURNISH && open != WINDOW_HIRE) || open == kind)
+    // The jukebox gives way to the build windows as they give way to each
+    // other, so that the panel's buttons work while it is open.
+    if ((open != WINDOW_BUILD && open != WINDOW_FURNISH && open != WINDOW_HIRE && open != WINDOW_13) || open == kind)
         return;
     if (open == WINDOW_FURNISH) {
         const int p = local_player();

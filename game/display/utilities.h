@@ -70,9 +70,9 @@ void load_window_sprites(int kind, int open);
 // kind last loaded, at 320 x 200 the one bank every window shares
 // ("datam/mutton01"); null for none.
 const GaSprite* window_bank_sprite(int n);
-// Closes an open build (9), furnish (10) or hire (11) window other than
-// `kind`; the furnish window first gives back the objects the local player
-// holds, unless it serves the corridor.
+// Closes an open build (9), furnish (10) or hire (11) window or the
+// jukebox (13) other than `kind`; the furnish window first gives back the
+// objects the local player holds, unless it serves the corridor.
 void close_other_build_window(int kind);
 
 // left <= x < left + width and top <= y < top + height, 16-bit values.
