@@ -589,9 +589,14 @@ void window_mouse()
 void draw_windows()
 {
     WindowSystemState& s = window_system_state();
-    for (int i = WINDOW_STACK_SIZE - 1; i >= 0; --i)
-        if (s.window_stack[i])
-            draw_window(s.window_stack[i]);
+    for (int i = WINDOW_STACK_SIZE - 1; i >= 0; --i) {
+        if (!s.window_stack[i])
+            continue;
+        // Each window's pieces from its own bank, the one behind too.
+        ui_hooks().draw_window_sprites(window_kind(s.window_stack[i]));
+        draw_window(s.window_stack[i]);
+    }
+    ui_hooks().draw_window_sprites(-1);
 }
 
 void release_window_buttons(Window* window)

@@ -21,8 +21,6 @@ using namespace program_run;
 const std::string CHOOSE_SPEED = "+600 move to 120 10\n+100 down left\n+100 move to 120 158\n+100 move to 260 158\n"
                                  "+100 move to 260 176\n+100 up left\n";
 
-// A click where the pointer is after a short rest.
-std::string click(const std::string& target) { return "+300 move to " + target + "\n+100 click left\n"; }
 std::string open(const std::string& entry, const std::string& window)
 {
     return click("panel." + entry) + "+0 wait window " + window + "\n";
@@ -55,10 +53,8 @@ TEST(MenuLockProgram, EveryWayOutOfALockingWindowUnlocksTheMenus)
     const WayOut cases[] = {
         {"hire-closed", open("hire", "hire") + click("hire.close"), CMD_END_BUILD},
         // The tick hires the doctor shown; he is put down in the corridor.
-        {"hire-hired", open("hire", "hire") + click("hire.doctors") + click("hire.hire") +
-                           "+0 wait closed hire\n+300 move to 300 300\n+200 click left\n",
-         CMD_DROP_PERSON},
-        {"hire-esc", open("hire", "hire") + "+300 press ESC\n+50 release ESC\n", CMD_END_BUILD},
+        {"hire-hired", hire_a_doctor() + click("300 300"), CMD_DROP_PERSON},
+        {"hire-esc", open("hire", "hire") + key("ESC"), CMD_END_BUILD},
         {"build-closed", open("build", "build") + click("build.close"), CMD_CLOSE_BUILD_WINDOW},
         {"build-room-chosen", open("build", "build") + click("build.category_1") + click("build.row_1"),
          CMD_NEW_BLUEPRINT},
@@ -66,7 +62,7 @@ TEST(MenuLockProgram, EveryWayOutOfALockingWindowUnlocksTheMenus)
         {"furnish-confirmed", open("furnish", "furnish") + click("furnish.plus_1") + click("furnish.confirm"),
          CMD_PLACE_ORDERED_OBJECTS},
         {"confirm-no", shift_esc + click("confirm.no"), CMD_CONFIRM_NO},
-        {"confirm-esc", shift_esc + "+300 press ESC\n+50 release ESC\n", CMD_CONFIRM_NO},
+        {"confirm-esc", shift_esc + key("ESC"), CMD_CONFIRM_NO},
     };
     for (const WayOut& c : cases) {
         const ProgramRun r = record(std::string("menu-lock-") + c.name, c.steps + "+0 wait screen game\n" + CHOOSE_SPEED, 250);

@@ -113,6 +113,23 @@ inline ProgramRun record(const std::string& name, const std::string& script, int
     return r;
 }
 
+// A player's steps for scripts that name what they click (README.md,
+// HOSPITAL_INPUT): the pointer moved onto a target (a layout's name, or a
+// point "X Y") after a short rest and a click there; a key pressed and
+// let go.
+inline std::string click(const std::string& target, const std::string& button = "left")
+{
+    return "+300 move to " + target + "\n+100 click " + button + "\n";
+}
+inline std::string key(const std::string& name) { return "+300 press " + name + "\n+80 release " + name + "\n"; }
+// The hire window opened from the panel and the first doctor on offer
+// hired with its tick: he is on the pointer, to be put down with a click.
+inline std::string hire_a_doctor()
+{
+    return click("panel.hire") + "+0 wait window hire\n" + click("hire.doctors") + click("hire.hire") +
+           "+0 wait closed hire\n";
+}
+
 struct Posted {
     uint8_t code;
     uint16_t a1;
