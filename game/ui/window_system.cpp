@@ -159,6 +159,7 @@ bool is_slider(const Button* b) { return b->slider_maximum > b->slider_minimum; 
 void act(Window* w, Button* b, bool left)
 {
     WindowSystemState& s = window_system_state();
+    s.acted_left = left ? 1 : 0;
     if (b->flags & BUTTON_TOGGLE)
         b->flags ^= BUTTON_PRESSED;
     else
