@@ -23,7 +23,7 @@ using namespace program_run;
 // The desk as the advisor's run buys and places it: the panel's furnish
 // entry (305, 455), the furnish window's first row (250, 77) and its
 // confirm button (490, 295), then a free corridor cell (320, 150).
-const std::string BUY_AND_PLACE_DESK = "1300 move -15 215\n1400 down left\n1500 up left\n"
+const std::string BUY_AND_PLACE_VIP_DESK = "1300 move -15 215\n1400 down left\n1500 up left\n"
                                        "1700 move -55 -378\n1800 down left\n1900 up left\n"
                                        "2100 move 240 218\n2200 down left\n2300 up left\n"
                                        "2500 move -170 -145\n2700 down left\n2800 up left\n";
@@ -33,7 +33,7 @@ const std::string DECLINE_TWO_INVITATIONS = "6500 move 126 306\n6700 click left\
                                             "7200 move 38 -141\n7400 click left\n"
                                             "7600 move -38 141\n10500 click left\n"
                                             "10800 move 38 -141\n11000 click left\n";
-constexpr int FRAMES = 270;
+constexpr int VIP_FRAMES = 270;
 
 // The level's settings are lines ending in CR LF.
 void invite_after_a_day(const fs::path& data)
@@ -45,7 +45,7 @@ void invite_after_a_day(const fs::path& data)
 TEST(VipInvitationProgram, InvitationsDeclinedAtTheFaxPlayBackToTheSameState)
 {
     const ProgramRun r =
-        record("vip-invitations", BUY_AND_PLACE_DESK + DECLINE_TWO_INVITATIONS, FRAMES, invite_after_a_day);
+        record("vip-invitations", BUY_AND_PLACE_VIP_DESK + DECLINE_TWO_INVITATIONS, VIP_FRAMES, invite_after_a_day);
     std::vector<Posted> events;
     for (size_t i = 1; i < r.frames.size(); ++i) {
         const Frame& f = r.frames[i];
@@ -63,7 +63,7 @@ TEST(VipInvitationProgram, InvitationsDeclinedAtTheFaxPlayBackToTheSameState)
                                           {CMD_FAX_REPLY, FAX_DECLINE_VIP}};
     EXPECT_EQ(events, expected);
 
-    expect_plays_back(r, FRAMES);
+    expect_plays_back(r, VIP_FRAMES);
     fs::remove_all(r.data);
 }
 
