@@ -31,7 +31,7 @@ struct Row {
     int32_t score;
 };
 
-Row row_of(const std::vector<uint8_t>& file, int i)
+Row score_row(const std::vector<uint8_t>& file, int i)
 {
     const uint8_t* r = file.data() + i * 36;
     return {std::string(reinterpret_cast<const char*>(r), strnlen(reinterpret_cast<const char*>(r), 32)),
@@ -105,11 +105,11 @@ TEST(YearEndProgram, TheHallOfFameAndTheAwardsShowTheScoreEntersAndThePlaybackAg
     ASSERT_GE(details.size(), 9u);
     const std::string player(reinterpret_cast<const char*>(details.data()),
                              strnlen(reinterpret_cast<const char*>(details.data()), 9));
-    EXPECT_EQ(row_of(file, 0).name, player);
-    EXPECT_GT(row_of(file, 0).score, LOWEST);
+    EXPECT_EQ(score_row(file, 0).name, player);
+    EXPECT_GT(score_row(file, 0).score, LOWEST);
     for (int i = 1; i < 20; ++i) {
-        EXPECT_EQ(row_of(file, i).score, LOWEST) << i;
-        EXPECT_EQ(row_of(file, i).name.rfind("Nobody ", 0), 0u) << i;
+        EXPECT_EQ(score_row(file, i).score, LOWEST) << i;
+        EXPECT_EQ(score_row(file, i).name.rfind("Nobody ", 0), 0u) << i;
     }
 
     // The frames the screens show: runs that end inside each.
