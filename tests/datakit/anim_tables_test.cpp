@@ -7,19 +7,13 @@
 #include <unistd.h>
 
 #include "game/world/anim_tables.h"
+#include "tests/packed_value.h"
 #include "tools/datakit/anim_tables.h"
 #include "tools/datakit/binary_file.h"
 
 namespace {
 
 using datakit::AnimElementSpec;
-
-// Packed fields are compared by value: a reference to one may be misaligned.
-template <typename T>
-T val(T value)
-{
-    return value;
-}
 
 using datakit::AnimFrameSpec;
 

@@ -10,15 +10,10 @@
 
 #include "game/world/map.h"
 #include "game/world/object_types.h"
+#include "tests/packed_value.h"
 #include "tools/datakit/level_file_writer.h"
 
 namespace {
-
-template <typename T>
-T val(T v)
-{
-    return v;
-}
 
 // A 128 x 128 grid of outside ground with a small building at columns
 // 10..14, rows 20..23 and a doorway at (12, 23) with two entrances in
@@ -41,7 +36,7 @@ std::vector<std::string> grid()
     return rows;
 }
 
-std::string source(const std::vector<std::string>& rows, const std::string& extra = "")
+std::string map_source(const std::vector<std::string>& rows, const std::string& extra = "")
 {
     std::string s = "# a test level\n"
                     "players 1\n"
@@ -65,7 +60,7 @@ TEST(LevelFileWriter, TheGridBecomesTheLevelMap)
 {
     auto m = datakit::make_empty_level_map();
     std::string why;
-    ASSERT_TRUE(datakit::parse_level_source(source(grid()), *m, &why)) << why;
+    ASSERT_TRUE(datakit::parse_level_source(map_source(grid()), *m, &why)) << why;
     EXPECT_EQ(val(m->player_count), 1);
     EXPECT_EQ(val(m->scroll_low_cell), cell_index(1, 2));
     EXPECT_EQ(val(m->scroll_high_cell), cell_index(126, 125));
@@ -87,7 +82,7 @@ TEST(LevelFileWriter, TheGridBecomesTheLevelMap)
 TEST(LevelFileWriter, WallsStandBetweenInsideAndOutsideButNotAtADoorway)
 {
     auto m = datakit::make_empty_level_map();
-    ASSERT_TRUE(datakit::parse_level_source(source(grid()), *m, nullptr));
+    ASSERT_TRUE(datakit::parse_level_source(map_source(grid()), *m, nullptr));
     struct Case {
         int x, y;
         uint8_t north, west;
@@ -125,17 +120,17 @@ TEST(LevelFileWriter, SourcesTheGameCouldNotUseAreRefused)
         const char* reason;
     };
     const Case cases[] = {
-        {source(rows, "legend x floor 232 parcel 0\n"), "floor code"},
-        {source(rows, "legend x floor 1 parcel 200\n"), "parcel"},
-        {source(rows, "legend x floor 1 object 62 0\n"), "object kind"},
-        {source(rows, "legend x floor 1 object 3 4\n"), "orientation"},
-        {source(rows, "legend x floor 1 sparkle\n"), "unknown legend word"},
-        {source(rows, "colour blue\n"), "unknown word"},
-        {source(short_row), "127 characters"},
-        {source(unknown), "no legend for 'Q'"},
-        {source(five), "more than four entrances"},
-        {source(no_start), "one start cell"},
-        {source(std::vector<std::string>(rows.begin(), rows.end() - 1)), "127 rows"},
+        {map_source(rows, "legend x floor 232 parcel 0\n"), "floor code"},
+        {map_source(rows, "legend x floor 1 parcel 200\n"), "parcel"},
+        {map_source(rows, "legend x floor 1 object 62 0\n"), "object kind"},
+        {map_source(rows, "legend x floor 1 object 3 4\n"), "orientation"},
+        {map_source(rows, "legend x floor 1 sparkle\n"), "unknown legend word"},
+        {map_source(rows, "colour blue\n"), "unknown word"},
+        {map_source(short_row), "127 characters"},
+        {map_source(unknown), "no legend for 'Q'"},
+        {map_source(five), "more than four entrances"},
+        {map_source(no_start), "one start cell"},
+        {map_source(std::vector<std::string>(rows.begin(), rows.end() - 1)), "127 rows"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);

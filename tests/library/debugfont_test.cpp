@@ -33,10 +33,10 @@ TEST(DebugFont, RowsEncodeTheLitColumns)
     EXPECT_FALSE(std::equal(glyph('O'), glyph('O') + 6, glyph('0')));
 }
 
-struct Canvas {
+struct FontCanvas {
     int width, height;
     std::vector<uint8_t> pixels;
-    Canvas(int w, int h) : width(w), height(h), pixels(size_t(w) * h, 0) {}
+    FontCanvas(int w, int h) : width(w), height(h), pixels(size_t(w) * h, 0) {}
     GaDebugTarget target(int ox = 0, int oy = 0) { return {pixels.data(), width, height, ox, oy}; }
     uint8_t at(int x, int y) const { return pixels[size_t(y) * width + x]; }
     std::string row(int y, int x0, int n) const
@@ -50,7 +50,7 @@ struct Canvas {
 
 TEST(DebugFont, DrawsGlyphsFourPixelsApartFromTheWindowOrigin)
 {
-    Canvas c(24, 12);
+    FontCanvas c(24, 12);
     GaDebugTextDrawTo(c.target(3, 2), 1, 1, "A\nA", 5);
     // First glyph at (4, 3); "\n" has no glyph but keeps its cell.
     const char* rows[] = {".#.", "#.#", "###", "#.#", "#.#", "..."};
@@ -68,14 +68,14 @@ TEST(DebugFont, DrawsGlyphsFourPixelsApartFromTheWindowOrigin)
 
 TEST(DebugFont, LeavesUnlitPixelsAndStaysInsideTheBuffer)
 {
-    Canvas c(10, 8);
+    FontCanvas c(10, 8);
     std::fill(c.pixels.begin(), c.pixels.end(), 9);
     GaDebugTextDrawTo(c.target(), 0, 0, " ", 1);
     EXPECT_EQ(std::count(c.pixels.begin(), c.pixels.end(), 9), 80);
 
     // Past the right edge the text goes on in the following rows; past the
     // buffer's end and before its start nothing is written.
-    Canvas d(10, 8);
+    FontCanvas d(10, 8);
     GaDebugTextDrawTo(d.target(), 8, 0, "HH", 1);
     EXPECT_EQ(d.row(1, 8, 2), "#.");
     EXPECT_EQ(d.row(2, 0, 1), "#") << "the third column of the first H";

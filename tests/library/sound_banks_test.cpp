@@ -13,7 +13,6 @@ using datakit::MusicBankRow;
 using datakit::SoundBankPart;
 using datakit::SoundBankRow;
 
-constexpr int F1644 = 0, F1640 = 1, F1622 = 2, F1620 = 3, F822 = 6, F800 = 8;
 constexpr int G = 0, R = 1, F = 2, W = 3;
 
 SoundBankPart samples(std::initializer_list<uint32_t> lengths_ms, bool packed = false)

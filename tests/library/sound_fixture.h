@@ -28,6 +28,9 @@ namespace sound_test {
 using Bytes = std::vector<uint8_t>;
 using Lines = std::vector<std::string>;
 
+// The output formats' rows of a sound bank's table.
+constexpr int F1644 = 0, F1640 = 1, F1622 = 2, F1620 = 3, F822 = 6, F800 = 8;
+
 inline const char* const SETTINGS[] = {
     "GW_FORCE_MAX_SAMPLES",          "GW_FORCE_SOUND_TYPE",          "GW_FORCE_SOUND_DISABLE",
     "GW_FORCE_MUSIC_DISABLE",        "GW_FORCE_REDBOOK_DISABLE",     "GW_FORCE_DANGER_MUSIC_DISABLE",

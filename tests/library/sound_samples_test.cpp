@@ -7,8 +7,6 @@ namespace {
 
 using namespace sound_test;
 
-constexpr int F1622 = 2;
-
 struct SamplesTest : SoundLayerTest {
     Bytes short_tone = tone(100);
     Bytes long_tone = tone(2000);

@@ -20,7 +20,7 @@ struct ScaledTest : SpriteDrawTest {
     }
 };
 
-std::vector<int> edge_positions(int window, int size)
+std::vector<int> scaled_edge_positions(int window, int size)
 {
     return {-size - 1, -size + 1, -size / 2, -1, 0, 1, window - size - 1, window - size, window - size / 2,
             window - 1, window};
@@ -104,7 +104,7 @@ TEST_F(ScaledTest, AtItsOwnSizeItDrawsAsTheClippedDrawer)
     const IndexedImage image = test_picture();
     MemorySheet sheet({datakit::plain_run_sprite(image, T)});
     for (uint16_t flags = 0; flags < 16; ++flags)
-        for (int x : edge_positions(30, image.width))
+        for (int x : scaled_edge_positions(30, image.width))
             for (int y : {-9, 0, 12}) {
                 Canvas scaled(42, 34, 5, 4, 30, 24);
                 scaled.use();
@@ -126,7 +126,7 @@ TEST_F(ScaledTest, EnlargedPixelsFillWholeSquares)
     MemorySheet sheet({datakit::plain_run_sprite(image, T)});
     for (int k : {2, 3})
         for (uint16_t flags = 0; flags < 16; ++flags)
-            for (int x : edge_positions(40, k * image.width))
+            for (int x : scaled_edge_positions(40, k * image.width))
                 for (int y : {-10, 2, 25}) {
                     Canvas got(52, 44, 5, 4, 40, 34);
                     got.use();

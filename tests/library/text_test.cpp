@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int W = 200;
-constexpr int H = 100;
+constexpr int TEXT_W = 200;
+constexpr int TEXT_H = 100;
 constexpr int SPACE = 4;
 constexpr int LINE = 8;
 
@@ -50,7 +50,7 @@ std::vector<datakit::SheetSprite> font_sprites(int last)
 }
 
 struct TextTest : ::testing::Test {
-    std::vector<uint8_t> buffer = std::vector<uint8_t>(W * H, 0);
+    std::vector<uint8_t> buffer = std::vector<uint8_t>(TEXT_W * TEXT_H, 0);
     std::unique_ptr<TestSheet> font;
 
     void SetUp() override
@@ -60,12 +60,12 @@ struct TextTest : ::testing::Test {
         GaSpriteSheetStateReset();
         GaScreen& s = ga_screen();
         s.work_buffer = buffer.data();
-        s.buffer_width = W;
-        s.buffer_height = H;
-        GaScreenSetGraphicsWindow(0, 0, W, H);
+        s.buffer_width = TEXT_W;
+        s.buffer_height = TEXT_H;
+        GaScreenSetGraphicsWindow(0, 0, TEXT_W, TEXT_H);
         font = std::make_unique<TestSheet>(font_sprites(126));
         ga_text_state().font = font->first();
-        GaTextSetWindow(0, 0, W, H);
+        GaTextSetWindow(0, 0, TEXT_W, TEXT_H);
     }
 
     void TearDown() override
@@ -77,7 +77,7 @@ struct TextTest : ::testing::Test {
         platform::set_console(nullptr);
     }
 
-    uint8_t at(int x, int y) const { return buffer[static_cast<size_t>(y) * W + x]; }
+    uint8_t at(int x, int y) const { return buffer[static_cast<size_t>(y) * TEXT_W + x]; }
     void clear() { std::fill(buffer.begin(), buffer.end(), 0); }
 
     // The first and one past the last drawn column of the row, or {-1, -1}.
@@ -85,7 +85,7 @@ struct TextTest : ::testing::Test {
     {
         int first = -1;
         int end = -1;
-        for (int x = 0; x < W; ++x)
+        for (int x = 0; x < TEXT_W; ++x)
             if (at(x, y)) {
                 if (first < 0)
                     first = x;
@@ -99,7 +99,7 @@ struct TextTest : ::testing::Test {
     {
         std::string out;
         uint8_t last = 0;
-        for (int x = 0; x < W; ++x) {
+        for (int x = 0; x < TEXT_W; ++x) {
             const uint8_t c = at(x, y);
             if (c && c < 0x80 && c != last)
                 out.push_back(static_cast<char>(c));
@@ -167,14 +167,14 @@ TEST_F(TextTest, WithoutAlignmentALongLineStaysOneLine)
     EXPECT_EQ(extent(5).second, 40) << "clipped at the clip rectangle";
     EXPECT_EQ(extent(5 + LINE).first, -1);
     // The graphics window is back.
-    EXPECT_EQ(ga_screen().window_width, W);
+    EXPECT_EQ(ga_screen().window_width, TEXT_W);
     EXPECT_EQ(ga_screen().window_origin, buffer.data());
 }
 
 TEST_F(TextTest, LeftAlignmentBreaksAtTheLastSpaceBeforeTheWrap)
 {
     ga_screen().draw_flags = GA_DRAW_TEXT_LEFT;
-    GaTextSetWindow(0, 0, 50, H);
+    GaTextSetWindow(0, 0, 50, TEXT_H);
     // "AAA BBB" is 18 + 4 + 15 = 37; another " AAA" would reach 59.
     GaTextDraw(0, 0, "AAA BBB AAA B");
     EXPECT_EQ(row_text(0), "AAA BBB");
@@ -186,7 +186,7 @@ TEST_F(TextTest, LeftAlignmentBreaksAtTheLastSpaceBeforeTheWrap)
 TEST_F(TextTest, RightAlignedLinesEndAtTheWrapWidth)
 {
     ga_screen().draw_flags = GA_DRAW_TEXT_RIGHT;
-    GaTextSetWindow(20, 0, 60, H);
+    GaTextSetWindow(20, 0, 60, TEXT_H);
     GaTextDraw(10, 0, "AAA BBB AAA\nB");
     EXPECT_EQ(extent(0).second, 80);
     EXPECT_EQ(extent(LINE).second, 80);
@@ -199,7 +199,7 @@ TEST_F(TextTest, RightAlignedLinesEndAtTheWrapWidth)
 TEST_F(TextTest, CentredLinesShareTheRest)
 {
     ga_screen().draw_flags = GA_DRAW_TEXT_CENTRE;
-    GaTextSetWindow(0, 0, 41, H);
+    GaTextSetWindow(0, 0, 41, TEXT_H);
     GaTextDraw(0, 0, "AAA BBB AAA");
     // "AAA BBB" is 37 wide: 4 left over, 2 on the left.
     EXPECT_EQ(extent(0).first, 2);
@@ -221,7 +221,7 @@ TEST_F(TextTest, JustifiedLinesEndAtTheWrapWidth)
     for (const Case& c : cases) {
         clear();
         ga_screen().draw_flags = GA_DRAW_TEXT_JUSTIFY;
-        GaTextSetWindow(0, 0, c.wrap, H);
+        GaTextSetWindow(0, 0, c.wrap, TEXT_H);
         GaTextDraw(0, 0, "AAA AAA AAA AAA AAA");
         EXPECT_EQ(extent(0).first, 0) << c.wrap;
         EXPECT_EQ(extent(0).second, c.end) << c.wrap;
@@ -232,7 +232,7 @@ TEST_F(TextTest, JustifiedLinesEndAtTheWrapWidth)
     // A tab counts as four spaces in the division: "AAA\tAAA AAA" is 74
     // wide with 5 units of space; 6 over 5 widens each unit by 1.
     clear();
-    GaTextSetWindow(0, 0, 80, H);
+    GaTextSetWindow(0, 0, 80, TEXT_H);
     GaTextDraw(0, 0, "AAA\tAAA AAA AAA");
     EXPECT_EQ(row_text(0), "AAA AAA AAA");
     EXPECT_EQ(extent(0).second, 79);
@@ -246,7 +246,7 @@ TEST_F(TextTest, TabsAdvanceFourSpacesAndBreakLikeSpaces)
     EXPECT_EQ(at(6 + 4 * SPACE, 0), 'B');
     clear();
     ga_screen().draw_flags = GA_DRAW_TEXT_LEFT;
-    GaTextSetWindow(0, 0, 30, H);
+    GaTextSetWindow(0, 0, 30, TEXT_H);
     GaTextDraw(0, 0, "AA\tBB");
     EXPECT_EQ(row_text(0), "AA");
     EXPECT_EQ(row_text(LINE), "BB");
@@ -335,7 +335,7 @@ TEST_F(TextTest, MirrorCodeStaysOnAfterTheCall)
 
 TEST_F(TextTest, AlignmentCodesToggleWhileScanning)
 {
-    GaTextSetWindow(0, 0, 40, H);
+    GaTextSetWindow(0, 0, 40, TEXT_H);
     // Code 6 turns left alignment on in the middle of the string: the text
     // after it wraps.
     GaTextDraw(0, 0, "AA\x06 BBB AAA AAA");
@@ -353,7 +353,7 @@ TEST_F(TextTest, AlignmentCodesToggleWhileScanning)
 
 TEST_F(TextTest, ClipRectangleCutsTheText)
 {
-    GaTextSetOrigin(0, 0, W);
+    GaTextSetOrigin(0, 0, TEXT_W);
     GaTextSetClip(10, 0, -6, 4); // corners 4 to 10
     GaTextDraw(0, 0, "AAA");
     EXPECT_EQ(extent(0), (std::pair<int, int>{4, 10}));

@@ -23,7 +23,7 @@ std::vector<std::vector<uint8_t>> drain(IpxProviderTest& t)
     return out;
 }
 
-uint32_t type_of(const std::vector<uint8_t>& m) { return m[3]; }
+uint32_t held_type_of(const std::vector<uint8_t>& m) { return m[3]; }
 
 struct IpxLeaveTest : IpxProviderTest {};
 
@@ -96,7 +96,7 @@ TEST_F(IpxLeaveTest, APlayerSilentWhileAnotherJoinsIsDroppedAndOnlyThoseWhoAnswe
     // The host put the newcomer in its slots, and no word of the silent one.
     const auto held = drain(*this);
     ASSERT_EQ(held.size(), 1u);
-    EXPECT_EQ(type_of(held[0]), ADD_PLAYER_MSG);
+    EXPECT_EQ(held_type_of(held[0]), ADD_PLAYER_MSG);
     EXPECT_EQ(read_le32(&held[0][4]), late.id);
 }
 
@@ -154,7 +154,7 @@ TEST_F(IpxLeaveTest, AClientToldOfALeaverAcknowledgesAndPassesItOn)
     run_ms(10);
     const auto held = drain(*this);
     ASSERT_EQ(held.size(), 1u);
-    EXPECT_EQ(type_of(held[0]), DELETE_PLAYER_MSG);
+    EXPECT_EQ(held_type_of(held[0]), DELETE_PLAYER_MSG);
     EXPECT_EQ(read_le32(&held[0][4]), 2u);
     ASSERT_EQ(h.count(TAG_GNSK), 1u);
     const auto ack = h.of(TAG_GNSK)[0].as<IpxControlPacket>();

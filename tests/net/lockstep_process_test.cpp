@@ -23,7 +23,7 @@ using harness::session;
 using harness::Stall;
 using harness::stalls_of;
 using Summary = harness::LockstepSummary;
-const auto summary = harness::lockstep_summary;
+using harness::lockstep_summary;
 
 // The wait until the eleventh time-out with base b: b, 2b, 3(b + 100), ...
 // 11(b + 900), all told 66b + 37,500 ms, when the base grows freely; at the
@@ -69,7 +69,7 @@ TEST(LockstepProcesses, APlayerJoiningAfterTheExchangesBeganIsAcceptedAndTakesTh
     // Its first record went with 15 and was taken; its composites are a run
     // of the host's, sequences and all.
     EXPECT_EQ(late.lines("first own-record sequence 15").size(), 1u) << late.output();
-    const Summary s = summary(late);
+    const Summary s = lockstep_summary(late);
     EXPECT_EQ(s.failed, 0u);
     const std::vector<Frame> mine = frames_of(late);
     ASSERT_EQ(mine.size(), 150u);
@@ -164,8 +164,8 @@ TEST(LockstepProcesses, AStoppedHostIsDroppedByEachClientAndTheLowestIdLeftTakes
         EXPECT_LE(drop.ms, last_due + 2500) << "base " << drop.base;
     }
     // The two went on together.
-    const Summary a = summary(*players[1]);
-    const Summary b = summary(*players[2]);
+    const Summary a = lockstep_summary(*players[1]);
+    const Summary b = lockstep_summary(*players[2]);
     EXPECT_EQ(a.frames, 400u);
     EXPECT_EQ(a.digest, b.digest);
     EXPECT_EQ(a.sequence, b.sequence);
@@ -204,8 +204,8 @@ TEST(LockstepProcesses, AStoppedClientIsDroppedByTheHostAndTheOtherClientHearsOf
     EXPECT_GT(drop.frame, 0u);
     EXPECT_GE(drop.ms, drop_at_least(drop.base));
     EXPECT_LE(drop.ms, drop_after(drop.base) + 2500);
-    const Summary h = summary(*players[0]);
-    const Summary o = summary(*players[1]);
+    const Summary h = lockstep_summary(*players[0]);
+    const Summary o = lockstep_summary(*players[1]);
     EXPECT_EQ(h.frames, 150u);
     EXPECT_EQ(h.digest, o.digest);
     EXPECT_EQ(h.failed, 0u);

@@ -33,7 +33,7 @@ std::vector<uint8_t> command(uint32_t c, std::initializer_list<uint32_t> words, 
     return message(UNIDIRECTIONAL_MSG, 0, payload);
 }
 
-struct Seen {
+struct SeenCommand {
     uint32_t command;
     std::vector<uint32_t> words; // the words after the command (a page's number)
     std::vector<uint8_t> bytes;  // a page's bytes
@@ -46,8 +46,8 @@ struct Partner {
     IpxAddress library{};
     uint8_t send_sequence = 0;
     uint8_t counter = 100;
-    std::vector<Seen> seen;
-    std::function<void(Partner&, const Seen&)> answer;
+    std::vector<SeenCommand> seen;
+    std::function<void(Partner&, const SeenCommand&)> answer;
 
     void send(const std::vector<uint8_t>& m)
     {
@@ -66,7 +66,7 @@ struct Partner {
             const uint32_t payload = read_le32(d.message) & 0xFFFFF;
             if (type_of(d.message) != UNIDIRECTIONAL_MSG || payload < 4)
                 return;
-            Seen s;
+            SeenCommand s;
             s.command = read_le32(d.message + 4);
             const uint32_t words = s.command == RTS ? 3 : s.command == CTS ? 2 : s.command == DATA ? 1 : 0;
             for (uint32_t w = 0; w < words; ++w)
@@ -80,7 +80,7 @@ struct Partner {
     std::vector<uint32_t> commands() const
     {
         std::vector<uint32_t> out;
-        for (const Seen& s : seen)
+        for (const SeenCommand& s : seen)
             out.push_back(s.command);
         return out;
     }
@@ -101,7 +101,7 @@ struct TransferTest : ExchangeTest {
     // and collects the pages.
     void receive_as_library_would(std::vector<uint8_t>* into)
     {
-        partner.answer = [into](Partner& p, const Seen& s) {
+        partner.answer = [into](Partner& p, const SeenCommand& s) {
             static uint32_t total, next, last_page, window_end, got;
             if (s.command == RTS) {
                 total = s.words[0];
@@ -131,7 +131,7 @@ struct TransferTest : ExchangeTest {
     void send_as_library_would(const std::vector<uint8_t>& block,
                                std::function<uint32_t(uint32_t page, uint32_t bytes)> page_bytes = nullptr)
     {
-        partner.answer = [this, block, page_bytes](Partner& p, const Seen& s) {
+        partner.answer = [this, block, page_bytes](Partner& p, const SeenCommand& s) {
             if (s.command != CTS)
                 return;
             for (uint32_t page = s.words[0]; page <= s.words[1]; ++page) {
@@ -171,7 +171,7 @@ TEST_F(TransferTest, ABlockGoesInPagesOfAWindowAtATime)
         EXPECT_EQ(partner.commands(), c.commands);
         EXPECT_EQ(partner.seen[0].words, (std::vector<uint32_t>{c.size, 512, 3}));
         std::vector<std::pair<uint32_t, uint32_t>> pages;
-        for (const Seen& s : partner.seen)
+        for (const SeenCommand& s : partner.seen)
             if (s.command == DATA)
                 pages.emplace_back(s.words[0], static_cast<uint32_t>(s.bytes.size()));
         EXPECT_EQ(pages, c.pages);
@@ -200,7 +200,7 @@ TEST_F(TransferTest, AReceiverAsksForTheWindowsOfTheBlockAndConfirmsIt)
         EXPECT_TRUE(std::equal(block.begin(), block.end(), buffer.begin()));
         run_ms(10);
         std::vector<std::vector<uint32_t>> windows;
-        for (const Seen& s : partner.seen)
+        for (const SeenCommand& s : partner.seen)
             if (s.command == CTS)
                 windows.push_back(s.words);
         EXPECT_EQ(windows, c.windows);
@@ -260,7 +260,7 @@ TEST_F(TransferTest, APageOutsideTheWindowOrOfTheWrongLengthAbortsTheTransfer)
         partner.seen.clear();
         const std::vector<uint8_t> block = block_of(5000);
         if (c.page_four_first) {
-            partner.answer = [&block](Partner& p, const Seen& s) {
+            partner.answer = [&block](Partner& p, const SeenCommand& s) {
                 if (s.command == CTS)
                     p.send(command(DATA, {4}, block.data() + 4 * 512, 512));
             };
@@ -291,7 +291,7 @@ TEST_F(TransferTest, ASenderFailsOnAnAbortAndOnARequestBeyondItsBlockWithoutSend
         SCOPED_TRACE(c.what);
         partner.seen.clear();
         const std::vector<uint8_t> reply = c.reply;
-        partner.answer = [reply](Partner& p, const Seen& s) {
+        partner.answer = [reply](Partner& p, const SeenCommand& s) {
             if (s.command == RTS)
                 p.send(reply);
         };
@@ -322,7 +322,7 @@ TEST_F(TransferTest, CommandsFromAThirdPlayerAreIgnored)
     send_as_library_would(block);
     bool sent_junk = false;
     auto inner = partner.answer;
-    partner.answer = [&](Partner& p, const Seen& s) {
+    partner.answer = [&](Partner& p, const SeenCommand& s) {
         if (s.command == CTS && !sent_junk) {
             sent_junk = true;
             stranger.send(command(DATA, {0}, junk.data(), 512));

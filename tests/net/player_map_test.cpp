@@ -16,7 +16,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-const NetAppId APP{{7, 7, 7, 7}};
+const NetAppId MAP_APP{{7, 7, 7, 7}};
 
 struct MapRow {
     uint32_t id;
@@ -75,7 +75,7 @@ struct PlayerMapTest : NetTest {
         bus.queue.clear();
         bus.sent.clear();
         next_id = id;
-        EXPECT_EQ(GaNetwork_InitByServiceType(1, APP, players, nullptr, 0, info, nullptr), 0);
+        EXPECT_EQ(GaNetwork_InitByServiceType(1, MAP_APP, players, nullptr, 0, info, nullptr), 0);
         return *static_cast<TestProvider*>(network_state().provider);
     }
 
@@ -341,7 +341,7 @@ TEST_F(PlayerMapTest, TwoPlayersTakeFixedSlotsWithoutAMap)
     b = &bus;
     provider_factories().serial = [](const SerialDev*) -> ServiceProvider* { return new TestProvider(*b, 1); };
     SerialDev dev{};
-    ASSERT_EQ(GaNetwork_InitByServiceType(3, APP, 2, nullptr, 0, info, &dev), 0);
+    ASSERT_EQ(GaNetwork_InitByServiceType(3, MAP_APP, 2, nullptr, 0, info, &dev), 0);
     EXPECT_EQ(dev.kind, SERIAL_KIND_CABLE);
     // The cable's other end is the host, id 0.
     network_state().provider->AddPlayer(0, "ANN", 0, 1);

@@ -37,7 +37,7 @@ LineCase line_case(const std::string& name)
 }
 
 using Summary = harness::LockstepSummary;
-const auto summary = harness::lockstep_summary;
+using harness::lockstep_summary;
 
 // One end of a two-player game: its settings, its options, and the
 // commands it runs once both players are in.
@@ -81,8 +81,8 @@ void start_exchanges(Game& game)
 // The run of a thousand exchanges as both ends saw it.
 void expect_equal_runs(Process& host, Process& joiner, uint32_t frames)
 {
-    const Summary h = summary(host);
-    const Summary j = summary(joiner);
+    const Summary h = lockstep_summary(host);
+    const Summary j = lockstep_summary(joiner);
     EXPECT_EQ(h.frames, frames) << host.output();
     EXPECT_EQ(j.frames, frames) << joiner.output();
     EXPECT_EQ(h.failed, 0u);

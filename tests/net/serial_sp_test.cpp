@@ -17,8 +17,8 @@ using peer::Bytes;
 
 namespace {
 
-const Bytes M = peer::message(0, 3, {1, 2, 3, 4, 5});
-const Bytes N = peer::message(4, 0, {0, 9, 9});
+const Bytes SP_M = peer::message(0, 3, {1, 2, 3, 4, 5});
+const Bytes SP_N = peer::message(4, 0, {0, 9, 9});
 
 // Bytes that begin markers and break them off, a plain header announcing
 // 1000 bytes, and random bytes.
@@ -43,7 +43,7 @@ Bytes flip_last(Bytes b)
 // A plain frame whose header announces `length` payload bytes, with its sum.
 Bytes plain_of_length(uint32_t length) { return peer::plain(peer::message(0, 0, Bytes(length, 0x20))); }
 
-struct Op {
+struct StreamOp {
     char kind;       // r read, p peek, s read into a buffer of 4 bytes
     Bytes delivered; // empty: none
     size_t acks;     // acknowledgements the other side has seen after it
@@ -52,7 +52,7 @@ struct Op {
 struct StreamCase {
     const char* name;
     Bytes stream;
-    std::vector<Op> ops;
+    std::vector<StreamOp> ops;
     Bytes ack_sequences;
     uint8_t receive_from = 0;
 };
@@ -66,7 +66,7 @@ TEST_P(SerialStreamTest, DeliversWhatTheStreamHolds)
     sp->receive_sequence = c.receive_from;
     other->write(c.stream);
     for (size_t i = 0; i < c.ops.size(); ++i) {
-        const Op& op = c.ops[i];
+        const StreamOp& op = c.ops[i];
         uint8_t buffer[MAX_MESSAGE_SIZE];
         uint32_t size = op.kind == 's' ? 4 : sizeof buffer;
         uint32_t sender = 99;
@@ -80,7 +80,7 @@ TEST_P(SerialStreamTest, DeliversWhatTheStreamHolds)
             EXPECT_EQ(sender, 1u);
         }
         if (op.kind == 's') { // too small: the size says what would be needed
-            EXPECT_EQ(size, M.size());
+            EXPECT_EQ(size, SP_M.size());
         }
         other->poll();
         EXPECT_EQ(other->of(peer::ACK).size(), op.acks) << "op " << i;
@@ -101,22 +101,22 @@ using peer::operator+;
 INSTANTIATE_TEST_SUITE_P(
     Streams, SerialStreamTest,
     ::testing::Values(
-        StreamCase{"noise_then_frame", noise() + plain(M), {{'r', M, 0}, {'r', {}, 0}}, {}},
-        StreamCase{"cut_then_whole", cut(plain(M), 10) + plain(N), {{'r', N, 0}, {'r', {}, 0}}, {}},
-        StreamCase{"cut_in_header_then_whole", cut(plain(M), 6) + plain(N), {{'r', N, 0}}, {}},
-        StreamCase{"wrong_sum", flip_last(plain(M)) + plain(N), {{'r', N, 0}, {'r', {}, 0}}, {}},
-        StreamCase{"header_of_1026", plain_of_length(1026) + plain(N), {{'r', N, 0}, {'r', {}, 0}}, {}},
+        StreamCase{"noise_then_frame", noise() + plain(SP_M), {{'r', SP_M, 0}, {'r', {}, 0}}, {}},
+        StreamCase{"cut_then_whole", cut(plain(SP_M), 10) + plain(SP_N), {{'r', SP_N, 0}, {'r', {}, 0}}, {}},
+        StreamCase{"cut_in_header_then_whole", cut(plain(SP_M), 6) + plain(SP_N), {{'r', SP_N, 0}}, {}},
+        StreamCase{"wrong_sum", flip_last(plain(SP_M)) + plain(SP_N), {{'r', SP_N, 0}, {'r', {}, 0}}, {}},
+        StreamCase{"header_of_1026", plain_of_length(1026) + plain(SP_N), {{'r', SP_N, 0}, {'r', {}, 0}}, {}},
         StreamCase{
-            "complete_1025_dropped", plain_of_length(1025) + plain(N), {{'p', N, 0}, {'r', N, 0}, {'r', {}, 0}}, {}},
-        StreamCase{"back_to_back", plain(M) + plain(N), {{'r', M, 0}, {'r', N, 0}, {'r', {}, 0}}, {}},
+            "complete_1025_dropped", plain_of_length(1025) + plain(SP_N), {{'p', SP_N, 0}, {'r', SP_N, 0}, {'r', {}, 0}}, {}},
+        StreamCase{"back_to_back", plain(SP_M) + plain(SP_N), {{'r', SP_M, 0}, {'r', SP_N, 0}, {'r', {}, 0}}, {}},
         StreamCase{"no_payload", plain(peer::message(0, 0, {})), {{'r', peer::message(0, 0, {}), 0}}, {}},
-        StreamCase{"guaranteed_twice", guaranteed(0, M) + guaranteed(0, M), {{'r', M, 1}, {'r', {}, 2}}, {0, 0}},
-        StreamCase{"peek_then_read", guaranteed(0, M), {{'p', M, 0}, {'p', M, 0}, {'r', M, 1}, {'r', {}, 1}}, {0}},
-        StreamCase{"in_order", guaranteed(0, M) + guaranteed(1, N), {{'r', M, 1}, {'r', N, 2}}, {0, 1}},
-        StreamCase{"other_sequence_dropped", guaranteed(3, M) + guaranteed(0, N), {{'r', N, 2}}, {3, 0}},
-        StreamCase{"receive_wraps", guaranteed(255, M) + guaranteed(0, N), {{'r', M, 1}, {'r', N, 2}}, {255, 0}, 255},
-        StreamCase{"ack_while_idle", peer::ack(0) + plain(N), {{'r', N, 0}}, {}},
-        StreamCase{"too_small_stays", plain(M), {{'s', {}, 0}, {'r', M, 0}}, {}}),
+        StreamCase{"guaranteed_twice", guaranteed(0, SP_M) + guaranteed(0, SP_M), {{'r', SP_M, 1}, {'r', {}, 2}}, {0, 0}},
+        StreamCase{"peek_then_read", guaranteed(0, SP_M), {{'p', SP_M, 0}, {'p', SP_M, 0}, {'r', SP_M, 1}, {'r', {}, 1}}, {0}},
+        StreamCase{"in_order", guaranteed(0, SP_M) + guaranteed(1, SP_N), {{'r', SP_M, 1}, {'r', SP_N, 2}}, {0, 1}},
+        StreamCase{"other_sequence_dropped", guaranteed(3, SP_M) + guaranteed(0, SP_N), {{'r', SP_N, 2}}, {3, 0}},
+        StreamCase{"receive_wraps", guaranteed(255, SP_M) + guaranteed(0, SP_N), {{'r', SP_M, 1}, {'r', SP_N, 2}}, {255, 0}, 255},
+        StreamCase{"ack_while_idle", peer::ack(0) + plain(SP_N), {{'r', SP_N, 0}}, {}},
+        StreamCase{"too_small_stays", plain(SP_M), {{'s', {}, 0}, {'r', SP_M, 0}}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SerialTest, AGuaranteedMessageToASilentLineGoesNineTimesAndFails)
@@ -124,13 +124,13 @@ TEST_F(SerialTest, AGuaranteedMessageToASilentLineGoesNineTimesAndFails)
     auto sp = make();
     other->auto_ack = false;
     const uint64_t start = now();
-    EXPECT_EQ(sp->SendMessage(1, M.data(), 1), -1);
+    EXPECT_EQ(sp->SendMessage(1, SP_M.data(), 1), -1);
     EXPECT_TRUE(said("  WARNING network: SerialSP::SendMessage() delivery failure\n"));
     other->poll();
     const auto frames = other->of(peer::GUARANTEED);
     ASSERT_EQ(frames.size(), 9u);
     for (size_t i = 0; i < frames.size(); ++i) {
-        EXPECT_EQ(frames[i].message, M);
+        EXPECT_EQ(frames[i].message, SP_M);
         EXPECT_EQ(frames[i].sequence, 0);
         if (i > 0) {
             EXPECT_GT(frames[i].at_ms - frames[i - 1].at_ms, 2500u);
@@ -163,7 +163,7 @@ TEST_F(SerialTest, AGuaranteedMessageWhoseFirstAcknowledgementIsLostArrivesOnce)
     };
     const int handle = platform::register_transport(t);
     const uint64_t start = now();
-    EXPECT_EQ(sender->SendMessage(1, M.data(), 1), 0);
+    EXPECT_EQ(sender->SendMessage(1, SP_M.data(), 1), 0);
     platform::unregister_transport(handle);
     EXPECT_GT(now() - start, 2500u); // on the repeat
     EXPECT_LT(now() - start, 5000u);
@@ -176,17 +176,17 @@ TEST_F(SerialTest, TheSendSequenceWrapsFrom255To0)
 {
     auto sp = make();
     sp->send_sequence = 255;
-    EXPECT_EQ(sp->SendMessage(1, M.data(), 1), 0);
+    EXPECT_EQ(sp->SendMessage(1, SP_M.data(), 1), 0);
     EXPECT_EQ(sp->send_sequence, 0);
-    EXPECT_EQ(sp->SendMessage(1, N.data(), 1), 0);
+    EXPECT_EQ(sp->SendMessage(1, SP_N.data(), 1), 0);
     EXPECT_EQ(sp->send_sequence, 1);
     other->poll();
     const auto frames = other->of(peer::GUARANTEED);
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0].sequence, 255);
-    EXPECT_EQ(frames[0].message, M);
+    EXPECT_EQ(frames[0].message, SP_M);
     EXPECT_EQ(frames[1].sequence, 0);
-    EXPECT_EQ(frames[1].message, N);
+    EXPECT_EQ(frames[1].message, SP_N);
 }
 
 struct SendCase {
@@ -236,7 +236,7 @@ TEST_F(SerialTest, AnAddPlayerDuringAGuaranteedSendIsTakenButNotAnsweredWithTheS
         p.send_guaranteed(peer::add_player(1, "JOAN"));
         p.write(peer::ack(f.sequence), now() + 100);
     };
-    EXPECT_EQ(sp->SendMessage(1, M.data(), 1), 0);
+    EXPECT_EQ(sp->SendMessage(1, SP_M.data(), 1), 0);
     other->poll();
     EXPECT_EQ(other->of(peer::GUARANTEED).size(), 1u);
     EXPECT_EQ(other->of(peer::ACK).size(), 1u); // the joiner's frame was taken
@@ -301,7 +301,7 @@ TEST_F(SerialTest, AMessageThatArrivesWhileTheAnswerWaitsLeavesTheJoinerToBeAdde
     other->auto_ack = false;
     other->on_frame = [](peer::SerialPeer& p, const peer::Frame& f) {
         if (f.kind == peer::GUARANTEED)
-            p.write(peer::plain(M) + peer::ack(f.sequence));
+            p.write(peer::plain(SP_M) + peer::ack(f.sequence));
     };
     other->write(peer::guaranteed(0, peer::add_player(1, "JOAN")));
     EXPECT_EQ(sp->Receive(RECEIVE_ALL), 0);
@@ -435,12 +435,12 @@ TEST_F(SerialSessionTest, TheOtherMachinesDeletePlayerStartsTheSequencesAgain)
     EXPECT_EQ(sp->player_count, 1u);
     EXPECT_EQ(calls.log, std::vector<std::string>{"delete 1"});
     // Its next session's first guaranteed frame is taken, not dropped.
-    other->write(peer::guaranteed(0, M));
+    other->write(peer::guaranteed(0, SP_M));
     uint8_t buffer[MAX_MESSAGE_SIZE];
     uint32_t size = sizeof buffer;
     uint32_t sender = 0;
     EXPECT_EQ(sp->ReadMessage(&sender, buffer, &size), 1);
-    EXPECT_EQ(Bytes(buffer, buffer + size), M);
+    EXPECT_EQ(Bytes(buffer, buffer + size), SP_M);
 }
 
 TEST_F(SerialSessionTest, ReleaseStopsListensForASecondAndClosesThePort)

@@ -16,7 +16,7 @@ namespace {
 using peer::Bytes;
 
 constexpr uint32_t BLOCK = 5 * TRANSFER_PAGE_SIZE - 100; // two windows: pages 0 to 3, then 4
-const NetAppId APP{{9, 9, 9, 9}};
+const NetAppId TRANSFER_APP{{9, 9, 9, 9}};
 
 uint8_t block_byte(uint32_t i) { return static_cast<uint8_t>(i * 13 + i / TRANSFER_PAGE_SIZE); }
 
@@ -50,7 +50,7 @@ struct SerialTransferTest : SerialTest {
     void join_as_receiver()
     {
         SerialDev dev{0, 9600, -1, 0, nullptr, nullptr, nullptr, nullptr};
-        ASSERT_EQ(GaNetwork_InitByServiceType(3, APP, 2, nullptr, 0, info, &dev), 0);
+        ASSERT_EQ(GaNetwork_InitByServiceType(3, TRANSFER_APP, 2, nullptr, 0, info, &dev), 0);
         other = std::make_unique<peer::SerialPeer>(std::move(SerialLines::far));
         peer::answer_joiners(*other, "HOST");
         uint32_t index = 9;

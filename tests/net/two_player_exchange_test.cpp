@@ -19,7 +19,7 @@ using peer::Bytes;
 using peer::operator+;
 
 constexpr uint32_t RECORD = 15;
-const NetAppId APP{{7, 7, 7, 7}};
+const NetAppId EXCHANGE_APP{{7, 7, 7, 7}};
 
 // The other machine's record of a sequence: its bytes say which.
 Bytes their_record(uint32_t sequence) { return peer::record(sequence, RECORD, static_cast<uint8_t>(0xA0 + sequence)); }
@@ -32,7 +32,7 @@ struct TwoPlayerTest : SerialTest {
     void init()
     {
         SerialDev dev{0, 9600, -1, 0, nullptr, nullptr, nullptr, nullptr};
-        ASSERT_EQ(GaNetwork_InitByServiceType(3, APP, 2, composite, RECORD, info, &dev), 0);
+        ASSERT_EQ(GaNetwork_InitByServiceType(3, EXCHANGE_APP, 2, composite, RECORD, info, &dev), 0);
         other = std::make_unique<peer::SerialPeer>(std::move(SerialLines::far));
     }
     // The library hosts; the peer joins.

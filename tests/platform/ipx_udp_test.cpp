@@ -115,7 +115,7 @@ TEST(UdpSettings, BadSettingIsNamedInTheMessage)
     EXPECT_TRUE(s.peers.empty());
 }
 
-std::vector<uint8_t> datagram(const uint8_t node[6], uint16_t to_socket, const std::vector<uint8_t>& data)
+std::vector<uint8_t> udp_datagram(const uint8_t node[6], uint16_t to_socket, const std::vector<uint8_t>& data)
 {
     std::vector<uint8_t> d(platform::IPX_HEADER_SIZE + data.size());
     d[2] = static_cast<uint8_t>(d.size() >> 8);
@@ -192,7 +192,7 @@ struct UdpTest : ::testing::Test {
     if (n == 0)
         _exit(3);
     std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
-    std::vector<uint8_t> reply = datagram(buffer + 22, 0x6666, std::vector<uint8_t>(buffer + 30, buffer + n));
+    std::vector<uint8_t> reply = udp_datagram(buffer + 22, 0x6666, std::vector<uint8_t>(buffer + 30, buffer + n));
     uint8_t network[4];
     t->own_address(network, &reply[22]);
     reply[28] = 0x55;
@@ -245,7 +245,7 @@ struct EchoPair {
     // A datagram from socket 0x6666 to the peer's `to_socket`.
     std::vector<uint8_t> request(const std::vector<uint8_t>& data, uint16_t to_socket = 0x5555) const
     {
-        std::vector<uint8_t> d = datagram(peer_node, to_socket, data);
+        std::vector<uint8_t> d = udp_datagram(peer_node, to_socket, data);
         std::memcpy(&d[22], node, 6);
         d[28] = 0x66, d[29] = 0x66;
         return d;
@@ -300,7 +300,7 @@ TEST_F(UdpTest, AllNodesSendReachesEveryPeerOfTheList)
     for (auto* t : {ta.get(), tb.get(), tc.get()})
         ASSERT_EQ(t->open_socket(0x0452, &s), 0);
     const uint8_t all[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-    std::vector<uint8_t> d = datagram(all, 0x0452, {0, 1, 8, 0xBE});
+    std::vector<uint8_t> d = udp_datagram(all, 0x0452, {0, 1, 8, 0xBE});
     std::memset(&d[6], 0xFF, 4);
     ta->send(d.data(), d.size());
     uint8_t buffer[platform::IPX_MAX_DATAGRAM];
@@ -317,10 +317,10 @@ TEST_F(UdpTest, MalformedDatagramsAreDroppedAndWhatFollowsArrives)
     uint16_t s = 0;
     ASSERT_EQ(t->open_socket(0x5555, &s), 0);
     const uint8_t node[6] = {};
-    std::vector<uint8_t> too_long = datagram(node, 0x5555, std::vector<uint8_t>(600 - 30));
-    std::vector<uint8_t> wrong_length = datagram(node, 0x5555, {1, 2});
+    std::vector<uint8_t> too_long = udp_datagram(node, 0x5555, std::vector<uint8_t>(600 - 30));
+    std::vector<uint8_t> wrong_length = udp_datagram(node, 0x5555, {1, 2});
     wrong_length[3] -= 1;
-    const std::vector<uint8_t> good = datagram(node, 0x5555, {5});
+    const std::vector<uint8_t> good = udp_datagram(node, 0x5555, {5});
     send_raw(mine, {std::vector<uint8_t>(10, 0), too_long, wrong_length, good}, peer);
     uint8_t buffer[platform::IPX_MAX_DATAGRAM];
     EXPECT_EQ(await(*t, 0x5555, buffer, 1000), good.size());
@@ -337,7 +337,7 @@ TEST_F(UdpTest, SourceNodeIsTheRealSender)
     ASSERT_TRUE(t) << error;
     uint16_t s = 0;
     ASSERT_EQ(t->open_socket(0x5555, &s), 0);
-    std::vector<uint8_t> d = datagram(std::array<uint8_t, 6>{}.data(), 0x5555, {7});
+    std::vector<uint8_t> d = udp_datagram(std::array<uint8_t, 6>{}.data(), 0x5555, {7});
     const uint8_t forged[6] = {10, 9, 8, 7, 0x12, 0x34};
     std::memcpy(&d[22], forged, 6);
     send_raw(mine, {d}, port);
@@ -360,8 +360,8 @@ TEST_F(UdpTest, OnlyThePeersAndTheNodeItselfAreHeard)
     uint16_t s = 0;
     ASSERT_EQ(t->open_socket(0x5555, &s), 0);
     const uint8_t node[6] = {};
-    send_raw(mine, {datagram(node, 0x5555, {1})}, stranger);
-    send_raw(mine, {datagram(node, 0x5555, {2})}, peer);
+    send_raw(mine, {udp_datagram(node, 0x5555, {1})}, stranger);
+    send_raw(mine, {udp_datagram(node, 0x5555, {2})}, peer);
     uint8_t buffer[platform::IPX_MAX_DATAGRAM];
     ASSERT_NE(await(*t, 0x5555, buffer, 1000), 0u);
     EXPECT_EQ(buffer[30], 2) << "the stranger's datagram is dropped";
@@ -370,7 +370,7 @@ TEST_F(UdpTest, OnlyThePeersAndTheNodeItselfAreHeard)
     // The node's own datagrams come back to it.
     uint8_t own[6], network[4];
     t->own_address(network, own);
-    const std::vector<uint8_t> to_self = datagram(own, 0x5555, {3});
+    const std::vector<uint8_t> to_self = udp_datagram(own, 0x5555, {3});
     t->send(to_self.data(), to_self.size());
     ASSERT_NE(await(*t, 0x5555, buffer, 1000), 0u);
     EXPECT_EQ(buffer[30], 3);
@@ -394,8 +394,8 @@ TEST_F(UdpTest, ANodeWithoutAnAddressBindsTheOneItsPeersSee)
     uint16_t socket = 0;
     ASSERT_EQ(t->open_socket(0x5555, &socket), 0);
     const uint8_t node[6] = {};
-    send_raw(mine, {datagram(node, 0x5555, {1})}, peer, 0x7F000002);
-    send_raw(mine, {datagram(node, 0x5555, {2})}, peer);
+    send_raw(mine, {udp_datagram(node, 0x5555, {1})}, peer, 0x7F000002);
+    send_raw(mine, {udp_datagram(node, 0x5555, {2})}, peer);
     uint8_t buffer[platform::IPX_MAX_DATAGRAM];
     ASSERT_NE(await(*t, 0x5555, buffer, 1000), 0u);
     EXPECT_EQ(buffer[30], 2);
@@ -410,7 +410,7 @@ TEST_F(UdpTest, ANodeWithoutAnAddressBindsTheOneItsPeersSee)
     EXPECT_EQ(std::memcmp(own, expected, 6), 0) << "loopback";
     ASSERT_EQ(t->open_socket(0x0452, &socket), 0);
     const uint8_t all[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-    std::vector<uint8_t> d = datagram(all, 0x0452, {4});
+    std::vector<uint8_t> d = udp_datagram(all, 0x0452, {4});
     std::memset(&d[6], 0xFF, 4);
     t->send(d.data(), d.size());
     EXPECT_NE(await(*t, 0x0452, buffer, 1000), 0u) << "a send to all nodes reaches the node itself";

@@ -182,10 +182,10 @@ TEST_F(GameClockTest, ReceptionistCountdownStopsAtZero)
 
 // The calendar steps, recorded with the tick they came in; the date steps
 // then run as usual.
-struct Calls {
+struct ClockCalls {
     std::vector<std::pair<char, uint32_t>> log;
 };
-Calls* g_calls = nullptr;
+ClockCalls* g_calls = nullptr;
 void note(char step) { g_calls->log.push_back({step, game_clock().tick}); }
 void log_half_day() { note('h'); }
 void log_new_day()
@@ -207,7 +207,7 @@ void log_won() { note('w'); }
 
 TEST_F(GameClockTest, CalendarStepsFireOnTheirTicks)
 {
-    Calls calls;
+    ClockCalls calls;
     g_calls = &calls;
     ControlBlock* c = control_block();
     ASSERT_NE(c, nullptr);

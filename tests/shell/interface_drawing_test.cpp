@@ -18,13 +18,13 @@
 
 namespace {
 
-constexpr int W = 80;
-constexpr int H = 40;
+constexpr int DRAW_W = 80;
+constexpr int DRAW_H = 40;
 constexpr uint8_t TEAL = 7;
 constexpr uint8_t WHITE = 9;
 constexpr uint8_t BLACK = 3;
 
-struct InterfaceDrawingTest : TextScreenTest<W, H> {
+struct InterfaceDrawingTest : TextScreenTest<DRAW_W, DRAW_H> {
     void SetUp() override
     {
         TextScreenTest::SetUp();
@@ -53,8 +53,8 @@ struct InterfaceDrawingTest : TextScreenTest<W, H> {
     };
     Spot first_drawn() const
     {
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x)
+        for (int y = 0; y < DRAW_H; ++y)
+            for (int x = 0; x < DRAW_W; ++x)
                 if (at(x, y))
                     return {x, y, at(x, y)};
         return {-1, -1, -1};

@@ -19,15 +19,10 @@
 #include "game/world/world_topics.h"
 #include "level_fixture.h"
 #include "library/files.h"
+#include "tests/packed_value.h"
 #include "tools/datakit/rnc_pack.h"
 
 namespace {
-
-template <typename T>
-T val(T v)
-{
-    return v;
-}
 
 struct LevelFileTest : LevelTest {
     static int rooms_of_kind(int kind)

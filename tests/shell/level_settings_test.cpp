@@ -20,6 +20,7 @@
 #include "game/world/rooms.h"
 #include "library/memory.h"
 #include "platform/files.h"
+#include "tests/packed_value.h"
 #include "tools/datakit/binary_file.h"
 #include "tools/datakit/level_settings_writer.h"
 #include "tools/datakit/rnc_pack.h"
@@ -28,13 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using datakit::level_setting;
-
-// A copy of a packed field, which a test macro may take by reference.
-template <typename T>
-T val(T v)
-{
-    return v;
-}
 
 struct LevelSettingsTest : ::testing::Test {
     fs::path levels;

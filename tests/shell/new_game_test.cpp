@@ -43,16 +43,11 @@
 #include "library/clock.h"
 #include "library/rnc.h"
 #include "platform/files.h"
+#include "tests/packed_value.h"
 #include "tools/datakit/binary_file.h"
 #include "tools/datakit/language_file.h"
 
 namespace {
-
-template <typename T>
-T val(T v)
-{
-    return v;
-}
 
 struct NewGameTest : LevelTest {
     void SetUp() override

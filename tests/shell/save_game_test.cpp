@@ -340,7 +340,7 @@ struct Damage {
 };
 
 void put16(std::vector<uint8_t>& image, size_t at, uint16_t value) { write_le16(&image[at], value); }
-void put32(std::vector<uint8_t>& image, size_t at, uint32_t value) { write_le32(&image[at], value); }
+void put32_at(std::vector<uint8_t>& image, size_t at, uint32_t value) { write_le32(&image[at], value); }
 
 const Damage DAMAGES[] = {
     {"one byte short", [](auto& b) { b.pop_back(); }, false},
@@ -356,8 +356,8 @@ const Damage DAMAGES[] = {
     {"a thing of a kind past the last", [](auto& b) { b[thing_at(9, offsetof(Thing, kind))] = 26; }, false},
     {"a next thing past the table", [](auto& b) { put16(b, thing_at(5, offsetof(Thing, next_in_cell)), 1500); }, false},
     {"a negative previous thing", [](auto& b) { put16(b, thing_at(5, offsetof(Thing, prev_in_cell)), 0xFFFF); }, false},
-    {"a person in room 100", [](auto& b) { put32(b, thing_at(5, offsetof(Thing, room)), 100); }, false},
-    {"a person's room index in the upper bytes", [](auto& b) { put32(b, thing_at(5, offsetof(Thing, room)), 0x10007); },
+    {"a person in room 100", [](auto& b) { put32_at(b, thing_at(5, offsetof(Thing, room)), 100); }, false},
+    {"a person's room index in the upper bytes", [](auto& b) { put32_at(b, thing_at(5, offsetof(Thing, room)), 0x10007); },
      false},
     {"a person whose partner is past the table",
      [](auto& b) { put16(b, thing_at(5, offsetof(Thing, partner)), 40000); }, false},
@@ -447,38 +447,38 @@ const Damage DAMAGES[] = {
     // its top corner at ((a - b) 32, (a + b) 16).
     {"a view point near the 32-bit limits",
      [](auto& b) {
-         put32(b, save_row_offset(ROW_VIEW_FIRST), 0x7FFFFFF0);
-         put32(b, save_row_offset(ROW_VIEW_SECOND), 0x80000010);
+         put32_at(b, save_row_offset(ROW_VIEW_FIRST), 0x7FFFFFF0);
+         put32_at(b, save_row_offset(ROW_VIEW_SECOND), 0x80000010);
      },
      false},
     {"a view point at the lowest 32-bit values",
      [](auto& b) {
-         put32(b, save_row_offset(ROW_VIEW_FIRST), 0x80000000);
-         put32(b, save_row_offset(ROW_VIEW_SECOND), 0x80000000);
+         put32_at(b, save_row_offset(ROW_VIEW_FIRST), 0x80000000);
+         put32_at(b, save_row_offset(ROW_VIEW_SECOND), 0x80000000);
      },
      false},
     {"a view 11 tiles beyond the map's west edge",
      [](auto& b) {
-         put32(b, save_row_offset(ROW_VIEW_FIRST), static_cast<uint32_t>(-11 * 32));
-         put32(b, save_row_offset(ROW_VIEW_SECOND), static_cast<uint32_t>(-11 * 16));
+         put32_at(b, save_row_offset(ROW_VIEW_FIRST), static_cast<uint32_t>(-11 * 32));
+         put32_at(b, save_row_offset(ROW_VIEW_SECOND), static_cast<uint32_t>(-11 * 16));
      },
      false},
     {"a view 11 tiles beyond the map's south-east edge",
      [](auto& b) {
-         put32(b, save_row_offset(ROW_VIEW_FIRST), 138 * 32);
-         put32(b, save_row_offset(ROW_VIEW_SECOND), 138 * 16);
+         put32_at(b, save_row_offset(ROW_VIEW_FIRST), 138 * 32);
+         put32_at(b, save_row_offset(ROW_VIEW_SECOND), 138 * 16);
      },
      false},
     {"a view 10 tiles beyond the map's top corner",
      [](auto& b) {
-         put32(b, save_row_offset(ROW_VIEW_FIRST), 0);
-         put32(b, save_row_offset(ROW_VIEW_SECOND), static_cast<uint32_t>(-20 * 16));
+         put32_at(b, save_row_offset(ROW_VIEW_FIRST), 0);
+         put32_at(b, save_row_offset(ROW_VIEW_SECOND), static_cast<uint32_t>(-20 * 16));
      },
      true},
     {"a view 10 tiles beyond the map's bottom corner",
      [](auto& b) {
-         put32(b, save_row_offset(ROW_VIEW_FIRST), 0);
-         put32(b, save_row_offset(ROW_VIEW_SECOND), 274 * 16 + 31);
+         put32_at(b, save_row_offset(ROW_VIEW_FIRST), 0);
+         put32_at(b, save_row_offset(ROW_VIEW_SECOND), 274 * 16 + 31);
      },
      true},
     // What the format allows and the game's own saves seldom or never hold.

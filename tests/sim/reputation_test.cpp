@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int CONDITION = 11;
+constexpr int REPUTATION_CONDITION = 11;
 
 // Player 0 human, player 1 a computer, player 2 empty; every sum and count
 // at 20.
@@ -60,8 +60,8 @@ TEST_F(ReputationTest, ReputationIsTheSumPerCountWithinItsRange)
     for (const Case& k : cases) {
         at(0, 0, k.sum, k.count);
         EXPECT_EQ(val(hospital(0).reputation), k.reputation) << k.sum << "/" << k.count;
-        at(0, CONDITION, k.sum, k.count);
-        EXPECT_EQ(val(hospital(0).diseases[CONDITION].reputation), k.reputation) << k.sum << "/" << k.count;
+        at(0, REPUTATION_CONDITION, k.sum, k.count);
+        EXPECT_EQ(val(hospital(0).diseases[REPUTATION_CONDITION].reputation), k.reputation) << k.sum << "/" << k.count;
     }
 }
 
@@ -116,15 +116,15 @@ TEST_F(ReputationTest, EventsMoveTheOverallSumByStepsAndPercentages)
 
 TEST_F(ReputationTest, ACureRaisesTheConditionAndThenTheOverallReputation)
 {
-    apply_reputation_event(CONDITION, REPUTATION_CURE, 0, 0, 0);
+    apply_reputation_event(REPUTATION_CONDITION, REPUTATION_CURE, 0, 0, 0);
     EXPECT_EQ(val(hospital(0).reputation), 525);
-    EXPECT_EQ(val(hospital(0).diseases[CONDITION].reputation), 525);
-    EXPECT_EQ(val(hospital(0).diseases[CONDITION].reputation_sum), 21);
+    EXPECT_EQ(val(hospital(0).diseases[REPUTATION_CONDITION].reputation), 525);
+    EXPECT_EQ(val(hospital(0).diseases[REPUTATION_CONDITION].reputation_sum), 21);
 
     apply_reputation_event(0, REPUTATION_PATIENT_COUNTED, 0, 0, 0);
-    apply_reputation_event(CONDITION + 1, REPUTATION_PATIENT_COUNTED, 0, 0, 0);
+    apply_reputation_event(REPUTATION_CONDITION + 1, REPUTATION_PATIENT_COUNTED, 0, 0, 0);
     EXPECT_EQ(val(hospital(0).reputation_count), 22);
-    EXPECT_EQ(val(hospital(0).diseases[CONDITION + 1].reputation), 476);
+    EXPECT_EQ(val(hospital(0).diseases[REPUTATION_CONDITION + 1].reputation), 476);
 }
 
 TEST_F(ReputationTest, PatientCountedLowersTheReputation)
@@ -137,35 +137,35 @@ TEST_F(ReputationTest, PatientCountedLowersTheReputation)
 TEST_F(ReputationTest, ResearchOnAConditionTakesItsOwnCount)
 {
     at(0, 0, 20, 20);           // 5 % of the overall count: 1
-    at(0, CONDITION, 100, 100); // 5 % of the condition's: 5
-    apply_reputation_event(CONDITION, REPUTATION_RESEARCH_FIRST, 0, 0, 0);
-    EXPECT_EQ(val(hospital(0).diseases[CONDITION].reputation_sum), 105);
+    at(0, REPUTATION_CONDITION, 100, 100); // 5 % of the condition's: 5
+    apply_reputation_event(REPUTATION_CONDITION, REPUTATION_RESEARCH_FIRST, 0, 0, 0);
+    EXPECT_EQ(val(hospital(0).diseases[REPUTATION_CONDITION].reputation_sum), 105);
     EXPECT_EQ(val(hospital(0).reputation_sum), 25);
     // Other percentages on a condition are of the overall count.
-    apply_reputation_event(CONDITION, REPUTATION_EXPLOSION, 0, 0, 0);
-    EXPECT_EQ(val(hospital(0).diseases[CONDITION].reputation_sum), 103);
+    apply_reputation_event(REPUTATION_CONDITION, REPUTATION_EXPLOSION, 0, 0, 0);
+    EXPECT_EQ(val(hospital(0).diseases[REPUTATION_CONDITION].reputation_sum), 103);
 }
 
 TEST_F(ReputationTest, ReputationStaysWithinItsRangeHoweverFarTheSumRuns)
 {
     for (int i = 0; i < 300; ++i)
-        apply_reputation_event(CONDITION, REPUTATION_AUTOPSY_FOUND_OUT, 0, 0, 0);
+        apply_reputation_event(REPUTATION_CONDITION, REPUTATION_AUTOPSY_FOUND_OUT, 0, 0, 0);
     EXPECT_EQ(val(hospital(0).reputation), 0);
-    EXPECT_EQ(val(hospital(0).diseases[CONDITION].reputation), 0);
+    EXPECT_EQ(val(hospital(0).diseases[REPUTATION_CONDITION].reputation), 0);
     EXPECT_LT(val(hospital(0).reputation_sum), 0);
     at(0, 0, 20, 20);
-    at(0, CONDITION, 20, 20);
+    at(0, REPUTATION_CONDITION, 20, 20);
     for (int i = 0; i < 300; ++i)
-        apply_reputation_event(CONDITION, REPUTATION_TROPHY, 0, 0, 100);
+        apply_reputation_event(REPUTATION_CONDITION, REPUTATION_TROPHY, 0, 0, 100);
     EXPECT_EQ(val(hospital(0).reputation), 1000);
-    EXPECT_EQ(val(hospital(0).diseases[CONDITION].reputation), 1000);
+    EXPECT_EQ(val(hospital(0).diseases[REPUTATION_CONDITION].reputation), 1000);
 }
 
 TEST_F(ReputationTest, AComputerPlayersEventsGoIntoItsBucket)
 {
     const Rodadezi before = hospital(1);
-    apply_reputation_event(CONDITION, REPUTATION_CURE, 4, 1, 0);
-    apply_reputation_event(CONDITION, REPUTATION_PATIENT_COUNTED, 4, 1, 0);
+    apply_reputation_event(REPUTATION_CONDITION, REPUTATION_CURE, 4, 1, 0);
+    apply_reputation_event(REPUTATION_CONDITION, REPUTATION_PATIENT_COUNTED, 4, 1, 0);
     apply_reputation_event(0, REPUTATION_DEATH, 7, 1, 0);
     apply_reputation_event(0, REPUTATION_INSPECTION, 7, 1, 0); // 10 % of its overall count 20
     // Its record is untouched: its reputations, and so its charges, stay.
@@ -176,11 +176,11 @@ TEST_F(ReputationTest, AComputerPlayersEventsGoIntoItsBucket)
     ASSERT_NE(july, nullptr);
     EXPECT_EQ(+april->reputation_sum, 1);
     EXPECT_EQ(+april->reputation_count, 1);
-    EXPECT_EQ(+april->disease_sum[CONDITION], 1);
-    EXPECT_EQ(+april->disease_count[CONDITION], 1);
+    EXPECT_EQ(+april->disease_sum[REPUTATION_CONDITION], 1);
+    EXPECT_EQ(+april->disease_count[REPUTATION_CONDITION], 1);
     EXPECT_EQ(+july->reputation_sum, -3);
     EXPECT_EQ(+july->reputation_count, 0);
-    EXPECT_EQ(+july->disease_sum[CONDITION], 0);
+    EXPECT_EQ(+july->disease_sum[REPUTATION_CONDITION], 0);
     // Nobody else's buckets moved.
     for (int p : {0, 2, 3})
         for (int m = 0; m < COMPUTER_BUCKET_MONTHS; ++m)
@@ -194,7 +194,7 @@ TEST_F(ReputationTest, AComputerPlayersEventsGoIntoItsBucket)
 TEST_F(ReputationTest, AnEmptyRecordIsLeftAlone)
 {
     const Rodadezi before = hospital(2);
-    apply_reputation_event(CONDITION, REPUTATION_CURE, 0, 2, 0);
+    apply_reputation_event(REPUTATION_CONDITION, REPUTATION_CURE, 0, 2, 0);
     apply_reputation_event(0, REPUTATION_PATIENT_COUNTED, 0, 2, 0);
     EXPECT_EQ(std::memcmp(&before, &hospital(2), sizeof before), 0);
     for (int m = 0; m < COMPUTER_BUCKET_MONTHS; ++m)
@@ -204,10 +204,10 @@ TEST_F(ReputationTest, AnEmptyRecordIsLeftAlone)
 TEST_F(ReputationTest, AnEventOnAConditionRecomputesItsCharge)
 {
     Rodadezi& h = hospital(0);
-    h.diseases[CONDITION].charge = 900;
+    h.diseases[REPUTATION_CONDITION].charge = 900;
     // 525 of 500: the value, and with it the charge, rises by 5 %.
-    EXPECT_EQ(apply_reputation_event(CONDITION, REPUTATION_CURE, 0, 0, 0), 945);
-    EXPECT_EQ(val(h.diseases[CONDITION].charge), 945);
+    EXPECT_EQ(apply_reputation_event(REPUTATION_CONDITION, REPUTATION_CURE, 0, 0, 0), 945);
+    EXPECT_EQ(val(h.diseases[REPUTATION_CONDITION].charge), 945);
     // Overall only: no charge follows.
     h.diseases[1].charge = 1;
     EXPECT_EQ(apply_reputation_event(0, REPUTATION_CURE, 0, 0, 0), 0);

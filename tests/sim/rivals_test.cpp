@@ -22,7 +22,7 @@
 namespace {
 
 constexpr int RIVAL = 1;
-constexpr int CONDITION = 5;
+constexpr int RIVALS_CONDITION = 5;
 
 uint16_t& looked_at()
 {
@@ -264,7 +264,7 @@ TEST_F(RivalsTest, APatientChangesOnlyTheBucketsUntilTheyAreBooked)
     Rodadezi& r = make_rival(RIVAL, 50000);
     r.diseases[1].treatable = 1;
     r.diseases[1].charge = 300;
-    r.diseases[CONDITION].treatable = 1;
+    r.diseases[RIVALS_CONDITION].treatable = 1;
     r.cp_staff_skill[STAFF_DOCTOR] = 900;
     r.staff_per_kind[STAFF_DOCTOR] = 1;
     level_tables().expertise[1].staff_mask = QUALIFIED_DOCTOR;
@@ -273,7 +273,7 @@ TEST_F(RivalsTest, APatientChangesOnlyTheBucketsUntilTheyAreBooked)
     sim_state().month_index = 4;
     const Rodadezi before = r;
     for (int i = 0; i < 40; ++i) {
-        const uint16_t p = patient(CONDITION, 900);
+        const uint16_t p = patient(RIVALS_CONDITION, 900);
         computer_handle_patient(p, RIVAL);
         delete_thing(p);
     }
@@ -324,7 +324,7 @@ TEST_F(RivalsTest, ARivalWithoutStaffOrPersonalityHandlesPatientsWithoutAFault)
         r.diseases[1].treatable = k.gp ? 1 : 0;
         r.patient_demand = k.demand;
         for (int i = 0; i < 50; ++i) {
-            const uint16_t p = patient(CONDITION, k.health);
+            const uint16_t p = patient(RIVALS_CONDITION, k.health);
             computer_handle_patient(p, RIVAL);
             delete_thing(p);
         }

@@ -285,7 +285,7 @@ TEST_F(StaffModel, WithEveryRecordTakenTheListHoldsWhatFitted)
 
 // Events the advisor was given, and what the advisor was told about staff
 // in the wrong room.
-std::vector<int>& advisor_events()
+std::vector<int>& staff_advisor_events()
 {
     static std::vector<int> events;
     return events;
@@ -293,8 +293,8 @@ std::vector<int>& advisor_events()
 
 TEST_F(StaffModel, AJuniorStaysJuniorUntilTheMonthsOfPromotionHavePassed)
 {
-    advisor_events().clear();
-    interface_hooks().post_advisor_event = [](int event, int) { advisor_events().push_back(event); };
+    staff_advisor_events().clear();
+    interface_hooks().post_advisor_event = [](int event, int) { staff_advisor_events().push_back(event); };
     const GlobalValues& gbv = level_tables().gbv;
     struct Case {
         uint16_t qualifications;
@@ -310,16 +310,16 @@ TEST_F(StaffModel, AJuniorStaysJuniorUntilTheMonthsOfPromotionHavePassed)
         {0x10, 650, 0, gbv.PromoCon + 5, 0x10, 0},
     };
     for (const Case& c : cases) {
-        advisor_events().clear();
+        staff_advisor_events().clear();
         const uint16_t d = employee(STAFF_DOCTOR, c.qualifications, c.skill);
         const uint32_t worked = static_cast<uint32_t>(c.months * TICKS_PER_MONTH - c.months_less_ticks);
         thing_record(d)->staff.arrival_tick = static_cast<uint16_t>(game_clock().tick - worked);
         compute_staff_wage(d);
         EXPECT_EQ(+thing_record(d)->staff.qualifications, c.after) << c.qualifications << " " << c.skill;
         if (c.event)
-            EXPECT_EQ(advisor_events(), std::vector<int>{c.event});
+            EXPECT_EQ(staff_advisor_events(), std::vector<int>{c.event});
         else
-            EXPECT_TRUE(advisor_events().empty());
+            EXPECT_TRUE(staff_advisor_events().empty());
         delete_thing(d);
     }
     interface_hooks_reset();

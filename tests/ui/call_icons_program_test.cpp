@@ -20,11 +20,11 @@ namespace {
 
 using namespace program_run;
 
-const std::string PLACE_DESK = click("panel.furnish") + "+0 wait window furnish\n" + click("furnish.row_1") +
+const std::string CALL_ICONS_PLACE_DESK = click("panel.furnish") + "+0 wait window furnish\n" + click("furnish.row_1") +
                                click("furnish.confirm") + "+0 wait closed furnish\n" + click("320 150");
 
 // The level's settings are lines ending in CR LF.
-void invite_after_a_day(const fs::path& data)
+void invite_on_the_first_day(const fs::path& data)
 {
     std::ofstream settings(data / "levels" / "FULL01.sam", std::ios::app | std::ios::binary);
     settings << "#gbv.MayorLaunch 1\r\n";
@@ -56,12 +56,12 @@ TEST(CallIconsProgram, ComingDownOntoACallIconKeepsTheStripAndTheClickOpensTheCa
 {
     // Nine steps leave the pointer 13 pixels above the 20-pixel icon's
     // middle, just above it: the strip still shows, not the screen buttons.
-    const ProgramRun above = record("call-icons-above", PLACE_DESK + come_down(9), 182, invite_after_a_day);
+    const ProgramRun above = record("call-icons-above", CALL_ICONS_PLACE_DESK + come_down(9), 182, invite_on_the_first_day);
     ASSERT_EQ(above.dump.width, 640);
     EXPECT_GE(plain_percent(above.dump, 455, 440, 630), 75) << "the screen buttons took the strip's place";
 
     const ProgramRun onto =
-        record("call-icons-onto", PLACE_DESK + come_down(13) + "+1000 click left\n", 230, invite_after_a_day);
+        record("call-icons-onto", CALL_ICONS_PLACE_DESK + come_down(13) + "+1000 click left\n", 230, invite_on_the_first_day);
     std::vector<Posted> calls;
     for (const Posted& p : commands(onto))
         if (p.code == CMD_PLAYER_CALL)

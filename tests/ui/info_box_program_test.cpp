@@ -39,15 +39,15 @@ std::vector<uint8_t> read_file(const fs::path& path)
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-struct ProgramRun {
+struct InfoBoxRun {
     Dump dump;
     std::vector<uint8_t> replay;
     fs::path data; // the copy of the data set, kept for the sprites
 };
 
-ProgramRun run_level_one()
+InfoBoxRun run_level_one()
 {
-    ProgramRun r;
+    InfoBoxRun r;
     r.data = fs::temp_directory_path() / ("info-box-" + std::to_string(::getpid()));
     fs::remove_all(r.data);
     fs::copy(fs::path(HOSPITAL_BUILD_DIR) / "data", r.data, fs::copy_options::recursive);
@@ -131,7 +131,7 @@ std::vector<std::pair<int, int>> find(const Dump& d, const Picture& p)
 }
 
 struct InfoBoxProgram : ::testing::Test {
-    static inline std::optional<ProgramRun> run;
+    static inline std::optional<InfoBoxRun> run;
     static void SetUpTestSuite() { run = run_level_one(); }
     static void TearDownTestSuite()
     {

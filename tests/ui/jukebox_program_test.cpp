@@ -17,13 +17,13 @@ using namespace program_run;
 
 const std::string OPEN_JUKEBOX = key("J") + "+0 wait window jukebox\n";
 
-bool posted(const ProgramRun& r, uint8_t code)
+bool jukebox_posted(const ProgramRun& r, uint8_t code)
 {
     const std::vector<Posted> c = commands(r);
     return std::any_of(c.begin(), c.end(), [&](const Posted& p) { return p.code == code; });
 }
 
-struct WayOut {
+struct JukeboxWayOut {
     const char* name;
     std::string steps;
 };
@@ -32,7 +32,7 @@ TEST(JukeboxProgram, EveryWayOutClosesTheJukeboxAndTheBuildWindowWorksAfter)
 {
     const std::string build_after =
         "+0 wait closed jukebox\n" + click("panel.build") + "+0 wait window build\n" + click("build.close");
-    const WayOut cases[] = {
+    const JukeboxWayOut cases[] = {
         {"close-button", click("jukebox.close") + build_after},
         {"esc", key("ESC") + build_after},
         {"j-again", key("J") + build_after},
@@ -40,10 +40,10 @@ TEST(JukeboxProgram, EveryWayOutClosesTheJukeboxAndTheBuildWindowWorksAfter)
         {"build-button", click("panel.build") + "+0 wait window build\n" + build_after},
         {"hire-button", click("panel.hire") + "+0 wait window hire\n" + click("hire.close") + build_after},
     };
-    for (const WayOut& c : cases) {
+    for (const JukeboxWayOut& c : cases) {
         const ProgramRun r = record(std::string("jukebox-") + c.name, OPEN_JUKEBOX + c.steps, 150);
-        EXPECT_TRUE(posted(r, CMD_OPEN_WINDOW_13)) << c.name;
-        EXPECT_TRUE(posted(r, CMD_CLOSE_BUILD_WINDOW)) << c.name << ": the jukebox stayed\n" << r.output;
+        EXPECT_TRUE(jukebox_posted(r, CMD_OPEN_WINDOW_13)) << c.name;
+        EXPECT_TRUE(jukebox_posted(r, CMD_CLOSE_BUILD_WINDOW)) << c.name << ": the jukebox stayed\n" << r.output;
         fs::remove_all(r.data);
     }
 }

@@ -28,7 +28,7 @@ struct LetterRecord {
     int stays = 0;
     int to_front_end = 0;
 };
-LetterRecord& record()
+LetterRecord& letter_record()
 {
     static LetterRecord r;
     return r;
@@ -58,19 +58,19 @@ struct LetterTest : UiTest {
                    {11, {"Town0", "Town1", "Town2", "Town3", "Town4"}}});
         letter_state_reset();
         level_outcome_reset();
-        record() = LetterRecord{};
+        letter_record() = LetterRecord{};
         UiHooks& h = ui_hooks();
         h.play_level_end_movie = [](int n, const char* caption) {
-            record().movies.push_back(n);
-            record().captions.push_back(caption ? caption : "");
+            letter_record().movies.push_back(n);
+            letter_record().captions.push_back(caption ? caption : "");
             return 1;
         };
         h.accept_level_end = [](int level, int32_t score) {
-            record().accepted_level = level;
-            record().accepted_score = score;
+            letter_record().accepted_level = level;
+            letter_record().accepted_score = score;
         };
-        h.stay_after_level_end = [] { ++record().stays; };
-        h.leave_level_to_front_end = [] { ++record().to_front_end; };
+        h.stay_after_level_end = [] { ++letter_record().stays; };
+        h.leave_level_to_front_end = [] { ++letter_record().to_front_end; };
         h.level_number = [] { return 3; };
         Rodadezi* r = rodadezi_record(local_player());
         ASSERT_NE(r, nullptr);
@@ -191,7 +191,7 @@ TEST_F(LetterTest, AWonLevelsLetterTypesACharacterAFrameAndAClickElsewhereShowsI
     end_of_level_letter_step();
     LetterState& l = letter_state();
     ASSERT_EQ(l.step, LETTER_TYPING);
-    EXPECT_EQ(record().movies, std::vector<int>{LETTER_WIN_MOVIE});
+    EXPECT_EQ(letter_record().movies, std::vector<int>{LETTER_WIN_MOVIE});
     EXPECT_TRUE(panel_screen_shown());
     EXPECT_NE(std::string(l.text).find("Ours"), std::string::npos) << l.text;
     EXPECT_NE(std::string(l.text).find("700"), std::string::npos) << l.text;
@@ -229,15 +229,15 @@ TEST_F(LetterTest, StayingPlaysOnAndAcceptingGoesToTheNextLevelWithTheBonus)
     EXPECT_FALSE(answer_letter(LETTER_CHOICE_STAY));
     EXPECT_EQ(l.step, LETTER_IDLE);
     EXPECT_EQ(l.continued, 1);
-    EXPECT_EQ(record().stays, 1);
+    EXPECT_EQ(letter_record().stays, 1);
     EXPECT_EQ(level_outcome().skip_check, 1);
     EXPECT_EQ(+level_outcome().outcome, LEVEL_UNDECIDED);
     // No letter waits: a late or repeated answer changes nothing.
     EXPECT_FALSE(answer_letter(LETTER_CHOICE_STAY));
     EXPECT_FALSE(answer_letter(LETTER_CHOICE_ACCEPT));
     EXPECT_EQ(l.continued, 1);
-    EXPECT_EQ(record().stays, 1);
-    EXPECT_EQ(record().accepted_level, -1);
+    EXPECT_EQ(letter_record().stays, 1);
+    EXPECT_EQ(letter_record().accepted_level, -1);
     // Won again later: the letter comes back; accepting moves on.
     posted.clear();
     level_outcome().outcome = LEVEL_WON;
@@ -249,18 +249,18 @@ TEST_F(LetterTest, StayingPlaysOnAndAcceptingGoesToTheNextLevelWithTheBonus)
     end_of_level_letter_step();
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0], (PostedCommand{CMD_LETTER_CHOICE, LETTER_CHOICE_ACCEPT, 0}));
-    EXPECT_EQ(record().accepted_level, -1);
+    EXPECT_EQ(letter_record().accepted_level, -1);
     EXPECT_TRUE(answer_letter(LETTER_CHOICE_ACCEPT));
     EXPECT_EQ(l.step, LETTER_IDLE);
-    EXPECT_EQ(record().accepted_level, 4);
-    EXPECT_EQ(record().accepted_score, 900);
+    EXPECT_EQ(letter_record().accepted_level, 4);
+    EXPECT_EQ(letter_record().accepted_score, 900);
     // On the last level accepting ends the game after the final movie.
     ui_hooks().level_number = [] { return LETTER_LAST_LEVEL; };
     level_outcome().outcome = LEVEL_WON;
     end_of_level_letter_step();
     EXPECT_TRUE(answer_letter(LETTER_CHOICE_ACCEPT));
-    EXPECT_EQ(record().accepted_level, 0);
-    EXPECT_EQ(record().movies.back(), LETTER_FINAL_MOVIE);
+    EXPECT_EQ(letter_record().accepted_level, 0);
+    EXPECT_EQ(letter_record().movies.back(), LETTER_FINAL_MOVIE);
 }
 
 // The last player of a network game: the letter loops by itself, a pass a
@@ -294,9 +294,9 @@ TEST_F(LetterTest, TheFinalLetterOfANetworkGameLoopsUntilAcceptedOrTheProgramEnd
     end_of_level_letter_step();
     const LetterState& l = letter_state();
     EXPECT_EQ(l.step, LETTER_IDLE);
-    EXPECT_EQ(record().movies, (std::vector<int>{LETTER_WIN_MOVIE, LETTER_FINAL_MOVIE}));
-    EXPECT_EQ(record().to_front_end, 1);
-    EXPECT_EQ(record().accepted_level, -1) << "no next level after a network game";
+    EXPECT_EQ(letter_record().movies, (std::vector<int>{LETTER_WIN_MOVIE, LETTER_FINAL_MOVIE}));
+    EXPECT_EQ(letter_record().to_front_end, 1);
+    EXPECT_EQ(letter_record().accepted_level, -1) << "no next level after a network game";
     // A last level's letter with the network game's score.
     EXPECT_EQ(l.text[0], 'L') << l.text;
     EXPECT_NE(std::string(l.text).find("Ours 100000"), std::string::npos) << l.text;
@@ -307,15 +307,15 @@ TEST_F(LetterTest, TheFinalLetterOfANetworkGameLoopsUntilAcceptedOrTheProgramEnd
     EXPECT_TRUE(posted.empty()) << "the session is over: nothing is sent";
 
     // The program's end (frame limit, window closed) ends the loop too.
-    record() = LetterRecord{};
+    letter_record() = LetterRecord{};
     passes() = FinalLetterPasses{};
     passes().end_at = 4;
     set_end_of_level_letter_state(LETTER_NETWORK_WON);
     end_of_level_letter_step();
     EXPECT_EQ(l.step, LETTER_IDLE);
     EXPECT_EQ(passes().shown.size(), 4u);
-    EXPECT_EQ(record().movies, std::vector<int>{LETTER_WIN_MOVIE});
-    EXPECT_EQ(record().to_front_end, 0);
+    EXPECT_EQ(letter_record().movies, std::vector<int>{LETTER_WIN_MOVIE});
+    EXPECT_EQ(letter_record().to_front_end, 0);
 }
 
 TEST_F(LetterTest, ALossShowsItsLineThenWaitsAndANetworkLossGoesStraightBack)
@@ -323,25 +323,25 @@ TEST_F(LetterTest, ALossShowsItsLineThenWaitsAndANetworkLossGoesStraightBack)
     level_outcome().outcome = LEVEL_LOST;
     end_of_level_letter_step();
     LetterState& l = letter_state();
-    ASSERT_EQ(record().movies.size(), 1u);
-    const int movie = record().movies[0];
+    ASSERT_EQ(letter_record().movies.size(), 1u);
+    const int movie = letter_record().movies[0];
     EXPECT_NE(movie, 2);
-    EXPECT_FALSE(record().captions[0].empty()) << "the line of the movie's list";
+    EXPECT_FALSE(letter_record().captions[0].empty()) << "the line of the movie's list";
     EXPECT_EQ(l.step, LETTER_AFTER_LOSS);
-    EXPECT_EQ(record().to_front_end, 0);
+    EXPECT_EQ(letter_record().to_front_end, 0);
     end_of_level_letter_step();
-    EXPECT_EQ(record().to_front_end, 0) << "waits for a click or key";
+    EXPECT_EQ(letter_record().to_front_end, 0) << "waits for a click or key";
     ga_keyboard_state().key_state.last_scan_code = 30;
     end_of_level_letter_step();
-    EXPECT_EQ(record().to_front_end, 1);
+    EXPECT_EQ(letter_record().to_front_end, 1);
     EXPECT_EQ(l.step, LETTER_IDLE);
 
-    record() = LetterRecord{};
+    letter_record() = LetterRecord{};
     player_state().player_count = 2;
     set_end_of_level_letter_state(LETTER_LOST);
     end_of_level_letter_step();
-    EXPECT_EQ(record().movies.size(), 1u);
-    EXPECT_EQ(record().to_front_end, 1) << "straight back after the movie";
+    EXPECT_EQ(letter_record().movies.size(), 1u);
+    EXPECT_EQ(letter_record().to_front_end, 1) << "straight back after the movie";
     EXPECT_EQ(l.step, LETTER_IDLE);
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 using namespace program_run;
 
-bool posted(const ProgramRun& r, uint8_t code)
+bool rat_level_posted(const ProgramRun& r, uint8_t code)
 {
     const std::vector<Posted> c = commands(r);
     return std::any_of(c.begin(), c.end(), [&](const Posted& p) { return p.code == code; });
@@ -27,14 +27,14 @@ TEST(RatLevelProgram, LevelsThirteenAndFourteenStartAsRatShootingLevels)
     for (const char* level : {"13", "14"}) {
         const ProgramRun r = record_in(fresh_data(std::string("rat-level-") + level), script, 80,
                                        std::string("-Q -L") + level);
-        EXPECT_FALSE(posted(r, CMD_OPEN_BUILD_WINDOW)) << level << ": the ordinary panel";
-        EXPECT_FALSE(posted(r, CMD_SET_SPEED)) << level;
+        EXPECT_FALSE(rat_level_posted(r, CMD_OPEN_BUILD_WINDOW)) << level << ": the ordinary panel";
+        EXPECT_FALSE(rat_level_posted(r, CMD_SET_SPEED)) << level;
         fs::remove_all(r.data);
     }
     // Level 1 beside them: its panel builds, and key 1 slows the game.
     const ProgramRun ordinary = record("rat-level-1", click("panel.build") + key("1"), 80);
-    EXPECT_TRUE(posted(ordinary, CMD_OPEN_BUILD_WINDOW));
-    EXPECT_TRUE(posted(ordinary, CMD_SET_SPEED));
+    EXPECT_TRUE(rat_level_posted(ordinary, CMD_OPEN_BUILD_WINDOW));
+    EXPECT_TRUE(rat_level_posted(ordinary, CMD_SET_SPEED));
     fs::remove_all(ordinary.data);
 }
 

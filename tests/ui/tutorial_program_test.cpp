@@ -69,7 +69,7 @@ int differing(const Dump& a, const Dump& b, int x1, int y1, int x2, int y2)
 
 // The advisor's bubble at 640 x 480: the row under its top edge runs in one
 // colour leftward from its right end (x 560, top 76 rows above the panel).
-int plate_run(const Dump& d)
+int tutorial_plate_run(const Dump& d)
 {
     const int y = 432 - 76 + 2;
     int x = 559;
@@ -111,7 +111,7 @@ TEST(TutorialProgram, TheFirstStepSpeaksInTheAdvisorsBubbleAndFlashesTheFurnishE
     ASSERT_EQ(plain.dump.width, 640) << plain.output;
     // Her bubble holds the tutorial's first step; without the tutorial she
     // says something else or nothing.
-    EXPECT_GE(plate_run(shown.dump), 3 * 16);
+    EXPECT_GE(tutorial_plate_run(shown.dump), 3 * 16);
     EXPECT_GT(differing(shown.dump, plain.dump, 80, 356, 560, 428), 500);
 
     // With the pointer on the panel, the furnish entry (280..330 x

@@ -30,7 +30,7 @@ const std::string PLACE_DESK = click("panel.furnish") + "+0 wait window furnish\
 const std::string DECLINE = "+0 wait screen fax\n+500 move to 484 315\n+200 click left\n+0 wait screen game\n";
 const std::string DECLINE_TWO_INVITATIONS = "6500 move to panel.call_1\n+200 click left\n" + DECLINE +
                                             "10500 move to panel.call_1\n+200 click left\n" + DECLINE;
-constexpr int FRAMES = 330;
+constexpr int VIP_FRAMES = 330;
 
 // The level's settings are lines ending in CR LF.
 void invite_after_a_day(const fs::path& data)
@@ -42,7 +42,7 @@ void invite_after_a_day(const fs::path& data)
 TEST(VipInvitationProgram, InvitationsDeclinedAtTheFaxPlayBackToTheSameState)
 {
     const ProgramRun r =
-        record("vip-invitations", PLACE_DESK + DECLINE_TWO_INVITATIONS, FRAMES, invite_after_a_day);
+        record("vip-invitations", PLACE_DESK + DECLINE_TWO_INVITATIONS, VIP_FRAMES, invite_after_a_day);
     std::vector<Posted> events;
     for (size_t i = 1; i < r.frames.size(); ++i) {
         const Frame& f = r.frames[i];
@@ -60,7 +60,7 @@ TEST(VipInvitationProgram, InvitationsDeclinedAtTheFaxPlayBackToTheSameState)
                                           {CMD_FAX_REPLY, FAX_DECLINE_VIP}};
     EXPECT_EQ(events, expected);
 
-    expect_plays_back(r, FRAMES);
+    expect_plays_back(r, VIP_FRAMES);
     fs::remove_all(r.data);
 }
 

@@ -18,7 +18,7 @@ namespace {
 using namespace program_run;
 
 constexpr uint8_t CMD_TOGGLE_PAUSE = 34;
-constexpr uint8_t CMD_OPEN_DIALOG = 51;
+constexpr uint8_t OPEN_DIALOG_COMMAND = 51;
 constexpr uint16_t PANEL_TOOL_MODE = 22;
 constexpr int LOWEST = -2000000000;
 // Past the first year end: the game's clock runs on after the screens.
@@ -33,7 +33,7 @@ struct Row {
     int32_t score;
 };
 
-Row row_of(const std::vector<uint8_t>& file, int i)
+Row score_row(const std::vector<uint8_t>& file, int i)
 {
     const uint8_t* r = file.data() + i * 36;
     return {std::string(reinterpret_cast<const char*>(r), strnlen(reinterpret_cast<const char*>(r), 32)),
@@ -107,11 +107,11 @@ TEST(YearEndProgram, TheHallOfFameAndTheAwardsShowTheScoreEntersAndThePlaybackAg
     ASSERT_GE(details.size(), 9u);
     const std::string player(reinterpret_cast<const char*>(details.data()),
                              strnlen(reinterpret_cast<const char*>(details.data()), 9));
-    EXPECT_EQ(row_of(file, 0).name, player);
-    EXPECT_GT(row_of(file, 0).score, LOWEST);
+    EXPECT_EQ(score_row(file, 0).name, player);
+    EXPECT_GT(score_row(file, 0).score, LOWEST);
     for (int i = 1; i < 20; ++i) {
-        EXPECT_EQ(row_of(file, i).score, LOWEST) << i;
-        EXPECT_EQ(row_of(file, i).name.rfind("Nobody ", 0), 0u) << i;
+        EXPECT_EQ(score_row(file, i).score, LOWEST) << i;
+        EXPECT_EQ(score_row(file, i).name.rfind("Nobody ", 0), 0u) << i;
     }
 
     // The frames the screens show: runs that end inside each.
@@ -163,7 +163,7 @@ ProgramRun into_the_year_end(const std::string& name, const std::string& script)
     return record_in(data, "500 press 5\n600 release 5\n+0 wait screen hall_of_fame\n" + script, 400, "-Q -S -G0");
 }
 
-bool posted(const ProgramRun& r, uint8_t code)
+bool year_end_posted(const ProgramRun& r, uint8_t code)
 {
     const std::vector<Posted> c = commands(r);
     return std::any_of(c.begin(), c.end(), [&](const Posted& p) { return p.code == code; });
@@ -186,7 +186,7 @@ TEST(YearEndProgram, TheHallOfFameClosesByItsCrossEscSpaceAndARightClick)
         const ProgramRun r =
             into_the_year_end(std::string("hall-of-fame-") + way.name,
                               "+500 move to 320 240\n" + way.steps + "+0 wait screen league\n" + click("awd_leave"));
-        EXPECT_TRUE(posted(r, CMD_TOGGLE_PAUSE)) << way.name << ": the hall of fame stayed\n" << r.output;
+        EXPECT_TRUE(year_end_posted(r, CMD_TOGGLE_PAUSE)) << way.name << ": the hall of fame stayed\n" << r.output;
         fs::remove_all(r.data);
     }
 }
@@ -199,8 +199,8 @@ TEST(YearEndProgram, TheClickThatClosesTheLeagueIsUsedUp)
     const ProgramRun r =
         into_the_year_end("league-cross", click("fame_close") + "+0 wait screen league\n" + click("awd_leave") +
                                               "+0 wait screen game\n+2000 move to 320 240\n");
-    EXPECT_TRUE(posted(r, CMD_TOGGLE_PAUSE)) << r.output;
-    EXPECT_FALSE(posted(r, CMD_OPEN_DIALOG)) << "the graphs screen opened";
+    EXPECT_TRUE(year_end_posted(r, CMD_TOGGLE_PAUSE)) << r.output;
+    EXPECT_FALSE(year_end_posted(r, OPEN_DIALOG_COMMAND)) << "the graphs screen opened";
     EXPECT_EQ(r.output.find("HOSPITAL_INPUT"), std::string::npos) << r.output;
     fs::remove_all(r.data);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "tests/upgrader/releases.h"
 #include "tools/datakit/lzw_pack.h"
 #include "upgrader/patch_block.h"
 #include "upgrader/smemory.h"
@@ -70,8 +71,6 @@ Decoded decode(const Bytes& block, uint32_t out_size, void* workspace = nullptr)
     buffer.resize(out_size);
     return {result, buffer, kept};
 }
-
-Bytes bytes_of(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 // Bytes in which no two neighbours come twice (the start of a de Bruijn
 // sequence of pairs): the longest string in the dictionary is always a

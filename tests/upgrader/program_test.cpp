@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/upgrader/releases.h"
 #include "tests/upgrader/transcript.h"
 #include "tools/datakit/binary_file.h"
 #include "tools/datakit/install_settings.h"
@@ -26,8 +27,6 @@ using Folder = std::map<std::string, Bytes>;
 using transcript::file_line;
 using transcript::message;
 
-const fs::path RELEASES = fs::path(HOSPITAL_BUILD_DIR) / "releases";
-
 std::string host_name(int row)
 {
     std::string name = release_file_name(row);
@@ -35,10 +34,6 @@ std::string host_name(int row)
         c = c == '\\' ? '/' : c;
     return name;
 }
-
-bool new_in_new_release(int row) { return (row >= 16 && row <= 41) || row == 70 || row == 71; }
-
-Bytes bytes_of(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 Folder folder_files(const fs::path& dir)
 {

@@ -12,6 +12,7 @@
 
 #include "library/files.h"
 #include "library/rnc.h"
+#include "tests/upgrader/releases.h"
 #include "tools/datakit/binary_file.h"
 #include "tools/datakit/upgrade_release.h"
 #include "upgrader/release.h"
@@ -21,8 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
-
-const fs::path RELEASES = fs::path(HOSPITAL_BUILD_DIR) / "releases";
 
 // The file names in row order, written out from their ranges.
 std::vector<std::string> expected_names()
@@ -53,8 +52,6 @@ std::vector<std::string> expected_names()
     numbered("levels\\full%02d.sam", 2, 4);
     return n;
 }
-
-bool new_in_new_release(int row) { return (row >= 16 && row <= 41) || row == 70 || row == 71; }
 
 TEST(ReleaseDataTest, BothTablesNameThe75FilesInRowOrder)
 {

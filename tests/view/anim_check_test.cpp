@@ -16,8 +16,8 @@ namespace {
 using datakit::AnimElementSpec;
 using datakit::AnimFrameSpec;
 
-constexpr int X = 200;
-constexpr int Y = 200;
+constexpr int CHECK_X = 200;
+constexpr int CHECK_Y = 200;
 
 struct AnimCheckTest : RenderTest {
     uint16_t sprite = 0;
@@ -48,14 +48,14 @@ struct AnimCheckTest : RenderTest {
     bool draws(uint16_t frame)
     {
         std::fill(work.begin(), work.end(), 0);
-        draw_anim_frame(frame, X, Y, 0, false);
-        return pixel(X, Y) == 77;
+        draw_anim_frame(frame, CHECK_X, CHECK_Y, 0, false);
+        return pixel(CHECK_X, CHECK_Y) == 77;
     }
     bool start_draws(uint32_t row)
     {
         std::fill(work.begin(), work.end(), 0);
-        draw_start_row(row, X, Y);
-        return pixel(X, Y) == 77;
+        draw_start_row(row, CHECK_X, CHECK_Y);
+        return pixel(CHECK_X, CHECK_Y) == 77;
     }
     static AnimFrame* frame_record(datakit::AnimTableFiles& f, uint16_t n)
     {

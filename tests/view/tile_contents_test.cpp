@@ -25,8 +25,8 @@ using datakit::AnimFrameSpec;
 
 constexpr int TX = 20; // the tile drawn
 constexpr int TY = 20;
-constexpr int X = 200; // its box's top-left in the window
-constexpr int Y = 200;
+constexpr int BOX_X = 200; // its box's top-left in the window
+constexpr int BOX_Y = 200;
 
 struct ContentsTest : RenderTest {
     datakit::AnimTableBuilder builder;
@@ -65,12 +65,12 @@ struct ContentsTest : RenderTest {
         thing_record(t)->frame = frame;
         return t;
     }
-    static void draw_tile() { draw_tile_contents(cell_index(TX, TY), X, Y, 0, 0); }
+    static void draw_tile() { draw_tile_contents(cell_index(TX, TY), BOX_X, BOX_Y, 0, 0); }
     // The origin of a thing at fractions (fx, fy) of the drawn tile.
     static ScreenPoint origin(uint8_t fx, uint8_t fy)
     {
         const ScreenPoint o = sub_tile_offset(fx, fy);
-        return ScreenPoint{X + o.x, Y + o.y};
+        return ScreenPoint{BOX_X + o.x, BOX_Y + o.y};
     }
     void pointer(int x, int y)
     {
@@ -239,7 +239,7 @@ TEST_F(ContentsTest, HighlightMarkerAndLitterSitOnTheTile)
     install(builder);
     use_blocks({{7, floor_diamond(tw(), th(), 90)}});
     MapCell& c = *map_cell_at(TX, TY);
-    const ScreenPoint centre{X + tw() / 2, Y + th() / 2};
+    const ScreenPoint centre{BOX_X + tw() / 2, BOX_Y + th() / 2};
 
     for (int h = 1; h <= 3; ++h) {
         std::fill(work.begin(), work.end(), 0);
@@ -275,7 +275,7 @@ TEST_F(ContentsTest, HighlightMarkerAndLitterSitOnTheTile)
         scatter_used.insert(j);
         const LayoutPoint s = screen_layout().litter_scatter[j];
         std::fill(work.begin(), work.end(), 0);
-        draw_tile_contents(cell, X, Y, 0, 0);
+        draw_tile_contents(cell, BOX_X, BOX_Y, 0, 0);
         EXPECT_EQ(pixel(centre.x + s.x, centre.y + s.y), rows[4].second) << ty;
     }
     EXPECT_GT(scatter_used.size(), 3u);
@@ -520,20 +520,20 @@ TEST_F(ContentsTest, MoneyFigureCarriesItsDigitsAt640Only)
         shown = c.shown;
         view_hooks().money_numbers_shown = [] { return shown; };
         std::fill(work.begin(), work.end(), 0);
-        draw_money_number(X, Y, 1207);
+        draw_money_number(BOX_X, BOX_Y, 1207);
         const GaSprite* figure = sheet.sprite(1);
-        EXPECT_EQ(frame_draw_state().last.x, X - 2);
+        EXPECT_EQ(frame_draw_state().last.x, BOX_X - 2);
         EXPECT_EQ(frame_draw_state().last.width, figure->width);
         EXPECT_EQ(frame_draw_state().last.height, figure->height);
         // The digits' ink lies within the field: x 11..29, y 5.. of the figure.
         int in_field = 0;
-        for (int y = Y; y < Y + figure->height; ++y)
-            for (int x = X - 2; x < X - 2 + figure->width; ++x)
+        for (int y = BOX_Y; y < BOX_Y + figure->height; ++y)
+            for (int x = BOX_X - 2; x < BOX_X - 2 + figure->width; ++x)
                 if (pixel(x, y) == ink) {
                     ++in_field;
-                    EXPECT_GE(x, X - 2 + 11);
-                    EXPECT_LT(x, X - 2 + 11 + 19);
-                    EXPECT_GE(y, Y + 5);
+                    EXPECT_GE(x, BOX_X - 2 + 11);
+                    EXPECT_LT(x, BOX_X - 2 + 11 + 19);
+                    EXPECT_GE(y, BOX_Y + 5);
                 }
         EXPECT_EQ(in_field > 0, c.digits) << c.resolution << " " << c.shown;
         sprite_sets().money = SheetCells{};

@@ -38,9 +38,9 @@ std::vector<std::string> split(const std::string& s, char sep)
     return out;
 }
 
-constexpr int NONE = 255;
+constexpr int NO_NUMBER = 255;
 
-int number(const std::string& s) { return s == "-" ? NONE : std::stoi(s); }
+int number(const std::string& s) { return s == "-" ? NO_NUMBER : std::stoi(s); }
 
 struct ListedKind {
     int kind;

@@ -21,14 +21,8 @@
 #include "game/world/tile_tables.h"
 #include "game/world/world_topics.h"
 #include "library/memory.h"
+#include "tests/packed_value.h"
 #include "tests/world/world_hooks.h"
-
-// Packed fields are compared by value: a reference to one may be misaligned.
-template <typename T>
-T val(T value)
-{
-    return value;
-}
 
 constexpr uint8_t WALL = 80;      // a solid wall code
 constexpr uint8_t WINDOW = 96;    // a wall with a window

@@ -28,16 +28,11 @@
 #include "game/world/staff_calls.h"
 #include "game/world/sound_hooks.h"
 #include "game/world/tile_tables.h"
+#include "tests/packed_value.h"
 #include "tests/shell/machines.h"
 #include "tests/sim/bench/sim_bench.h"
 
 namespace {
-
-template <typename T>
-T val(T value)
-{
-    return value;
-}
 
 constexpr int ROOM_MACHINE = 14; // its one required object is machine kind 22
 constexpr int MACHINE_KIND = 22;

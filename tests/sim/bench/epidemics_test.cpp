@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int ILLNESS = 16;
+constexpr int EPIDEMIC_ILLNESS = 16;
 constexpr int OTHER_ILLNESS = 17;
 
 struct Epidemics : SimBench {
@@ -60,7 +60,7 @@ TEST_F(Epidemics, ASpreaderHalvesItsStrengthWithTheNeighbourItInfects)
     for (int seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE(seed);
         random_state().main_seed = static_cast<uint32_t>(seed * 104729);
-        const uint16_t spreader = patient_at(0, 0, ILLNESS, 9);
+        const uint16_t spreader = patient_at(0, 0, EPIDEMIC_ILLNESS, 9);
         const uint16_t neighbour = patient_at(0, -1, OTHER_ILLNESS, 0);
         const int before = contagious_count();
         spread_contagion(spreader, 0);
@@ -68,9 +68,9 @@ TEST_F(Epidemics, ASpreaderHalvesItsStrengthWithTheNeighbourItInfects)
             ++infected;
             EXPECT_EQ(+thing(neighbour).patient.contagion, 4);
             EXPECT_EQ(+thing(spreader).patient.contagion, 5);
-            EXPECT_EQ(+thing(neighbour).patient.disease, ILLNESS) << "it takes the spreader's illness";
+            EXPECT_EQ(+thing(neighbour).patient.disease, EPIDEMIC_ILLNESS) << "it takes the spreader's illness";
             EXPECT_EQ(contagious_count(), before + 1);
-            EXPECT_EQ(last_illness_passed(), ILLNESS);
+            EXPECT_EQ(last_illness_passed(), EPIDEMIC_ILLNESS);
         } else {
             EXPECT_EQ(+thing(spreader).patient.contagion, 9);
             EXPECT_EQ(+thing(neighbour).patient.disease, OTHER_ILLNESS);
@@ -101,7 +101,7 @@ TEST_F(Epidemics, SomeNeighboursAreNeverInfected)
         SCOPED_TRACE(c.what);
         for (int seed = 1; seed <= 20; ++seed) {
             random_state().main_seed = static_cast<uint32_t>(seed * 7919);
-            const uint16_t spreader = patient_at(0, 0, ILLNESS, 9);
+            const uint16_t spreader = patient_at(0, 0, EPIDEMIC_ILLNESS, 9);
             const uint16_t neighbour = patient_at(1, 0, c.illness, c.contagion);
             if (c.diagnosed)
                 thing(neighbour).patient.known_disease = static_cast<uint8_t>(c.illness);
@@ -114,7 +114,7 @@ TEST_F(Epidemics, SomeNeighboursAreNeverInfected)
     }
     // Without a spread factor and in the cold nothing passes at all.
     level_tables().gbv.ContagiousSpreadFactor = 0;
-    const uint16_t spreader = patient_at(0, 0, ILLNESS, 9);
+    const uint16_t spreader = patient_at(0, 0, EPIDEMIC_ILLNESS, 9);
     const uint16_t neighbour = patient_at(1, 0, OTHER_ILLNESS, 0);
     for (int i = 0; i < 20; ++i)
         spread_contagion(spreader, 0);
@@ -124,35 +124,35 @@ TEST_F(Epidemics, SomeNeighboursAreNeverInfected)
 TEST_F(Epidemics, TheCountsMarkCureOrLeaveTheCases)
 {
     start_epidemic_level();
-    const uint16_t a = patient_at(0, 0, ILLNESS, 5);
-    const uint16_t b = patient_at(2, 0, ILLNESS, 3);
-    const uint16_t gave_up = patient_at(4, 0, ILLNESS, 3);
+    const uint16_t a = patient_at(0, 0, EPIDEMIC_ILLNESS, 5);
+    const uint16_t b = patient_at(2, 0, EPIDEMIC_ILLNESS, 3);
+    const uint16_t gave_up = patient_at(4, 0, EPIDEMIC_ILLNESS, 3);
     thing(gave_up).patient.diagnosis_flags = DIAGNOSIS_GAVE_UP;
     const uint16_t other = patient_at(6, 0, OTHER_ILLNESS, 3);
-    EXPECT_EQ(count_epidemic_patients(ILLNESS, EPIDEMIC_COUNT, 0), 0);
-    EXPECT_EQ(count_epidemic_patients(ILLNESS, EPIDEMIC_MARK, 0), 2);
+    EXPECT_EQ(count_epidemic_patients(EPIDEMIC_ILLNESS, EPIDEMIC_COUNT, 0), 0);
+    EXPECT_EQ(count_epidemic_patients(EPIDEMIC_ILLNESS, EPIDEMIC_MARK, 0), 2);
     for (uint16_t p : {a, b})
         EXPECT_TRUE(thing(p).patient.care_flags & CARE_CONTAGIOUS);
     EXPECT_EQ(+thing(gave_up).patient.contagion, 0) << "a patient who left loses its contagion";
     EXPECT_EQ(+thing(other).patient.contagion, 3) << "another illness is no case";
-    EXPECT_EQ(count_epidemic_patients(ILLNESS, EPIDEMIC_CURE, 0), 2);
+    EXPECT_EQ(count_epidemic_patients(EPIDEMIC_ILLNESS, EPIDEMIC_CURE, 0), 2);
     for (uint16_t p : {a, b}) {
         EXPECT_EQ(+thing(p).patient.contagion, 0);
         EXPECT_FALSE(thing(p).patient.care_flags & CARE_CONTAGIOUS);
     }
-    EXPECT_EQ(count_epidemic_patients(ILLNESS, EPIDEMIC_CURE, 0), 0);
+    EXPECT_EQ(count_epidemic_patients(EPIDEMIC_ILLNESS, EPIDEMIC_CURE, 0), 0);
 }
 
 TEST_F(Epidemics, DeclaringCuresAndPaysCoveringUpMarksAndWaits)
 {
     start_epidemic_level();
-    const uint16_t a = patient_at(0, 0, ILLNESS, 5);
-    const uint16_t b = patient_at(2, 0, ILLNESS, 3);
-    start_epidemic(ILLNESS, 0);
-    ASSERT_EQ(+hospital().epidemic_condition, ILLNESS);
+    const uint16_t a = patient_at(0, 0, EPIDEMIC_ILLNESS, 5);
+    const uint16_t b = patient_at(2, 0, EPIDEMIC_ILLNESS, 3);
+    start_epidemic(EPIDEMIC_ILLNESS, 0);
+    ASSERT_EQ(+hospital().epidemic_condition, EPIDEMIC_ILLNESS);
     EXPECT_EQ(count_player_calls(CALL_EPIDEMIC, 0, 0), 1);
     start_epidemic(OTHER_ILLNESS, 0);
-    EXPECT_EQ(+hospital().epidemic_condition, ILLNESS) << "one epidemic at a time";
+    EXPECT_EQ(+hospital().epidemic_condition, EPIDEMIC_ILLNESS) << "one epidemic at a time";
     const std::vector<uint8_t> before = saved_image();
     ASSERT_TRUE(save(6));
 
@@ -209,11 +209,11 @@ TEST_F(Epidemics, OpeningTheCallWithNoCaseLeftEndsTheEpidemic)
         install_ui_hooks();
         // Cases inside the building, where the census counts them.
         for (int i = 0; i < c.cases; ++i) {
-            const uint16_t p = create_patient(room_cell(0, 4 + 2 * i, 10), ILLNESS, 0);
+            const uint16_t p = create_patient(room_cell(0, 4 + 2 * i, 10), EPIDEMIC_ILLNESS, 0);
             ASSERT_NE(p, 0);
             thing(p).patient.contagion = 5;
         }
-        start_epidemic(ILLNESS, 0);
+        start_epidemic(EPIDEMIC_ILLNESS, 0);
         ASSERT_EQ(count_player_calls(CALL_EPIDEMIC, 0, 0), 1);
         run(TICKS_PER_DAY); // the census counts the cases
         ASSERT_EQ(+hospital().contagious_patients, c.cases);
@@ -221,7 +221,7 @@ TEST_F(Epidemics, OpeningTheCallWithNoCaseLeftEndsTheEpidemic)
         frame();
         EXPECT_EQ(count_player_calls(CALL_EPIDEMIC, 0, 0), 0);
         EXPECT_EQ(main_loop_state().mode == MODE_FAX, c.fax);
-        EXPECT_EQ(+hospital().epidemic_condition, c.fax ? ILLNESS : 0);
+        EXPECT_EQ(+hospital().epidemic_condition, c.fax ? EPIDEMIC_ILLNESS : 0);
         if (!c.fax) {
             start_epidemic(OTHER_ILLNESS, 0);
             EXPECT_EQ(+hospital().epidemic_condition, OTHER_ILLNESS) << "another epidemic may start";
@@ -234,10 +234,10 @@ TEST_F(Epidemics, OpeningTheCallWithNoCaseLeftEndsTheEpidemic)
 TEST_F(Epidemics, MarksForVaccinationFollowTheCommandAndTheList)
 {
     start_epidemic_level();
-    const uint16_t a = patient_at(0, 0, ILLNESS, 5);
-    const uint16_t b = patient_at(2, 0, ILLNESS, 5);
+    const uint16_t a = patient_at(0, 0, EPIDEMIC_ILLNESS, 5);
+    const uint16_t b = patient_at(2, 0, EPIDEMIC_ILLNESS, 5);
     const uint16_t other = patient_at(4, 0, OTHER_ILLNESS, 5);
-    hospital().epidemic_condition = ILLNESS;
+    hospital().epidemic_condition = EPIDEMIC_ILLNESS;
     EXPECT_TRUE(vaccination_target(a, 0));
     EXPECT_FALSE(vaccination_target(other, 0)) << "not the epidemic's illness";
     EXPECT_FALSE(vaccination_target(a, 1)) << "another player's patient";
@@ -275,14 +275,14 @@ TEST_F(Epidemics, AnIdleNurseVaccinatesAMarkedCase)
     const uint16_t nurse = hire(0, STAFF_NURSE, start_cell(0));
     ASSERT_NE(nurse, 0);
     const uint16_t cell = static_cast<uint16_t>(start_cell(0) + 3);
-    const uint16_t patient = create_patient(cell, ILLNESS, 0);
+    const uint16_t patient = create_patient(cell, EPIDEMIC_ILLNESS, 0);
     ASSERT_NE(patient, 0);
     Thing& p = thing(patient);
     p.patient.contagion = 4;
-    p.patient.known_disease = ILLNESS;
+    p.patient.known_disease = EPIDEMIC_ILLNESS;
     p.state = PATIENT_WAIT; // stands still
     p.wait = 30000;
-    hospital().epidemic_condition = ILLNESS;
+    hospital().epidemic_condition = EPIDEMIC_ILLNESS;
     post(0, CMD_TOGGLE_PERSON_FLAG, patient);
     frame();
     ASSERT_TRUE(on_vaccination_list(patient));
@@ -305,14 +305,14 @@ TEST_F(Epidemics, ANurseInARoomWalksOutOfItToVaccinate)
     run(1);
     const uint16_t pharmacy = build_room(0, ROOM_KIND_PHARMACY, 6, 0, 9, 3);
     const uint16_t nurse = hire(0, STAFF_NURSE, room_cell(0, 7, 1));
-    const uint16_t patient = create_patient(static_cast<uint16_t>(start_cell(0) + 3), ILLNESS, 0);
+    const uint16_t patient = create_patient(static_cast<uint16_t>(start_cell(0) + 3), EPIDEMIC_ILLNESS, 0);
     ASSERT_NE(patient, 0);
     Thing& p = thing(patient);
     p.patient.contagion = 4;
-    p.patient.known_disease = ILLNESS;
+    p.patient.known_disease = EPIDEMIC_ILLNESS;
     p.state = PATIENT_WAIT; // stands still
     p.wait = 30000;
-    hospital().epidemic_condition = ILLNESS;
+    hospital().epidemic_condition = EPIDEMIC_ILLNESS;
     post(0, CMD_TOGGLE_PERSON_FLAG, patient);
     frame();
     ASSERT_TRUE(on_vaccination_list(patient));

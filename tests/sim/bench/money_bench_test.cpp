@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int CONDITION = 11; // StartPrice 900
+constexpr int MONEY_CONDITION = 11; // StartPrice 900
 
 using MoneyBench = SimBench;
 
@@ -19,7 +19,7 @@ TEST_F(MoneyBench, ChargeCommandsMoveThePriceFactorWithinItsRange)
 {
     start();
     Rodadezi& h = *rodadezi_record(0);
-    ASSERT_EQ(+h.diseases[CONDITION].price_factor, FULL_PRICE);
+    ASSERT_EQ(+h.diseases[MONEY_CONDITION].price_factor, FULL_PRICE);
     struct Step {
         uint8_t code;
         uint16_t percent;
@@ -31,11 +31,11 @@ TEST_F(MoneyBench, ChargeCommandsMoveThePriceFactorWithinItsRange)
         {CMD_LOWER_CHARGE, 10, 5000},   {CMD_RAISE_CHARGE, 2, 5200},
     };
     for (const Step& s : steps) {
-        post(0, s.code, s.percent, CONDITION);
+        post(0, s.code, s.percent, MONEY_CONDITION);
         run(1);
-        EXPECT_EQ(+h.diseases[CONDITION].price_factor, s.factor) << int(s.code) << " " << s.percent;
+        EXPECT_EQ(+h.diseases[MONEY_CONDITION].price_factor, s.factor) << int(s.code) << " " << s.percent;
         // The charge follows the factor of the value (900 at reputation 500).
-        EXPECT_EQ(+h.diseases[CONDITION].charge, s.factor * disease_value(CONDITION, 0) / FULL_PRICE);
+        EXPECT_EQ(+h.diseases[MONEY_CONDITION].charge, s.factor * disease_value(MONEY_CONDITION, 0) / FULL_PRICE);
     }
     // A condition past the table, as a replay or a peer may send it.
     const Rodadezi before = h;
@@ -84,7 +84,7 @@ TEST_F(MoneyBench, TheLevelsFileWinsOverTheCommonFile)
     EXPECT_EQ(+t.towns[1].InterestRate, 600);
     EXPECT_EQ(+t.staff[1].MinSalary, 99);
     // A StartPrice past its field is held at the field's largest.
-    EXPECT_EQ(+t.expertise[CONDITION].StartPrice, 65535);
+    EXPECT_EQ(+t.expertise[MONEY_CONDITION].StartPrice, 65535);
     // The keys reach rows 0 to 11: row 12 keeps the program's value.
     EXPECT_EQ(+t.towns[11].StartCash, 123u);
     EXPECT_EQ(+t.towns[12].StartCash, 50110u);
@@ -93,7 +93,7 @@ TEST_F(MoneyBench, TheLevelsFileWinsOverTheCommonFile)
     EXPECT_EQ(t.towns[14].level_kind, LEVEL_KIND_RAT_HUNT);
     EXPECT_EQ(t.towns[5].level_kind, LEVEL_KIND_STAFF);
     // The hospital starts from the level's values.
-    EXPECT_EQ(+rodadezi_record(0)->diseases[CONDITION].charge, 65535);
+    EXPECT_EQ(+rodadezi_record(0)->diseases[MONEY_CONDITION].charge, 65535);
 }
 
 TEST_F(MoneyBench, ALoadedGameBillsTheSameInsurers)

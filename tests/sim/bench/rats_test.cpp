@@ -18,16 +18,11 @@
 #include "game/sim/saved_words.h"
 #include "game/sim/sim_state.h"
 #include "game/world/tile_tables.h"
+#include "tests/packed_value.h"
 #include "tests/shell/machines.h"
 #include "tests/sim/bench/sim_bench.h"
 
 namespace {
-
-template <typename T>
-T val(T value)
-{
-    return value;
-}
 
 constexpr int RAT_LEVEL = 13;
 

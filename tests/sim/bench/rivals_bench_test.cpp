@@ -161,7 +161,7 @@ TEST_F(RivalsBench, TheAwardsPutAHeldPersonBackWhereHeWasPickedUp)
 
 // The year end on the bench's level: its trophies, awards and tables, and
 // what two runs give.
-struct YearEnd {
+struct YearEndTables {
     AwardRows rows;
     LeagueTables tables;
 };
@@ -187,10 +187,10 @@ TEST_F(RivalsBench, AYearEndGivesItsAwardsTheSameWayEveryTime)
             frame();
         EXPECT_EQ(+books().year, 1);
         EXPECT_GE(hospital(0).balance - balance, 1500 + 2000) << "two trophies paid";
-        YearEnd y{award_rows(), league_tables()};
+        YearEndTables y{award_rows(), league_tables()};
         return y;
     };
-    const YearEnd first = year_end();
+    const YearEndTables first = year_end();
     ASSERT_GE(first.rows.trophy_count, 2);
     bool drinks = false;
     for (int i = 0; i < first.rows.trophy_count; ++i)
@@ -203,7 +203,7 @@ TEST_F(RivalsBench, AYearEndGivesItsAwardsTheSameWayEveryTime)
             const uint32_t b = league_value(first.tables.entries[t][i + 1]);
             EXPECT_TRUE(t == LEAGUE_DEATHS ? a <= b : a >= b) << "table " << t << " entry " << i;
         }
-    const YearEnd second = year_end();
+    const YearEndTables second = year_end();
     EXPECT_EQ(std::memcmp(&first.rows, &second.rows, sizeof first.rows), 0);
     EXPECT_EQ(std::memcmp(&first.tables, &second.tables, sizeof first.tables), 0);
 }

@@ -21,16 +21,10 @@
 #include "game/world/queues.h"
 #include "game/world/staff_calls.h"
 #include "game/world/things.h"
+#include "tests/packed_value.h"
 #include "tests/sim/bench/sim_bench.h"
 
 namespace {
-
-// Packed fields are compared by value.
-template <typename T>
-T val(T value)
-{
-    return value;
-}
 
 constexpr int ROOM_PHARMACY = 11;
 

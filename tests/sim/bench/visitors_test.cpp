@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int ILLNESS = 16;
+constexpr int VISITOR_ILLNESS = 16;
 constexpr int INVITE_DAYS = 3;
 constexpr int GP_OFFICE = 7;
 
@@ -314,12 +314,12 @@ struct Inspection : Visitors {
         without_rivals();
         ASSERT_NE(place_desk(), 0);
         for (int i = 0; i < marked; ++i) {
-            cases.push_back(patient_at(i % 8, -(i / 8) - 1, ILLNESS, 3));
+            cases.push_back(patient_at(i % 8, -(i / 8) - 1, VISITOR_ILLNESS, 3));
             Thing& t = *thing_record(cases.back());
             t.patient.care_flags = CARE_CONTAGIOUS;
         }
-        bystander = patient_at(3, 3, ILLNESS + 1, 0);
-        hospital().epidemic_condition = ILLNESS;
+        bystander = patient_at(3, 3, VISITOR_ILLNESS + 1, 0);
+        hospital().epidemic_condition = VISITOR_ILLNESS;
         hospital().inspection_due = 1;
         launch_health_inspector(0);
         inspector = hospital().inspector_thing;
@@ -359,7 +359,7 @@ TEST_F(Inspection, TheInspectorIsLaunchedOnceAndWalksToTheDesk)
     ASSERT_TRUE(run_until([&] { return thing_record(inspector)->state != VISITOR_INSPECTING; }, 60));
     EXPECT_EQ(+hospital().inspection_due, 0);
     EXPECT_EQ(+hospital().epidemic_condition, 0);
-    EXPECT_EQ(+hospital().last_epidemic_condition, ILLNESS);
+    EXPECT_EQ(+hospital().last_epidemic_condition, VISITOR_ILLNESS);
     EXPECT_EQ(calls(CALL_VERDICT), 1);
     ASSERT_TRUE(run_until([&] { return things_of_kind(THING_INSPECTOR) == 0; }, 3000));
     EXPECT_EQ(+hospital().inspector_present, 0);
