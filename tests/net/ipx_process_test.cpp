@@ -38,8 +38,10 @@ bool is_tag(const std::vector<uint8_t>& datagram, const char* tag)
 TEST(IpxProcesses, ASeekerListsTheSessionOnALaterEnumerationAndAnotherProgramNever)
 {
     Net net(3);
-    Process& host = net.start(0, {"--name", "HOST", "host WARD", "poll 3000"});
-    ASSERT_TRUE(host.wait_for("hosting WARD", 5000)) << host.output();
+    // The host answers for longer than the seekers look, however late a
+    // loaded machine starts them; it is killed when the test ends.
+    Process& host = net.start(0, {"--name", "HOST", "host WARD", "poll 30000"});
+    ASSERT_TRUE(host.wait_for("hosting WARD", 15000)) << host.output();
     Process& seeker = net.start(1, {"list 5 200"});
     Process& stranger = net.start(2, {"--app", "1234", "list 5 200"});
     EXPECT_EQ(seeker.finish(10000), 0) << seeker.output();
@@ -108,7 +110,7 @@ TEST(IpxProcesses, ThreePlayersJoinAndEveryProcessListsTheSameSlots)
     std::vector<std::string> a = {"--name", "ALPHA", "join WARD 5000"};
     a.insert(a.end(), tail.begin(), tail.end());
     Process& alpha = net.start(1, a);
-    ASSERT_TRUE(alpha.wait_for("joined WARD slot 1", 8000)) << alpha.output();
+    ASSERT_TRUE(alpha.wait_for("joined WARD slot 1", 15000)) << alpha.output();
     std::vector<std::string> b = {"--name", "BETA", "join WARD 5000"};
     b.insert(b.end(), tail.begin(), tail.end());
     Process& beta = net.start(2, b);
@@ -136,7 +138,7 @@ TEST(IpxProcesses, GuaranteedMessagesThroughADroppingRelayArriveOnceAndInOrder)
     ASSERT_TRUE(net.relay->ok());
     Process& host = net.start(
         0, {"--name", "HOST", "host WARD", "wait-players 2 10000", "receive " + std::to_string(COUNT) + " 25000"});
-    ASSERT_TRUE(host.wait_for("hosting WARD", 5000)) << host.output();
+    ASSERT_TRUE(host.wait_for("hosting WARD", 15000)) << host.output();
     Process& sender = net.start(1, {"--name", "SENDER", "join WARD 10000", "wait-players 2 10000",
                                     "send-guaranteed 0 " + std::to_string(COUNT) + " 100", "poll 2000"});
     EXPECT_EQ(host.finish(30000), 0) << host.output();
@@ -154,7 +156,7 @@ TEST(IpxProcesses, AHostLeavingASessionOfThreeIsAcknowledgedByBoth)
 {
     Net net(3);
     Process& host = net.start(0, {"--name", "HOST", "host WARD", "wait-players 3 8000", "await leave", "stop"});
-    ASSERT_TRUE(host.wait_for("hosting WARD", 5000));
+    ASSERT_TRUE(host.wait_for("hosting WARD", 15000));
     Process& alpha = net.start(1, {"--name", "ALPHA", "join WARD 5000", "wait-players 3 8000", "await done"});
     ASSERT_TRUE(alpha.wait_for("joined WARD", 8000)) << alpha.output();
     Process& beta = net.start(2, {"--name", "BETA", "join WARD 5000", "wait-players 3 8000", "await done"});
@@ -180,11 +182,11 @@ TEST(IpxProcesses, APlayerStoppedWhileAnotherJoinsIsDroppedForThoseWhoAnswered)
     Net net(4);
     Process& host =
         net.start(0, {"--name", "HOST", "host WARD", "wait-players 4 20000", "poll 1500", "players", "await done"});
-    ASSERT_TRUE(host.wait_for("hosting WARD", 5000));
+    ASSERT_TRUE(host.wait_for("hosting WARD", 15000));
     Process& alpha = net.start(1, {"--name", "ALPHA", "join WARD 5000", "await done"});
-    ASSERT_TRUE(alpha.wait_for("joined WARD slot 1", 8000)) << alpha.output();
+    ASSERT_TRUE(alpha.wait_for("joined WARD slot 1", 15000)) << alpha.output();
     Process& silent = net.start(2, {"--name", "SILENT", "join WARD 5000", "await done"});
-    ASSERT_TRUE(silent.wait_for("joined WARD slot 2", 8000)) << silent.output();
+    ASSERT_TRUE(silent.wait_for("joined WARD slot 2", 15000)) << silent.output();
     ASSERT_TRUE(alpha.wait_for("event joined 2 SILENT", 5000)) << alpha.output();
     silent.signal(SIGSTOP);
     const uint64_t stopped_at = harness::now_ms();
@@ -214,7 +216,7 @@ TEST(IpxProcesses, CraftedPacketsFromAnOutsiderAreDroppedAndTheClientStaysUp)
     net.extra_peers = {crafter.port};
     Process& host = net.start(
         0, {"--name", "HOST", "host WARD", "wait-players 2 8000", "await go", "send-guaranteed 1 1 40", "await done"});
-    ASSERT_TRUE(host.wait_for("hosting WARD", 5000));
+    ASSERT_TRUE(host.wait_for("hosting WARD", 15000));
     Process& client = net.start(
         1, {"--name", "CLIENT", "join WARD 5000", "await crafted", "receive 1 5000", "players", "await done"});
     // The client's game socket, from the queries it broadcast while seeking.
@@ -224,7 +226,7 @@ TEST(IpxProcesses, CraftedPacketsFromAnOutsiderAreDroppedAndTheClientStaysUp)
         if (is_query(d))
             game_socket = read_be16(&d[28]);
     ASSERT_NE(game_socket, 0);
-    ASSERT_TRUE(client.wait_for("joined WARD slot 1", 8000)) << client.output();
+    ASSERT_TRUE(client.wait_for("joined WARD slot 1", 15000)) << client.output();
     const std::vector<uint8_t> key = netpeer_key();
     const auto control = [&](const char* tag, uint32_t id, const char* name, bool terminated) {
         IpxControlPacket c{};

@@ -126,7 +126,7 @@ TEST(LockstepProcesses, AStoppedHostIsDroppedByEachClientAndTheLowestIdLeftTakes
     std::vector<Process*> players;
     players.push_back(&net.start(
         0, {"--name", "HOST", "host WARD", "wait-players 3 15000", "lockstep 100 21", "say silent", "sleep 150000"}));
-    ASSERT_TRUE(players[0]->wait_for("hosting WARD", 5000)) << players[0]->output();
+    ASSERT_TRUE(players[0]->wait_for("hosting WARD", 15000)) << players[0]->output();
     for (size_t i = 1; i < 3; ++i) {
         players.push_back(&net.start(i, {"--name", "P" + std::to_string(i), "join WARD 10000", "wait-players 3 15000",
                                          "lockstep 400 21", "poll 1500"}));
@@ -182,7 +182,7 @@ TEST(LockstepProcesses, AStoppedClientIsDroppedByTheHostAndTheOtherClientHearsOf
     std::vector<Process*> players;
     players.push_back(
         &net.start(0, {"--name", "HOST", "host WARD", "wait-players 3 15000", "lockstep 150 31", "poll 1500"}));
-    ASSERT_TRUE(players[0]->wait_for("hosting WARD", 5000));
+    ASSERT_TRUE(players[0]->wait_for("hosting WARD", 15000));
     players.push_back(&net.start(
         1, {"--name", "OTHER", "join WARD 10000", "wait-players 3 15000", "lockstep 150 31 30", "poll 1500"}));
     ASSERT_TRUE(players[1]->wait_for("joined WARD slot 1", 15000)) << players[1]->output();
@@ -224,7 +224,7 @@ TEST(LockstepProcesses, A400000ByteBlockArrivesWhole)
         net.limit_ms = 120000;
         Process& host = net.start(
             0, {"--name", "HOST", "host WARD", "wait-players 2 15000", "transfer-send 1 400000 5", "poll 1500"});
-        ASSERT_TRUE(host.wait_for("hosting WARD", 5000));
+        ASSERT_TRUE(host.wait_for("hosting WARD", 15000));
         Process& receiver = net.start(1, {"--name", "RECEIVER", "join WARD 15000", "wait-players 2 15000",
                                           "transfer-receive 0 400000 5", "poll 500"});
         EXPECT_EQ(receiver.finish(120000), 0) << receiver.output();

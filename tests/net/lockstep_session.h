@@ -18,17 +18,19 @@ namespace harness {
 inline std::vector<Process*> session(Net& net, size_t players, const std::vector<std::string>& commands)
 {
     std::vector<Process*> out;
-    const std::string all = "wait-players " + std::to_string(players) + " 15000";
+    // Waits that end as soon as all are there: long enough for a loaded
+    // machine starting four sanitizer builds through a lossy relay.
+    const std::string all = "wait-players " + std::to_string(players) + " 40000";
     std::vector<std::string> h = {"--name", "HOST", "host WARD", all};
     h.insert(h.end(), commands.begin(), commands.end());
     out.push_back(&net.start(0, h));
     // A loaded machine may take seconds to start a process.
     EXPECT_TRUE(out[0]->wait_for("hosting WARD", 15000)) << out[0]->output();
     for (size_t i = 1; i < players; ++i) {
-        std::vector<std::string> c = {"--name", "P" + std::to_string(i), "join WARD 10000", all};
+        std::vector<std::string> c = {"--name", "P" + std::to_string(i), "join WARD 20000", all};
         c.insert(c.end(), commands.begin(), commands.end());
         out.push_back(&net.start(i, c));
-        EXPECT_TRUE(out.back()->wait_for("joined WARD slot " + std::to_string(i), 15000)) << out.back()->output();
+        EXPECT_TRUE(out.back()->wait_for("joined WARD slot " + std::to_string(i), 25000)) << out.back()->output();
     }
     return out;
 }

@@ -196,10 +196,11 @@ INSTANTIATE_TEST_SUITE_P(Campaign, CampaignLevels, testing::ValuesIn(sanitizer_p
 // The campaign's table: every level from five seeds. Long (about a minute in
 // the release build, far more under the sanitizers), so left out of the
 // default run: test_sim_bench --gtest_also_run_disabled_tests
-// --gtest_filter='*CampaignTable*' runs it.
-struct DISABLED_CampaignTable : CampaignLevels {};
+// --gtest_filter='*CampaignTable*' runs it. The disabling prefix is on the
+// instantiation's name, where CTest's test discovery sees it too.
+struct CampaignTable : CampaignLevels {};
 
-TEST_P(DISABLED_CampaignTable, ASensiblePlayerWinsTheLevelInItsTime)
+TEST_P(CampaignTable, ASensiblePlayerWinsTheLevelInItsTime)
 {
     expect_sensible(play(GetParam().first, GetParam().second));
 }
@@ -213,7 +214,7 @@ std::vector<std::pair<int, uint32_t>> table_plays()
     return plays;
 }
 
-INSTANTIATE_TEST_SUITE_P(Campaign, DISABLED_CampaignTable, testing::ValuesIn(table_plays()),
+INSTANTIATE_TEST_SUITE_P(DISABLED_Campaign, CampaignTable, testing::ValuesIn(table_plays()),
                          [](const testing::TestParamInfo<std::pair<int, uint32_t>>& info) {
                              return "Level" + std::to_string(info.param.first) + "Seed" +
                                     std::to_string(info.param.second);
