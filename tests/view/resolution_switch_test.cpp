@@ -16,6 +16,7 @@
 #include "game/shell/main_loop.h"
 #include "game/ui/confirm_box.h"
 #include "game/ui/panel/control_panel.h"
+#include "game/ui/window_tables.h"
 #include "game/view/dirty_cells.h"
 #include "game/view/layout_entries.h"
 #include "game/view/projection.h"
@@ -132,8 +133,9 @@ INSTANTIATE_TEST_SUITE_P(PointerBanks, ResolutionSwitchTest, ::testing::Values(f
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "SampleSet" : "Fixture"; });
 
 // The control panel at 320 x 200 on the sample set's sheets: both rows
-// span the screen's width edge to edge from the layout's panel top down,
-// and the drawn panel fills its strip.
+// span the screen's width edge to edge from the layout's panel top down
+// (the message strip's own pieces from the ledge the call icons rest on,
+// above the panel top), and the drawn panel fills its strip.
 using LowResolutionPanelTest = ResolutionSwitchTest;
 
 TEST_P(LowResolutionPanelTest, ThePanelSpansTheSmallScreenFromThePanelTop)
@@ -147,8 +149,16 @@ TEST_P(LowResolutionPanelTest, ThePanelSpansTheSmallScreenFromThePanelTop)
         const int count = rows == s.buttons ? PANEL_BUTTON_ROWS : PANEL_MESSAGE_ROWS;
         EXPECT_EQ(rows[0].x1, 0);
         EXPECT_EQ(rows[count - 1].x2, 320) << count;
+        // The message row begins with the button row's first six.
+        constexpr int shared = 6;
         for (int i = 0; i < count; ++i) {
-            EXPECT_EQ(rows[i].y1, top) << count << ": " << i;
+            if (rows == s.messages && i >= shared) {
+                // The ledge holds the call icons whole, and is one height.
+                EXPECT_LE(rows[i].y1, ui_rect(UI_RECT_PANEL_CALLS).y1) << i;
+                EXPECT_EQ(rows[i].y1, rows[shared].y1) << i;
+            } else {
+                EXPECT_EQ(rows[i].y1, top) << count << ": " << i;
+            }
             EXPECT_EQ(rows[i].y2, 200) << count << ": " << i;
             if (i > 0) {
                 EXPECT_EQ(rows[i].x1, rows[i - 1].x2) << count << ": " << i;
