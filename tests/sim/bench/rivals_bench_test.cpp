@@ -90,20 +90,25 @@ TEST_F(RivalsBench, ResearchersPointsAreSpentDayByDay)
     EXPECT_EQ(+awards_state().statistics.research_spent, 2000);
 }
 
-TEST_F(RivalsBench, ALoadedGameStartsWithEmptyBucketsAndTheRivalsGoOn)
+TEST_F(RivalsBench, ALoadedGameKeepsTheRivalsBucketsAndTheRivalsGoOn)
 {
     start(rivals_level());
-    while (game_clock().tick < 400)
+    const auto buckets = [] {
+        const auto* b = reinterpret_cast<const uint8_t*>(computer_bucket(0, 0));
+        return std::vector<uint8_t>(b, b + sizeof(ComputerBucket) * COMPUTER_BUCKET_MONTHS * MAX_PLAYERS);
+    };
+    const std::vector<uint8_t> empty(buckets().size(), 0);
+    while (game_clock().tick < 400 || (buckets() == empty && game_clock().tick < 4000))
         frame();
+    const std::vector<uint8_t> held = buckets();
+    ASSERT_NE(held, empty) << "the rivals' patients fill their buckets";
     ASSERT_TRUE(save(3));
-    computer_bucket(1, 0)->money = 12345; // what a bucket held is not saved
+    computer_bucket(1, 0)->money = 12345;
     ASSERT_TRUE(load(3));
-    const ComputerBucket empty{};
-    for (int p = 0; p < MAX_PLAYERS; ++p)
-        for (int m = 0; m < COMPUTER_BUCKET_MONTHS; ++m)
-            EXPECT_EQ(std::memcmp(computer_bucket(p, m), &empty, sizeof empty), 0) << p << " " << m;
+    EXPECT_EQ(buckets(), held);
     const Rodadezi rival = hospital(2);
-    while (game_clock().tick < 800)
+    const uint32_t loaded = game_clock().tick;
+    while (game_clock().tick < loaded + 400)
         frame();
     EXPECT_NE(std::memcmp(&rival, &hospital(2), sizeof rival), 0) << "the rival goes on after the load";
 }
