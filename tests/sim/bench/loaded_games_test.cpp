@@ -182,6 +182,7 @@ struct LoadedGames : SimBench {
 };
 
 struct SavePoint {
+    explicit SavePoint(const char* w) : what(w) {}
     const char* what;
     int frame = -1;
     std::vector<uint8_t> end; // the unbroken run's regions RUN_ON frames later
@@ -199,13 +200,13 @@ TEST_F(LoadedGames, EachSaveLoadedInANewProgramGoesOnAsTheUnbrokenRun)
     const auto month_ends_next = [] {
         return (game_clock().tick + 1) % TICKS_PER_DAY == 0 && books().day == month_length(books().month);
     };
-    SavePoint points[] = {{"just before a fifth-day booking"},
-                          {"just after a fifth-day booking"},
-                          {"with calls waiting"},
-                          {"during an earthquake"},
-                          {"during an emergency"},
-                          {"just before a quarter's end"},
-                          {"late in the year"}};
+    SavePoint points[] = {SavePoint("just before a fifth-day booking"),
+                          SavePoint("just after a fifth-day booking"),
+                          SavePoint("with calls waiting"),
+                          SavePoint("during an earthquake"),
+                          SavePoint("during an emergency"),
+                          SavePoint("just before a quarter's end"),
+                          SavePoint("late in the year")};
     constexpr int POINTS = sizeof points / sizeof points[0];
     constexpr int RUN_ON = 1600; // frames after each save: more than a month of ticks
     std::vector<uint32_t> hashes;
@@ -259,8 +260,9 @@ TEST_F(LoadedGames, EachSaveLoadedInANewProgramGoesOnAsTheUnbrokenRun)
                 play_frame();
         }
         EXPECT_EQ(parted, -1) << "the frame after the load at which the state parts";
-        if (parted < 0)
+        if (parted < 0) {
             EXPECT_TRUE(image_but_the_view() == p.end);
+        }
     }
 }
 
