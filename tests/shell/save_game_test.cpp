@@ -287,7 +287,7 @@ TEST_F(SaveGameTest, TheRivalsBucketsAndTheFramePointRideInBytesTheFormatLeavesS
     copy_image_to_regions(image.data());
     EXPECT_EQ(buckets(), held);
     EXPECT_EQ(hospital(0).unused1[0], 0);
-    EXPECT_EQ(interaction_words().frame_point, 0u);
+    EXPECT_EQ(+interaction_words().frame_point, 0u);
     EXPECT_EQ(g.step_after_load, 1);
     EXPECT_EQ(g.resuming, 1);
     EXPECT_EQ(g.resume_since_tick, 30);
