@@ -419,6 +419,17 @@ inline constexpr LocalOnlyField LOCAL_ONLY_FIELDS[] = {
 // local-only fields.
 bool shared_fields_equal(const Rodadezi& a, const Rodadezi& b);
 
+// The bytes a hospital record leaves spare (+57, +475, +26 and +34 of each
+// condition's block, +4688), 153 a record. A saved game carries state
+// there that has no field of its own in the file (the rivals' buckets,
+// game/sim/computer_buckets.h); in memory they stay as a load left them.
+constexpr size_t RODADEZI_SPARE_BYTES = 4 + 2 + DISEASE_COUNT * 3 + 6;
+// Copies the spare bytes of the `records` hospital records at `records`
+// (a saved game's region) into `spare`, record by record in the order
+// above, or back.
+void gather_spare_bytes(const uint8_t* records, int count, uint8_t* spare);
+void scatter_spare_bytes(uint8_t* records, int count, const uint8_t* spare);
+
 // Player p's record in *RODADEZI; null while the area is not taken or p is
 // not a player index.
 Rodadezi* rodadezi_record(int player);

@@ -17,6 +17,13 @@ struct GameClock {
     uint32_t call_count;      // game_tick calls (saved)
     uint32_t tick;            // the tick counter (saved)
     uint32_t last_tick_time;  // ms
+    uint8_t step_due;         // a tick came this frame and the world's step of it is still to run
+    // A loaded game: the world's step that the saved game's frame still
+    // owed, taken before the first tick; and the time that had passed since
+    // the saved game's last tick, from which its first game_tick counts.
+    uint8_t step_after_load;
+    uint8_t resuming;
+    uint16_t resume_since_tick; // ms
     // Per-tick values for the world and simulation code.
     uint16_t random_percent;  // 0..99
     uint8_t random_six;       // 0..5
@@ -29,5 +36,9 @@ struct GameClock {
 
 GameClock& game_clock();
 void game_clock_reset();
+// The per-tick values that follow from the tick counter: its low word, the
+// sixteenth and thirty-second marks, and the tick plus the level's
+// modification frequency.
+void mark_tick(GameClock& g, int32_t modify_freq);
 // The state hash's part: the call count, then the tick counter.
 uint32_t hash_tick_counts(uint32_t hash);

@@ -10,6 +10,7 @@
 #include "game/core/players.h"
 #include "game/core/rodadezi.h"
 #include "game/core/session.h"
+#include "game/core/ticks.h"
 #include "game/display/cursor.h"
 #include "game/display/display.h"
 #include "game/display/main_loop_state.h"
@@ -25,7 +26,6 @@
 #include "game/settings/save_folder.h"
 #include "game/settings/text.h"
 #include "game/sim/level_tables.h"
-#include "game/sim/rivals.h"
 #include "game/sim/sim_state.h"
 #include "game/sound/announcer.h"
 #include "game/ui/panel/advisor.h"
@@ -40,6 +40,7 @@
 #include "game/world/blueprints.h"
 #include "game/world/parcels.h"
 #include "game/world/room_edit.h"
+#include "library/clock.h"
 #include "library/files.h"
 
 AutosaveState& autosave_state()
@@ -197,10 +198,9 @@ void after_load()
     main_loop_state().new_frame = 1;
     reset_advisor();
     reset_casebook_cursor();
+    take_call_slots_from_records();
     // The books weigh the balance against the loaded level's starting cash.
     derive_start_cash();
-    // The rivals' buckets are not saved: whatever they held is lost.
-    clear_computer_buckets();
 }
 
 bool load_network_state(int source)
@@ -236,6 +236,10 @@ bool load_file_state(int slot)
     // one, with its rivals, its opening countdown and the advisor's hints.
     stop_tutorial();
     release_level_block();
+    // The load ends this frame for the loaded game: no world step follows
+    // it, and the next frame comes a whole frame later.
+    game_clock().tick_skipped = 1;
+    main_loop_state().last_frame_time = GaTimerMilliseconds();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "game/files/save_regions.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "game/core/interaction.h"
@@ -7,11 +8,21 @@
 #include "game/core/memory_areas.h"
 #include "game/core/players.h"
 #include "game/core/random.h"
+#include "game/core/rodadezi.h"
 #include "game/core/session.h"
 #include "game/core/ticks.h"
 #include "game/files/files_hooks.h"
 #include "game/settings/options.h"
+#include "game/settings/text.h"
+#include "library/clock.h"
 #include "game/sim/awards.h"
+#include "game/sim/carried_list.h"
+#include "game/sim/census.h"
+#include "game/sim/computer_buckets.h"
+#include "game/sim/level_tables.h"
+#include "game/sim/rivals.h"
+#include "game/sim/saved_words.h"
+#include "game/sim/sim_state.h"
 #include "game/sim/event_state.h"
 #include "game/ui/panel/advisor.h"
 #include "game/view/world_view.h"
@@ -119,6 +130,85 @@ void clear_call_panels(uint8_t* bytes, uint32_t offset, uint32_t length)
             bytes[i] = 0;
 }
 
+// What has no region of its own goes as a list in the spare bytes of the
+// four hospital records (game/sim/carried_list.h).
+constexpr size_t CARRIED_LIST_BYTES = RODADEZI_SPARE_BYTES * MAX_PLAYERS;
+static_assert(sizeof(Rodadezi) * MAX_PLAYERS == 18788);
+
+int booking_month() { return sim_state().month_index % COMPUTER_BUCKET_MONTHS; }
+
+// Spare bytes that a loaded file brought and that held no list are kept
+// while there is nothing to carry.
+void write_carried_state(uint8_t* records)
+{
+    uint8_t list[CARRIED_LIST_BYTES];
+    if (!write_carried_list(list, sizeof list, booking_month()))
+        console_print("The saved game holds the rivals' takings of the next months in part only\n");
+    if (list[0] != 0)
+        scatter_spare_bytes(records, MAX_PLAYERS, list);
+}
+
+// A list is taken and its bytes cleared, so that the records in memory stay
+// as the saving game had them. Other bytes stay as they came; the buckets
+// are then empty and the census block clear, as in a game just begun.
+void read_carried_state(uint8_t* records)
+{
+    uint8_t list[CARRIED_LIST_BYTES];
+    gather_spare_bytes(records, MAX_PLAYERS, list);
+    if (!read_carried_list(list, sizeof list, booking_month())) {
+        clear_computer_buckets();
+        census_stats_reset();
+        return;
+    }
+    std::memset(list, 0, sizeof list);
+    scatter_spare_bytes(records, MAX_PLAYERS, list);
+}
+
+// Where in its frame a game is saved: the main loop saves between a frame's
+// tick and the world's step of it, which reads the tick's draws; the next
+// tick comes by the time since the last. A load comes at a frame of its own.
+constexpr uint32_t MOST_SINCE_TICK = 1023;
+constexpr uint32_t STEP_STILL_DUE = 1u << 10;
+constexpr int PERCENT_SHIFT = 11;
+constexpr int SIX_SHIFT = 18;
+constexpr int ONE_TO_FOUR_SHIFT = 21;
+
+uint32_t frame_point()
+{
+    const GameClock& g = game_clock();
+    const bool due = g.step_after_load || (g.step_due && !g.paused);
+    const uint32_t since = g.resuming ? g.resume_since_tick : GaTimerMilliseconds() - g.last_tick_time;
+    return std::min(since, MOST_SINCE_TICK) | (due ? STEP_STILL_DUE : 0) |
+           (g.random_percent & 0x7Fu) << PERCENT_SHIFT | (g.random_six & 7u) << SIX_SHIFT |
+           ((g.random_one_to_four - 1u) & 3u) << ONE_TO_FOUR_SHIFT;
+}
+
+constexpr size_t FRAME_POINT_AT = offsetof(InteractionWords, frame_point);
+
+void write_frame_point(uint8_t* interaction)
+{
+    const uint32_t point = frame_point();
+    std::memcpy(interaction + FRAME_POINT_AT, &point, sizeof point);
+}
+
+// The loaded game's clock goes on from the frame point, which is cleared.
+// A file from before holds 0: no step due, and draws of 0, 0 and 1.
+void read_frame_point(uint8_t* interaction)
+{
+    uint32_t point;
+    std::memcpy(&point, interaction + FRAME_POINT_AT, sizeof point);
+    std::memset(interaction + FRAME_POINT_AT, 0, sizeof point);
+    GameClock& g = game_clock();
+    g.step_due = 0;
+    g.step_after_load = (point & STEP_STILL_DUE) ? 1 : 0;
+    g.resuming = 1;
+    g.resume_since_tick = static_cast<uint16_t>(point & MOST_SINCE_TICK);
+    g.random_percent = static_cast<uint16_t>(point >> PERCENT_SHIFT & 0x7Fu);
+    g.random_six = static_cast<uint8_t>(point >> SIX_SHIFT & 7u);
+    g.random_one_to_four = static_cast<uint8_t>((point >> ONE_TO_FOUR_SHIFT & 3u) + 1);
+    mark_tick(g, level_tables().gbv.ModifyFreq);
+}
+
 } // namespace
 
 ClearLocalBytes local_bytes_clearer(int row)
@@ -168,6 +258,10 @@ void copy_regions_to_image(uint8_t* image)
         std::memcpy(image, r->address, r->length);
         if (r - rows == ROW_MAP)
             clear_map_highlight(image, 0, r->length);
+        if (r - rows == ROW_RODADEZI)
+            write_carried_state(image);
+        if (r - rows == ROW_INTERACTION)
+            write_frame_point(image);
         image += r->length;
     }
 }
@@ -175,11 +269,19 @@ void copy_regions_to_image(uint8_t* image)
 void copy_image_to_regions(const uint8_t* image)
 {
     const SaveRegion* rows = save_regions().rows;
+    uint8_t* records = nullptr;
     for (const SaveRegion* r = rows; r->address; ++r) {
         std::memcpy(r->address, image, r->length);
         if (r - rows == ROW_MAP)
             clear_map_highlight(r->address, 0, r->length);
+        if (r - rows == ROW_RODADEZI)
+            records = r->address;
+        if (r - rows == ROW_INTERACTION)
+            read_frame_point(r->address);
         image += r->length;
     }
+    // The list is in the order of the month the image holds.
+    if (records)
+        read_carried_state(records);
     note_map_change();
 }

@@ -92,6 +92,12 @@ bool fill_save_regions();
 // The regions' bytes in order into `image` (SAVED_GAME_SIZE bytes), and
 // back. Both need the rows filled. The map's placement highlight is no
 // part of a saved game: it is cleared in the image written, and in the map
-// taken from an image, which a file may hold.
+// taken from an image, which a file may hold. The image also carries what
+// has no region of its own: the census sums and the rivals' buckets, as a
+// list in the spare bytes of the hospital records (game/sim/carried_list.h),
+// and where in its frame the game was saved, in the interaction block
+// (game/sim/saved_words.h). Taking an image gives them back to the census,
+// the buckets and the game clock and clears those bytes in memory; spare
+// bytes that hold no list stay as they came.
 void copy_regions_to_image(uint8_t* image);
 void copy_image_to_regions(const uint8_t* image);

@@ -128,9 +128,9 @@ void clear_level_state(KeptHospital& kept)
     rat_level_state().return_level = return_level;
     event_state_reset();
     census_stats_reset();
-    // The calls' table is empty: their numbering starts again with it, so
-    // that a level's calls are numbered alike on every machine whatever
-    // each played before.
+    // The calls' table is empty, and their numbering, kept in it, starts
+    // again, so that a level's calls are numbered alike on every machine
+    // whatever each played before; no call stays archived.
     player_call_state_reset();
     for (NetCriteriaRow& row : level_tables().net_criteria)
         row.used = 0;

@@ -4,6 +4,7 @@
 #include "game/core/rodadezi.h"
 #include "game/core/session.h"
 #include "game/display/cursor.h"
+#include "game/display/main_loop_state.h"
 #include "game/display/utilities.h"
 #include "game/session/commands.h"
 #include "game/settings/player_details.h"
@@ -104,6 +105,12 @@ void game_tick()
     PlayerDetails& details = player_details();
     const uint32_t now = GaTimerMilliseconds();
     ++g.call_count;
+    // A loaded game's clock goes on as the saved game's would have: its
+    // last tick that long ago, and a frame since.
+    if (g.resuming) {
+        g.resuming = 0;
+        g.last_tick_time = now - g.resume_since_tick - FRAME_MS;
+    }
     view_state().people_drawn = 0;
     if (g.force_max_speed)
         details.game_speed = SPEED_MAX;
@@ -122,13 +129,11 @@ void game_tick()
         return;
 
     ++g.tick;
-    g.tick_div16 = g.tick % 16 == 0;
-    g.tick_div32 = g.tick % 32 == 0;
+    g.step_due = 1;
+    mark_tick(g, level_tables().gbv.ModifyFreq);
     g.random_percent = static_cast<uint16_t>(game_random() % 100);
     g.random_six = static_cast<uint8_t>(game_random() % 6);
     g.random_one_to_four = static_cast<uint8_t>((game_random() & 3) + 1);
-    g.tick_low = static_cast<uint16_t>(g.tick);
-    g.tick_plus_modify = static_cast<uint16_t>(g.tick + static_cast<uint32_t>(level_tables().gbv.ModifyFreq));
     SimState& sim = sim_state();
     if (sim.receptionist_countdown > 0)
         --sim.receptionist_countdown;
@@ -137,8 +142,13 @@ void game_tick()
     step_players();
 
     update_screen_free_flag();
-    if (sim.quake_strength)
+    if (sim.quake_strength) {
         earthquake_shake(sim.quake_strength, sim.quake_divisor);
+        // The request is saved with the game, so that a quake is spoken of
+        // once however often the game is saved and loaded.
+        if (!sim.quake_strength)
+            advise_quake_ended();
+    }
 
     post_automatic_commands();
 }

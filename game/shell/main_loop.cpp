@@ -434,12 +434,15 @@ bool run_screen_frame()
     return !count_frame() && m.quit != QUIT_PROGRAM && m.tick_limit == 0;
 }
 
-void world_step()
+namespace {
+
+// The world's step of the frame's tick: the things and the blueprints, and
+// at the maximum speed (or for a single extra tick) two more steps, each
+// with its tick.
+void step_world()
 {
     MainLoopState& m = main_loop_state();
     GameClock& g = game_clock();
-    if (!m.sim_flag || g.paused || g.tick_skipped || !view_state().anim_tables_loaded || m.quit == QUIT_TO_FRONT_END)
-        return;
     update_things(1, THING_COUNT);
     finish_pending_blueprints();
     ++m.world_steps;
@@ -452,6 +455,36 @@ void world_step()
         }
         g.single_extra_tick = 0;
     }
+}
+
+bool world_may_step()
+{
+    return !game_clock().paused && view_state().anim_tables_loaded && main_loop_state().quit != QUIT_TO_FRONT_END;
+}
+
+} // namespace
+
+void frame_tick()
+{
+    MainLoopState& m = main_loop_state();
+    GameClock& g = game_clock();
+    m.sim_flag = mode_simulates(m.mode);
+    if (!m.sim_flag)
+        return;
+    if (g.step_after_load && world_may_step()) {
+        g.step_after_load = 0;
+        step_world();
+    }
+    game_tick();
+}
+
+void world_step()
+{
+    MainLoopState& m = main_loop_state();
+    GameClock& g = game_clock();
+    if (m.sim_flag && !g.tick_skipped && world_may_step())
+        step_world();
+    g.step_due = 0;
 }
 
 uint8_t read_modifier_keys()
@@ -671,18 +704,14 @@ bool run_frame()
     check_display_active();
 
     if (display_lock()) {
-        m.sim_flag = mode_simulates(m.mode);
-        if (m.sim_flag)
-            game_tick();
+        frame_tick();
         ++m.frame_count;
         const bool go_on = run_mode_handlers();
         display_unlock();
         if (!go_on)
             return false;
     } else {
-        m.sim_flag = mode_simulates(m.mode);
-        if (m.sim_flag)
-            game_tick();
+        frame_tick();
         if (m.mode == MODE_NETWORK_WAIT)
             network_wait_step(false);
         else

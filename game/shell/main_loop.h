@@ -50,9 +50,12 @@ uint8_t read_modifier_keys();
 // it; false when the mode could not be set.
 bool change_resolution(int mode);
 
-// The world step after the frame is shown: the things and the blueprints,
-// and at the maximum speed or for a single extra tick two more steps with
-// their ticks.
+// The frame's tick, in a mode that simulates: a loaded game first takes the
+// world's step its saved frame still owed, then game_tick.
+void frame_tick();
+// The world step after the frame is shown, when the frame's tick came: the
+// things and the blueprints, and at the maximum speed or for a single extra
+// tick two more steps with their ticks.
 void world_step();
 
 // The way from a level to the front end: the game's windows closed, the

@@ -19,7 +19,12 @@
 //       93  136  EmergencySchedule   game/sim/emergencies.h (row flags, 4 x 4 offer slots, counts)
 //      229  128  LeagueTables        game/sim/awards.h
 //      357    8  LevelOutcome        game/sim/outcome.h (outcome, won, skip, bonus level, win bonus)
-//      365   10  spare
+//      365    4  frame point         where in its frame the game was saved, written into a saved game
+//                                    only (0 in memory; game/files/save_regions.cpp): bits 0-9 the ms
+//                                    since the last tick (at most 1023), bit 10 the frame's world step
+//                                    still to run, bits 11-17, 18-20 and 21-22 the tick's three draws
+//                                    (GameClock: percent, one of six, one to four less one)
+//      369    6  spare
 //      375    1  DeathsAtYearEnd     game/sim/awards.h (the block's last byte)
 //
 // Region 18, AwardsState (341 bytes, game/sim/awards.h):
@@ -69,7 +74,8 @@ struct InteractionWords {
     EmergencySchedule emergencies;
     LeagueTables league;
     LevelOutcome outcome;
-    uint8_t spare[10];
+    uint32_t frame_point;
+    uint8_t spare[6];
     DeathsAtYearEnd deaths_at_year_end;
 };
 #pragma pack(pop)
@@ -86,7 +92,8 @@ static_assert(offsetof(InteractionWords, net_criterion) == 81);
 static_assert(offsetof(InteractionWords, emergencies) == 93);
 static_assert(offsetof(InteractionWords, league) == 229);
 static_assert(offsetof(InteractionWords, outcome) == 357);
-static_assert(offsetof(InteractionWords, spare) == 365);
+static_assert(offsetof(InteractionWords, frame_point) == 365);
+static_assert(offsetof(InteractionWords, spare) == 369);
 static_assert(offsetof(InteractionWords, deaths_at_year_end) == 375);
 
 static_assert(sizeof(AwardsState) == 341);

@@ -56,17 +56,20 @@ bool takes_part(int player)
 }
 
 // The next sequence number. The counter only grows; it also stays above
-// every call in the table, whose numbers a loaded game brings with it, and
-// never gives 0, which means "any call".
+// every call in the table (a game saved before the counter was kept there
+// brings its calls without it), and never gives 0, which means "any call".
 uint16_t take_sequence()
 {
-    uint32_t next = state.next_sequence;
+    // The counter is the sequence field of record 0, which is never a call,
+    // so that it is saved, resent and hashed with the table.
+    PlayerCall& counter = player_call_table()[0];
+    uint32_t next = counter.sequence;
     for (int i = 1; i < PLAYER_CALLS; ++i)
         if (const PlayerCall* c = player_call(i); c && c->kind != 0 && c->sequence >= next)
             next = c->sequence + 1u;
     if (next == 0 || next > 0xFFFF)
         next = 1;
-    state.next_sequence = static_cast<uint16_t>(next + 1 > 0xFFFF ? 1 : next + 1);
+    counter.sequence = static_cast<uint16_t>(next + 1 > 0xFFFF ? 1 : next + 1);
     return static_cast<uint16_t>(next);
 }
 
@@ -122,11 +125,7 @@ void expire(int index)
 
 PlayerCallState& player_call_state() { return state; }
 
-void player_call_state_reset()
-{
-    state = PlayerCallState{};
-    state.next_sequence = 1;
-}
+void player_call_state_reset() { state = PlayerCallState{}; }
 
 void clear_call_panel_bytes(uint8_t* calls, size_t length)
 {

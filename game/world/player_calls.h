@@ -1,8 +1,9 @@
 // Player calls: what a hospital asks its player (kinds 1 to 8), each shown
 // as an icon on the local player's control panel and opened as a fax. 50
-// records of 12 bytes in *PLAYERCALL, saved with the game (record 0 never
-// used; free while the kind is 0). Each call carries a sequence number
-// from a counter that only grows, so the lowest number is the oldest call;
+// records of 12 bytes in *PLAYERCALL, saved with the game (record 0 is
+// never a call; free while the kind is 0). Each call carries a sequence
+// number from a counter that only grows, so the lowest number is the
+// oldest call;
 // each player's first call of a kind is kept in its list heads. A call may
 // count down days and expire with its default outcome.
 #pragma once
@@ -51,10 +52,10 @@ static_assert(offsetof(PlayerCall, panel) == 9);
 static_assert(offsetof(PlayerCall, player) == 11);
 static_assert(sizeof(PlayerCall) * PLAYER_CALLS == 600);
 
-// What the calls keep besides their records: the sequence counter and, for
-// each player and kind, the copy of an archived call (slot 0 unused).
+// What the calls keep besides their records: for each player and kind, the
+// copy of an archived call (slot 0 unused). The sequence counter is the
+// sequence field of record 0 of *PLAYERCALL, the record no call takes.
 struct PlayerCallState {
-    uint16_t next_sequence;
     PlayerCall archive[MAX_PLAYERS][PLAYER_CALL_KINDS + 1];
 };
 // A copy of the call table as every machine shares it: each machine's

@@ -28,6 +28,10 @@
 #include "game/settings/player_details.h"
 #include "game/shell/state_topics.h"
 #include "game/sim/awards.h"
+#include "game/sim/computer_buckets.h"
+#include "game/sim/rivals.h"
+#include "game/sim/saved_words.h"
+#include "game/sim/sim_state.h"
 #include "game/sim/event_state.h"
 #include "game/ui/panel/advisor.h"
 #include "game/ui/panel/control_panel.h"
@@ -242,6 +246,80 @@ TEST_F(SaveGameTest, APlacementHighlightIsNeitherSavedNorTakenFromAFile)
         ASSERT_TRUE(fill_save_regions());
         copy_image_to_regions(image.data());
         EXPECT_EQ(lit.flags, REAL) << +bits;
+    }
+}
+
+// What a saved game carries that has no region of its own: the rivals'
+// buckets as a list in the hospital records' spare bytes (the first at
+// +57), and where in its frame the game was saved at offset 365 of the
+// interaction block (30 ms since the tick, the world's step still due, the
+// tick's draws 42, 5 and 3).
+// Neither stays in memory; a load gives them back to the buckets and the
+// clock. Spare bytes that hold no list load as they are, and so do a file
+// from before, whose bytes there are 0.
+TEST_F(SaveGameTest, TheRivalsBucketsAndTheFramePointRideInBytesTheFormatLeavesSpare)
+{
+    const size_t list_at = hospital_at(0, offsetof(Rodadezi, unused1));
+    const size_t point_at = save_row_offset(ROW_INTERACTION) + 365;
+    const auto buckets = [] {
+        const auto* b = reinterpret_cast<const uint8_t*>(computer_bucket(0, 0));
+        return std::vector<uint8_t>(b, b + sizeof(ComputerBucket) * COMPUTER_BUCKET_MONTHS * MAX_PLAYERS);
+    };
+    sim_state().month_index = 14;
+    computer_bucket(2, 3)->money = 640;
+    computer_bucket(2, 3)->disease_count[9] = 1;
+    const std::vector<uint8_t> held = buckets();
+    GameClock& g = game_clock();
+    g.step_due = 1;
+    g.last_tick_time = GaTimerMilliseconds() - 30;
+    g.random_percent = 42;
+    g.random_six = 5;
+    g.random_one_to_four = 3;
+    constexpr uint32_t POINT = 30 | 1 << 10 | 42 << 11 | 5 << 18 | 2 << 21;
+    const std::vector<uint8_t> image = saved_image();
+    EXPECT_EQ(image[list_at], 0x80 | 2 << 4 | 3);
+    EXPECT_EQ(read_le32(&image[point_at]), POINT);
+    EXPECT_EQ(hospital(0).unused1[0], 0) << "in memory the spare bytes stay 0";
+
+    clear_computer_buckets();
+    g = GameClock{};
+    ASSERT_TRUE(fill_save_regions());
+    copy_image_to_regions(image.data());
+    EXPECT_EQ(buckets(), held);
+    EXPECT_EQ(hospital(0).unused1[0], 0);
+    EXPECT_EQ(+interaction_words().frame_point, 0u);
+    EXPECT_EQ(g.step_after_load, 1);
+    EXPECT_EQ(g.resuming, 1);
+    EXPECT_EQ(g.resume_since_tick, 30);
+    EXPECT_EQ(g.random_percent, 42);
+    EXPECT_EQ(g.random_six, 5);
+    EXPECT_EQ(g.random_one_to_four, 3);
+    EXPECT_EQ(g.tick_low, 4242) << "the marks that follow from the tick";
+    EXPECT_EQ(g.tick_div16, 0);
+    EXPECT_EQ(saved_image(), image) << "saved again before a frame has run";
+
+    struct Case {
+        const char* what;
+        uint8_t list_byte;
+        uint32_t point;
+    };
+    clear_computer_buckets();
+    const std::vector<uint8_t> without = saved_image();
+    for (const Case& k : {Case{"a file from before", 0, 0}, Case{"bytes that are no list", 0x07, 25}}) {
+        SCOPED_TRACE(k.what);
+        std::vector<uint8_t> file = without;
+        file[list_at + 3] = k.list_byte;
+        for (int b = 0; b < 4; ++b)
+            file[point_at + static_cast<size_t>(b)] = static_cast<uint8_t>(k.point >> (8 * b));
+        computer_bucket(1, 1)->money = 5;
+        ASSERT_TRUE(fill_save_regions());
+        copy_image_to_regions(file.data());
+        EXPECT_EQ(buckets(), std::vector<uint8_t>(held.size(), 0));
+        EXPECT_EQ(hospital(0).unused1[3], k.list_byte) << "kept as it came";
+        EXPECT_EQ(g.step_after_load, 0);
+        EXPECT_EQ(g.resume_since_tick, k.point);
+        EXPECT_EQ(g.random_one_to_four, 1);
+        EXPECT_EQ(saved_image(), file);
     }
 }
 

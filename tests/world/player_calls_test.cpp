@@ -51,10 +51,8 @@ TEST_F(PlayerCallsTest, AFullTableRefusesANewCallWithoutOverwritingOne)
     for (int i = 1; i < PLAYER_CALLS; ++i)
         ASSERT_NE(post_player_call(CALL_PAY_CLAIM, static_cast<uint16_t>(i), 0, 1), 0) << i;
     const std::vector<uint8_t> before = table_bytes();
-    const PlayerCallState state_before = player_call_state();
     EXPECT_EQ(post_player_call(CALL_EMERGENCY_OFFER, 0, 20, 0), 0);
     EXPECT_EQ(table_bytes(), before);
-    EXPECT_EQ(player_call_state().next_sequence, state_before.next_sequence);
     EXPECT_EQ(head(0, CALL_EMERGENCY_OFFER), 0);
 }
 

@@ -39,6 +39,8 @@ void set_advisor_message(int message) { advisor_state().pending_message = static
 
 void advise_low_balance() { advisor_state().saved_flags |= ADVISOR_FLAG_LOW_BALANCE; }
 
+void advise_quake_ended() { advisor_state().saved_flags |= ADVISOR_FLAG_QUAKE; }
+
 void advise_charges_too_high() { advisor_state().saved_flags |= ADVISOR_FLAG_CHARGES_TOO_HIGH; }
 
 void set_last_priced_condition(int condition)
@@ -147,8 +149,8 @@ void reset_advisor()
     // The request bits are the saved flag word: a load has just read them,
     // and a new game's reset of the state registry cleared them.
     a.patients_present = 0;
-    // The block is filled again by the next census pass.
-    census_stats_reset();
+    // The census block is the level start's and the load's to set: a load
+    // keeps the sums that a month end before the next census pass books.
 }
 
 void toggle_advisor_switch()
@@ -225,11 +227,6 @@ void run_advisor_at(uint32_t now)
     AdvisorState& a = advisor_state();
     if (rat_level_state().row != 0 || a.advisor_switch == 0)
         return;
-    // A quake that ended: its strength, once, for the hint that names it.
-    if (sim_state().last_quake_strength != a.quake_seen) {
-        a.quake_seen = sim_state().last_quake_strength;
-        a.quake_strength = a.quake_seen;
-    }
     if (tutorial_state().running) {
         // The tutorial's rules decide the text; the figure shows it. A
         // right click on her bubble dismisses nothing here, and is dropped

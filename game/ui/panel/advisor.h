@@ -19,6 +19,7 @@ constexpr uint32_t ADVISOR_FLAG_PAY_CLAIM = 0x01;        // a staff member claim
 constexpr uint32_t ADVISOR_FLAG_CHARGES_TOO_HIGH = 0x02; // a patient refused a charge
 constexpr uint32_t ADVISOR_FLAG_PATIENT_QUESTION = 0x04; // a question about a patient was put
 constexpr uint32_t ADVISOR_FLAG_EPIDEMIC = 0x08;         // an epidemic started
+constexpr uint32_t ADVISOR_FLAG_QUAKE = 0x10;            // an earthquake ended (its strength: SimState)
 constexpr uint32_t ADVISOR_FLAG_LOW_BALANCE = 0x20;      // the balance is far from the start cash
 constexpr uint32_t ADVISOR_FLAG_CURE = 0x40;             // a patient was cured
 constexpr uint32_t ADVISOR_FLAG_DEATH = 0x80;            // a patient died
@@ -78,8 +79,6 @@ struct AdvisorState {
     uint16_t infections;                                  // patients infected by contagion
     uint8_t last_room;                                    // the kind of room finished last; 0 none
     uint8_t helicopter_landed;
-    uint8_t quake_strength;     // the last quake's strength, 0 once spoken of
-    uint8_t quake_seen;         // the simulation's record as last read
     uint8_t staff_drop_pending; // a staff member was put down where he cannot work
     uint8_t staff_drop_kind;
     uint8_t staff_drop_room;
@@ -101,7 +100,7 @@ void advisor_state_reset();
 
 // At level start and after loading: every row unshown, nothing current,
 // the text, request words, request bits, last priced condition and
-// patients-present flag cleared, the census asked for again.
+// patients-present flag cleared; the request bits, a saved word, stay.
 void reset_advisor();
 // The advisor switched off (from 1) or on (from anything else), its queues
 // and message state cleared.
@@ -127,6 +126,7 @@ int find_criteria_row(int criterion, bool win);
 
 // Inputs the world and the simulation give through the interface hooks.
 void advise_low_balance();
+void advise_quake_ended();
 void advise_charges_too_high();
 void set_last_priced_condition(int condition);
 void set_advisor_message(int message);

@@ -652,11 +652,13 @@ bool evaluate(const View& v, int code)
         return say_number(v, ALTERNATIVE, deaths ? 37 : 36, count);
     }
     case 77: {
-        if (a.quake_strength < QUAKE_SAID)
+        // Each quake that ended, once; a light one that ended before the
+        // strong shaking passes unspoken.
+        if (!v.bit(ADVISOR_FLAG_QUAKE))
             return false;
-        const int strength = a.quake_strength;
-        a.quake_strength = 0;
-        return say_number(v, OWN, 77, strength / 2);
+        v.clear(ADVISOR_FLAG_QUAKE);
+        const int strength = sim_state().last_quake_strength;
+        return strength >= QUAKE_SAID && say_number(v, OWN, 77, strength / 2);
     }
     case 78:
     case 79:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "game/core/command_codes.h"
 #include "game/core/players.h"
@@ -754,6 +755,22 @@ void release_call_icon(uint16_t call)
         // A run of empty places would loop: stop once only empty ones are left.
         if (std::all_of(s.slots + slot, s.slots + CALL_ICON_SLOTS, [](uint16_t v) { return v == 0; }))
             break;
+    }
+}
+
+void take_call_slots_from_records()
+{
+    ControlPanelState& s = control_panel_state();
+    std::memset(s.slots, 0, sizeof s.slots);
+    const int player = local_player();
+    for (int i = 1; i < PLAYER_CALLS; ++i) {
+        const auto index = static_cast<uint16_t>(i);
+        const int slot = call_slot(index);
+        if (!call_kind(index) || player_call(index)->player != player || slot == CALL_ICON_NONE)
+            continue;
+        const uint16_t there = s.slots[slot];
+        if (there == 0 || player_call(there)->sequence > player_call(index)->sequence)
+            s.slots[slot] = index;
     }
 }
 

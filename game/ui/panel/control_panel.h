@@ -115,6 +115,10 @@ bool building_busy(int tool);
 // with all nine taken) and drops in; a removed one gives its place back.
 void add_call_icon(uint16_t call);
 void release_call_icon(uint16_t call);
+// After a load: each icon place holds the local player's call whose record
+// names that place (the older call where two do), so that icons come and
+// go as they did in the game that was saved.
+void take_call_slots_from_records();
 
 // The icon over the view's corner at a point, as drawn: the alarm clock or
 // the epidemic's cover-up icon beside it (the view's mouse acts on them).

@@ -90,20 +90,26 @@ TEST_F(RivalsBench, ResearchersPointsAreSpentDayByDay)
     EXPECT_EQ(+awards_state().statistics.research_spent, 2000);
 }
 
-TEST_F(RivalsBench, ALoadedGameStartsWithEmptyBucketsAndTheRivalsGoOn)
+TEST_F(RivalsBench, ALoadedGameKeepsTheRivalsBucketsAndTheRivalsGoOn)
 {
     start(rivals_level());
+    const auto buckets = [] {
+        const auto* b = reinterpret_cast<const uint8_t*>(computer_bucket(0, 0));
+        return std::vector<uint8_t>(b, b + sizeof(ComputerBucket) * COMPUTER_BUCKET_MONTHS * MAX_PLAYERS);
+    };
     while (game_clock().tick < 400)
         frame();
+    // What a rival took since its last booking, as its patients put it there.
+    computer_bucket(2, (sim_state().month_index + 1) % COMPUTER_BUCKET_MONTHS)->money += 640;
+    computer_bucket(2, (sim_state().month_index + 1) % COMPUTER_BUCKET_MONTHS)->patients += 2;
+    const std::vector<uint8_t> held = buckets();
     ASSERT_TRUE(save(3));
-    computer_bucket(1, 0)->money = 12345; // what a bucket held is not saved
+    computer_bucket(1, 0)->money = 12345;
     ASSERT_TRUE(load(3));
-    const ComputerBucket empty{};
-    for (int p = 0; p < MAX_PLAYERS; ++p)
-        for (int m = 0; m < COMPUTER_BUCKET_MONTHS; ++m)
-            EXPECT_EQ(std::memcmp(computer_bucket(p, m), &empty, sizeof empty), 0) << p << " " << m;
+    EXPECT_EQ(buckets(), held);
     const Rodadezi rival = hospital(2);
-    while (game_clock().tick < 800)
+    const uint32_t loaded = game_clock().tick;
+    while (game_clock().tick < loaded + 400)
         frame();
     EXPECT_NE(std::memcmp(&rival, &hospital(2), sizeof rival), 0) << "the rival goes on after the load";
 }

@@ -396,10 +396,7 @@ struct SimBench : LevelTest {
     void frame()
     {
         clock->advance_ms(FRAME_MS);
-        MainLoopState& m = main_loop_state();
-        m.sim_flag = mode_simulates(m.mode);
-        if (m.sim_flag)
-            game_tick();
+        frame_tick();
         process_commands();
         world_step();
     }
