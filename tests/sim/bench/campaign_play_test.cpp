@@ -12,6 +12,7 @@
 // CampaignTable plays every level from more seeds and is labelled
 // "campaign", left out of the default run (ctest -L campaign runs it).
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,53 @@ struct CampaignPlay : SimBench {
             << figures(p);
     }
 };
+
+// Level 1 as a new player plays it after the tutorial: the rooms its
+// briefing names (a consulting room, a ward and a dispensary), the staff the
+// hire window shows first, the policy as it comes, and the fax's questions
+// about patients left unanswered. The hospital itself must find out what
+// ails most of its patients: one that cannot leaves them waiting under "?"
+// for the player's decision, or sends them home.
+TEST_F(CampaignPlay, ANewPlayersFirstHospitalDiagnosesItsPatients)
+{
+    int patients = 0, diagnosed = 0;
+    for (const uint32_t seed : {0u, 1u, 2u}) {
+        restart_clock();
+        start_sample(1);
+        random_state().main_seed = seed;
+        SensiblePlayer player(*this);
+        player.takes_first_applicant = true;
+        player.guess_share = 0;
+        player.open_hospital({ROOM_KIND_GP_OFFICE, ROOM_KIND_WARD, ROOM_KIND_PHARMACY,
+                              ROOM_KIND_STAFF_ROOM, SensiblePlayer::ROOM_TOILETS});
+        ControlBlock& books = *control_block();
+        std::set<uint16_t> asked;
+        for (int month = books.month, months = 0, f = 0; months < 12; ++f) {
+            if (!player.answer_pay_claim())
+                frame();
+            if (f % FRAMES_PER_MANAGEMENT == 0)
+                player.manage();
+            main_loop_state().mode = MODE_GAME;
+            for (int i = 1; i < PLAYER_CALLS; ++i)
+                if (const PlayerCall* c = player_call(i); c && c->kind == CALL_PATIENT_DECISION && c->player == 0)
+                    asked.insert(c->sequence);
+            if (books.month != month) {
+                month = books.month;
+                ++months;
+            }
+        }
+        const Rodadezi& h = *rodadezi_record(0);
+        std::printf("seed %u: patients %d diagnosed %d cured %d, decisions asked %zu;%s\n", seed, +h.patients,
+                    +h.diagnoses, +h.cures, asked.size(), player.log.c_str());
+        EXPECT_GE(h.patients, 30) << seed;
+        EXPECT_LE(asked.size() * 10, static_cast<size_t>(h.patients)) << seed;
+        patients += h.patients;
+        diagnosed += h.diagnoses;
+    }
+    // Three in four found out, over the seeds (the last weeks' arrivals are
+    // still on their way).
+    EXPECT_GE(diagnosed * 4, patients * 3);
+}
 
 struct CampaignLevels : CampaignPlay, testing::WithParamInterface<std::pair<int, uint32_t>> {};
 
