@@ -18,6 +18,13 @@
 
 #include "game/core/random.h"
 #include "game/core/ticks.h"
+#include "game/frontend/level_start.h"
+#include "game/settings/options.h"
+#include "game/shell/hooks.h"
+#include "game/sim/rat_level.h"
+#include "game/sim/sim_state.h"
+#include "game/ui/screens/level_end.h"
+#include "game/world/interface_hooks.h"
 #include "game/sim/arrivals.h"
 #include "game/sim/outcome.h"
 #include "tests/sim/bench/sensible_player.h"
@@ -215,6 +222,62 @@ TEST_F(CampaignPlay, ANewPlayersFirstHospitalDiagnosesItsPatients)
     // Three in four found out, over the seeds (the last weeks' arrivals are
     // still on their way).
     EXPECT_GE(diagnosed * 4, patients * 3);
+}
+
+// The bonus rounds as the campaign reaches them: a player who keeps no
+// handyman, so that litter brings rats, and shoots every rat that runs wins
+// level 1 at a quarter's end at 640 x 480; the win leads to level 13 or 14,
+// the letter's acceptance starts it, the rat hunt plays to its end and the
+// campaign goes on with level 2's briefing.
+TEST_F(CampaignPlay, ARatShooterWinsIntoABonusRoundAndGoesOnToTheNextLevel)
+{
+    restart_clock();
+    start_sample(1);
+    install_ui_hooks();
+    ASSERT_TRUE(interface_hooks().high_resolution());
+    SensiblePlayer player(*this);
+    player.hires_handymen = false;
+    player.open_hospital();
+    for (int f = 0; f < LEVEL_MONTHS * 1500 && main_loop_state().mode != MODE_WIN_WAIT; ++f) {
+        if (!player.shoot_a_rat())
+            player.answer();
+        if (f % FRAMES_PER_MANAGEMENT == 0)
+            player.manage();
+        if (main_loop_state().mode != MODE_WIN_WAIT)
+            main_loop_state().mode = MODE_GAME;
+    }
+    const Rodadezi& h = *rodadezi_record(0);
+    std::printf("won level 1 in month %d with %d rats shot\n", +control_block()->month, +h.rats_shot);
+    ASSERT_EQ(+main_loop_state().mode, MODE_WIN_WAIT);
+    const int bonus = level_outcome().bonus_level;
+    ASSERT_TRUE(bonus == 13 || bonus == 14) << bonus;
+
+    letter_state_reset();
+    set_end_of_level_letter_state(LETTER_TYPING);
+    post(0, CMD_LETTER_CHOICE, LETTER_CHOICE_ACCEPT);
+    process_commands();
+    ASSERT_EQ(+main_loop_state().mode, MODE_LEVEL_START);
+    ASSERT_EQ(+shell_options().level_number, bonus);
+    EXPECT_EQ(+rat_level_state().return_level, 2);
+
+    start_sample(bonus);
+    ASSERT_EQ(+sim_state().rat_hunt, 1);
+    int rats = 0, f = 0;
+    // The hunt runs at a slower speed than the hospital: a tick every other
+    // frame.
+    for (; f < 3 * static_cast<int>(RAT_LEVEL_TICKS) && main_loop_state().mode == MODE_GAME; ++f)
+        if (player.shoot_a_rat())
+            ++rats;
+        else
+            frame();
+    std::printf("rat level: %d frames, %d rats shot, tick %u, mode %d\n", f, rats, game_clock().tick, +main_loop_state().mode);
+    EXPECT_GT(rats, 0);
+    EXPECT_EQ(+main_loop_state().mode, MODE_LEVEL_START);
+    EXPECT_EQ(+level_start_state().state, LEVEL_START_BRIEF);
+    EXPECT_EQ(+shell_options().level_number, 2);
+    start_sample(2);
+    EXPECT_EQ(+sim_state().rat_hunt, 0);
+    EXPECT_EQ(+rodadezi_record(0)->level, 2);
 }
 
 struct CampaignLevels : CampaignPlay, testing::WithParamInterface<std::pair<int, uint32_t>> {};

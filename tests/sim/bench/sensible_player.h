@@ -67,6 +67,8 @@ struct SensiblePlayer {
     // leaves the policy screen as it is (a guess share of 0).
     bool takes_first_applicant = false;
     int guess_share = 60;
+    // One who never hires a handyman lets litter bring rats.
+    bool hires_handymen = true;
     int research_room = 0;
     std::string log;
 
@@ -494,7 +496,7 @@ struct SensiblePlayer {
             p.person = hire(p.kind, p.qualification, cell);
         }
         const int want_handymen = 1 + static_cast<int>(rooms.size()) / 6;
-        if (count_staff(STAFF_HANDYMAN) < want_handymen && !rooms.empty())
+        if (hires_handymen && count_staff(STAFF_HANDYMAN) < want_handymen && !rooms.empty())
             hire(STAFF_HANDYMAN, 0, standing_cell(rooms.front()));
     }
 
@@ -617,6 +619,18 @@ struct SensiblePlayer {
                 t->kind == THING_STAFF && t->owner == 0 && (t->staff.staff_flags & STAFF_FLAG_CLAIM_OPEN)) {
                 const int raise = std::max(t->staff.wage_asked - t->staff.wage, t->staff.wage / 10);
                 act(CMD_GRANT_RAISE, static_cast<uint16_t>(i), static_cast<uint16_t>(raise));
+                return true;
+            }
+        return false;
+    }
+
+    // A rat running in the hospital shot as a click on it shoots it; false
+    // when none runs.
+    bool shoot_a_rat()
+    {
+        for (int i = 1; i < MAX_THINGS; ++i)
+            if (const Thing* t = thing_record(i); t->kind == THING_RAT && t->owner == 0) {
+                act(CMD_SHOOT, static_cast<uint16_t>(i), 0x100);
                 return true;
             }
         return false;
