@@ -21,12 +21,12 @@
 #include "game/frontend/level_start.h"
 #include "game/settings/options.h"
 #include "game/shell/hooks.h"
+#include "game/sim/arrivals.h"
+#include "game/sim/outcome.h"
 #include "game/sim/rat_level.h"
 #include "game/sim/sim_state.h"
 #include "game/ui/screens/level_end.h"
 #include "game/world/interface_hooks.h"
-#include "game/sim/arrivals.h"
-#include "game/sim/outcome.h"
 #include "tests/sim/bench/sensible_player.h"
 
 namespace {
@@ -211,13 +211,15 @@ TEST_F(CampaignPlay, ANewPlayersFirstHospitalDiagnosesItsPatients)
                 ++months;
             }
         }
+        // The record is packed: its counts are read by value.
         const Rodadezi& h = *rodadezi_record(0);
-        std::printf("seed %u: patients %d diagnosed %d cured %d, decisions asked %zu;%s\n", seed, +h.patients,
-                    +h.diagnoses, +h.cures, asked.size(), player.log.c_str());
-        EXPECT_GE(h.patients, 30) << seed;
-        EXPECT_LE(asked.size() * 10, static_cast<size_t>(h.patients)) << seed;
-        patients += h.patients;
-        diagnosed += h.diagnoses;
+        const int came = h.patients, found = h.diagnoses;
+        std::printf("seed %u: patients %d diagnosed %d cured %d, decisions asked %zu;%s\n", seed, came, found,
+                    +h.cures, asked.size(), player.log.c_str());
+        EXPECT_GE(came, 30) << seed;
+        EXPECT_LE(asked.size() * 10, static_cast<size_t>(came)) << seed;
+        patients += came;
+        diagnosed += found;
     }
     // Three in four found out, over the seeds (the last weeks' arrivals are
     // still on their way).
@@ -270,7 +272,7 @@ TEST_F(CampaignPlay, ARatShooterWinsIntoABonusRoundAndGoesOnToTheNextLevel)
             ++rats;
         else
             frame();
-    std::printf("rat level: %d frames, %d rats shot, tick %u, mode %d\n", f, rats, game_clock().tick, +main_loop_state().mode);
+    std::printf("rat level: %d frames, %d rats shot, tick %u\n", f, rats, game_clock().tick);
     EXPECT_GT(rats, 0);
     EXPECT_EQ(+main_loop_state().mode, MODE_LEVEL_START);
     EXPECT_EQ(+level_start_state().state, LEVEL_START_BRIEF);

@@ -502,9 +502,9 @@ struct SensiblePlayer {
 
     // --- The run --------------------------------------------------------
 
-    // The first days: the rooms it can pay for, the reception desk, a few
-    // benches and plants, the staff; then the hospital opens.
-    // The rooms given, or those the level's complaints need.
+    // The first days: the rooms it can pay for (of those given, else of
+    // those the level's complaints need), the reception desk, a few benches
+    // and plants, the staff; then the hospital opens.
     void open_hospital(const std::vector<int>& only_rooms = {})
     {
         plan();
