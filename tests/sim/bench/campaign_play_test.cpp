@@ -12,13 +12,21 @@
 // CampaignTable plays every level from more seeds and is labelled
 // "campaign", left out of the default run (ctest -L campaign runs it).
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "game/core/random.h"
 #include "game/core/ticks.h"
+#include "game/frontend/level_start.h"
+#include "game/settings/options.h"
+#include "game/shell/hooks.h"
 #include "game/sim/arrivals.h"
 #include "game/sim/outcome.h"
+#include "game/sim/rat_level.h"
+#include "game/sim/sim_state.h"
+#include "game/ui/screens/level_end.h"
+#include "game/world/interface_hooks.h"
 #include "tests/sim/bench/sensible_player.h"
 
 namespace {
@@ -168,6 +176,111 @@ struct CampaignPlay : SimBench {
             << figures(p);
     }
 };
+
+// Level 1 as a new player plays it after the tutorial: the rooms its
+// briefing names (a consulting room, a ward and a dispensary), the staff the
+// hire window shows first, the policy as it comes, and the fax's questions
+// about patients left unanswered. The hospital itself must find out what
+// ails most of its patients: one that cannot leaves them waiting under "?"
+// for the player's decision, or sends them home.
+TEST_F(CampaignPlay, ANewPlayersFirstHospitalDiagnosesItsPatients)
+{
+    int patients = 0, diagnosed = 0;
+    for (const uint32_t seed : {0u, 1u, 2u}) {
+        restart_clock();
+        start_sample(1);
+        random_state().main_seed = seed;
+        SensiblePlayer player(*this);
+        player.takes_first_applicant = true;
+        player.guess_share = 0;
+        player.open_hospital({ROOM_KIND_GP_OFFICE, ROOM_KIND_WARD, ROOM_KIND_PHARMACY,
+                              ROOM_KIND_STAFF_ROOM, SensiblePlayer::ROOM_TOILETS});
+        ControlBlock& books = *control_block();
+        std::set<uint16_t> asked;
+        for (int month = books.month, months = 0, f = 0; months < 12; ++f) {
+            if (!player.answer_pay_claim())
+                frame();
+            if (f % FRAMES_PER_MANAGEMENT == 0)
+                player.manage();
+            main_loop_state().mode = MODE_GAME;
+            for (int i = 1; i < PLAYER_CALLS; ++i)
+                if (const PlayerCall* c = player_call(i); c && c->kind == CALL_PATIENT_DECISION && c->player == 0)
+                    asked.insert(c->sequence);
+            if (books.month != month) {
+                month = books.month;
+                ++months;
+            }
+        }
+        // The record is packed: its counts are read by value.
+        const Rodadezi& h = *rodadezi_record(0);
+        const int came = h.patients, found = h.diagnoses;
+        std::printf("seed %u: patients %d diagnosed %d cured %d, decisions asked %zu;%s\n", seed, came, found,
+                    +h.cures, asked.size(), player.log.c_str());
+        EXPECT_GE(came, 30) << seed;
+        EXPECT_LE(asked.size() * 10, static_cast<size_t>(came)) << seed;
+        patients += came;
+        diagnosed += found;
+    }
+    // Three in four found out, over the seeds (the last weeks' arrivals are
+    // still on their way).
+    EXPECT_GE(diagnosed * 4, patients * 3);
+}
+
+// The bonus rounds as the campaign reaches them: a player who keeps no
+// handyman, so that litter brings rats, and shoots every rat that runs wins
+// level 1 at a quarter's end at 640 x 480; the win leads to level 13 or 14,
+// the letter's acceptance starts it, the rat hunt plays to its end and the
+// campaign goes on with level 2's briefing.
+TEST_F(CampaignPlay, ARatShooterWinsIntoABonusRoundAndGoesOnToTheNextLevel)
+{
+    restart_clock();
+    start_sample(1);
+    install_ui_hooks();
+    ASSERT_TRUE(interface_hooks().high_resolution());
+    SensiblePlayer player(*this);
+    player.hires_handymen = false;
+    player.open_hospital();
+    for (int f = 0; f < LEVEL_MONTHS * 1500 && main_loop_state().mode != MODE_WIN_WAIT; ++f) {
+        if (!player.shoot_a_rat())
+            player.answer();
+        if (f % FRAMES_PER_MANAGEMENT == 0)
+            player.manage();
+        if (main_loop_state().mode != MODE_WIN_WAIT)
+            main_loop_state().mode = MODE_GAME;
+    }
+    const Rodadezi& h = *rodadezi_record(0);
+    std::printf("won level 1 in month %d with %d rats shot\n", +control_block()->month, +h.rats_shot);
+    ASSERT_EQ(+main_loop_state().mode, MODE_WIN_WAIT);
+    const int bonus = level_outcome().bonus_level;
+    ASSERT_TRUE(bonus == 13 || bonus == 14) << bonus;
+
+    letter_state_reset();
+    set_end_of_level_letter_state(LETTER_TYPING);
+    post(0, CMD_LETTER_CHOICE, LETTER_CHOICE_ACCEPT);
+    process_commands();
+    ASSERT_EQ(+main_loop_state().mode, MODE_LEVEL_START);
+    ASSERT_EQ(+shell_options().level_number, bonus);
+    EXPECT_EQ(+rat_level_state().return_level, 2);
+
+    start_sample(bonus);
+    ASSERT_EQ(+sim_state().rat_hunt, 1);
+    int rats = 0, f = 0;
+    // The hunt runs at a slower speed than the hospital: a tick every other
+    // frame.
+    for (; f < 3 * static_cast<int>(RAT_LEVEL_TICKS) && main_loop_state().mode == MODE_GAME; ++f)
+        if (player.shoot_a_rat())
+            ++rats;
+        else
+            frame();
+    std::printf("rat level: %d frames, %d rats shot, tick %u\n", f, rats, game_clock().tick);
+    EXPECT_GT(rats, 0);
+    EXPECT_EQ(+main_loop_state().mode, MODE_LEVEL_START);
+    EXPECT_EQ(+level_start_state().state, LEVEL_START_BRIEF);
+    EXPECT_EQ(+shell_options().level_number, 2);
+    start_sample(2);
+    EXPECT_EQ(+sim_state().rat_hunt, 0);
+    EXPECT_EQ(+rodadezi_record(0)->level, 2);
+}
 
 struct CampaignLevels : CampaignPlay, testing::WithParamInterface<std::pair<int, uint32_t>> {};
 

@@ -63,6 +63,12 @@ struct SensiblePlayer {
     std::set<int> refused_places;     // top-left cells where a kind was refused, kind << 16 | cell
     uint16_t desk = 0;
     int handymen = 0;
+    // A new player takes the applicant the hire window shows first and
+    // leaves the policy screen as it is (a guess share of 0).
+    bool takes_first_applicant = false;
+    int guess_share = 60;
+    // One who never hires a handyman lets litter bring rats.
+    bool hires_handymen = true;
     int research_room = 0;
     std::string log;
 
@@ -416,8 +422,9 @@ struct SensiblePlayer {
     // --- Staff ----------------------------------------------------------
 
     // The applicant a player takes: the most skilled of the kind with the
-    // qualification whose wage the hospital can carry.
-    static uint16_t pick(int kind, uint16_t qualification, int32_t most_wage)
+    // qualification whose wage the hospital can carry (a new player's: the
+    // first of them the hire window shows).
+    uint16_t pick(int kind, uint16_t qualification, int32_t most_wage) const
     {
         uint16_t best = 0;
         for (int i = 1; i < MAX_THINGS; ++i) {
@@ -428,6 +435,8 @@ struct SensiblePlayer {
                 continue;
             if (best == 0 || t->staff.skill > thing_record(best)->staff.skill)
                 best = static_cast<uint16_t>(i);
+            if (takes_first_applicant)
+                break;
         }
         return best;
     }
@@ -487,17 +496,20 @@ struct SensiblePlayer {
             p.person = hire(p.kind, p.qualification, cell);
         }
         const int want_handymen = 1 + static_cast<int>(rooms.size()) / 6;
-        if (count_staff(STAFF_HANDYMAN) < want_handymen && !rooms.empty())
+        if (hires_handymen && count_staff(STAFF_HANDYMAN) < want_handymen && !rooms.empty())
             hire(STAFF_HANDYMAN, 0, standing_cell(rooms.front()));
     }
 
     // --- The run --------------------------------------------------------
 
-    // The first days: the rooms it can pay for, the reception desk, a few
-    // benches and plants, the staff; then the hospital opens.
-    void open_hospital()
+    // The first days: the rooms it can pay for (of those given, else of
+    // those the level's complaints need), the reception desk, a few benches
+    // and plants, the staff; then the hospital opens.
+    void open_hospital(const std::vector<int>& only_rooms = {})
     {
         plan();
+        if (!only_rooms.empty())
+            wanted = only_rooms;
         expand(true);
         const Room* first = rooms.empty() ? nullptr : room_record(rooms.front());
         uint16_t entrance = 0;
@@ -521,7 +533,8 @@ struct SensiblePlayer {
         fill_posts();
         // The policy screen: treat on a fair guess rather than keep patients
         // waiting for diagnosis rooms the hospital has not got.
-        act(CMD_SET_POLICY, POLICY_GUESS, 60);
+        if (guess_share != 0)
+            act(CMD_SET_POLICY, POLICY_GUESS, static_cast<uint16_t>(guess_share));
         act(CMD_RESET_COUNTDOWN);
     }
 
@@ -593,16 +606,34 @@ struct SensiblePlayer {
             bench.answer_call(*d, FAX_PATIENT_GUESS);
         } else if (const PlayerCall* u = SimBench::first_call(CALL_UNTREATABLE_PATIENT)) {
             bench.answer_call(*u, FAX_SEND_HOME);
-        } else {
-            for (int i = 1; i < MAX_THINGS; ++i)
-                if (const Thing* t = thing_record(i); t->kind == THING_STAFF && t->owner == 0 &&
-                                                     (t->staff.staff_flags & STAFF_FLAG_CLAIM_OPEN)) {
-                    const int raise = std::max(t->staff.wage_asked - t->staff.wage, t->staff.wage / 10);
-                    act(CMD_GRANT_RAISE, static_cast<uint16_t>(i), static_cast<uint16_t>(raise));
-                    return;
-                }
+        } else if (!answer_pay_claim()) {
             bench.frame();
         }
+    }
+
+    // A pay claim granted (one frame); false when none is open.
+    bool answer_pay_claim()
+    {
+        for (int i = 1; i < MAX_THINGS; ++i)
+            if (const Thing* t = thing_record(i);
+                t->kind == THING_STAFF && t->owner == 0 && (t->staff.staff_flags & STAFF_FLAG_CLAIM_OPEN)) {
+                const int raise = std::max(t->staff.wage_asked - t->staff.wage, t->staff.wage / 10);
+                act(CMD_GRANT_RAISE, static_cast<uint16_t>(i), static_cast<uint16_t>(raise));
+                return true;
+            }
+        return false;
+    }
+
+    // A rat running in the hospital shot as a click on it shoots it; false
+    // when none runs.
+    bool shoot_a_rat()
+    {
+        for (int i = 1; i < MAX_THINGS; ++i)
+            if (const Thing* t = thing_record(i); t->kind == THING_RAT && t->owner == 0) {
+                act(CMD_SHOOT, static_cast<uint16_t>(i), 0x100);
+                return true;
+            }
+        return false;
     }
 
     // Every few days: staff for empty posts, the next room, the loan.
