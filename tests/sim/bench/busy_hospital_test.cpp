@@ -273,8 +273,9 @@ TEST_F(BusyHospital, AFrameOfTheBusyView)
                 const ScreenPoint p = tile_to_view_pixel(0, t->x >> 8, t->y >> 8);
                 people_drawn += p.x >= 0 && p.x < 640 && p.y >= 0 && p.y < 432;
             }
-        if (!paused)
+        if (!paused) {
             EXPECT_GT(people_drawn, 100) << "the view shows the crowd";
+        }
         std::vector<double> frames;
         for (int f = 0; f < FRAMES; ++f) {
             const double t0 = thread_seconds();
