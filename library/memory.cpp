@@ -11,7 +11,10 @@
 
 namespace {
 
-void* runtime_allocate(size_t size) { return std::malloc(size); }
+// Zeroed by the runtime: a large block comes as fresh pages the system
+// zeroes when they are first touched, so the arena's pages that the game
+// never uses cost nothing at start-up.
+void* runtime_allocate(size_t size) { return std::calloc(1, size); }
 void runtime_release(void* address) { std::free(address); }
 
 GaMemoryState& state_storage()
@@ -110,7 +113,6 @@ uint8_t* ga_pool_allocate(GaMemoryPool& pool, const GaRuntimeAllocator& runtime,
         address = static_cast<uint8_t*>(runtime.allocate(rounded));
         if (!address)
             return nullptr;
-        std::memset(address, 0, rounded);
     }
     GaPoolRecord* r = take_free_record(pool.free_head, pool.used_head);
     r->address = address;

@@ -45,7 +45,7 @@ struct GaHeap {
 // The runtime's allocator as the pool sees it; tests replace it to make
 // large requests fail.
 struct GaRuntimeAllocator {
-    void* (*allocate)(size_t size);
+    void* (*allocate)(size_t size); // zeroed memory, or null
     void (*release)(void* address);
 };
 

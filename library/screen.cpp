@@ -177,6 +177,7 @@ int GaScreenSetup(int mode, int buffer_width, int buffer_height, const uint8_t* 
         GaPaletteSet(palette);
     s.mode_set = 1;
     s.set_up = 1;
+    ++s.video_writes;
     return 1;
 }
 
@@ -341,7 +342,11 @@ int GaScreenXorLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     return 1;
 }
 
-void ga_video_written() { platform::display().frame_changed(); }
+void ga_video_written()
+{
+    ++ga_screen().video_writes;
+    platform::display().frame_changed();
+}
 
 int GaScreenWaitVbi()
 {

@@ -67,6 +67,10 @@ struct GaScreen {
     uint8_t text_colour;
     int32_t pointer_deferred;
     int32_t mode_set;
+    // Counts the writes to video memory that ga_video_written reports, and
+    // the mode sets, so that a copy of what the screen holds can tell that
+    // it no longer holds it.
+    uint32_t video_writes;
 };
 
 #pragma pack(push, 1)

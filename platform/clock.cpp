@@ -25,19 +25,24 @@ class RealClock : public Clock {
 public:
     RealClock() : start_(std::chrono::steady_clock::now()) {}
 
-    uint32_t hundredths() override
-    {
-        pump();
-        auto elapsed = std::chrono::steady_clock::now() - start_;
-        return static_cast<uint32_t>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() / 10);
-    }
+    uint32_t hundredths() override { return static_cast<uint32_t>(milliseconds() / 10); }
 
     uint64_t milliseconds() override
     {
-        pump();
         auto elapsed = std::chrono::steady_clock::now() - start_;
-        return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+        const auto now = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+        // A frame reads the clock a dozen times within a millisecond or
+        // two: the window's events and the script's are taken once a
+        // millisecond, which no event can tell from every read. The
+        // network's transports, which a machine waiting for its peers reads
+        // the clock for, are served at every read.
+        if (now != pumped_at_) {
+            pumped_at_ = now;
+            pump();
+        } else {
+            pump_transports();
+        }
+        return now;
     }
 
     void sleep_ms(uint32_t ms) override
@@ -59,6 +64,7 @@ public:
 
 private:
     std::chrono::steady_clock::time_point start_;
+    uint64_t pumped_at_ = UINT64_MAX; // the millisecond of the last pump a read made
 };
 
 } // namespace

@@ -57,7 +57,8 @@ DisplayHolder& holder()
 } // namespace
 
 Display::Display(const DisplayConfig& config)
-    : config_(config), memory_(size_t{config.memory_kb} * 1024), window_(VIDEO_WINDOW_SIZE)
+    : config_(config), memory_(static_cast<uint8_t*>(std::calloc(size_t{config.memory_kb} * 1024, 1))),
+      memory_size_(memory_ ? size_t{config.memory_kb} * 1024 : 0), window_(VIDEO_WINDOW_SIZE)
 {
     if (config_.vesa_modes.size() > INFO_MAX_MODES)
         config_.vesa_modes.resize(INFO_MAX_MODES);
@@ -96,7 +97,7 @@ void Display::bios_set_mode(uint16_t mode)
     vesa_mode_ = 0;
     window_position_[0] = window_position_[1] = 0;
     if (!keep_memory)
-        std::fill(memory_.begin(), memory_.end(), 0);
+        clear_memory();
     load_window();
     if (mode == BIOS_MODE_320_200_8)
         set_graphics(320, 200);
@@ -172,7 +173,7 @@ uint16_t Display::vesa_set_mode(uint16_t mode)
     vesa_mode_ = m->mode;
     window_position_[0] = window_position_[1] = 0;
     if (!(mode & 0x8000))
-        std::fill(memory_.begin(), memory_.end(), 0);
+        clear_memory();
     load_window();
     set_graphics(m->width, m->height);
     frame_changed();
@@ -201,19 +202,28 @@ uint16_t Display::vesa_set_window(uint8_t window, uint16_t position)
 void Display::flush_window()
 {
     const size_t offset = vesa_mode_ ? size_t{window_position_[0]} * config_.granularity_kb * 1024 : 0;
-    if (offset >= memory_.size())
+    if (offset >= memory_size_)
         return;
-    const size_t n = std::min<size_t>(VIDEO_WINDOW_SIZE, memory_.size() - offset);
-    std::memcpy(memory_.data() + offset, window_.data(), n);
+    const size_t n = std::min<size_t>(VIDEO_WINDOW_SIZE, memory_size_ - offset);
+    std::memcpy(memory_.get() + offset, window_.data(), n);
+    memory_written_ = std::max(memory_written_, offset + n);
+}
+
+// Only the window ever writes video memory: what lies past the furthest it
+// wrote is still 0.
+void Display::clear_memory()
+{
+    std::fill(memory_.get(), memory_.get() + memory_written_, 0);
+    memory_written_ = 0;
 }
 
 void Display::load_window()
 {
     const size_t offset = vesa_mode_ ? size_t{window_position_[0]} * config_.granularity_kb * 1024 : 0;
     size_t n = 0;
-    if (offset < memory_.size()) {
-        n = std::min<size_t>(VIDEO_WINDOW_SIZE, memory_.size() - offset);
-        std::memcpy(window_.data(), memory_.data() + offset, n);
+    if (offset < memory_size_) {
+        n = std::min<size_t>(VIDEO_WINDOW_SIZE, memory_size_ - offset);
+        std::memcpy(window_.data(), memory_.get() + offset, n);
     }
     // Past the end of video memory the window reads 0.
     std::fill(window_.begin() + static_cast<long>(n), window_.end(), 0);
@@ -251,10 +261,10 @@ bool Display::take_frame_change()
 
 const uint8_t* Display::frame_pixels(size_t& count)
 {
-    count = std::min(static_cast<size_t>(width_) * height_, memory_.size());
+    count = std::min(static_cast<size_t>(width_) * height_, memory_size_);
     if (count > 0)
         flush_window();
-    return memory_.data();
+    return memory_.get();
 }
 
 bool Display::last_frame(std::vector<uint8_t>& pixels, int& width, int& height, uint8_t dac[768])

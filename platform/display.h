@@ -11,6 +11,7 @@
 // program put into video memory and marked with frame_changed().
 #pragma once
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -150,6 +151,7 @@ private:
     void set_text();
     void flush_window();
     void load_window();
+    void clear_memory();
     void keep_last_frame();
 
     DisplayConfig config_;
@@ -157,7 +159,14 @@ private:
     uint16_t vesa_mode_ = 0; // 0: a BIOS mode is in force
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint8_t> memory_;
+    // Zeroed by the runtime as its pages are first touched: a mode set
+    // clears only what the window wrote.
+    struct FreeBytes {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<uint8_t[], FreeBytes> memory_;
+    size_t memory_size_;
+    size_t memory_written_ = 0; // bytes from the start that may not be 0
     std::vector<uint8_t> window_;
     uint16_t window_position_[2] = {0, 0};
     uint32_t window_moves_ = 0;

@@ -1,5 +1,6 @@
 #include "platform/dosmem.h"
 
+#include <cstdlib>
 #include <vector>
 
 namespace platform {
@@ -13,7 +14,9 @@ struct Block {
 };
 
 struct DosMemory {
-    alignas(16) uint8_t bytes[DOS_MEMORY_SIZE];
+    // Zeroed by the runtime as pages are first touched (and 16-aligned), so
+    // that the memory no block uses costs nothing.
+    uint8_t* bytes = static_cast<uint8_t*>(std::calloc(DOS_MEMORY_SIZE, 1));
     std::vector<Block> blocks; // sorted by segment
     uint16_t next_selector = 0x100;
 };

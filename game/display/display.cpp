@@ -28,19 +28,6 @@ void screen_rows(GaDataTable (&list)[4])
     list[3] = GaDataTable{};
 }
 
-// Runs a box over the whole work buffer with the given draw flags.
-void whole_box(uint8_t colour, uint16_t flags)
-{
-    GaScreen& s = ga_screen();
-    if (!s.set_up || !s.work_buffer)
-        return;
-    const uint16_t saved = s.draw_flags;
-    s.draw_flags = flags;
-    GaScreenSetGraphicsWindow(0, 0, s.screen_width, s.screen_height);
-    GaFillBox(0, 0, s.screen_width, s.screen_height, colour);
-    s.draw_flags = saved;
-}
-
 } // namespace
 
 DisplayLayer& display_layer()
@@ -150,8 +137,17 @@ void display_fade_palette(const uint8_t* palette, int steps, int mode)
     GaPaletteFade(palette, steps, mode);
 }
 
-void display_shade_whole(uint8_t colour) { whole_box(colour, GA_DRAW_TRANSLUCENT); }
-void display_fill_whole(uint8_t colour) { whole_box(colour, 0); }
+void display_fill_whole(uint8_t colour)
+{
+    GaScreen& s = ga_screen();
+    if (!s.set_up || !s.work_buffer)
+        return;
+    const uint16_t saved = s.draw_flags;
+    s.draw_flags = 0;
+    GaScreenSetGraphicsWindow(0, 0, s.screen_width, s.screen_height);
+    GaFillBox(0, 0, s.screen_width, s.screen_height, colour);
+    s.draw_flags = saved;
+}
 
 void pointer_position(int& x, int& y)
 {

@@ -56,8 +56,7 @@ void display_write_palette(const uint8_t* palette);
 // Fades the display from its palette to `palette` (null: black) in `steps`
 // steps: all of them with mode 1, else one step per call.
 void display_fade_palette(const uint8_t* palette, int steps, int mode);
-// A translucent box over the whole work buffer, and a solid one.
-void display_shade_whole(uint8_t colour);
+// A solid box over the whole work buffer.
 void display_fill_whole(uint8_t colour);
 
 void pointer_position(int& x, int& y);

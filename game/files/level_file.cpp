@@ -60,6 +60,7 @@ void create_entrance_rooms(const LevelMap& m)
             room->door_cell_2 = cell;
             room->top_left_cell = cell;
             room->owner = static_cast<uint8_t>(p);
+            note_room_change();
             h->entrance_rooms[e] = static_cast<uint16_t>(cursor);
             ++cursor;
         }

@@ -19,6 +19,7 @@
 #include "game/session/net_pause.h"
 #include "game/settings/options.h"
 #include "game/settings/text.h"
+#include "game/shell/pause_shade.h"
 #include "game/shell/startup.h"
 #include "game/sim/outcome.h"
 #include "game/sim/sim_state.h"
@@ -64,7 +65,6 @@ constexpr int INFO_NETWORK = 2;
 constexpr int INFO_NET_MESSAGE = 3;
 constexpr int PALETTE_FADE_STEPS = 10;
 constexpr int WHOLE_FRAMES_AFTER_RESUME = 15;
-constexpr int PAUSE_SHADE_DIRTY_FRAMES = 3;
 constexpr uint32_t DRIFT_SEED_BITS = 0x00010001;
 constexpr int DRIFT_CELL = 64; // the map's middle, column and row
 
@@ -241,8 +241,7 @@ bool run_mode_handlers()
 void show_frame()
 {
     MainLoopState& m = main_loop_state();
-    const bool world_mode = m.mode == MODE_GAME || m.mode == MODE_GAME_MODAL;
-    if (world_mode && startup_state().video_mode == 13 && m.whole_frames == 0) {
+    if (frame_copies_dirty_cells_only()) {
         flip_dirty_cells();
         return;
     }
@@ -400,6 +399,13 @@ bool count_frame()
 }
 
 } // namespace
+
+bool frame_copies_dirty_cells_only()
+{
+    const MainLoopState& m = main_loop_state();
+    const bool world_mode = m.mode == MODE_GAME || m.mode == MODE_GAME_MODAL;
+    return world_mode && startup_state().video_mode == 13 && m.whole_frames == 0;
+}
 
 void enter_front_end_from_game(uint8_t front_end_step)
 {
@@ -612,19 +618,6 @@ void run_level_end()
     }
 }
 
-void draw_pause_shade()
-{
-    if (!game_clock().paused)
-        return;
-    display_shade_whole(interface_colours().shade);
-    // Marked as everything drawn during play is: at 640 x 480 the frame copy
-    // counts each cell down once, and the next frame must still find the
-    // view's cells dirty to put the floor and walls back under the shade
-    // rather than shade the shaded picture again.
-    mark_screen_dirty(0, 0, display_width(), display_height(), PAUSE_SHADE_DIRTY_FRAMES);
-    request_window_redraw();
-}
-
 void check_display_active()
 {
     if (!is_network_game())
@@ -694,6 +687,9 @@ bool run_frame()
     MainLoopState& m = main_loop_state();
     m.frame_time = GaTimerMilliseconds();
     m.modifiers = read_modifier_keys();
+    // Before anything draws, and before a resolution change moves the
+    // buffer's rows.
+    lift_pause_shade();
 
     if (m.pending_resolution) {
         if (!change_resolution(m.pending_resolution))

@@ -53,6 +53,11 @@ bool change_resolution(int mode);
 // The frame's tick, in a mode that simulates: a loaded game first takes the
 // world's step its saved frame still owed, then game_tick.
 void frame_tick();
+
+// The frame is shown by copying only its dirty cells (the game's screens at
+// 640 x 480 with no whole frames pending), not whole.
+bool frame_copies_dirty_cells_only();
+
 // The world step after the frame is shown, when the frame's tick came: the
 // things and the blueprints, and at the maximum speed or for a single extra
 // tick two more steps with their ticks.
@@ -64,7 +69,6 @@ void enter_front_end_from_game(uint8_t front_end_step);
 
 void run_fullscreen_dialog();
 void run_level_end();
-void draw_pause_shade();
 void check_display_active();
 void network_wait_step(bool draw);
 void show_pending_info_box();

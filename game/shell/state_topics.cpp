@@ -39,6 +39,7 @@
 #include "game/settings/player_details.h"
 #include "game/settings/text.h"
 #include "game/shell/main_loop.h"
+#include "game/shell/pause_shade.h"
 #include "game/shell/startup.h"
 #include "game/sim/sim_topics.h"
 #include "game/sound/ambient_sound.h"
@@ -113,6 +114,7 @@ uint32_t hash_shared_flags(uint32_t hash)
 constexpr StateTopic TOPICS_ABOVE_SIM[] = {
     state_topic<view_state>("world view", view_state_reset),
     state_topic<dirty_grid>("dirty cells", dirty_grid_reset),
+    state_topic<shown_cells>("cells on the screen", shown_cells_reset),
     state_topic<pixel_buffer>("pixel buffer", pixel_buffer_reset),
     state_topic<wave_state>("wave", wave_state_reset),
     state_topic<zoom_box_state>("zoom boxes", zoom_box_state_reset),
@@ -171,6 +173,7 @@ constexpr StateTopic TOPICS_ABOVE_SIM[] = {
     state_topic<install_settings>("install settings", install_settings_reset),
     state_topic<calendar_steps>("calendar steps", calendar_steps_reset),
     state_topic<main_loop_state>("main loop", main_loop_state_reset),
+    state_topic<pause_shade>("pause shade", pause_shade_reset),
     state_topic<startup_state>("start-up", startup_state_reset),
     state_topic<text_reader_state>("text reader", text_reader_state_reset),
     state_topic<front_end_state>("front end", front_end_state_reset),

@@ -1,6 +1,9 @@
 #include "game/sim/needs.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "game/core/players.h"
 #include "game/core/random.h"
@@ -20,6 +23,7 @@
 #include "game/world/rooms.h"
 #include "game/world/scripts.h"
 #include "game/world/status_icons.h"
+#include "game/world/thing_pass.h"
 #include "game/world/things.h"
 #include "game/world/walk_states.h"
 
@@ -84,6 +88,97 @@ bool idle_row_allowed(const Thing& t, const IdleActionRow& row)
 
 bool room_or_blueprint_cell(int cell) { return room_number_at_tile(cell) != 0 || on_blueprint_floor(cell); }
 
+namespace {
+
+// The player's radiators as the heat rule walks them (the list of the kind,
+// at most once round the thing table): for each, its column and row and
+// RADIATOR_IN_CORRIDOR when it stands outside every room, or 0 for one that
+// warms no corridor. The count walked.
+constexpr uint32_t RADIATOR_IN_CORRIDOR = 0x10000;
+int walk_radiators(int player, uint32_t* out)
+{
+    int n = 0;
+    uint16_t radiator = random_object_of_kind(OBJECT_RADIATOR, 0, 0, player);
+    for (int guard = 0; radiator != 0 && guard < MAX_THINGS; ++guard) {
+        const Thing* o = thing_record(radiator);
+        out[n++] = o && o->object.room == 0
+                       ? static_cast<uint32_t>(o->x >> 8) | static_cast<uint32_t>(o->y >> 8) << 8 | RADIATOR_IN_CORRIDOR
+                       : 0;
+        radiator = next_object_of_kind(radiator);
+    }
+    return n;
+}
+
+// The warmth that one radiator gives a cell dx, dy away from it.
+int radiator_heat(int level, int dx, int dy)
+{
+    return dx <= RADIATOR_REACH && dy <= RADIATOR_REACH && dx + dy > 0 ? level / (dx + dy) : 0;
+}
+
+// The corridor warmth at column x, row y from the walked radiators.
+int corridor_heat_of(const uint32_t* radiators, int count, int level, int x, int y)
+{
+    int heat = 0;
+    for (int i = 0; i < count; ++i)
+        if (radiators[i] & RADIATOR_IN_CORRIDOR)
+            heat += radiator_heat(level, std::abs(static_cast<int>(radiators[i] & 0xFF) - x),
+                                  std::abs(static_cast<int>(radiators[i] >> 8 & 0xFF) - y));
+    return heat;
+}
+
+// One hospital's corridor warmth of every cell of the map, kept during a
+// thing pass (game/world/thing_pass.h): within a pass no radiator is put
+// down, taken up or moved, and the heating level stays. It is derived from
+// the things and the hospital's record alone and is neither saved nor
+// hashed.
+struct CorridorHeat {
+    int32_t heat[MAP_CELLS];
+    uint32_t radiators[MAX_THINGS]; // the walk it was made from
+    int count = 0;
+    int level = 0;
+    uint32_t checked_in = 0; // the pass that last found it up to date
+};
+
+CorridorHeat& corridor_heat(int player)
+{
+    static CorridorHeat tables[MAX_PLAYERS];
+    return tables[player];
+}
+
+void fill_corridor_heat(CorridorHeat& c)
+{
+    std::fill(std::begin(c.heat), std::end(c.heat), 0);
+    for (int i = 0; i < c.count; ++i) {
+        if (!(c.radiators[i] & RADIATOR_IN_CORRIDOR))
+            continue;
+        const int rx = static_cast<int>(c.radiators[i] & 0xFF);
+        const int ry = static_cast<int>(c.radiators[i] >> 8 & 0xFF);
+        for (int y = std::max(ry - RADIATOR_REACH, 0); y <= std::min(ry + RADIATOR_REACH, MAP_SIZE - 1); ++y)
+            for (int x = std::max(rx - RADIATOR_REACH, 0); x <= std::min(rx + RADIATOR_REACH, MAP_SIZE - 1); ++x)
+                c.heat[cell_index(x, y)] += radiator_heat(c.level, std::abs(rx - x), std::abs(ry - y));
+    }
+}
+
+// The table of the player brought up to date, once a pass.
+const CorridorHeat& corridor_heat_for_pass(int player, int level, uint32_t pass)
+{
+    CorridorHeat& c = corridor_heat(player);
+    if (c.checked_in == pass)
+        return c;
+    static uint32_t walked[MAX_THINGS];
+    const int n = walk_radiators(player, walked);
+    if (n != c.count || level != c.level || !std::equal(walked, walked + n, c.radiators)) {
+        std::copy(walked, walked + n, c.radiators);
+        c.count = n;
+        c.level = level;
+        fill_corridor_heat(c);
+    }
+    c.checked_in = pass;
+    return c;
+}
+
+} // namespace
+
 int local_heat(uint16_t person)
 {
     const Thing* t = thing_record(person);
@@ -98,20 +193,25 @@ int local_heat(uint16_t person)
         const int area = r ? r->width * r->height : 0;
         return area > 0 ? r->heater_count * ROOM_HEAT / area : 0;
     }
-    int heat = 0;
     const int x = t->x >> 8;
     const int y = t->y >> 8;
-    uint16_t radiator = random_object_of_kind(OBJECT_RADIATOR, 0, 0, t->owner);
-    for (int guard = 0; radiator != 0 && guard < MAX_THINGS; ++guard) {
-        if (const Thing* o = thing_record(radiator); o && o->object.room == 0) {
-            const int dx = std::abs((o->x >> 8) - x);
-            const int dy = std::abs((o->y >> 8) - y);
-            if (dx <= RADIATOR_REACH && dy <= RADIATOR_REACH && dx + dy > 0)
-                heat += level / (dx + dy);
+    const uint32_t pass = thing_pass();
+    if (pass != 0 && x < MAP_SIZE && y < MAP_SIZE) {
+        const int heat = corridor_heat_for_pass(t->owner, level, pass).heat[cell_index(x, y)];
+#ifndef NDEBUG
+        // A build with checks walks the radiators as well and stops the
+        // program when the two differ: a radiator put down, taken up or
+        // moved during a pass.
+        static uint32_t walked[MAX_THINGS];
+        if (heat != corridor_heat_of(walked, walk_radiators(t->owner, walked), level, x, y)) {
+            std::fprintf(stderr, "needs: the radiators changed during a thing pass\n");
+            std::abort();
         }
-        radiator = next_object_of_kind(radiator);
+#endif
+        return heat;
     }
-    return heat;
+    static uint32_t walked[MAX_THINGS];
+    return corridor_heat_of(walked, walk_radiators(t->owner, walked), level, x, y);
 }
 
 void warmth_need(uint16_t person)

@@ -55,6 +55,32 @@ void copy_run(int r, int first, int end, int& selected)
     }
 }
 
+// The cell's rows in the work buffer and in the copy of what the screen
+// holds are the same: true when they are.
+bool cell_shown(const ShownCells& shown, int column, int row)
+{
+    const GaScreen& s = ga_screen();
+    const size_t stride = static_cast<size_t>(s.buffer_width);
+    for (int y = row * DIRTY_CELL_SIZE; y < (row + 1) * DIRTY_CELL_SIZE; ++y) {
+        const size_t at = static_cast<size_t>(y) * stride + static_cast<size_t>(column * DIRTY_CELL_SIZE);
+        if (std::memcmp(s.work_buffer + at, shown.pixels + at, DIRTY_CELL_SIZE) != 0)
+            return false;
+    }
+    return true;
+}
+
+void keep_shown(ShownCells& shown, int first, int end, int row)
+{
+    const GaScreen& s = ga_screen();
+    const size_t stride = static_cast<size_t>(s.buffer_width);
+    for (int y = row * DIRTY_CELL_SIZE; y < (row + 1) * DIRTY_CELL_SIZE; ++y) {
+        const size_t at = static_cast<size_t>(y) * stride + static_cast<size_t>(first * DIRTY_CELL_SIZE);
+        std::memcpy(shown.pixels + at, s.work_buffer + at, static_cast<size_t>((end - first) * DIRTY_CELL_SIZE));
+    }
+    for (int c = first; c < end; ++c)
+        shown.known[c * DIRTY_ROWS + row] = 1;
+}
+
 ViewRect cell_rect(int column, int row)
 {
     return ViewRect{column * DIRTY_CELL_SIZE, row * DIRTY_CELL_SIZE, (column + 1) * DIRTY_CELL_SIZE,
@@ -70,6 +96,14 @@ DirtyGrid& dirty_grid()
 }
 
 void dirty_grid_reset() { dirty_grid() = DirtyGrid{}; }
+
+ShownCells& shown_cells()
+{
+    static ShownCells shown;
+    return shown;
+}
+
+void shown_cells_reset() { std::memset(&shown_cells(), 0, sizeof(ShownCells)); }
 
 uint8_t& dirty_count(int column, int row)
 {
@@ -110,20 +144,36 @@ void copy_dirty_cells()
     const int rows = std::min({s.screen_height, s.buffer_height, DIRTY_ROWS * DIRTY_CELL_SIZE}) / DIRTY_CELL_SIZE;
     const int columns =
         std::min({s.screen_width, s.buffer_width, (DIRTY_COLUMNS - 1) * DIRTY_CELL_SIZE}) / DIRTY_CELL_SIZE;
+    ShownCells& shown = shown_cells();
+    // Another write to video memory since the last copy, or rows of
+    // another width: nothing of the screen is known.
+    const bool fits = static_cast<size_t>(s.buffer_width) * static_cast<size_t>(rows * DIRTY_CELL_SIZE) <=
+                      sizeof ShownCells::pixels;
+    if (shown.writes != s.video_writes || shown.width != s.buffer_width || !fits)
+        std::memset(shown.known, 0, sizeof shown.known);
     int selected = NO_BANK;
     for (int r = 0; r < rows; ++r) {
         int c = 0;
         while (c < columns) {
-            if (!dirty_count(c, r)) {
+            // A cell drawn again as the screen shows it is counted down and
+            // left out.
+            if (!dirty_count(c, r) || (shown.known[c * DIRTY_ROWS + r] && cell_shown(shown, c, r))) {
+                if (dirty_count(c, r))
+                    --dirty_count(c, r);
                 ++c;
                 continue;
             }
             const int first = c;
-            for (; c < columns && dirty_count(c, r); ++c)
+            for (; c < columns && dirty_count(c, r) && !(shown.known[c * DIRTY_ROWS + r] && cell_shown(shown, c, r));
+                 ++c)
                 --dirty_count(c, r);
             copy_run(r, first, c, selected);
+            if (fits)
+                keep_shown(shown, first, c, r);
         }
     }
+    shown.writes = s.video_writes;
+    shown.width = s.buffer_width;
 }
 
 uint8_t* background_screen() { return area_data(AREA_B_SCREEN); }

@@ -20,6 +20,20 @@ struct DirtyGrid {
 
 DirtyGrid& dirty_grid();
 void dirty_grid_reset();
+
+// What the screen holds of each cell as the frame copy last wrote it, so
+// that a cell drawn again with the same pixels (a still picture is drawn
+// every frame) is left out of the copy and the display sees nothing new.
+// Every other write to video memory (a whole frame, a movie, a mode set)
+// leaves it knowing nothing.
+struct ShownCells {
+    uint8_t pixels[640 * 480]; // at the work buffer's places
+    uint8_t known[DIRTY_COLUMNS * DIRTY_ROWS];
+    uint32_t writes; // GaScreen::video_writes after the copy that kept them
+    int32_t width;   // the buffer width they were kept at
+};
+ShownCells& shown_cells();
+void shown_cells_reset();
 uint8_t& dirty_count(int column, int row);
 
 // Sets the count of every cell from (x1 / 32, y1 / 32) to (x2 / 32, y2 / 32),
@@ -29,7 +43,8 @@ void mark_screen_dirty(int x1, int y1, int x2, int y2, int count);
 // The pointer into the work buffer, the dirty cells to the screen, the
 // pointer out again.
 void flip_dirty_cells();
-// Copies the dirty cells to video memory in runs, counting each down.
+// Copies the dirty cells to video memory in runs, counting each down; a
+// cell that shows on the screen as it is drawn now is only counted down.
 void copy_dirty_cells();
 
 // The background screen (screen width x screen height bytes); null until

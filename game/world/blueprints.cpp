@@ -509,6 +509,7 @@ int confirm_blueprint(int player)
     room->top_left_cell = static_cast<uint16_t>(cell_index(r.x1, r.y1));
     room->width = static_cast<uint8_t>(r.width());
     room->height = static_cast<uint8_t>(r.height());
+    note_room_change();
     simulation_hooks().clear_rat_holes_in_area(player, r.x1, r.y1, r.width(), r.height());
     mark_blueprint_outline(player, 1);
     b->build_state = STAGE_OUTLINED;

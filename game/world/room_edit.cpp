@@ -254,6 +254,7 @@ void clear_room_for_rebuild(int player)
     r->door_cell_2 = 0;
     r->width = 0;
     r->height = 0;
+    note_room_change();
     r->state = ROOM_BUILDING;
     if (local) {
         interface_hooks().set_build_mode(BUILD_MODE_MARK_OUT);
@@ -315,6 +316,7 @@ void free_room_record(Room& r, uint16_t room)
     send_queue_away(room);
     forget_diseases_for_room(room);
     std::memset(&r, 0, sizeof r);
+    note_room_change();
 }
 
 } // namespace

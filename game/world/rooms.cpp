@@ -1,6 +1,8 @@
 #include "game/world/rooms.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
@@ -12,6 +14,7 @@
 #include "game/world/map.h"
 #include "game/world/objects.h"
 #include "game/world/staff_calls.h"
+#include "game/world/thing_pass.h"
 
 namespace {
 
@@ -153,17 +156,110 @@ Room* room_record(int index)
     return rooms + index;
 }
 
-int room_number_at_tile(int cell)
+namespace {
+
+// The first room whose rectangle holds the cell, read from the records.
+int search_room_rectangles(const Room* rooms, int cell)
 {
-    const Room* rooms = room_table();
-    if (!rooms || !cell_on_map(cell))
-        return 0;
     const int column = cell_column(cell);
     const int row = cell_row(cell);
     for (int i = 1; i < MAX_ROOMS; ++i)
         if (rooms[i].kind != 0 && rect_holds(rooms[i], column, row))
             return i;
     return 0;
+}
+
+// What of a record decides the cells it holds: its rectangle, while its
+// kind is not 0.
+struct RoomRectangle {
+    uint16_t top_left_cell;
+    uint8_t width;
+    uint8_t height;
+    bool operator==(const RoomRectangle&) const = default;
+};
+
+RoomRectangle rectangle_of(const Room& r)
+{
+    return r.kind != 0 ? RoomRectangle{r.top_left_cell, r.width, r.height} : RoomRectangle{};
+}
+
+// The room of every cell, as the search of the rectangles answers, kept
+// during a thing pass (game/world/thing_pass.h). It is derived from the
+// records alone and is neither saved nor hashed.
+struct RoomCells {
+    uint8_t room[MAP_CELLS];
+    RoomRectangle rectangles[MAX_ROOMS]; // what `room` was made from
+    const Room* rooms = nullptr;         // the area it was made from
+    uint32_t checked_in = 0;             // the pass that last found it up to date
+};
+static_assert(MAX_ROOMS <= 256);
+
+RoomCells& room_cells()
+{
+    static RoomCells cells;
+    return cells;
+}
+
+void fill_room_cells(RoomCells& c, const Room* rooms)
+{
+    std::memset(c.room, 0, sizeof c.room);
+    // The last record first, so that where two rectangles overlap the
+    // lower index stays, as the search finds it first.
+    for (int i = MAX_ROOMS - 1; i >= 1; --i) {
+        const RoomRectangle r = c.rectangles[i];
+        const int left = cell_column(r.top_left_cell);
+        const int top = cell_row(r.top_left_cell);
+        const int right = std::min(left + r.width, MAP_SIZE);
+        const int bottom = std::min(top + r.height, MAP_SIZE);
+        for (int y = top; y < bottom; ++y)
+            std::memset(c.room + cell_index(left, y), i, static_cast<size_t>(std::max(right - left, 0)));
+    }
+    c.rooms = rooms;
+}
+
+// The table brought up to date with the records, once a pass (and again
+// after note_room_change).
+const uint8_t* room_cells_for_pass(const Room* rooms, uint32_t pass)
+{
+    RoomCells& c = room_cells();
+    if (c.checked_in == pass)
+        return c.room;
+    bool same = c.rooms == rooms;
+    for (int i = 1; i < MAX_ROOMS; ++i) {
+        const RoomRectangle r = rectangle_of(rooms[i]);
+        same = same && r == c.rectangles[i];
+        c.rectangles[i] = r;
+    }
+    if (!same)
+        fill_room_cells(c, rooms);
+    c.checked_in = pass;
+    return c.room;
+}
+
+} // namespace
+
+void note_room_change() { room_cells().checked_in = 0; }
+
+int room_number_at_tile(int cell)
+{
+    const Room* rooms = room_table();
+    if (!rooms || !cell_on_map(cell))
+        return 0;
+    const uint32_t pass = thing_pass();
+    if (pass == 0)
+        return search_room_rectangles(rooms, cell);
+    const int room = room_cells_for_pass(rooms, pass)[cell];
+#ifndef NDEBUG
+    // A build with checks searches as well and stops the program when the
+    // two differ: a writer of a room's kind or rectangle that did not call
+    // note_room_change during a pass.
+    if (room != search_room_rectangles(rooms, cell)) {
+        std::fprintf(stderr, "rooms: the room of cell %d changed during a thing pass without note_room_change\n",
+                     cell);
+        std::abort();
+    }
+#endif
+    return room;
 }
 
 Room* room_at_tile(int cell)
@@ -214,6 +310,7 @@ uint16_t allocate_room(int player, int kind)
     r.state = ROOM_BUILDING;
     r.built_tick = static_cast<int32_t>(game_clock().tick);
     r.queue_limit = 6;
+    note_room_change();
     note_diseases_for_room(static_cast<uint16_t>(index));
     return static_cast<uint16_t>(index);
 }
@@ -232,6 +329,7 @@ uint16_t allocate_special_room(int player)
     r.state = ROOM_READY;
     r.owner = static_cast<uint8_t>(player);
     r.queue_limit = 20;
+    note_room_change();
     return static_cast<uint16_t>(index);
 }
 

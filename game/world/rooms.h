@@ -137,8 +137,13 @@ inline bool room_index_ok(int index) { return index > 0 && index < MAX_ROOMS; }
 
 // The first room whose rectangle holds the cell, or null.
 Room* room_at_tile(int cell);
-// Its index, 0 when none.
+// Its index, 0 when none. During a thing pass (game/world/thing_pass.h) the
+// answer comes from a table of the room of every cell.
 int room_number_at_tile(int cell);
+// Every writer that frees or takes a record (its kind to or from 0) or moves
+// a record's rectangle calls it, so that the table is checked against the
+// records again.
+void note_room_change();
 // The cell a person walks to on the way out of the room: the one just inside
 // the door (routes never cross a door's edge; the door beside it is passed
 // from there); the outside cell for a room that records no inside one.

@@ -19,6 +19,7 @@
 #include "game/world/simulation_hooks.h"
 #include "game/world/staff_wander.h"
 #include "game/world/status_icons.h"
+#include "game/world/thing_pass.h"
 #include "game/world/things.h"
 #include "game/world/walk_states.h"
 
@@ -147,6 +148,7 @@ void thing_handlers_reset()
 
 void update_things(int first, int end)
 {
+    const ThingPass pass;
     const RoutingPass routing_pass;
     loop_state.things_updated = 0;
     loop_state.debris = 0;

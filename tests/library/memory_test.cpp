@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -143,7 +145,7 @@ struct LimitedRuntime {
     static void* allocate(size_t size)
     {
         requests.push_back(size);
-        return size <= limit ? std::malloc(size) : nullptr;
+        return size <= limit ? std::calloc(1, size) : nullptr;
     }
     static void release(void* p) { std::free(p); }
 };
@@ -273,6 +275,26 @@ TEST_F(MemorySetupTest, PoolHoldsAHundredBlocks)
     EXPECT_EQ(ga_pool_release(s.pool, s.runtime, nullptr), 1);
     EXPECT_EQ(ga_pool_release(s.pool, s.runtime, blocks[3]), 1);
     EXPECT_NE(ga_pool_allocate(s.pool, s.runtime, 7, false), nullptr);
+}
+
+// The default runtime's blocks come zeroed without the pool clearing them:
+// a block taken where a written one was given back reads 0 throughout.
+TEST(MemoryPool, OrdinaryBlocksComeZeroedFromTheDefaultRuntime)
+{
+    GaMemoryPool pool{};
+    ga_pool_init(pool);
+    const GaRuntimeAllocator runtime = GaMemoryDefaultRuntimeAllocator();
+    for (const uint32_t size : {100u, 70000u}) {
+        uint8_t* written = ga_pool_allocate(pool, runtime, size, false);
+        ASSERT_NE(written, nullptr);
+        std::memset(written, 0xA5, size);
+        ASSERT_EQ(ga_pool_release(pool, runtime, written), 1);
+        const uint8_t* fresh = ga_pool_allocate(pool, runtime, size, false);
+        ASSERT_NE(fresh, nullptr);
+        const uint32_t rounded = (size + 31) & ~31u;
+        EXPECT_EQ(std::count(fresh, fresh + rounded, 0), static_cast<std::ptrdiff_t>(rounded)) << size;
+        ga_pool_release(pool, runtime, const_cast<uint8_t*>(fresh));
+    }
 }
 
 TEST(MemoryCopy, CopiesForwardsSoALowerOverlappingDestinationWorks)

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include "platform/display.h"
 #include "platform/input.h"
 
@@ -16,6 +20,7 @@
 #include "game/session/net_pause.h"
 #include "game/settings/options.h"
 #include "game/shell/main_loop.h"
+#include "game/shell/pause_shade.h"
 #include "game/shell/startup.h"
 #include "game/ui/panel/tutorial.h"
 #include "game/ui/window_system.h"
@@ -350,22 +355,69 @@ TEST_F(MainLoopTest, WorldModesAt640CopyOnlyDirtyCells)
     }
 }
 
-// While paused every frame shades the picture; at 640 x 480 the frame copy
-// counts each cell down once, and the next frame's view must still find its
-// cells dirty so that the floor and walls are put back before the shade,
-// else the shade falls on the last shaded picture until the floor is black.
-TEST_F(MainLoopTest, ThePauseShadeLeavesEveryCellDirtyPastTheFrameCopy)
+// The pause shade falls on each pixel once. A paused frame shades the
+// cells it copies; the next frame gets their pixels as drawn back before
+// anything draws, so a cell drawn again in part (a box over a corner of it)
+// is shaded from the picture itself, a cell nothing draws keeps its shaded
+// picture on the screen, and a still paused picture copies nothing. Once
+// unpaused the picture goes to the screen unshaded.
+TEST_F(MainLoopTest, ThePauseShadeFallsOnEachPixelOnce)
 {
     ASSERT_TRUE(set_video_mode(nullptr, 13));
-    ASSERT_NE(ga_screen().video_memory, nullptr);
+    GaScreen& s = ga_screen();
+    ASSERT_NE(s.video_memory, nullptr);
+    // A translucency table whose every row darkens: x to x / 2 + 3, which
+    // shaded twice is another colour for nearly every x.
+    std::vector<uint8_t> table(65536);
+    for (size_t i = 0; i < table.size(); ++i)
+        table[i] = static_cast<uint8_t>((i & 0xFF) / 2 + 3);
+    uint8_t* const kept_table = s.translucency_table;
+    s.translucency_table = table.data();
+    std::vector<uint8_t> picture(640 * 480);
+    for (size_t i = 0; i < picture.size(); ++i)
+        picture[i] = static_cast<uint8_t>(i * 7 + i / 640 * 3);
+    std::copy(picture.begin(), picture.end(), s.work_buffer);
+    const auto shaded = [&table](const std::vector<uint8_t>& p) {
+        std::vector<uint8_t> out(p.size());
+        for (size_t i = 0; i < p.size(); ++i)
+            out[i] = table[p[i]];
+        return out;
+    };
+    const auto box = [&picture, &s] {
+        for (int y = 40; y < 50; ++y)
+            for (int x = 40; x < 50; ++x)
+                picture[static_cast<size_t>(y) * 640 + x] = s.work_buffer[y * 640 + x] = 200;
+        mark_screen_dirty(40, 40, 50, 50, 3);
+    };
+    const auto frame = [](const std::function<void()>& draw) {
+        ++main_loop_state().frame_count;
+        lift_pause_shade();
+        draw();
+        draw_pause_shade();
+        copy_dirty_cells();
+        return platform::display().frame();
+    };
     dirty_grid_reset();
     game_clock().paused = 1;
-    draw_pause_shade();
-    copy_dirty_cells();
-    for (int row = 0; row < 480 / DIRTY_CELL_SIZE; ++row)
-        for (int column = 0; column < 640 / DIRTY_CELL_SIZE; ++column)
-            ASSERT_GT(dirty_count(column, row), 0) << column << "," << row;
+    EXPECT_TRUE(frame([] {}) == shaded(picture)) << "the first paused frame shades the whole picture";
+    // (The box goes into the picture when the frame draws it.)
+    std::vector<uint8_t> shown = frame(box);
+    EXPECT_TRUE(shown == shaded(picture)) << "a box drawn on the picture, shaded once";
+    for (int n = 0; n < 3; ++n) {
+        shown = frame(box);
+        EXPECT_TRUE(shown == shaded(picture)) << "the box drawn again, frame " << n;
+    }
+    for (int n = 0; n < 3; ++n)
+        frame([] {});
+    const uint32_t writes = s.video_writes;
+    EXPECT_TRUE(frame([] {}) == shaded(picture));
+    EXPECT_EQ(s.video_writes, writes) << "a still paused picture copies nothing";
+    EXPECT_TRUE(std::equal(picture.begin(), picture.end(), s.work_buffer,
+                           [&table](uint8_t drawn, uint8_t buffer) { return table[drawn] == buffer; }))
+        << "what the pointer is drawn over is the shaded picture, copied or not";
     game_clock().paused = 0;
+    EXPECT_TRUE(frame([] {}) == picture) << "unpaused, the picture as drawn";
+    s.translucency_table = kept_table;
 }
 
 TEST_F(MainLoopTest, PaletteRequestsInOrder)

@@ -19,6 +19,7 @@
 #include "game/world/staff_calls.h"
 #include "game/world/scripts.h"
 #include "game/world/status_icons.h"
+#include "game/world/thing_pass.h"
 #include "game/world/things.h"
 #include "tests/world/world_fixture.h"
 
@@ -181,7 +182,46 @@ TEST_F(PatientStatesTest, LocalHeatFromRadiatorsAndRooms)
             enter_room(5, p);
         }
         EXPECT_EQ(local_heat(p), c.heat) << c.what;
+        const ThingPass pass;
+        EXPECT_EQ(local_heat(p), c.heat) << c.what << ", during a thing pass";
     }
+}
+
+// The corridor warmth kept during a thing pass: the sum of the radiators'
+// shares, those in rooms and beyond the reach left out, near the map's edge
+// and for a patient off the map as the radiators give it; a radiator put
+// down and a heating level changed between passes count from the next pass.
+TEST_F(PatientStatesTest, CorridorWarmthDuringAPassFollowsTheRadiatorsFromPassToPass)
+{
+    rodadezi_record(0)->heating_level = 6;
+    make_room(5, 12, 0, 0, 0, 4, 4);
+    const uint16_t in_room = object_at(44, 2, 1);
+    thing_record(in_room)->object.room = 5;
+    object_at(44, 2, 2);   // 60 / 1 at (2, 3)
+    object_at(44, 5, 6);   // 60 / 6 at (2, 3)
+    object_at(44, 10, 4);  // 60 / 9 at (2, 3)
+    object_at(44, 11, 3);  // beyond the reach of (2, 3)
+    object_at(44, 2, 3, 1); // another hospital's
+    object_at(44, 125, 3); // 60 / 5 for the patient off the map
+    const uint16_t edge = patient_at(2, 3, PATIENT_WALK);
+    const uint16_t far = patient_at(60, 60, PATIENT_WALK);
+    const uint16_t off = patient_at(20, 20, PATIENT_WALK);
+    thing_record(off)->x = 130 * 256; // past the map's last column
+    thing_record(off)->y = 3 * 256;
+    const int edge_heat = 60 + 10 + 6;
+    EXPECT_EQ(local_heat(edge), edge_heat);
+    {
+        const ThingPass pass;
+        EXPECT_EQ(local_heat(edge), edge_heat);
+        EXPECT_EQ(local_heat(far), 0);
+        EXPECT_EQ(local_heat(off), 12);
+    }
+    object_at(44, 60, 62);
+    rodadezi_record(0)->heating_level = 3;
+    const ThingPass pass;
+    EXPECT_EQ(local_heat(edge), 30 + 5 + 3);
+    EXPECT_EQ(local_heat(far), 15);
+    EXPECT_EQ(local_heat(off), 6);
 }
 
 TEST_F(PatientStatesTest, ARoomWithoutWidthOrHeightAddsNoHeat)

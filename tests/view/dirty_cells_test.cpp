@@ -88,6 +88,14 @@ struct FrameCopyTest : ViewTest {
             work[i] = static_cast<uint8_t>((i * 7 + i / 640 * 13 + static_cast<size_t>(frame) * 31) % 251 + 1);
     }
 
+    // The work buffer shown whole, as the screens other than the game's
+    // show it.
+    void display_whole_frame()
+    {
+        GaScreenSwap();
+        shown = platform::display().frame();
+    }
+
     // Flips and checks the display against the model: the cells that were
     // dirty show the work buffer, every other cell what it showed before.
     // The cells copied.
@@ -163,6 +171,41 @@ TEST_F(FrameCopyTest, ACopyOfCellsTellsTheDisplayTheFrameChanged)
         copy_dirty_cells();
         EXPECT_EQ(watched.frame_change_pending(), copies) << copies;
     }
+}
+
+// A still picture is drawn again every frame: a cell marked with the
+// pixels the screen shows from the last copy is counted down but not
+// copied, so the display sees no change. A pixel drawn otherwise is copied,
+// and after anything else wrote video memory (a whole frame here) every
+// marked cell is copied again.
+TEST_F(FrameCopyTest, ACellDrawnAgainAsTheScreenShowsItIsOnlyCountedDown)
+{
+    struct WatchedDisplay : platform::Display {
+        using platform::Display::take_frame_change;
+    };
+    auto d = std::make_unique<WatchedDisplay>();
+    WatchedDisplay& watched = *d;
+    platform::set_display(std::move(d));
+    set_mode(MODE_640_480_8, 640, 480);
+    shown = platform::display().frame();
+    draw_new_picture();
+    const auto copy = [&](bool copies, const char* what) {
+        mark_screen_dirty(100, 100, 120, 110, 2);
+        watched.take_frame_change();
+        EXPECT_EQ(flip_and_check().size(), 1u) << what;
+        EXPECT_EQ(dirty_count(3, 3), 1) << what;
+        EXPECT_EQ(watched.frame_change_pending(), copies) << what;
+    };
+    copy(true, "the first copy");
+    copy(false, "the same pixels again");
+    work[100 * 640 + 101] ^= 1;
+    copy(true, "one pixel changed");
+    copy(false, "that pixel kept");
+    const std::vector<uint8_t> kept = work;
+    draw_new_picture();
+    display_whole_frame();
+    work = kept;
+    copy(true, "after the whole frame");
 }
 
 TEST_F(FrameCopyTest, RunsAcrossBankBordersLandWithoutASeam)

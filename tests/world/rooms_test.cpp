@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "game/world/blueprints.h"
+#include "game/world/thing_pass.h"
 #include "game/world/world_topics.h"
 #include "tests/world/world_fixture.h"
 
@@ -11,26 +13,76 @@ namespace {
 
 using RoomsTest = WorldTest;
 
+// The same answers outside a thing pass (the rectangles searched) and in
+// one (the table of the room of each cell, which the writers' notes keep
+// up to date).
 TEST_F(RoomsTest, RoomAtTileByRectangles)
 {
-    make_room(3, 7, 0, 10, 20, 4, 3);
-    struct Case {
-        int column, row, room;
-    };
-    const Case cases[] = {{10, 20, 3}, {13, 20, 3}, {14, 20, 0}, {9, 20, 0},
-                          {13, 22, 3}, {13, 23, 0}, {10, 19, 0}, {0, 0, 0}};
-    for (const Case& c : cases) {
-        EXPECT_EQ(room_number_at_tile(cell_index(c.column, c.row)), c.room) << c.column << "," << c.row;
-        EXPECT_EQ(room_at_tile(cell_index(c.column, c.row)), c.room ? room_record(c.room) : nullptr);
+    for (const bool in_pass : {false, true}) {
+        std::optional<ThingPass> pass;
+        if (in_pass)
+            pass.emplace();
+        for (int i = 1; i < MAX_ROOMS; ++i)
+            room_record(i)->kind = 0;
+        note_room_change();
+        make_room(3, 7, 0, 10, 20, 4, 3);
+        note_room_change();
+        struct Case {
+            int column, row, room;
+        };
+        const Case cases[] = {{10, 20, 3}, {13, 20, 3}, {14, 20, 0}, {9, 20, 0},
+                              {13, 22, 3}, {13, 23, 0}, {10, 19, 0}, {0, 0, 0}};
+        for (const Case& c : cases) {
+            EXPECT_EQ(room_number_at_tile(cell_index(c.column, c.row)), c.room) << c.column << "," << c.row;
+            EXPECT_EQ(room_at_tile(cell_index(c.column, c.row)), c.room ? room_record(c.room) : nullptr);
+        }
+        // Overlapping rooms: the lower index wins; free records do not count.
+        make_room(2, 9, 0, 12, 21, 5, 5);
+        note_room_change();
+        EXPECT_EQ(room_number_at_tile(cell_index(13, 21)), 2);
+        room_record(2)->kind = 0;
+        note_room_change();
+        EXPECT_EQ(room_number_at_tile(cell_index(13, 21)), 3);
+        // A rectangle past the map's right and bottom edges holds the cells
+        // on the map, and does not wrap round to the next row.
+        make_room(5, 9, 0, 126, 126, 4, 4);
+        note_room_change();
+        EXPECT_EQ(room_number_at_tile(cell_index(127, 127)), 5);
+        EXPECT_EQ(room_number_at_tile(cell_index(0, 127)), 0);
+        EXPECT_EQ(room_number_at_tile(cell_index(1, 127)), 0);
+        // Cells off the map are in no room.
+        EXPECT_EQ(room_number_at_tile(-1), 0);
+        EXPECT_EQ(room_number_at_tile(MAP_CELLS + cell_index(10, 0)), 0);
     }
-    // Overlapping rooms: the lower index wins; free records do not count.
-    make_room(2, 9, 0, 12, 21, 5, 5);
-    EXPECT_EQ(room_number_at_tile(cell_index(13, 21)), 2);
-    room_record(2)->kind = 0;
-    EXPECT_EQ(room_number_at_tile(cell_index(13, 21)), 3);
-    // Cells off the map are in no room.
-    EXPECT_EQ(room_number_at_tile(-1), 0);
-    EXPECT_EQ(room_number_at_tile(MAP_CELLS + cell_index(10, 0)), 0);
+}
+
+// The table kept during a pass answers for rooms its writers take and free
+// at once, and for records written whole between passes (as a load or a
+// resynchronisation writes them, without a note) from the next pass on.
+TEST_F(RoomsTest, TheRoomOfEachCellFollowsTheRecordsFromPassToPass)
+{
+    const int corner = MAP_CELLS - 1;
+    {
+        const ThingPass pass;
+        make_room(3, 7, 0, 10, 20, 4, 3);
+        note_room_change();
+        EXPECT_EQ(room_number_at_tile(cell_index(11, 21)), 3);
+        const uint16_t special = allocate_special_room(0);
+        ASSERT_NE(special, 0);
+        EXPECT_EQ(room_number_at_tile(corner), special) << "taken during the pass";
+    }
+    std::vector<uint8_t> loaded(sizeof(Room) * MAX_ROOMS, 0);
+    Room moved{};
+    moved.kind = 9;
+    moved.top_left_cell = static_cast<uint16_t>(cell_index(40, 50));
+    moved.width = 2;
+    moved.height = 2;
+    std::memcpy(&loaded[sizeof(Room) * 7], &moved, sizeof moved);
+    std::memcpy(room_table(), loaded.data(), loaded.size());
+    const ThingPass pass;
+    EXPECT_EQ(room_number_at_tile(cell_index(11, 21)), 0) << "room 3 is gone";
+    EXPECT_EQ(room_number_at_tile(corner), 0);
+    EXPECT_EQ(room_number_at_tile(cell_index(41, 51)), 7);
 }
 
 TEST_F(RoomsTest, RoomByDoorCell)

@@ -9,6 +9,7 @@
 // in the same state.
 #include <time.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +23,8 @@
 #include "game/sim/patients.h"
 #include "game/sim/saved_words.h"
 #include "game/sim/staff.h"
+#include "game/view/projection.h"
+#include "game/view/world_view.h"
 #include "game/world/map.h"
 #include "game/world/object_types.h"
 #include "game/world/things.h"
@@ -222,6 +225,69 @@ TEST_F(BusyHospital, TicksPerSecondAndWhereTheTimeGoes)
     for (uint8_t byte : image)
         hash = (hash ^ byte) * 16777619u;
     std::printf("  state hash %08x\n", hash);
+}
+
+// CPU seconds of one copy of a 640 x 480 frame.
+double frame_copy_seconds()
+{
+    constexpr int COPIES = 2000;
+    std::vector<uint8_t> from(640 * 480, 1), to(from.size());
+    const double start = thread_seconds();
+    for (int i = 0; i < COPIES; ++i) {
+        from[static_cast<size_t>(i) % from.size()] = static_cast<uint8_t>(i);
+        std::memcpy(to.data(), from.data(), from.size());
+        asm volatile("" : : "r"(to.data()) : "memory");
+    }
+    return (thread_seconds() - start) / COPIES;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The frames the program runs with the busy hospital on the screen: the
+// main view over the crowd in the corridors and the offices, each frame the
+// whole main loop's (the tick, the drawing of the view, the panel and the
+// windows, the frame's copy to the screen, the world's step). It prints the
+// median frame's CPU time and the same in copies of a 640 x 480 frame
+// measured in the same run, running and paused; what it checks is that the
+// view is the busy one it means to be.
+TEST_F(BusyHospital, AFrameOfTheBusyView)
+{
+    constexpr int FRAMES = 300;
+    open_hospital();
+    run(WARM_UP);
+    centre_view_on_tile(0, room_x(0, 10), room_y(9));
+    MainLoopState& m = main_loop_state();
+    m.mode = MODE_GAME;
+    const double copy_s = frame_copy_seconds();
+    for (const bool paused : {false, true}) {
+        game_clock().paused = paused ? 1 : 0;
+        for (int f = 0; f < 25; ++f)
+            ASSERT_TRUE(run_frame());
+        int people_drawn = 0;
+        for (int i = 1; i < MAX_THINGS; ++i)
+            if (const Thing* t = thing_record(i); t && t->kind == THING_PATIENT) {
+                const ScreenPoint p = tile_to_view_pixel(0, t->x >> 8, t->y >> 8);
+                people_drawn += p.x >= 0 && p.x < 640 && p.y >= 0 && p.y < 432;
+            }
+        if (!paused) {
+            EXPECT_GT(people_drawn, 100) << "the view shows the crowd";
+        }
+        std::vector<double> frames;
+        for (int f = 0; f < FRAMES; ++f) {
+            const double t0 = thread_seconds();
+            ASSERT_TRUE(run_frame());
+            frames.push_back(thread_seconds() - t0);
+        }
+        const double frame_s = median(frames);
+        std::printf("busy view%s: %d patients on the screen; median frame %.1f us of CPU, %.1f copies of a frame\n",
+                    paused ? ", paused" : "", people_drawn, frame_s * 1e6, frame_s / copy_s);
+    }
+    std::printf("  reference: one copy of a 640 x 480 frame %.2f us\n", copy_s * 1e6);
+    game_clock().paused = 0;
 }
 
 TEST_F(BusyHospital, TwoRunsEndAlike)
