@@ -29,6 +29,7 @@
 #include "library/memory.h"
 #include "library/screen.h"
 #include "library/spritesheet.h"
+#include "platform/console.h"
 #include "platform/files.h"
 #include "tools/datakit/anim_tables.h"
 #include "tools/datakit/sprite_runs.h"
@@ -233,6 +234,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (low && buffers[2])
         scale_anim_elements_low_res(buffers[2], static_cast<size_t>(ends[2] - buffers[2]));
     auto length = [&](int i) { return buffers[i] ? static_cast<size_t>(ends[i] - buffers[i]) : size_t{0}; };
+    // The load's check, then the tables as a user who continues past its
+    // refusal leaves them.
+    const uint8_t* files_loaded[4] = {buffers[0], buffers[1], buffers[2], buffers[3]};
+    const size_t sizes[4] = {length(0), length(1), length(2), length(3)};
+    platform::set_console(platform::make_scripted_console("c"));
+    check_anim_files(FILES, files_loaded, sizes);
     set_anim_tables(buffers[0], length(0), buffers[1], length(1), buffers[2], length(2), buffers[3], length(3));
 
     std::memset(setting().buffer.data(), 0, setting().buffer.size());

@@ -16,6 +16,7 @@
 #include "library/files.h"
 #include "library/screen.h"
 #include "library/text.h"
+#include "platform/console.h"
 #include "platform/files.h"
 #include "tools/datakit/binary_file.h"
 
@@ -105,6 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     uint32_t now = 0;
     for (; at < size; ++at) {
         main_loop_state().frame_time = now += 40;
+        // A font the load's check refuses is one the user continued past.
+        platform::set_console(platform::make_scripted_console("c"));
         select_font(data[at] % fonts);
         if (!cache_consistent())
             __builtin_trap();

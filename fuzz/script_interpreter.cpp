@@ -16,6 +16,7 @@
 #include "game/core/ticks.h"
 #include "game/core/memory_areas.h"
 #include "game/core/random.h"
+#include "game/sim/script_entries.h"
 #include "game/world/anim_tables.h"
 #include "game/world/map.h"
 #include "game/world/person_animations.h"
@@ -25,6 +26,7 @@
 #include "game/world/thing_loop.h"
 #include "game/world/things.h"
 #include "library/memory.h"
+#include "platform/console.h"
 #include "tools/datakit/anim_tables.h"
 
 namespace {
@@ -113,6 +115,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Copies of exactly the files' sizes, so a read past either is caught.
     std::vector<uint8_t> staff(data + 3, data + 3 + staff_size);
     std::vector<uint8_t> patient(data + 3 + staff_size, data + size);
+    // Start-up's check of the two files; the interpreters run them whatever
+    // it said, as they do for a user who continues past its refusal.
+    platform::set_console(platform::make_scripted_console("cc"));
+    check_script_file("S_COMP.LEX", staff.data(), static_cast<uint32_t>(staff.size()), LAST_STAFF_ENTRY);
+    check_script_file("P_COMP.LEX", patient.data(), static_cast<uint32_t>(patient.size()), LAST_PATIENT_ENTRY);
     script_files().staff = staff.empty() ? nullptr : staff.data();
     script_files().staff_size = static_cast<uint32_t>(staff.size());
     script_files().patient = patient.empty() ? nullptr : patient.data();

@@ -1,5 +1,6 @@
 // The sprite-sheet loader on arbitrary .tab and .dat files: both go
-// through the data-table loader (packed or not), the sheet is set up, and
+// through the data-table loader (packed or not) and the load's check, the
+// sheet is set up, and
 // every sprite's pixel data must lie inside the loaded .dat buffer. The
 // first sprites are then drawn with every drawer, whatever encoding their
 // bytes happen to be in: the clipped drawers must leave everything outside
@@ -18,6 +19,7 @@
 #include "library/sprite_plain_runs.h"
 #include "library/sprite_scaled.h"
 #include "library/spritesheet.h"
+#include "platform/console.h"
 #include "platform/files.h"
 #include "tools/datakit/binary_file.h"
 
@@ -121,14 +123,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     GaDataTable tab{"S.TAB", ga_data_cell(first), &end, 0, 0, 0};
     GaDataTable dat{"S.DAT", ga_data_cell(base), ga_data_cell(base_end), 0, 0, 0};
     if (GaDataLoad(&tab) == 1 && GaDataLoad(&dat) == 1) {
+        // The load's check: a sheet it passes has every sprite's pixels
+        // start inside the .dat file; one it refuses goes on as a user who
+        // continues makes it.
+        platform::set_console(platform::make_scripted_console("c"));
+        const bool passed = GaSpriteSheetCheckRows(tab, dat) == 1;
         GaSpriteSheetSetup(first, end, base, base_end);
         const size_t count = (static_cast<uint8_t*>(end) - reinterpret_cast<uint8_t*>(first)) / sizeof(GaSprite);
         volatile uint8_t sink = 0;
         for (size_t i = 0; i < count; ++i) {
             uint32_t available = 0;
             const uint8_t* pixels = GaSpriteData(&first[i], &available);
-            if (!pixels)
+            if (!pixels) {
+                if (passed && first[i].width && first[i].height)
+                    __builtin_trap();
                 continue;
+            }
             if (pixels < base || pixels + available != base_end)
                 __builtin_trap();
             for (uint32_t k = 0; k < available; k += 61)

@@ -3,6 +3,7 @@
 #include "game/core/ticks.h"
 #include "game/display/display.h"
 #include "game/display/main_loop_state.h"
+#include "game/files/level_settings.h"
 #include "game/session/resync.h"
 #include "game/settings/install_settings.h"
 #include "game/settings/options.h"
@@ -193,6 +194,12 @@ int main(int argc, char** argv)
     main_loop_state().display_away_frames = run.display_away_frames;
     read_rodadezi_cfg();
     parse_options(argc, argv);
+    // A level set or level the data does not have ends the program here,
+    // rather than start an empty map or another level.
+    if (shell_options().refused || !chosen_level_files_present()) {
+        GaMemoryReset();
+        return 1;
+    }
     // The banner comes before the window opens: a machine without a display
     // shows it too, before it says why no window opens.
     if (!shell_options().no_banner)
@@ -201,7 +208,10 @@ int main(int argc, char** argv)
         GaMemoryReset();
         return 1;
     }
-    if (init_game() == 0)
+    // A start-up that failed skips the main loop and ends the program with
+    // exit code 1, as a fatal error during the run does.
+    const bool started = init_game() == 0;
+    if (started)
         run_game();
     if (run.print_state_hash) {
         console_print("state hash: %08x\n", is_network_game() ? synchronised_state_hash() : state_hash());
@@ -222,5 +232,5 @@ int main(int argc, char** argv)
     }
     GaMemoryRepack();
     GaMemoryReset();
-    return 0;
+    return started ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "library/datatable.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -108,6 +109,19 @@ int GaDataLoad(GaDataTable* row)
     if (row->end_cell)
         *row->end_cell = static_cast<uint8_t*>(buffer) + row->size;
     return 1;
+}
+
+void GaDataFileRefused(const char* name, const char* what, ...)
+{
+    char why[200];
+    va_list args;
+    va_start(args, what);
+    std::vsnprintf(why, sizeof why, what, args);
+    va_end(args);
+    std::printf("ERROR: File %s: %s.\n", name, why);
+    char message[160];
+    std::snprintf(message, sizeof message, "GaDataLoadAll() : Error loading file: %s", name);
+    GaAssert(message, "gdata", 110);
 }
 
 uint16_t GaDataLoadAll(GaDataTable* table)

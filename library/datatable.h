@@ -55,6 +55,11 @@ int GaDataLoad(GaDataTable* row);
 // is printed and raises the library assertion; when the user continues,
 // loading goes on with the next row.
 uint16_t GaDataLoadAll(GaDataTable* table);
+// A file that loaded but whose own header or format gives a size or count
+// that its length cannot hold: "ERROR: File NAME: WHAT.\n" is printed and
+// the library assertion raised, as for a file that cannot be loaded. Back
+// only when the user continues; the caller then goes on without the file.
+[[gnu::format(printf, 2, 3)]] void GaDataFileRefused(const char* name, const char* what, ...);
 // Releases the row's buffer and clears its buffer cell; always 1.
 int GaDataFree(GaDataTable* row);
 int GaDataFreeAll(GaDataTable* table);

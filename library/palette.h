@@ -17,6 +17,10 @@ struct GaPaletteFadeState {
 GaPaletteFadeState& ga_palette_fade_state();
 void GaPaletteStateReset();
 
+// A palette file is one palette, 768 bytes: 1 when `length` (its loaded
+// length) is that; otherwise the refusal (GaDataFileRefused, naming the
+// file) and 0 when the user continued.
+int GaPaletteFileCheck(const char* name, int length);
 int GaPaletteGet(uint8_t* palette);
 int GaPaletteSet(const uint8_t* palette);
 int GaPaletteGetRange(uint8_t* buffer, int first, int count);

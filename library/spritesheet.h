@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "library/datatable.h"
+
 // Records are read from files as they lie in memory.
 static_assert(std::endian::native == std::endian::little);
 
@@ -47,6 +49,17 @@ void GaSpriteSheetStateReset();
 // draws nothing. Setting a sheet up again replaces the earlier set-up.
 // 1, or -1 when GA_SPRITE_SHEETS sheets are already set up.
 int GaSpriteSheetSetup(GaSprite* first, const void* end, const uint8_t* base, const uint8_t* base_end);
+// Checks a sheet's two loaded files against the format before it is set
+// up: the .tab file must be a whole number of records, and no sprite with
+// pixels may have its data start at or past the end of the .dat file (such
+// a sprite needs at least one byte there). 1 when they agree; otherwise the
+// refusal (GaDataFileRefused, naming the file at fault) and 0 when the user
+// continued.
+int GaSpriteSheetCheck(const char* tab_name, const void* tab, uint32_t tab_size, const char* dat_name,
+                       uint32_t dat_size);
+// The same over a sheet's two data-table rows as GaDataLoadAll left them;
+// a row that did not load (refused already) passes.
+int GaSpriteSheetCheckRows(const GaDataTable& tab, const GaDataTable& dat);
 // Forgets the sheet that starts at `first`; always 1, also when it was not set up.
 int GaSpriteSheetReset(GaSprite* first, const void* end, const uint8_t* base);
 

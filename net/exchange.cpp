@@ -1,5 +1,6 @@
 #include "net/exchange.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "library/clock.h"
@@ -100,13 +101,29 @@ bool timed_out()
     return GaTimerMilliseconds() - n.timer_start_ms > n.timeout_ms;
 }
 
-// After the n-th time-out the wait is base x (n + 1), and the base grows.
+// The highest base: 10 x the median of the last replies measured, at
+// least the least base. None before the first measure: until then the
+// growth after each time-out is what finds a slow link's reply time.
+uint32_t base_ceiling()
+{
+    const NetworkState& n = network_state();
+    const uint32_t kept = std::min(n.replies_measured, EXCHANGE_MEASURE_WINDOW);
+    if (kept == 0)
+        return UINT32_MAX;
+    uint32_t replies[EXCHANGE_MEASURE_WINDOW];
+    std::copy(n.recent_replies_ms, n.recent_replies_ms + kept, replies);
+    std::nth_element(replies, replies + kept / 2, replies + kept);
+    return std::max(EXCHANGE_CEILING_FACTOR * replies[kept / 2], LEAST_EXCHANGE_BASE_MS);
+}
+
+// After the n-th time-out the wait is base x (n + 1), and the base grows
+// up to its ceiling.
 void next_timeout(uint32_t retries)
 {
     NetworkState& n = network_state();
     n.timer_start_ms = GaTimerMilliseconds();
     n.timeout_ms = n.base_timeout_ms * (retries + 1);
-    n.base_timeout_ms += EXCHANGE_TIMEOUT_GROWTH_MS;
+    n.base_timeout_ms = std::min(n.base_timeout_ms + EXCHANGE_TIMEOUT_GROWTH_MS, base_ceiling());
 }
 
 // An exchange that needed no request: its time counts towards the base.
@@ -114,12 +131,14 @@ void measure()
 {
     NetworkState& n = network_state();
     const uint32_t reply = GaTimerMilliseconds() - n.timer_start_ms;
+    n.recent_replies_ms[n.replies_measured++ % EXCHANGE_MEASURE_WINDOW] = reply;
+    n.base_timeout_ms = std::min(n.base_timeout_ms, base_ceiling());
     if (n.exchange_count == 0 || reply > n.longest_reply_ms)
         n.longest_reply_ms = reply;
     if (++n.exchange_count == EXCHANGE_MEASURE_WINDOW) {
         n.exchange_count = 0;
         const uint32_t base = EXCHANGE_REPLY_FACTOR * n.longest_reply_ms;
-        n.base_timeout_ms = base < BASE_EXCHANGE_TIMEOUT_MS ? BASE_EXCHANGE_TIMEOUT_MS : base;
+        n.base_timeout_ms = std::clamp(base, LEAST_EXCHANGE_BASE_MS, base_ceiling());
     }
 }
 

@@ -113,11 +113,12 @@ int IPXServiceProvider::WaitForAck(uint8_t awaited, uint32_t player, int* taken)
     return found;
 }
 
-int IPXServiceProvider::HandleDataPacket(const uint8_t* packet, uint32_t length, const IpxAddress&)
+int IPXServiceProvider::HandleDataPacket(const uint8_t* packet, uint32_t length, const IpxAddress& source)
 {
     const IpxTag tag = ipx_packet_tag(packet, length);
     if (tag == TAG_GNDN) {
-        ConvertSessionPacket(packet, length);
+        if (Admits(packet, length, source))
+            ConvertSessionPacket(packet, length);
         return 0;
     }
     if (tag != TAG_GNDG || length < ipx_least_size(tag))
@@ -130,6 +131,9 @@ int IPXServiceProvider::HandleDataPacket(const uint8_t* packet, uint32_t length,
         NetDebugPrint("  WARNING network: IPXServiceProvider data from player %u outside the rows\n", header.sender);
         return 0;
     }
+    // Refused: neither delivered nor acknowledged, and the sequence stays.
+    if (!Admits(packet, length, source))
+        return 0;
     // A resend whose acknowledgement was lost is acknowledged again but
     // not delivered twice.
     if (header.sequence == receive_sequences[header.sender]) {

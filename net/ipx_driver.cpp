@@ -404,10 +404,15 @@ void IpxDriver::AnswerSapQuery(uint16_t service_type, const char* name, const Ip
     IpxAddress sap{};
     std::memcpy(sap.socket, &sap_socket, 2);
     bool reposted = false;
+    // Once a listening block found nothing waiting, so would the rest.
+    bool found_nothing = false;
     for (uint32_t i = 0; i < IPX_ECB_COUNT; ++i) {
         uint8_t* ecb = SapEcb(i);
+        if (found_nothing && ecb[ECB_IN_USE] == ECB_LISTENING)
+            continue;
         IpxAddress from{};
         const uint32_t length = ReadPacket(ecb, &from);
+        found_nothing = found_nothing || ecb[ECB_IN_USE] == ECB_LISTENING;
         if (ecb[ECB_IN_USE] != 0)
             continue;
         const uint8_t* data = ecb + ECB_DATA;

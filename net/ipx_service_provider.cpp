@@ -14,8 +14,8 @@ IPXServiceProvider::IPXServiceProvider()
     : receive_blocks(nullptr), receive_selector(0), player_rows(nullptr),
       player_row_count(0), session_list{}, game_socket{}, running_session{}, host_info{}, client_info{}, session_key{},
       receive_slots(nullptr), data_packet{}, advertised_name{}, role(IPX_ROLE_NONE),
-      counter(0), send_sequences{}, receive_sequences{}, new_players_allowed(0), last_flush_(0), slot_order_{},
-      slots_filled_(0)
+      counter(0), send_sequences{}, receive_sequences{}, new_players_allowed(0), refused_packets(0),
+      last_flush_(0), slot_order_{}, slots_filled_(0), pass_found_nothing_(false)
 {
 }
 
@@ -216,7 +216,18 @@ bool IPXServiceProvider::Holds(uint32_t i, uint32_t* length, IpxAddress* source)
     if (!receive_blocks)
         return false;
     uint8_t* ecb = Block(i);
+    // A pass runs over the blocks in order. Once a listening block found
+    // nothing waiting, the others of the pass would find nothing either:
+    // they are not asked, which spares the transport a read per block.
+    if (i == 0)
+        pass_found_nothing_ = false;
+    if (pass_found_nothing_ && ecb[ECB_IN_USE] == ECB_LISTENING) {
+        *length = 0;
+        return false;
+    }
     *length = driver.ReadPacket(ecb, source);
+    if (ecb[ECB_IN_USE] == ECB_LISTENING)
+        pass_found_nothing_ = true;
     // A block the driver has finished with holds a packet, maybe an empty
     // one; a failed one is listened on again all the same.
     return ecb[ECB_IN_USE] == 0;

@@ -136,6 +136,9 @@ public:
     uint8_t send_sequences[IPX_SEQUENCE_TABLE];
     uint8_t receive_sequences[IPX_SEQUENCE_TABLE];
     uint32_t new_players_allowed;
+    // Session and data packets refused (Admits): not from the address of
+    // the player they name, or asking what only the host may ask.
+    uint32_t refused_packets;
 
 private:
     // The block's packet copied out and the block listening again: what a
@@ -173,6 +176,16 @@ private:
     // What a polling pass does with a checked packet: session packets,
     // a host's answers and joins, data. False for tags it leaves alone.
     bool Dispatch(const Received& r, IpxTag tag);
+    // Whether a "GNSA", "GNSD", "GNDG" or "GNDN" from `source` may be
+    // applied: it must come from the address of the player whose id it
+    // carries as its sender, an add only from the host and for an id below
+    // the session's largest number of players, and a delete of the host
+    // only from the host. One refused is counted and noted.
+    bool Admits(const uint8_t* packet, uint32_t length, const IpxAddress& source);
+    // The host's id as the player table has it (it follows the host role),
+    // NO_HOST when the table names none.
+    uint32_t HostId() const;
+    static constexpr uint32_t NO_HOST = UINT32_MAX;
     void FillControl(IpxControlPacket* packet, IpxTag tag, const IpxPlayerRow& row);
     void ClearSequences(uint32_t id);
     void RebuildPlayerTable();
@@ -201,6 +214,7 @@ private:
     uint32_t last_flush_;
     uint32_t slot_order_[IPX_RECEIVE_SLOTS]; // when each slot was filled: the oldest is read first
     uint32_t slots_filled_;
+    bool pass_found_nothing_; // a listening block of the running pass had nothing
 };
 
 // The factory that GaNetwork_Init uses for IPX.

@@ -111,9 +111,69 @@ void IPXServiceProvider::ConvertSessionPacket(const uint8_t* packet, uint32_t le
         RebuildPlayerTable();
 }
 
+uint32_t IPXServiceProvider::HostId() const
+{
+    for (uint32_t i = 0; i < player_count; ++i)
+        if (players[i].host)
+            return players[i].id;
+    return NO_HOST;
+}
+
+bool IPXServiceProvider::Admits(const uint8_t* packet, uint32_t length, const IpxAddress& source)
+{
+    // The packet check has made sure of the length its tag needs.
+    const IpxTag tag = ipx_packet_tag(packet, length);
+    IpxPacketHeader header;
+    std::memcpy(&header, packet, sizeof header);
+    const uint32_t host = HostId();
+    // What the packet asks: an add or a delete of a player, or nothing of the kind.
+    bool adds = false;
+    bool deletes = false;
+    uint32_t named = 0;
+    if (tag == TAG_GNSA || tag == TAG_GNSD) {
+        IpxControlPacket c;
+        std::memcpy(&c, packet, sizeof c);
+        adds = tag == TAG_GNSA;
+        deletes = !adds;
+        named = c.row.id;
+        // A leave of a player already gone changes nothing: its repeat
+        // (the acknowledgement was lost) is acknowledged again.
+        const IpxPlayerRow* row = Row(named);
+        if (deletes && (!row || !ipx_row_in_use(*row)))
+            return true;
+    } else {
+        const uint8_t* carried = packet + sizeof(IpxPacketHeader);
+        const uint32_t room = length - static_cast<uint32_t>(sizeof(IpxPacketHeader));
+        uint32_t type = 0;
+        DecodeMessageStub(carried, nullptr, &type, nullptr);
+        adds = type == ADD_PLAYER_MSG && DecodeAddPlayerMessage(carried, room, &named, nullptr) == 0;
+        deletes = type == DELETE_PLAYER_MSG && DecodeDeletePlayerMessage(carried, room, &named) == 0;
+    }
+    const IpxPlayerRow* row = Row(header.sender);
+    const char* why = nullptr;
+    if (!row || header.sender >= SessionMaxPlayers() || !ipx_row_in_use(*row) ||
+        std::memcmp(&row->address, &source, sizeof source) != 0)
+        why = "not from the player it names";
+    else if (adds && header.sender != host)
+        why = "an add not from the host";
+    else if (adds && named >= SessionMaxPlayers())
+        why = "an add of an id out of range";
+    else if (deletes && named == host && header.sender != host)
+        why = "a delete of the host not from the host";
+    if (!why)
+        return true;
+    ++refused_packets;
+    NetDebugPrint("  WARNING network: IPXServiceProvider refused \"%.4s\" %u claiming player %u: %s\n",
+                  IPX_TAG_TEXT[tag], refused_packets, header.sender, why);
+    return false;
+}
+
 void IPXServiceProvider::AcknowledgeControlPacket(const IpxControlPacket& packet, const IpxAddress& source)
 {
     const IpxTag tag = ipx_packet_tag(reinterpret_cast<const uint8_t*>(&packet), IPX_CONTROL_SIZE);
+    // A packet refused is neither acknowledged nor applied.
+    if (!Admits(reinterpret_cast<const uint8_t*>(&packet), IPX_CONTROL_SIZE, source))
+        return;
     if (!Row(packet.row.id)) {
         NetDebugPrint("  WARNING network: IPXServiceProvider session packet for player %u outside the rows\n",
                       packet.row.id);

@@ -226,6 +226,7 @@ int GaNetwork_Init(uint32_t provider_index, const NetAppId& identifier, uint32_t
     n.sequence = 0;
     n.exchange_count = 0;
     n.longest_reply_ms = 0;
+    n.replies_measured = 0;
     n.two_player = 0;
     n.waiting_for_map = 0;
     n.callbacks = MsgCallbackTable{AddMsgCallback,

@@ -21,11 +21,19 @@ constexpr uint32_t EXCHANGE_SEQUENCES = 15;
 constexpr uint32_t SEQUENCE_UNKNOWN = 15;
 // Time-outs of the multi-player exchange: requests up to the tenth, a drop
 // at the eleventh; 100 ms more base after each; every 50 exchanges measured
-// without one, the base becomes 4 x the longest reply (at least 250 ms).
+// without one, the base becomes 4 x the longest reply. The base keeps
+// between a least value and a ceiling of 10 x the link's typical reply (the
+// median of the last 50 measured): an exchange without a time-out of its
+// own may still have waited for another machine's recovery from a loss,
+// and under steady loss such replies would drive the base up window by
+// window. With the base at the least value the eleventh time-out comes
+// 66 x 100 ms after the exchange began.
 constexpr uint32_t EXCHANGE_REQUESTS = 10;
 constexpr uint32_t EXCHANGE_TIMEOUT_GROWTH_MS = 100;
 constexpr uint32_t EXCHANGE_MEASURE_WINDOW = 50;
 constexpr uint32_t EXCHANGE_REPLY_FACTOR = 4;
+constexpr uint32_t LEAST_EXCHANGE_BASE_MS = 100;
+constexpr uint32_t EXCHANGE_CEILING_FACTOR = 10;
 // A client keeps its host past the tenth request while the host answered
 // one of its last two requests (with its previous composite: it lives and
 // is still collecting), and drops it at the latest at this time-out.
@@ -94,6 +102,10 @@ struct NetworkState {
     uint32_t base_timeout_ms;
     uint32_t exchange_count;   // measured exchanges of the current window
     uint32_t longest_reply_ms; // of the current window
+    // The last replies measured, a ring of EXCHANGE_MEASURE_WINDOW, and how
+    // many were measured since the set-up.
+    uint32_t recent_replies_ms[EXCHANGE_MEASURE_WINDOW];
+    uint32_t replies_measured;
     uint32_t composite_arrived;
     // A client's exchange: its host answered a composite request with its
     // previous composite; its host stayed silent since the last time-out;

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "platform/display.h"
+#include "platform/quiet_stderr.h"
 #include "platform/sdl_events.h"
 
 namespace platform {
@@ -65,7 +66,12 @@ public:
     bool start(std::string* error)
     {
         const char* requested = std::getenv("SDL_VIDEODRIVER");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        // The drivers tried on the way are named in the message below.
+        const bool started = [] {
+            const QuietStderr quiet;
+            return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        }();
+        if (!started) {
             if (error) {
                 const std::string tried = requested && *requested ? std::string("SDL_VIDEODRIVER=") + requested
                                                                   : "tried " + join(video_drivers());

@@ -42,11 +42,8 @@ DateTime local_time(time_t t)
     return DateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_wday, tm.tm_hour, tm.tm_min, tm.tm_sec, 0};
 }
 
-std::optional<DirEntry> entry_for(const std::string& host, const std::string& name)
+DirEntry entry_from(const struct stat& st, const std::string& name, bool writable)
 {
-    struct stat st {};
-    if (::stat(host.c_str(), &st) != 0)
-        return std::nullopt;
     DirEntry e;
     e.name = name;
     e.attributes = 0;
@@ -54,13 +51,68 @@ std::optional<DirEntry> entry_for(const std::string& host, const std::string& na
         e.attributes |= DOS_ATTR_DIRECTORY;
     else
         e.attributes |= DOS_ATTR_ARCHIVE;
-    if (::access(host.c_str(), W_OK) != 0)
+    if (!writable)
         e.attributes |= DOS_ATTR_READ_ONLY;
     if (!name.empty() && name[0] == '.')
         e.attributes |= DOS_ATTR_HIDDEN;
     e.size = S_ISDIR(st.st_mode) ? 0 : static_cast<uint32_t>(std::min<off_t>(st.st_size, UINT32_MAX));
     e.modified = local_time(st.st_mtime);
     return e;
+}
+
+std::optional<DirEntry> entry_for(const std::string& host, const std::string& name)
+{
+    struct stat st {};
+    if (::stat(host.c_str(), &st) != 0)
+        return std::nullopt;
+    return entry_from(st, name, ::access(host.c_str(), W_OK) == 0);
+}
+
+// A confined folder's entry: a link is no entry.
+std::optional<DirEntry> entry_at(int dir_fd, const std::string& name)
+{
+    struct stat st {};
+    if (::fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(st.st_mode))
+        return std::nullopt;
+    return entry_from(st, name, ::faccessat(dir_fd, name.c_str(), W_OK, 0) == 0);
+}
+
+// The name of the folder's entry that matches `part`: the same name when
+// there is one, else the first that matches regardless of case, else `part`.
+// The folder is read from its start and left open.
+std::string name_on_disk(DIR* d, const std::string& part)
+{
+    std::string nocase;
+    while (dirent* e = ::readdir(d)) {
+        std::string_view n = e->d_name;
+        if (n == part)
+            return part;
+        if (nocase.empty() && equal_nocase(n, part))
+            nocase = n;
+    }
+    return nocase.empty() ? part : nocase;
+}
+
+// The same in the folder of a descriptor, which stays open.
+std::string name_on_disk(int dir_fd, const std::string& part)
+{
+    const int fd = ::openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return part;
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        ::close(fd);
+        return part;
+    }
+    std::string found = name_on_disk(d, part);
+    ::closedir(d);
+    return found;
+}
+
+// A folder below `dir_fd`, never through a link.
+int open_folder_at(int dir_fd, const std::string& name)
+{
+    return ::openat(dir_fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
 // One part (name or extension) of a DOS wildcard match.
@@ -108,14 +160,20 @@ bool dos_wildcard_match(std::string_view pattern, std::string_view name)
     return match_part(pb, nb) && match_part(pe, ne);
 }
 
-Files::Files(std::string root, std::string cwd, bool owns_root)
-    : root_(std::move(root)), owns_root_(owns_root)
+Files::Files(std::string root, std::string cwd, bool owns_root, bool confined)
+    : root_(std::move(root)), owns_root_(owns_root), confined_(confined)
 {
+    if (confined) {
+        // Without its descriptor a confined folder reaches nothing.
+        root_fd_ = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
     change_dir("\\" + cwd);
 }
 
 Files::~Files()
 {
+    if (root_fd_ >= 0)
+        ::close(root_fd_);
     if (owns_root_) {
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
@@ -164,26 +222,39 @@ std::string Files::resolve(const std::vector<std::string>& parts, std::vector<st
     for (const std::string& part : parts) {
         std::string found = part;
         if (DIR* d = ::opendir(cur.c_str())) {
-            bool exact = false;
-            std::string nocase;
-            while (dirent* e = ::readdir(d)) {
-                std::string_view n = e->d_name;
-                if (n == part) {
-                    exact = true;
-                    break;
-                }
-                if (nocase.empty() && equal_nocase(n, part))
-                    nocase = n;
-            }
+            found = name_on_disk(d, part);
             ::closedir(d);
-            if (!exact && !nocase.empty())
-                found = nocase;
         }
         if (on_disk)
             on_disk->push_back(found);
         cur = join(cur, found);
     }
     return cur;
+}
+
+int Files::open_folder(const std::vector<std::string>& parts) const
+{
+    if (root_fd_ < 0)
+        return -1;
+    int fd = ::openat(root_fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (const std::string& part : parts) {
+        if (fd < 0)
+            break;
+        const int next = open_folder_at(fd, name_on_disk(fd, part));
+        ::close(fd);
+        fd = next;
+    }
+    return fd;
+}
+
+int Files::open_parent(const std::vector<std::string>& parts, std::string& last) const
+{
+    if (parts.empty())
+        return -1;
+    const int fd = open_folder({parts.begin(), parts.end() - 1});
+    if (fd >= 0)
+        last = name_on_disk(fd, parts.back());
+    return fd;
 }
 
 std::string Files::host_path(std::string_view dos_path) const { return resolve(components(dos_path)); }
@@ -202,7 +273,6 @@ std::optional<std::string> Files::host_path_checked(std::string_view dos_dir, st
 
 int Files::open(std::string_view dos_path, OpenMode mode)
 {
-    std::string host = host_path(dos_path);
     int flags = O_CLOEXEC;
     switch (mode) {
     case OpenMode::read_only: flags |= O_RDONLY; break;
@@ -210,7 +280,19 @@ int Files::open(std::string_view dos_path, OpenMode mode)
     case OpenMode::create_read_write: flags |= O_RDWR | O_CREAT; break;
     case OpenMode::create_truncate_read_write: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
     }
-    int fd = ::open(host.c_str(), flags, 0644);
+    int fd = -1;
+    if (confined_) {
+        // The last part is not followed either: a link there, even one
+        // that leads nowhere, is refused rather than written through.
+        std::string last;
+        const int parent = open_parent(components(dos_path), last);
+        if (parent >= 0) {
+            fd = ::openat(parent, last.c_str(), flags | O_NOFOLLOW, 0644);
+            ::close(parent);
+        }
+    } else {
+        fd = ::open(host_path(dos_path).c_str(), flags, 0644);
+    }
     if (fd >= 0) {
         struct stat st {};
         // A directory is not a file to DOS.
@@ -270,6 +352,23 @@ int64_t Files::seek(int handle, int64_t offset, int origin)
 std::optional<DirEntry> Files::stat(std::string_view dos_path) const
 {
     auto parts = components(dos_path);
+    if (confined_) {
+        if (parts.empty()) {
+            struct stat st {};
+            if (::fstat(root_fd_, &st) != 0)
+                return std::nullopt;
+            return entry_from(st, "", true);
+        }
+        std::string last;
+        const int parent = open_parent(parts, last);
+        if (parent < 0)
+            return std::nullopt;
+        auto entry = entry_at(parent, last);
+        ::close(parent);
+        if (entry)
+            entry->name = parts.back();
+        return entry;
+    }
     if (parts.empty())
         return entry_for(root_, "");
     return entry_for(resolve(parts), parts.back());
@@ -277,23 +376,77 @@ std::optional<DirEntry> Files::stat(std::string_view dos_path) const
 
 bool Files::rename(std::string_view from, std::string_view to)
 {
-    return ::rename(host_path(from).c_str(), host_path(to).c_str()) == 0;
+    if (!confined_)
+        return ::rename(host_path(from).c_str(), host_path(to).c_str()) == 0;
+    std::string from_last, to_last;
+    const int from_parent = open_parent(components(from), from_last);
+    const int to_parent = open_parent(components(to), to_last);
+    const bool done = from_parent >= 0 && to_parent >= 0 &&
+                      ::renameat(from_parent, from_last.c_str(), to_parent, to_last.c_str()) == 0;
+    for (int fd : {from_parent, to_parent})
+        if (fd >= 0)
+            ::close(fd);
+    return done;
 }
 
-bool Files::remove(std::string_view dos_path) { return ::unlink(host_path(dos_path).c_str()) == 0; }
+namespace {
 
-bool Files::make_dir(std::string_view dos_path) { return ::mkdir(host_path(dos_path).c_str(), 0755) == 0; }
+// A confined folder's entry removed or made by `act` on its parent's
+// descriptor and its name on disk.
+template <class Act>
+bool act_in_parent(int parent, const std::string& last, Act act)
+{
+    if (parent < 0)
+        return false;
+    const bool done = act(parent, last.c_str()) == 0;
+    ::close(parent);
+    return done;
+}
 
-bool Files::remove_dir(std::string_view dos_path) { return ::rmdir(host_path(dos_path).c_str()) == 0; }
+} // namespace
+
+bool Files::remove(std::string_view dos_path)
+{
+    if (!confined_)
+        return ::unlink(host_path(dos_path).c_str()) == 0;
+    std::string last;
+    const int parent = open_parent(components(dos_path), last);
+    return act_in_parent(parent, last, [](int fd, const char* name) { return ::unlinkat(fd, name, 0); });
+}
+
+bool Files::make_dir(std::string_view dos_path)
+{
+    if (!confined_)
+        return ::mkdir(host_path(dos_path).c_str(), 0755) == 0;
+    std::string last;
+    const int parent = open_parent(components(dos_path), last);
+    return act_in_parent(parent, last, [](int fd, const char* name) { return ::mkdirat(fd, name, 0755); });
+}
+
+bool Files::remove_dir(std::string_view dos_path)
+{
+    if (!confined_)
+        return ::rmdir(host_path(dos_path).c_str()) == 0;
+    std::string last;
+    const int parent = open_parent(components(dos_path), last);
+    return act_in_parent(parent, last, [](int fd, const char* name) { return ::unlinkat(fd, name, AT_REMOVEDIR); });
+}
 
 bool Files::change_dir(std::string_view dos_path)
 {
     auto parts = components(dos_path);
     std::vector<std::string> names;
     std::string host = resolve(parts, &names);
-    struct stat st {};
-    if (::stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return false;
+    if (confined_) {
+        const int fd = open_folder(parts);
+        if (fd < 0)
+            return false;
+        ::close(fd);
+    } else {
+        struct stat st {};
+        if (::stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            return false;
+    }
     // Keep the names as they are on disk.
     std::string cwd;
     for (const auto& name : names) {
@@ -305,6 +458,24 @@ bool Files::change_dir(std::string_view dos_path)
     return true;
 }
 
+std::optional<std::string> Files::first_link(std::string_view dos_path) const
+{
+    std::vector<std::string> names;
+    resolve(components(dos_path), &names);
+    std::string host = root_;
+    std::string dos;
+    for (const std::string& name : names) {
+        host = join(host, name);
+        dos += (dos.empty() ? "" : "\\") + name;
+        struct stat st {};
+        if (::lstat(host.c_str(), &st) != 0)
+            return std::nullopt;
+        if (S_ISLNK(st.st_mode))
+            return dos;
+    }
+    return std::nullopt;
+}
+
 std::vector<DirEntry> Files::find(std::string_view dos_pattern, uint8_t attribute_mask) const
 {
     std::vector<DirEntry> out;
@@ -314,15 +485,28 @@ std::vector<DirEntry> Files::find(std::string_view dos_pattern, uint8_t attribut
     std::string pattern = parts.back();
     parts.pop_back();
     std::string dir = resolve(parts);
-    DIR* d = ::opendir(dir.c_str());
-    if (!d)
+    int dir_fd = -1;
+    DIR* d = nullptr;
+    if (confined_) {
+        dir_fd = open_folder(parts);
+        const int list_fd = dir_fd >= 0 ? ::openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+        d = list_fd >= 0 ? ::fdopendir(list_fd) : nullptr;
+        if (!d && list_fd >= 0)
+            ::close(list_fd);
+    } else {
+        d = ::opendir(dir.c_str());
+    }
+    if (!d) {
+        if (dir_fd >= 0)
+            ::close(dir_fd);
         return out;
+    }
     const uint8_t special = DOS_ATTR_HIDDEN | DOS_ATTR_SYSTEM | DOS_ATTR_DIRECTORY;
     while (dirent* e = ::readdir(d)) {
         std::string name = e->d_name;
         if (name == "." || name == ".." || !dos_wildcard_match(pattern, name))
             continue;
-        auto entry = entry_for(join(dir, name), name);
+        auto entry = confined_ ? entry_at(dir_fd, name) : entry_for(join(dir, name), name);
         if (!entry)
             continue;
         if ((entry->attributes & special) & ~attribute_mask)
@@ -330,6 +514,8 @@ std::vector<DirEntry> Files::find(std::string_view dos_pattern, uint8_t attribut
         out.push_back(std::move(*entry));
     }
     ::closedir(d);
+    if (dir_fd >= 0)
+        ::close(dir_fd);
     std::sort(out.begin(), out.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
     return out;
 }
@@ -347,7 +533,7 @@ std::unique_ptr<Files> make_real_files()
     return std::make_unique<Files>("/", cwd, false);
 }
 
-std::unique_ptr<Files> make_temp_files()
+std::unique_ptr<Files> make_temp_files(bool confined)
 {
     const char* tmp = std::getenv("TMPDIR");
     std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/hospital-files-XXXXXX";
@@ -355,7 +541,16 @@ std::unique_ptr<Files> make_temp_files()
     buf.push_back('\0');
     if (!::mkdtemp(buf.data()))
         return nullptr;
-    return std::make_unique<Files>(buf.data(), "", true);
+    return std::make_unique<Files>(buf.data(), "", true, confined);
+}
+
+std::unique_ptr<Files> make_folder_files()
+{
+    char buf[PATH_MAX];
+    if (!::getcwd(buf, sizeof buf))
+        return nullptr;
+    auto folder = std::make_unique<Files>(buf, "", false, true);
+    return folder->stat("") ? std::move(folder) : nullptr;
 }
 
 namespace {

@@ -36,8 +36,13 @@ enum class OpenMode { read_only, read_write, create_read_write, create_truncate_
 class Files {
 public:
     // `root` is the host folder that the DOS root maps to; `cwd` the DOS
-    // current directory below it ("" for the root).
-    Files(std::string root, std::string cwd, bool owns_root);
+    // current directory below it ("" for the root). A confined folder is
+    // reached only through a descriptor of the root taken here: every part
+    // of a path is opened from its folder's descriptor without following a
+    // symbolic link (a link is neither read, written, created through nor
+    // listed), so nothing outside the root is touched, also when a link is
+    // put in place of a folder or file after a check.
+    Files(std::string root, std::string cwd, bool owns_root, bool confined = false);
     ~Files();
     Files(const Files&) = delete;
     Files& operator=(const Files&) = delete;
@@ -76,15 +81,28 @@ public:
     // directory bits are all allowed by the mask, sorted by name.
     std::vector<DirEntry> find(std::string_view dos_pattern, uint8_t attribute_mask) const;
 
+    // The first part of the path, from the root down, that is a symbolic
+    // link: that part of the path as on disk, its names joined by "\".
+    // Nothing when no part that exists is one.
+    std::optional<std::string> first_link(std::string_view dos_path) const;
+
 private:
     // Splits a DOS path into components below the root (drive dropped,
     // "." and ".." applied).
     std::vector<std::string> components(std::string_view dos_path) const;
     std::string resolve(const std::vector<std::string>& parts, std::vector<std::string>* on_disk = nullptr) const;
+    // Confined: the folder of the path's last part, opened part by part from
+    // the root without following links (a descriptor the caller closes), and
+    // the last part's name on disk; -1 when a folder is missing or a link.
+    int open_parent(const std::vector<std::string>& parts, std::string& last) const;
+    // Confined: the folder the parts name, opened the same way; -1 when not.
+    int open_folder(const std::vector<std::string>& parts) const;
 
     std::string root_;
     std::string cwd_;
     bool owns_root_;
+    bool confined_;
+    int root_fd_ = -1; // confined folders only
 };
 
 // Case-insensitive DOS wildcard match of one name against one pattern: the
@@ -95,8 +113,12 @@ bool dos_wildcard_match(std::string_view pattern, std::string_view name);
 // Real back end: the DOS root is the host root, the current directory the
 // process's.
 std::unique_ptr<Files> make_real_files();
-// Null back end: a fresh temporary folder as the root, removed with the object.
-std::unique_ptr<Files> make_temp_files();
+// Null back end: a fresh temporary folder as the root, removed with the
+// object; confined (see Files) when asked.
+std::unique_ptr<Files> make_temp_files(bool confined = false);
+// The current folder as a confined root: a program that must touch nothing
+// outside the folder it runs in (the upgrader). Null when it cannot be opened.
+std::unique_ptr<Files> make_folder_files();
 
 Files& files();
 void set_files(std::unique_ptr<Files> f);

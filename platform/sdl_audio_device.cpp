@@ -5,6 +5,7 @@
 
 #include "platform/audio_device.h"
 #include "platform/midi_synth.h"
+#include "platform/quiet_stderr.h"
 #include "platform/soundkit.h"
 
 namespace platform {
@@ -23,6 +24,7 @@ public:
 
     bool open(int rate, int block_frames, Render render, void* user, uint64_t, std::string& error) override
     {
+        const QuietStderr quiet;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error = std::string("no audio: ") + SDL_GetError();
             return false;

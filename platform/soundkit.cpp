@@ -128,8 +128,14 @@ bool acquire_output(std::string& error)
     s.output_rate = rate;
     // The render function may run as soon as the device opens; it finds no
     // driver yet.
-    if (!device->open(rate, block, kit_render, nullptr, now_ms(), error))
+    if (!device->open(rate, block, kit_render, nullptr, now_ms(), error)) {
+        // Both drivers ask for the output; the game goes on without either.
+        if (!s.told_silent) {
+            std::fprintf(stderr, "The game runs silent: %s\n", error.c_str());
+            s.told_silent = true;
+        }
         return false;
+    }
     device->lock();
     s.output_rate = device->rate();
     if (static_cast<size_t>(device->block_frames()) * 2 > s.mix.size()) {
@@ -424,6 +430,7 @@ void sound_kit_reset()
     SoundKitState& s = sound_kit_state();
     set_defaults(s);
     s.told_no_music = false;
+    s.told_silent = false;
 }
 
 } // namespace platform

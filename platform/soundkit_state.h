@@ -91,6 +91,7 @@ struct SoundKitState {
     AudioBackend backend = AudioBackend::real;
     std::vector<std::string> soundfonts;
     bool told_no_music = false;
+    bool told_silent = false;
 
     // The output, shared by both drivers.
     std::unique_ptr<AudioDevice> device;

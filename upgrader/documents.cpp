@@ -361,6 +361,6 @@ DocumentText readme_text(int entry) { return entry_of(READMES, entry); }
 
 DocumentText netplay_text(int entry) { return entry_of(NETPLAYS, entry); }
 
-int save_readme_file() { return save_document("readme.txt", READMES); }
+int save_readme_file() { return save_document(README_FILE, READMES); }
 
-int save_netplay_file() { return save_document("netplay.txt", NETPLAYS); }
+int save_netplay_file() { return save_document(NETPLAY_FILE, NETPLAYS); }

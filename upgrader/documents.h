@@ -17,6 +17,9 @@ struct DocumentText {
 DocumentText readme_text(int entry);
 DocumentText netplay_text(int entry);
 
+constexpr char README_FILE[] = "readme.txt";
+constexpr char NETPLAY_FILE[] = "netplay.txt";
+
 // Write the installed build's variant in the configured language to
 // readme.txt or netplay.txt in the current folder: 1 when every byte was
 // written, else -1.

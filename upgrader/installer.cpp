@@ -1,14 +1,18 @@
 #include "upgrader/installer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "library/files.h"
+#include "platform/files.h"
 #include "upgrader/console_messages.h"
 #include "upgrader/console_output.h"
 #include "upgrader/documents.h"
+#include "upgrader/install_config.h"
 #include "upgrader/smemory.h"
 #include "upgrader/upgrader_state.h"
 
@@ -168,7 +172,38 @@ bool upgrade_row(int row)
     return false;
 }
 
+// Every name the run may read, write or create: the configuration, the
+// executable, each data file of the new release and the two documents.
+std::vector<std::string> names_of_the_run()
+{
+    std::vector<std::string> names = {INSTALL_CONFIG_FILE, EXECUTABLE};
+    for (int row = VERSION_ROWS - 1; row >= FIRST_DATA_ROW; --row)
+        names.push_back(row_name(upgrader_state().release->new_table[row]));
+    names.insert(names.end(), {README_FILE, NETPLAY_FILE});
+    return names;
+}
+
 } // namespace
+
+bool refuse_links_in_the_folder()
+{
+    std::vector<std::string> links;
+    for (const std::string& name : names_of_the_run()) {
+        const std::optional<std::string> link = platform::files().first_link(name);
+        if (link && std::find(links.begin(), links.end(), *link) == links.end())
+            links.push_back(*link);
+    }
+    for (const std::string& link : links)
+        std::printf("ERROR %s is a symbolic link: the upgrade installer reads and writes only the files and "
+                    "folders of this folder itself, never through a link.\n",
+                    link.c_str());
+    if (!links.empty()) {
+        std::printf("Nothing has been changed. Put the folder or file itself in place of each link, then run the "
+                    "upgrade installer again.\n");
+        std::fflush(stdout);
+    }
+    return !links.empty();
+}
 
 bool is_name_inside_folder(const char* name)
 {
@@ -276,6 +311,10 @@ int upgrade_data_files()
 void run_upgrader()
 {
     UpgraderState& s = upgrader_state();
+    // Before anything is read or written: a link would take a write
+    // outside the folder, and a refusal half-way would leave it half done.
+    if (refuse_links_in_the_folder())
+        return;
     const int read = read_install_config(s.config);
     const int lang = language();
     if (read == 1 && s.config.state == INSTALL_CONFIG_USABLE) {

@@ -32,6 +32,11 @@ int patch_file(const char* name, int row);
 // read prints the language's row 14.
 std::optional<uint32_t> setup_checksum(const char* name, uint8_t* buffer);
 
+// Looks for a symbolic link in every path the run may touch; prints each
+// link found, with the English message that nothing was changed, and
+// returns true when there was one.
+bool refuse_links_in_the_folder();
+
 // True for a relative path that stays inside the current folder: no drive,
 // no leading separator, and no empty, "." or ".." part.
 bool is_name_inside_folder(const char* name);

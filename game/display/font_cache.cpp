@@ -95,7 +95,8 @@ bool load_font_files(int r, const char* tab_name, const char* dat_name)
         return false;
     m.dat_offset = m.offset + tab;
     const int dat = GaFileLoadAt(dat_name, start + tab, static_cast<uint32_t>(m.size - tab));
-    if (dat < 0)
+    if (dat < 0 ||
+        !GaSpriteSheetCheck(tab_name, start, static_cast<uint32_t>(tab), dat_name, static_cast<uint32_t>(dat)))
         return false;
     if (m.size > tab + dat) {
         const int rest = take_font_slot();

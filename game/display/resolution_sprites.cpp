@@ -130,6 +130,25 @@ bool hand_over_anim_tables()
     return true;
 }
 
+// The loaded set against its formats: each sheet's pair of rows, then the
+// four animation tables (the rows after the sheets).
+void check_set_files()
+{
+    const GaDataTable* rows = resolution_sprites().set_list;
+    for (int i = 0; i < SET_SHEETS; ++i)
+        GaSpriteSheetCheckRows(rows[2 * i], rows[2 * i + 1]);
+    const GaDataTable* anim = rows + 2 * SET_SHEETS;
+    const char* names[ANIM_TABLES];
+    const uint8_t* files[ANIM_TABLES];
+    size_t sizes[ANIM_TABLES];
+    for (int i = 0; i < ANIM_TABLES; ++i) {
+        names[i] = anim[i].name;
+        files[i] = static_cast<const uint8_t*>(*anim[i].buffer_cell);
+        sizes[i] = anim[i].size;
+    }
+    check_anim_files(names, files, sizes);
+}
+
 } // namespace
 
 ResolutionSprites& resolution_sprites()
@@ -159,6 +178,7 @@ void load_resolution_sprites()
     const uint8_t resolution = screen_layout().resolution == RESOLUTION_LOW ? RESOLUTION_LOW : RESOLUTION_HIGH;
     make_set_list(set_of(resolution));
     GaDataLoadAll(r.set_list);
+    check_set_files();
     if (resolution == RESOLUTION_LOW) {
         layout_control_panel(RESOLUTION_LOW);
         scale_anim_elements_low_res();
@@ -195,6 +215,7 @@ void load_pointer_sprites(int resolution)
     free_pointer_sprites();
     PointerBank& bank = screen_layout_state().banks[resolution == RESOLUTION_LOW ? 1 : 0];
     GaDataLoadAll(bank.rows);
+    GaSpriteSheetCheckRows(bank.rows[0], bank.rows[1]);
     GaSpriteSheetSetup(bank.sprites, bank.sprites_end, bank.data, bank.data_end);
 }
 

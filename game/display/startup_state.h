@@ -12,6 +12,9 @@ constexpr uint16_t SAVED_GAME_VERSION = 3;
 struct StartupState {
     uint8_t exit_reason; // 1..10; 0 while all is well
     uint8_t reason_code;
+    // The data file a failure is about and what is wrong with it, printed
+    // after the reason's message; "" when none is.
+    char failure_note[160];
     uint8_t video_mode; // the screen mode set: 13, 1, or 0 for none
     uint16_t world_view_height;
     uint8_t low_resolution_faces; // the 320 x 200 faces also at 640 x 480

@@ -113,12 +113,14 @@ bool load_window_bank(int kind)
     const int tab_length = GaFileLength(tab);
     const int dat_length = GaFileLength(dat);
     if (tab_length <= 0 || dat_length <= 0 || static_cast<uint32_t>(tab_length) > WINDOW_SPRITE_TABLE_SIZE ||
-        static_cast<uint32_t>(dat_length) > WINDOW_SPRITE_DATA_SIZE || tab_length % sizeof(GaSprite) != 0)
+        static_cast<uint32_t>(dat_length) > WINDOW_SPRITE_DATA_SIZE)
         return false;
     // Loaded aside first, so that a failed load keeps the cached bank.
     static WindowSpriteCache incoming;
     if (GaFileLoadAt(tab, incoming.table, WINDOW_SPRITE_TABLE_SIZE) != tab_length ||
-        GaFileLoadAt(dat, incoming.data, WINDOW_SPRITE_DATA_SIZE) != dat_length)
+        GaFileLoadAt(dat, incoming.data, WINDOW_SPRITE_DATA_SIZE) != dat_length ||
+        !GaSpriteSheetCheck(tab, incoming.table, static_cast<uint32_t>(tab_length), dat,
+                            static_cast<uint32_t>(dat_length)))
         return false;
     WindowSpriteCache& cache = window_sprite_cache();
     GaSprite* first = reinterpret_cast<GaSprite*>(cache.table);

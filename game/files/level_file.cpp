@@ -128,6 +128,11 @@ bool level_map_valid(const LevelMap& m)
     return true;
 }
 
+void level_map_path(int level, char* path, size_t size)
+{
+    std::snprintf(path, size, "%slevels/level.l%d", level_path_prefix(), level);
+}
+
 bool hold_level_map(int level)
 {
     if (level_held(level))
@@ -139,7 +144,7 @@ bool hold_level_map(int level)
         return false;
 
     char path[INSTALL_PATH_SIZE + 32];
-    std::snprintf(path, sizeof path, "%slevels/level.l%d", level_path_prefix(), level);
+    level_map_path(level, path, sizeof path);
     // The header's unpacked length is checked before anything is read into
     // the block.
     if (GaFileLengthRnc(path) != static_cast<int>(LEVEL_FILE_SIZE))

@@ -5,6 +5,7 @@
 // map take the cells of the parcels the players own; level start and
 // loading a game give the block back once they are done.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "game/sound/block_pool.h"
@@ -27,6 +28,8 @@ void level_file_state_reset();
 // cells, parcel numbers or objects lie outside their tables is refused
 // (false, and nothing held); so is a level below 1 or a pool without room.
 bool load_level_file(int level);
+// "levels/level.l<n>", under the install path unless fully installed.
+void level_map_path(int level, char* path, size_t size);
 // The level's map held as load_level_file holds it, the level not set up
 // again: the world keeps what it has (a parcel bought on a machine that
 // held no level map copies its cells from it).

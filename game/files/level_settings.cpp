@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "game/core/rodadezi.h"
+#include "game/files/level_file.h"
 #include "game/settings/install_settings.h"
 #include "game/settings/options.h"
 #include "game/settings/text.h"
@@ -86,13 +87,41 @@ void prepare_disease_lists()
     t.disease_count = static_cast<uint16_t>(count);
 }
 
-// "levels/<set><nn>.sam", under the install path unless fully installed.
-void settings_path(char* out, size_t size, const char* set, int level)
+} // namespace
+
+void level_settings_path(char* out, size_t size, const char* set, int level)
 {
     std::snprintf(out, size, "%slevels/%s%2.2d.sam", level_path_prefix(), set, level);
 }
 
-} // namespace
+bool chosen_level_files_present()
+{
+    const ShellOptions& o = shell_options();
+    const char* set = o.level_set_name[0] ? o.level_set_name : DEFAULT_LEVEL_SET;
+    char path[INSTALL_PATH_SIZE + 64];
+    if (o.level_set_name[0]) {
+        level_settings_path(path, sizeof path, set, COMMON_FILE);
+        if (!GaFileExists(path)) {
+            console_print("-B%s: there is no level set %s: %s is missing\n", set, set, path);
+            return false;
+        }
+    }
+    if (!o.start_at_level)
+        return true;
+    // Level 0 would read the set's common file as its own: there is none.
+    level_map_path(o.level_number, path, sizeof path);
+    bool present = o.level_number != COMMON_FILE && GaFileExists(path);
+    if (present) {
+        level_settings_path(path, sizeof path, set, o.level_number);
+        present = GaFileExists(path);
+    }
+    if (!present) {
+        console_print("-L%d: level set %s has no level %d: %s is missing\n", o.level_number, set, o.level_number,
+                      path);
+        return false;
+    }
+    return true;
+}
 
 int find_level_config_key(const char* key)
 {
@@ -231,9 +260,9 @@ void read_level_config(int level)
     if (!set[0] || !is_safe_path_name(set))
         set = DEFAULT_LEVEL_SET;
     char path[INSTALL_PATH_SIZE + 64];
-    settings_path(path, sizeof path, set, COMMON_FILE);
+    level_settings_path(path, sizeof path, set, COMMON_FILE);
     rvf(path);
-    settings_path(path, sizeof path, set, level);
+    level_settings_path(path, sizeof path, set, level);
     rvf(path);
     prepare_disease_lists();
 }

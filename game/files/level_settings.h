@@ -9,6 +9,7 @@
 // allowed range; a value that a key refuses ends the file (the rest of its
 // line is still stored). A level reads its set's common file, then its own.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 constexpr int LEVEL_CONFIG_KEY_COUNT = 203;
@@ -87,3 +88,12 @@ void rvf(const char* path);
 // The level's settings: the set's common file, then the level's own, then
 // the level's disease lists.
 void read_level_config(int level);
+// "levels/<set><nn>.sam" (nn 00: the set's common file), under the install
+// path unless fully installed.
+void level_settings_path(char* out, size_t size, const char* set, int level);
+
+// The files that -B and -L name, looked for before anything starts, so that
+// a set or level the data does not have ends the program rather than start
+// an empty map: the set's common file, and for -L the level's settings file
+// and its map. The first one missing is told on the console; false then.
+bool chosen_level_files_present();

@@ -1,6 +1,7 @@
 #include "game/files/save_game.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -64,7 +65,14 @@ bool read_checked_save(int slot, std::vector<uint8_t>& image)
     image.assign(SAVED_GAME_SIZE, 0);
     const int got = GaFileRead(handle, image.data(), SAVED_GAME_SIZE);
     GaFileClose(handle);
-    return got == static_cast<int>(SAVED_GAME_SIZE) && saved_game_valid(image.data(), image.size());
+    if (got != static_cast<int>(SAVED_GAME_SIZE))
+        return false;
+    SavedGameFault fault;
+    if (!saved_game_check(image.data(), image.size(), &fault)) {
+        console_print("The saved game %s is refused: %s: %s.\n", path, fault.region, fault.why);
+        return false;
+    }
+    return true;
 }
 
 // The file's level number and level-set name become the game's, and the
@@ -104,6 +112,15 @@ bool write_save_file(int slot)
     }
     std::vector<uint8_t> image(SAVED_GAME_SIZE);
     copy_regions_to_image(image.data());
+#ifndef NDEBUG
+    // Every save a test or a play test makes runs in this build: one the
+    // load would refuse is the writer's fault, so it stops the run here.
+    SavedGameFault fault;
+    if (!saved_game_check(image.data(), image.size(), &fault)) {
+        console_print("The game wrote a saved game its own load refuses: %s: %s.\n", fault.region, fault.why);
+        std::abort();
+    }
+#endif
     const int written = GaFileWrite(handle, image.data(), SAVED_GAME_SIZE);
     const bool closed = GaFileClose(handle) == 1;
     if (written != static_cast<int>(SAVED_GAME_SIZE) || !closed) {

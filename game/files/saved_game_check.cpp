@@ -1,6 +1,9 @@
 #include "game/files/saved_game_check.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "game/core/players.h"
 #include "game/core/rodadezi.h"
@@ -251,13 +254,206 @@ bool view_ok(const uint8_t* image)
     return inside(t.x) && inside(t.y);
 }
 
+// What the running world relies on beyond indexes: each list's links stay
+// inside its table and end, every member is of the list, and counts and
+// books agree with what the lists hold. The first disagreement is written
+// to `why`.
+class Consistency {
+public:
+    explicit Consistency(const uint8_t* image) : image_(image) {}
+
+    const char* region = "";
+    char why[160] = "";
+
+    bool ok() { return cell_lists() && room_lists() && kind_lists() && books(); }
+
+private:
+    const uint8_t* image_;
+
+    Thing thing(uint32_t i) const { return record_at<Thing>(row(image_, ROW_THING), i); }
+    Room room(uint32_t i) const { return record_at<Room>(row(image_, ROW_ROOMS), i); }
+
+    [[gnu::format(printf, 3, 4)]] bool fail(const char* in, const char* format, ...)
+    {
+        region = in;
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(why, sizeof why, format, args);
+        va_end(args);
+        return false;
+    }
+
+    // Every cell's list: things in use, each once, linked back to the one
+    // before, ending in 0 or a marker.
+    bool cell_lists()
+    {
+        std::vector<uint8_t> seen(MAX_THINGS, 0);
+        const uint8_t* cells = row(image_, ROW_MAP);
+        for (uint32_t c = 0; c < MAP_CELLS; ++c) {
+            int prev = 0;
+            for (int i = record_at<MapCell>(cells, c).first_thing; i > 0;) {
+                const Thing t = thing(static_cast<uint32_t>(i));
+                if (t.kind == THING_FREE)
+                    return fail("*THING", "the list of cell %u holds free thing %d", c, i);
+                if (seen[static_cast<size_t>(i)]++)
+                    return fail("*THING", "thing %d is reached twice through the cells' lists (cell %u)", i, c);
+                if (t.prev_in_cell != prev)
+                    return fail("*THING", "thing %d links back to %d, not to %d before it in cell %u", i,
+                                t.prev_in_cell, prev, c);
+                prev = i;
+                i = t.next_in_cell;
+            }
+        }
+        return true;
+    }
+
+    // A room's queue, objects and occupants: each list of its own kind of
+    // members that name the room, linked both ways, ending; the queue as
+    // long as the room counts it.
+    bool room_lists()
+    {
+        std::vector<uint8_t> queued(MAX_THINGS, 0), chained(MAX_THINGS, 0), inside(MAX_THINGS, 0);
+        for (uint32_t r = 1; r < MAX_ROOMS; ++r) {
+            const Room rm = room(r);
+            if (rm.kind == 0)
+                continue;
+            uint32_t length = 0;
+            uint16_t prev = 0;
+            for (uint16_t i = rm.queue_head; i != 0; ++length) {
+                const Thing t = thing(i);
+                if (t.kind != THING_PATIENT || t.patient.queue_room != r || t.patient.queue_prev != prev)
+                    return fail("*ROOMS", "the queue of room %u reaches thing %u, which is not a patient queued there "
+                                          "after %u",
+                                r, i, prev);
+                if (queued[i]++)
+                    return fail("*ROOMS", "patient %u is in the queue of room %u twice or in two queues", i, r);
+                prev = i;
+                i = t.patient.queue_next;
+            }
+            if (length != rm.queue_length)
+                return fail("*ROOMS", "room %u counts %u in its queue, which holds %u", r, rm.queue_length, length);
+            prev = 0;
+            for (uint16_t i = rm.first_object; i != 0;) {
+                const Thing t = thing(i);
+                if ((t.kind != THING_OBJECT && t.kind != THING_ANIMATED_OBJECT) || t.object.room != r ||
+                    t.object.prev_object != prev)
+                    return fail("*ROOMS", "the objects of room %u reach thing %u, which is not its object after %u",
+                                r, i, prev);
+                if (chained[i]++)
+                    return fail("*ROOMS", "object %u is in the objects of room %u twice or of two rooms", i, r);
+                prev = i;
+                i = t.object.next_object;
+            }
+            prev = 0;
+            for (uint16_t i = rm.first_occupant; i != 0;) {
+                const Thing t = thing(i);
+                if (!is_person(t) || t.room != r || t.prev_in_room != prev)
+                    return fail("*ROOMS", "the people in room %u reach thing %u, which is not a person in it after %u",
+                                r, i, prev);
+                if (inside[i]++)
+                    return fail("*ROOMS", "person %u is among the people of room %u twice or of two rooms", i, r);
+                prev = i;
+                i = t.next_in_room;
+            }
+        }
+        // A patient that names a queue is in it.
+        for (uint32_t i = 1; i < MAX_THINGS; ++i) {
+            const Thing t = thing(i);
+            if (t.kind == THING_PATIENT && t.patient.queue_room != 0 && !queued[i])
+                return fail("*THING", "patient %u names the queue of room %u but is not in it", i,
+                            t.patient.queue_room);
+        }
+        return true;
+    }
+
+    // Each hospital's list of the objects of a kind: its objects of that
+    // kind, linked both ways, ending. A computer-run hospital has no
+    // objects in the world: its heads count what it bought.
+    bool kind_lists()
+    {
+        const uint8_t* heads = row(image_, ROW_LISTHEAD);
+        std::vector<uint8_t> seen(MAX_THINGS, 0);
+        for (int p = 0; p < MAX_PLAYERS; ++p) {
+            if (record_at<Rodadezi>(row(image_, ROW_RODADEZI), static_cast<size_t>(p)).player_type ==
+                PLAYER_TYPE_COMPUTER)
+                continue;
+            for (int kind = 0; kind < OBJECT_KIND_COUNT; ++kind) {
+                uint16_t prev = 0;
+                const uint16_t head = read_le16(heads + 2 * (p * LIST_HEADS + LIST_FIRST_OBJECT + kind));
+                for (uint16_t i = head; i != 0;) {
+                    const Thing t = thing(i);
+                    if ((t.kind != THING_OBJECT && t.kind != THING_ANIMATED_OBJECT) || t.sub_kind != kind ||
+                        t.object.prev_of_kind != prev)
+                        return fail("*LISTHEAD",
+                                    "hospital %d's list of objects of kind %d reaches thing %u (thing kind %u, object "
+                                    "kind %u, linked back to %u) after %u",
+                                    p, kind, i, t.kind, t.sub_kind, t.object.prev_of_kind, prev);
+                    if (seen[i]++)
+                        return fail("*LISTHEAD", "object %u is reached twice through the lists of objects by kind", i);
+                    prev = i;
+                    i = t.object.next_of_kind;
+                }
+            }
+        }
+        return true;
+    }
+
+    // The books: what was brought forward and the statement's rows add up
+    // to the balance of the hospital whose books they are. The file does
+    // not say which machine's player that was, so one of the four must
+    // agree.
+    bool books()
+    {
+        const ControlBlock c = record_at<ControlBlock>(row(image_, ROW_CONTROL), 0);
+        uint32_t sum = static_cast<uint32_t>(c.brought_forward);
+        for (int i = 0; i < c.statement_rows; ++i)
+            sum += static_cast<uint32_t>(c.statement[i].amount);
+        for (int p = 0; p < MAX_PLAYERS; ++p)
+            if (static_cast<uint32_t>(record_at<Rodadezi>(row(image_, ROW_RODADEZI), static_cast<size_t>(p)).balance) ==
+                sum)
+                return true;
+        return fail("*CONTROL", "the bank statement adds up to %d, the balance of no hospital",
+                    static_cast<int32_t>(sum));
+    }
+};
+
 } // namespace
 
-bool saved_game_valid(const uint8_t* image, size_t size)
+bool saved_game_check(const uint8_t* image, size_t size, SavedGameFault* fault)
 {
-    if (!image || size != SAVED_GAME_SIZE)
+    auto refuse = [fault](const char* region, const char* why) {
+        if (fault) {
+            std::snprintf(fault->region, sizeof fault->region, "%s", region);
+            std::snprintf(fault->why, sizeof fault->why, "%s", why);
+        }
         return false;
-    return level_ok(image) && map_ok(image) && things_ok(image) && rooms_ok(image) && staff_calls_ok(image) &&
-           list_heads_ok(image) && player_calls_ok(image) && hospitals_ok(image) && insurers_ok(image) &&
-           view_ok(image);
+    };
+    if (!image || size != SAVED_GAME_SIZE)
+        return refuse("the file", "its length is not that of a saved game");
+    // The regions' indexes first: the lists below follow them.
+    const struct {
+        bool (*ok)(const uint8_t*);
+        const char* region;
+        const char* why;
+    } checks[] = {
+        {level_ok, "the version and level", "another version, no level, or a level-set name that is not a name"},
+        {map_ok, "*MAP", "a cell's first thing lies outside the things' table"},
+        {things_ok, "*THING", "a thing of no known kind, or a link outside its table"},
+        {rooms_ok, "*ROOMS", "a room of no known kind, off the map, or with a link outside its table"},
+        {staff_calls_ok, "*PAGERS", "a staff call names a room, thing or player outside its table"},
+        {list_heads_ok, "*LISTHEAD", "a list head lies outside its table"},
+        {player_calls_ok, "*PLAYERCALL", "a call of no known kind, or naming a thing or player outside its table"},
+        {hospitals_ok, "*RODADEZI", "a hospital's record, or the books, name something outside its table"},
+        {insurers_ok, "the interaction block", "an insurer outside the insurance table"},
+        {view_ok, "the view", "the view lies far off the map"},
+    };
+    for (const auto& c : checks)
+        if (!c.ok(image))
+            return refuse(c.region, c.why);
+    Consistency world(image);
+    if (!world.ok())
+        return refuse(world.region, world.why);
+    return true;
 }
+
+bool saved_game_valid(const uint8_t* image, size_t size) { return saved_game_check(image, size, nullptr); }

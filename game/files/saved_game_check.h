@@ -25,7 +25,21 @@
 //   statement row and month do;
 // - a main view whose scroll point (in the saved 64 x 32 geometry) lies on a
 //   tile at most 10 tiles beyond the map's edges.
+// - what the running world relies on: every cell's list of things in use,
+//   each thing in one list, linked back; each room's queue of patients
+//   queued there, as long as the room counts it, its objects and its
+//   people, each list linked both ways and ending; every patient that names
+//   a queue in it; each player's hospital's lists of objects by kind; and a bank
+//   statement that adds up to a hospital's balance.
 bool saved_game_valid(const uint8_t* image, size_t size);
+
+// The region a refused file is refused for and what is wrong in it.
+struct SavedGameFault {
+    char region[32];
+    char why[160];
+};
+// The same check; on a refusal `fault` (when given) says why.
+bool saved_game_check(const uint8_t* image, size_t size, SavedGameFault* fault);
 
 // A saved game keeps the main view's scroll point in the 640 x 480 tile
 // size, whatever the resolution it was saved at.

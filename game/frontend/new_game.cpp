@@ -15,10 +15,12 @@
 #include "game/display/main_loop_state.h"
 #include "game/display/utilities.h"
 #include "game/files/level_file.h"
+#include "game/files/save_game.h"
 #include "game/files/level_settings.h"
 #include "game/session/commands.h"
 #include "game/session/game_clock.h"
 #include "game/session/lobby.h"
+#include "game/settings/install_settings.h"
 #include "game/settings/language.h"
 #include "game/settings/options.h"
 #include "game/settings/player_details.h"
@@ -61,6 +63,7 @@
 #include "game/world/player_calls.h"
 #include "game/world/things.h"
 #include "library/clock.h"
+#include "library/files.h"
 #include "library/text.h"
 
 namespace {
@@ -184,8 +187,15 @@ void start_new_game()
         load_player_details();
         main_loop_state().immediate_palette = interface_colours().current_palette;
         if (!o.start_at_level) {
-            post_local_command(CMD_LOAD_START_GAME, o.quick_slot);
-            return;
+            // An empty slot is no saved game of another hospital: the game
+            // says the file is missing and plays the level just started.
+            char path[SAVE_PATH_SIZE + 64];
+            if (!save_file_path(o.quick_slot, path, sizeof path) || GaFileExists(path)) {
+                post_local_command(CMD_LOAD_START_GAME, o.quick_slot);
+                return;
+            }
+            console_print("-S: no saved game in slot %d (%s is missing), so level %d starts instead\n", o.quick_slot,
+                          path, o.level_number);
         }
     }
     post_local_command(CMD_SHOW_START);

@@ -1,9 +1,11 @@
 #include "game/settings/language.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 #include "game/settings/player_details.h"
+#include "library/files.h"
 #include "library/memory.h"
 #include "platform/byte_order.h"
 
@@ -31,6 +33,15 @@ void forget_sections(LanguageState& s)
         s.sections[i] = nullptr;
         s.section_counts[i] = 0;
     }
+}
+
+// Why the file was refused, for start-up's message.
+[[gnu::format(printf, 2, 3)]] void refuse(LanguageState& s, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(s.refusal, sizeof s.refusal, format, args);
+    va_end(args);
 }
 
 void free_strings(LanguageState& s)
@@ -88,23 +99,34 @@ int index_language_file(const uint8_t* file, uint32_t size)
         free_strings(s);
         return 0;
     };
-    if (!file || size < 2)
+    s.refusal[0] = '\0';
+    if (!file || size < 2) {
+        refuse(s, "too short (%u bytes) for its section count", static_cast<unsigned>(file ? size : 0));
         return fail();
+    }
     const uint32_t sections = read_le16(file);
     const uint32_t first_string = 2 + 2 * sections;
-    if (first_string > size)
+    if (first_string > size) {
+        refuse(s, "the counts of its %u sections run past its end (%u bytes)", static_cast<unsigned>(sections),
+               static_cast<unsigned>(size));
         return fail();
+    }
     uint32_t total = 0;
     for (uint32_t i = 0; i < sections; ++i)
         total += read_le16(file + 2 + 2 * i);
     // Every string takes at least its terminator.
-    if (total > size - first_string || (uint64_t{total} + 2) * sizeof(char*) > UINT32_MAX)
+    if (total > size - first_string || (uint64_t{total} + 2) * sizeof(char*) > UINT32_MAX) {
+        refuse(s, "its counts promise %u strings, more than its %u bytes can hold", static_cast<unsigned>(total),
+               static_cast<unsigned>(size));
         return fail();
+    }
     // The heap gives blocks on any byte: the array is placed at the first
     // pointer-aligned address of its block.
     s.strings_block = GaMemoryAlloc(static_cast<uint32_t>((total + 1) * sizeof(char*) + alignof(char*) - 1));
-    if (!s.strings_block)
+    if (!s.strings_block) {
+        refuse(s, "no memory for the addresses of its %u strings", static_cast<unsigned>(total));
         return fail();
+    }
     const auto aligned = (reinterpret_cast<uintptr_t>(s.strings_block) + alignof(char*) - 1) & ~(alignof(char*) - 1);
     s.strings = reinterpret_cast<const char**>(aligned);
     s.string_count = total;
@@ -118,8 +140,11 @@ int index_language_file(const uint8_t* file, uint32_t size)
             s.section_counts[i] = static_cast<uint16_t>(count);
         for (uint32_t j = 0; j < count; ++j) {
             const void* end = at < size ? std::memchr(file + at, 0, size - at) : nullptr;
-            if (!end)
+            if (!end) {
+                refuse(s, "string %u of section %u runs past its end (%u bytes)", static_cast<unsigned>(j),
+                       static_cast<unsigned>(i), static_cast<unsigned>(size));
                 return fail();
+            }
             s.strings[index++] = reinterpret_cast<const char*>(file + at);
             at = static_cast<uint32_t>(static_cast<const uint8_t*>(end) - file) + 1;
         }
@@ -135,16 +160,29 @@ int load_language_file()
     LanguageState& s = language_state();
     free_language_file();
     const int language = player_details().language;
-    if (language >= LANGUAGE_FILES)
+    if (language >= LANGUAGE_FILES) {
+        refuse(s, "data/lang-%d.dat: there is no such language file", language);
         return 0;
+    }
     GaDataTable& row = s.rows[language];
-    if (GaDataLoad(&row) != 1)
+    if (GaDataLoad(&row) != 1) {
+        // The name the load opened, through the data tables' file-name hook.
+        const int length = GaFileLength(ga_data_state().filename_hook(&row));
+        refuse(s, "%.28s: %s", row.name,
+               length < 0    ? "the file is missing or cannot be opened"
+               : length == 0 ? "the file is empty"
+                             : "the file cannot be loaded: its packed data is damaged or cut short");
         return 0;
+    }
     s.row_loaded = static_cast<int8_t>(language);
     if (!index_language_file(s.file, row.size)) {
+        char why[sizeof s.refusal];
+        std::snprintf(why, sizeof why, "%s", s.refusal);
+        refuse(s, "%.28s: %s", row.name, why);
         free_language_file();
         return 0;
     }
+    s.refusal[0] = '\0';
     return 1;
 }
 

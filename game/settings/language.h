@@ -25,6 +25,7 @@ struct LanguageState {
     uint32_t string_count;
     const char* const* sections[TEXT_SECTION_PLACES];
     uint16_t section_counts[TEXT_SECTION_PLACES];
+    char refusal[128]; // why the last load failed, after the file's name; "" when it did not
 };
 
 LanguageState& language_state();
@@ -33,7 +34,8 @@ void language_state_reset();
 
 // Loads the file of the player details' language and indexes it: 1, or 0
 // when it cannot be loaded, the string array cannot be had, or the counts
-// run past the end of the file (nothing past the file is read).
+// run past the end of the file (nothing past the file is read); the state's
+// refusal then names the file and what is wrong.
 int load_language_file();
 // Builds the string address array and the section table over the `size`
 // bytes of a loaded file; 1, or 0 (nothing kept) when the string array

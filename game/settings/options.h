@@ -18,13 +18,16 @@ struct ShellOptions {
     uint8_t record_flag;                      // -R
     uint8_t playback_flag;                    // -P
     uint8_t no_banner;                        // -Q
+    uint8_t refused;                          // an option named nothing the game has: it ends at once
 };
 
 ShellOptions& shell_options();
 void shell_options_reset();
 
 // Reads every argument from the second on. The player name (-N) and the
-// language (-C) go into the player details.
+// language (-C) go into the player details. A value that cannot be used is
+// told on the console: one the game can do without is ignored (-C, -N),
+// one that names nothing to play sets `refused` (-B, -L).
 void parse_options(int argc, const char* const* argv);
 
 // Signed decimal from the leading characters (blanks, a sign, digits); 0

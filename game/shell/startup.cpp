@@ -19,6 +19,7 @@
 #include "game/settings/player_details.h"
 #include "game/settings/text.h"
 #include "game/shell/hooks.h"
+#include "game/sim/script_entries.h"
 #include "game/shell/main_loop.h"
 #include "game/shell/state_topics.h"
 #include "game/sound/sound.h"
@@ -32,6 +33,7 @@
 #include "library/files.h"
 #include "library/memory.h"
 #include "library/mouse.h"
+#include "library/palette.h"
 #include "library/spritesheet.h"
 #include "library/translucency.h"
 #include "net/network.h"
@@ -64,6 +66,10 @@ void load_loading_palette()
     s.loading_palette_list[0] = ga_data_row("qdata/load01v.pal", ga_data_cell(s.loading_palette));
     s.loading_palette_list[1] = GaDataTable{};
     GaDataLoadAll(s.loading_palette_list);
+    // One that the user lets through is not read as a palette.
+    GaDataTable& row = s.loading_palette_list[0];
+    if (s.loading_palette && !GaPaletteFileCheck(row.name, static_cast<int>(row.size)))
+        GaDataFree(&row);
 }
 
 // The game palette from the install path when the data lies there, else
@@ -78,7 +84,8 @@ void load_game_palette()
                   install.install_type < INSTALL_TYPE_LOCAL_DATA ? install.install_path : "");
     // Room for unpacking a packed palette in place.
     uint8_t loaded[GAME_PALETTE_SIZE * 2];
-    if (GaFileLoadAt(path, loaded, sizeof loaded) == GAME_PALETTE_SIZE)
+    if (GaPaletteFileCheck(path, GaFileLengthRnc(path)) &&
+        GaFileLoadAt(path, loaded, sizeof loaded) == GAME_PALETTE_SIZE)
         std::memcpy(s.palette, loaded, GAME_PALETTE_SIZE);
 }
 
@@ -90,6 +97,12 @@ void load_script_files()
     s.script_list[1] = ga_data_row("data/p_comp.lex", ga_data_cell(s.patient_script));
     s.script_list[2] = GaDataTable{};
     GaDataLoadAll(s.script_list);
+    // A file the user lets through is kept: the interpreter ends what runs
+    // past it.
+    if (s.staff_script)
+        check_script_file(s.script_list[0].name, s.staff_script, s.script_list[0].size, LAST_STAFF_ENTRY);
+    if (s.patient_script)
+        check_script_file(s.script_list[1].name, s.patient_script, s.script_list[1].size, LAST_PATIENT_ENTRY);
     ScriptFiles& f = script_files();
     f.staff = s.staff_script;
     f.staff_size = s.staff_script ? s.script_list[0].size : 0;
@@ -108,7 +121,10 @@ bool open_face_bank_file()
     StartupState& s = startup_state();
     close_face_bank();
     s.face_bank_small = low_resolution_faces() ? 1 : 0;
-    s.face_bank = GaFileOpen(s.face_bank_small ? "qdatam/face01m.dat" : "qdata/face01v.dat", OPEN_READ_ONLY);
+    const char* name = s.face_bank_small ? "qdatam/face01m.dat" : "qdata/face01v.dat";
+    s.face_bank = GaFileOpen(name, OPEN_READ_ONLY);
+    if (s.face_bank < 0)
+        std::snprintf(s.failure_note, sizeof s.failure_note, "%s: the file is missing or cannot be read", name);
     return s.face_bank >= 0;
 }
 
@@ -144,6 +160,7 @@ int init_game()
     StartupState& s = startup_state();
     s.exit_reason = 0;
     s.reason_code = 0;
+    s.failure_note[0] = '\0';
     resolution_sprites().set_loaded = 0;
 
     load_screen_buffers();
@@ -152,6 +169,7 @@ int init_game()
         return 1;
     if (!load_language_file()) {
         s.exit_reason = 1;
+        std::snprintf(s.failure_note, sizeof s.failure_note, "%s", language_state().refusal);
         return 1;
     }
     load_game_palette();
@@ -240,6 +258,8 @@ void shutdown_game()
         console_print("%s(Reason code: %d)\n", message, s.reason_code);
     else if (message[0])
         console_print("%s", message);
+    if (s.exit_reason && s.failure_note[0])
+        console_print("%s\n", s.failure_note);
 
     free_pointer_sprites();
     free_resolution_sprites();

@@ -319,11 +319,6 @@ void free_panel_block()
     shared.screen_block = nullptr;
 }
 
-void level_map_path(int level, char* path, size_t size)
-{
-    std::snprintf(path, size, "%slevels/level.l%d", level_path_prefix(), level);
-}
-
 uint32_t level_map_file_size(int level)
 {
     char path[INSTALL_PATH_SIZE + 32];

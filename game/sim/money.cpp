@@ -104,8 +104,13 @@ Rodadezi* book_transaction(uint8_t category, int32_t amount, uint16_t argument, 
     } else {
         r->balance = wrap_add(r->balance, amount);
     }
-    if (r->balance > MAX_BALANCE)
+    if (r->balance > MAX_BALANCE) {
+        // The excess is lost: the local books carry it too, so that the
+        // statement still adds up to the balance.
+        if (is_local_player(player) && c)
+            c->brought_forward = wrap_add(c->brought_forward, MAX_BALANCE - r->balance);
         r->balance = MAX_BALANCE;
+    }
     return r;
 }
 

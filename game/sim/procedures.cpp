@@ -173,12 +173,14 @@ void counter_step(uint16_t staff, Thing& t, Thing& p, const CounterStep& s)
         ++t.step_count;
         return;
     }
-    uint16_t& counter = m->object.sequence_counter;
+    // A packed field: read and written by value (a reference to it may be
+    // misaligned).
+    const uint16_t counter = m->object.sequence_counter;
     if (s.up ? counter < COUNTER_TOP : counter > 0) {
-        counter = static_cast<uint16_t>(s.up ? counter + COUNTER_STEP : counter - COUNTER_STEP);
+        m->object.sequence_counter = static_cast<uint16_t>(s.up ? counter + COUNTER_STEP : counter - COUNTER_STEP);
         return;
     }
-    counter = s.next_counter;
+    m->object.sequence_counter = s.next_counter;
     m->object.effect[0] = s.effect[0];
     m->object.effect[1] = s.effect[1];
     if (s.step == 203) {

@@ -112,3 +112,8 @@ constexpr int ENTRY_MACHINE_DUTY_OBJECT_2 = 1200;
 constexpr int ENTRY_SURGEON_DRESS = 1240;        // nobody dressed yet
 constexpr int ENTRY_SURGEON_DRESS_SECOND = 1260; // one already dressed
 constexpr int ENTRY_STAFF_ROOM_13_OTHER = 1280;
+
+// The last entry the game starts in each script: a file too short to hold
+// it, with the 0 byte that ends it, is refused at start-up.
+constexpr uint32_t LAST_PATIENT_ENTRY = ENTRY_PATIENT_DIE_MODEL_14;
+constexpr uint32_t LAST_STAFF_ENTRY = ENTRY_STAFF_ROOM_13_OTHER;

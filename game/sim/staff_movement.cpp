@@ -64,6 +64,10 @@ int send_staff_to_staff_room(uint16_t staff)
     if (t->sub_kind == STAFF_RECEPTIONIST)
         release_reception_room(staff);
     release_staff_work(staff);
+    // The rest state counts animations down from this countdown before it
+    // rests him: a call to a patient leaves it at 200, which held a doctor
+    // standing idle in the staff room for a month. His rest starts afresh.
+    t->wait = 0;
     t->room_on_way = room;
     walk_out_and_on(staff, *t,
                     {.entry = ENTRY_INTO_ROOM, .cell = r->door_cell, .after = STAFF_STATE_RESTING,

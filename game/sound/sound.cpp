@@ -95,6 +95,23 @@ void place_sound_view()
     view_state().active_view = 0;
 }
 
+// The reason code and the note that names the bank start-up stops on.
+void note_bank_failure(const char* path)
+{
+    StartupState& s = startup_state();
+    s.reason_code = sample_bank().reason;
+    const char* why = "the sample bank cannot be used";
+    switch (sample_bank().reason) {
+    case BANK_NOT_OPENED: why = "the sample bank is missing or cannot be opened"; break;
+    case BANK_DIRECTORY: why = "the sample bank's directory is short or names samples past the file's end"; break;
+    case BANK_NO_ROOM:
+    case BANK_NO_POOL: why = "the sample bank's directory leaves no room for samples in the sound heap"; break;
+    case BANK_SAMPLE_TOO_LARGE: why = "a sample of the bank is too large"; break;
+    default: break;
+    }
+    std::snprintf(s.failure_note, sizeof s.failure_note, "%s: %s", path, why);
+}
+
 } // namespace
 
 int init_sound()
@@ -120,7 +137,7 @@ int init_sound()
             char path[64];
             std::snprintf(path, sizeof path, "%s\\data\\sound-%1d.dat", s.directory, player.language % 10);
             if (!init_sample_bank(s.heap, s.heap_size, path, SAMPLE_FORMAT)) {
-                startup_state().reason_code = bank.reason;
+                note_bank_failure(path);
                 return EXIT_LANGUAGE_BANK;
             }
             place_sound_view();
@@ -148,7 +165,7 @@ int init_sound()
         char path[64];
         std::snprintf(path, sizeof path, "%s\\data\\minheap.dat", s.directory);
         if (!init_sample_bank(s.heap, s.heap_size, path, SAMPLE_FORMAT)) {
-            startup_state().reason_code = bank.reason;
+            note_bank_failure(path);
             return EXIT_FALLBACK_BANK;
         }
     }

@@ -17,6 +17,7 @@
 #include "game/world/sound_hooks.h"
 #include "game/world/sounds.h"
 #include "library/boxes.h"
+#include "library/datatable.h"
 #include "library/files.h"
 #include "library/keyboard.h"
 #include "library/memory.h"
@@ -92,10 +93,19 @@ bool load_picture(const char* stem, uint8_t* pixels, uint8_t* palette)
     const uint32_t size = static_cast<uint32_t>(s.screen_width) * static_cast<uint32_t>(s.screen_height);
     char name[64];
     std::snprintf(name, sizeof name, "%s.dat", stem);
-    if (GaFileLengthRnc(name) != static_cast<int>(size) || !load_whole(name, pixels, size))
+    // A picture of another size than the screen's, or a palette of another
+    // size than a palette's, is a damaged file: refused, not shown.
+    const int length = GaFileLengthRnc(name);
+    if (length >= 0 && length != static_cast<int>(size))
+        GaDataFileRefused(name, "%d bytes, where a picture of the %d x %d screen has %u", length, s.screen_width,
+                          s.screen_height, static_cast<unsigned>(size));
+    if (length != static_cast<int>(size) || !load_whole(name, pixels, size))
         return false;
     std::snprintf(name, sizeof name, "%s.pal", stem);
-    return GaFileLengthRnc(name) == PANEL_PALETTE_SIZE && load_whole(name, palette, PANEL_PALETTE_SIZE);
+    const int palette_length = GaFileLengthRnc(name);
+    if (palette_length < 0 || !GaPaletteFileCheck(name, palette_length))
+        return false;
+    return load_whole(name, palette, PANEL_PALETTE_SIZE);
 }
 
 void show_picture(const uint8_t* pixels)
@@ -136,8 +146,17 @@ void set_sheet_down(PanelSheet& sheet)
     sheet = PanelSheet{};
 }
 
-bool set_sheet_up(PanelSheet& sheet, uint8_t* tab, uint8_t* tab_end, uint8_t* dat, uint8_t* dat_end)
+// The sheet STEM.tab and STEM.dat, loaded at [tab, tab_end) and
+// [dat, dat_end), checked against its format and set up.
+bool set_sheet_up(PanelSheet& sheet, const char* stem, uint8_t* tab, uint8_t* tab_end, uint8_t* dat, uint8_t* dat_end)
 {
+    char tab_name[64];
+    char dat_name[64];
+    std::snprintf(tab_name, sizeof tab_name, "%s.tab", stem);
+    std::snprintf(dat_name, sizeof dat_name, "%s.dat", stem);
+    if (!GaSpriteSheetCheck(tab_name, tab, static_cast<uint32_t>(tab_end - tab), dat_name,
+                            static_cast<uint32_t>(dat_end - dat)))
+        return false;
     sheet.first = reinterpret_cast<GaSprite*>(tab);
     sheet.end = tab_end;
     sheet.data = dat;
@@ -240,7 +259,7 @@ bool enter_panel_screen(int panel, int fade, int tool_mode, int level, int resol
     uint8_t* dat = at;
     uint8_t* tab = (at = load_into(POINTER_SHEET, "dat", at, pointer_dat)) ? at : nullptr;
     if (!tab || !(at = load_into(POINTER_SHEET, "tab", tab, pointer_tab)) ||
-        !set_sheet_up(p.pointers, tab, at, dat, tab))
+        !set_sheet_up(p.pointers, POINTER_SHEET, tab, at, dat, tab))
         return false;
     p.shown = 1;
 
@@ -248,7 +267,7 @@ bool enter_panel_screen(int panel, int fade, int tool_mode, int level, int resol
         tab = at;
         uint8_t* tab_end = load_into(files.sheet, "tab", tab, sheet_tab);
         uint8_t* dat_end = tab_end ? load_into(files.sheet, "dat", tab_end, sheet_dat) : nullptr;
-        if (!dat_end || !set_sheet_up(p.sheet, tab, tab_end, tab_end, dat_end))
+        if (!dat_end || !set_sheet_up(p.sheet, files.sheet, tab, tab_end, tab_end, dat_end))
             return false;
         at = dat_end;
     }
@@ -430,7 +449,7 @@ void load_rat_panel_bank()
         r.block = static_cast<uint8_t*>(GaMemoryAlloc(tab + dat));
         uint8_t* const data = r.block ? load_into(RAT_PANEL_SHEET, "tab", r.block, tab) : nullptr;
         if (!data || !load_into(RAT_PANEL_SHEET, "dat", data, dat) ||
-            !set_sheet_up(r.sheet, r.block, data, data, data + dat)) {
+            !set_sheet_up(r.sheet, RAT_PANEL_SHEET, r.block, data, data, data + dat)) {
             // A sheet that did not load whole is not drawn from.
             if (r.block)
                 GaMemoryFree(r.block);

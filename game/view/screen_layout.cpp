@@ -98,6 +98,7 @@ void set_screen_mode(int resolution)
     GaDataFreeAll(s.banks[1 - bank_of(resolution)].rows);
     PointerBank& bank = s.banks[bank_of(resolution)];
     GaDataLoadAll(bank.rows);
+    GaSpriteSheetCheckRows(bank.rows[0], bank.rows[1]);
     GaMemoryRepack();
     s.layout.resolution = static_cast<uint8_t>(resolution);
     hooks.load_resolution_sprites();

@@ -3,6 +3,9 @@
 #include <cstring>
 #include <limits>
 
+#include "library/datatable.h"
+#include "platform/byte_order.h"
+
 namespace {
 
 AnimTables tables;
@@ -38,6 +41,63 @@ void set_anim_tables(const uint8_t* frames, size_t frames_size, const uint8_t* l
     tables.starts = reinterpret_cast<const AnimStart*>(starts);
     tables.start_count = starts ? whole_records<AnimStart>(starts_size) : 0;
     ++tables.generation;
+}
+
+int check_anim_files(const char* const names[4], const uint8_t* const files[4], const size_t sizes[4])
+{
+    enum { FRAMES, LISTS, ELEMENTS, STARTS };
+    constexpr size_t RECORD[4] = {sizeof(AnimFrame), sizeof(uint16_t), sizeof(AnimElement), sizeof(AnimStart)};
+    for (int i = 0; i < 4; ++i) {
+        if (files[i] && sizes[i] % RECORD[i] != 0) {
+            GaDataFileRefused(names[i], "its %zu bytes are not a whole number of %zu-byte records", sizes[i],
+                              RECORD[i]);
+            return 0;
+        }
+    }
+    // A table that did not load has been refused already.
+    if (!files[FRAMES] || !files[LISTS] || !files[ELEMENTS] || !files[STARTS])
+        return 1;
+    const size_t frames = sizes[FRAMES] / sizeof(AnimFrame);
+    const size_t entries = sizes[LISTS] / sizeof(uint16_t);
+    const size_t elements = sizes[ELEMENTS] / sizeof(AnimElement);
+    for (size_t f = 0; f < frames; ++f) {
+        const uint8_t* frame = files[FRAMES] + f * sizeof(AnimFrame);
+        const uint32_t first = read_le32(frame + offsetof(AnimFrame, first_element));
+        const uint16_t next = read_le16(frame + offsetof(AnimFrame, next));
+        if (next >= frames) {
+            GaDataFileRefused(names[FRAMES], "frame %zu goes on to frame %u of its %zu", f, next, frames);
+            return 0;
+        }
+        if (first >= entries) {
+            GaDataFileRefused(names[FRAMES], "frame %zu's list starts at entry %u, past the %zu of %s", f,
+                              static_cast<unsigned>(first), entries, names[LISTS]);
+            return 0;
+        }
+        size_t at = first;
+        while (at < entries && read_le16(files[LISTS] + at * 2) != ANIM_LIST_END) {
+            const uint16_t element = read_le16(files[LISTS] + at * 2);
+            if (element >= elements) {
+                GaDataFileRefused(names[LISTS], "entry %zu names element %u of the %zu in %s", at, element, elements,
+                                  names[ELEMENTS]);
+                return 0;
+            }
+            ++at;
+        }
+        if (at >= entries) {
+            GaDataFileRefused(names[LISTS], "the list of frame %zu, from entry %u, runs past its %zu entries", f,
+                              static_cast<unsigned>(first), entries);
+            return 0;
+        }
+    }
+    for (size_t r = 0; r < sizes[STARTS] / sizeof(AnimStart); ++r) {
+        const uint16_t frame = read_le16(files[STARTS] + r * sizeof(AnimStart) + offsetof(AnimStart, frame));
+        if (frame >= frames) {
+            GaDataFileRefused(names[STARTS], "row %zu starts at frame %u of the %zu in %s", r, frame, frames,
+                              names[FRAMES]);
+            return 0;
+        }
+    }
+    return 1;
 }
 
 void scale_anim_elements_low_res(uint8_t* elements, size_t size)

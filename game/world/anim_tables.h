@@ -87,6 +87,15 @@ void anim_tables_reset();
 void set_anim_tables(const uint8_t* frames, size_t frames_size, const uint8_t* lists, size_t lists_size,
                      const uint8_t* elements, size_t elements_size, const uint8_t* starts, size_t starts_size);
 
+// The four loaded files (frames, element lists, elements, start rows, as
+// `names` gives them) against the format before they are handed over: each
+// a whole number of records, every frame's list inside the list file and
+// ended there, every list entry an element of the element file, every
+// frame's next frame and every start row's frame a frame of the frame file.
+// 1 when they agree; otherwise the refusal (GaDataFileRefused, naming the
+// file at fault) and 0 when the user continued.
+int check_anim_files(const char* const names[4], const uint8_t* const files[4], const size_t sizes[4]);
+
 // At 320 x 200 the sprite loader halves the loaded element offsets about
 // their biases: every whole element's x byte becomes x / 2 + 70 and its y
 // byte y / 2 + 101 (the elements file's bytes, any alignment).

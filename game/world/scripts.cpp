@@ -1,5 +1,7 @@
 #include "game/world/scripts.h"
 
+#include <cstring>
+
 #include "game/core/random.h"
 #include "game/core/rodadezi.h"
 #include "game/world/animation.h"
@@ -13,6 +15,7 @@
 #include "game/world/simulation_hooks.h"
 #include "game/world/thing_loop.h"
 #include "game/world/things.h"
+#include "library/datatable.h"
 
 namespace {
 
@@ -211,6 +214,15 @@ ScriptRunState& script_run_state()
 {
     static ScriptRunState state;
     return state;
+}
+
+int check_script_file(const char* name, const uint8_t* file, uint32_t size, uint32_t last_entry)
+{
+    if (file && size > last_entry && std::memchr(file + last_entry, 0, size - last_entry))
+        return 1;
+    GaDataFileRefused(name, "its %u bytes do not hold the entry at byte %u, which the game starts, with its end",
+                      static_cast<unsigned>(size), static_cast<unsigned>(last_entry));
+    return 0;
 }
 
 void script_run_state_reset() { script_run_state() = ScriptRunState{}; }

@@ -53,6 +53,10 @@ struct ScriptFiles {
 ScriptFiles& script_files();
 // No files: every entry takes the failure path.
 void script_files_reset();
+// A script file must hold the last entry the game starts in it, ended by
+// its 0 byte: 1 when it does; otherwise the refusal (GaDataFileRefused,
+// naming the file) and 0 when the user continued.
+int check_script_file(const char* name, const uint8_t* file, uint32_t size, uint32_t last_entry);
 
 // The interpreters running now, one inside another (a partner's script, a
 // person's own update); 0 between the thing loop's calls. The work left to

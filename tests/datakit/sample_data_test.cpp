@@ -39,6 +39,7 @@
 #include "platform/files.h"
 #include "tools/datakit/binary_file.h"
 #include "tools/datakit/face_art.h"
+#include "tests/datakit/sample_palette.h"
 #include "tools/datakit/font_files.h"
 #include "tools/datakit/sheet_preview.h"
 #include "tools/datakit/window_art.h"
@@ -183,9 +184,9 @@ TEST_F(SampleData, SomeFilesArePackedAndLoadUnpacked)
 }
 
 // Every packed file unpacks in place within the buffer its loader reads it
-// into: the translucency tables and the full-screen pictures fill buffers
-// of exactly their size, every other loader gives room to spare for any
-// leeway (at most 255 bytes).
+// into: the translucency tables, the full-screen pictures and the level
+// maps (the level's block) fill buffers of exactly their size, every other
+// loader gives room to spare for any leeway (at most 255 bytes).
 TEST_F(SampleData, EveryPackedFileUnpacksWithinItsLoadersBuffer)
 {
     int packed = 0;
@@ -202,7 +203,8 @@ TEST_F(SampleData, EveryPackedFileUnpacksWithinItsLoadersBuffer)
         ASSERT_TRUE(GaRncReadHeader(raw->data(), static_cast<uint32_t>(raw->size()), &h)) << name;
         fs::path picture = e.path();
         picture.replace_extension(".pal");
-        const bool exact = name.starts_with("qdata/ghost") || (e.path().extension() == ".dat" && fs::exists(picture));
+        const bool exact = name.starts_with("qdata/ghost") || name.starts_with("levels/level.l") ||
+                           (e.path().extension() == ".dat" && fs::exists(picture));
         const uint32_t room = exact ? 0 : 255;
         EXPECT_LE(h.leeway, room) << name;
         std::vector<uint8_t> buffer(std::max<size_t>(raw->size(), size_t{h.unpacked_size} + room));
@@ -492,6 +494,41 @@ TEST_F(SampleData, FaceBanksHoldThreePartsOfEighteenVariants)
         EXPECT_EQ(load(b.name).size(), static_cast<size_t>(datakit::FACE_VARIANTS * b.layout.width * h)) << b.name;
         EXPECT_LE(b.layout.width * h, 4875) << "one face fits the face buffer";
     }
+}
+
+// A face is drawn for any member of staff from any variant of each part
+// (the simulation draws the variants alike for every kind), so no variant
+// carries one kind's or one sex's marks: no cap in a uniform's colours, no
+// collar of a uniform, no moustache or beard of hair below the nose.
+TEST_F(SampleData, NoFaceVariantCarriesAUniformOrFacialHair)
+{
+    const datakit::GamePalette& pal = sample_palette();
+    const auto ramp = [&](const char* name) {
+        std::set<uint8_t> entries;
+        for (int i = 0; i < pal.ramp_size(name); ++i)
+            entries.insert(pal.shade(name, i));
+        return entries;
+    };
+    std::set<uint8_t> uniforms;
+    for (const char* name : {"coat", "nurse", "overalls", "suit", "alert"})
+        uniforms.merge(ramp(name));
+    const std::set<uint8_t> hair = ramp("hair_brown");
+    const datakit::FaceLayout& l = datakit::FACE_LAYOUT_HIGH;
+    const std::vector<uint8_t> bank = load("qdata/face01v.dat");
+    ASSERT_EQ(bank.size(), size_t(datakit::FACE_VARIANTS) * l.width * (l.heights[0] + l.heights[1] + l.heights[2]));
+    size_t at = 0;
+    for (int part = 0; part < 3; ++part)
+        for (int v = 0; v < datakit::FACE_VARIANTS; ++v) {
+            int uniform = 0, facial_hair = 0;
+            for (int y = 0; y < l.heights[part]; ++y)
+                for (int x = 0; x < l.width; ++x, ++at) {
+                    uniform += uniforms.count(bank[at]) ? 1 : 0;
+                    // The mouth part's rows from the mouth down: chin and collar.
+                    facial_hair += part == 2 && hair.count(bank[at]) ? 1 : 0;
+                }
+            EXPECT_EQ(uniform, 0) << "part " << part << " variant " << v;
+            EXPECT_EQ(facial_hair, 0) << "part " << part << " variant " << v;
+        }
 }
 
 // The panel screens of the front end: a picture of the screen's size, its

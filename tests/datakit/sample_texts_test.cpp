@@ -228,6 +228,15 @@ struct SampleTexts : ::testing::Test {
         }
         return at;
     }
+    // Entry `entry` of a list section, its strings joined by blanks.
+    static std::string entry_text(int section, int entry)
+    {
+        std::string text;
+        for (int at = entry_start(section, entry);
+             at < language_section_count(section) && language_text(section, at)[0] != '.'; ++at)
+            text += std::string(language_text(section, at)) + " ";
+        return text;
+    }
 };
 
 TEST_F(SampleTexts, EveryLanguageLoadsWithEveryKeptSection)
@@ -567,20 +576,13 @@ TEST_F(SampleTexts, AdvisorDirectMessagesSayWhatTheirSendersMean)
 TEST_F(SampleTexts, TheTutorialsTextsSayWhatThePlayerMeets)
 {
     ASSERT_EQ(load_language_file(), 1);
-    const auto entry = [&](int section, int number) {
-        std::string text;
-        for (int at = entry_start(section, number);
-             at < language_section_count(section) && language_text(section, at)[0] != '.'; ++at)
-            text += std::string(language_text(section, at)) + " ";
-        return text;
-    };
     const struct {
         std::string text;
         const char* words;
         bool present;
     } cases[] = {
-        {entry(53, 15), "tutorial", true},
-        {entry(53, 15) + entry(53, 16) + entry(53, 17), "Welcome to", false},
+        {entry_text(53, 15), "tutorial", true},
+        {entry_text(53, 15) + entry_text(53, 16) + entry_text(53, 17), "Welcome to", false},
         {language_text(10, 33), "left of the window", true},
         // Once the door is in, the refusals that follow are of windows.
         {language_text(10, 54), "window", true},
@@ -589,6 +591,28 @@ TEST_F(SampleTexts, TheTutorialsTextsSayWhatThePlayerMeets)
         EXPECT_FALSE(c.text.empty());
         EXPECT_EQ(c.text.find(c.words) != std::string::npos, c.present) << c.words << ": " << c.text;
     }
+}
+
+// What the texts promise is what the game does: the goals of a level are
+// checked at quarter ends (at year ends on the last level) and a sensible
+// hospital meets them in two years, so no briefing promises them within the
+// year; the build window's departments whose rooms research brings (the
+// diagnosis and machine rooms, none of which some levels offer at first)
+// say so in their tips.
+TEST_F(SampleTexts, TheBriefingsAndBuildTipsSayWhatTheGameDoes)
+{
+    ASSERT_EQ(load_language_file(), 1);
+    constexpr int BRIEFINGS = 53, BUILD_WINDOW = 15, DIAGNOSIS_TIP = 7, TREATMENT_TIP = 9;
+    for (int level = 1; level <= 12; ++level) {
+        const std::string briefing = entry_text(BRIEFINGS, level);
+        EXPECT_EQ(briefing.find("before the year is out"), std::string::npos) << level << ": " << briefing;
+        EXPECT_NE(briefing.find("within two years"), std::string::npos) << level << ": " << briefing;
+        EXPECT_NE(briefing.find(level == 12 ? "each year's end" : "each quarter's end"), std::string::npos)
+            << level << ": " << briefing;
+    }
+    for (const int tip : {DIAGNOSIS_TIP, TREATMENT_TIP})
+        EXPECT_NE(std::string(language_text(BUILD_WINDOW, tip)).find("research"), std::string::npos)
+            << language_text(BUILD_WINDOW, tip);
 }
 
 // The panel's date, "%d %s" in font 6, fits its box on one line at both

@@ -116,6 +116,48 @@ TEST_F(SpriteSheetTest, OffsetsOutsideTheDataEmptyTheSprite)
     EXPECT_EQ(GaSpriteData(reinterpret_cast<GaSprite*>(reinterpret_cast<uint8_t*>(first) + 3)), nullptr);
 }
 
+// What the format allows passes, whoever wrote it; a count or offset the
+// files cannot hold is refused with the file's name, and the user who
+// continues gets 0.
+TEST_F(SpriteSheetTest, TheCheckRefusesOnlyWhatTheFilesCannotHold)
+{
+    const struct {
+        const char* what;
+        std::vector<GaSprite> records;
+        size_t cut; // bytes of a further record
+        const char* refusal; // null: passes
+    } cases[] = {
+        {"no sprites", {}, 0, nullptr},
+        {"a sprite whose data starts at the last byte", {{7, 1, 1}}, 0, nullptr},
+        {"an empty sprite whose offset lies anywhere", {{0xFFFFFFF0u, 0, 9}, {0x100, 9, 0}}, 0, nullptr},
+        {"sprites sharing their data", {{0, 2, 2}, {0, 2, 2}, {3, 1, 1}}, 0, nullptr},
+        {"a record cut short", {{0, 2, 2}}, 5,
+         "ERROR: File SHEET.TAB: its 11 bytes are not a whole number of 6-byte sprite records.\n"},
+        {"a sprite whose data would start at the end", {{0, 1, 1}, {8, 1, 1}}, 0,
+         "ERROR: File SHEET.DAT: sprite 1 of SHEET.TAB has its pixels at byte 8, past the file's 8 bytes.\n"},
+        {"a sprite far past the end", {{0xFFFFFFF0u, 3, 3}}, 0,
+         "ERROR: File SHEET.DAT: sprite 0 of SHEET.TAB has its pixels at byte 4294967280, past the file's 8 "
+         "bytes.\n"},
+    };
+    for (const auto& c : cases) {
+        Bytes tab(reinterpret_cast<const uint8_t*>(c.records.data()),
+                  reinterpret_cast<const uint8_t*>(c.records.data() + c.records.size()));
+        tab.insert(tab.end(), c.cut, 0);
+        platform::set_console(platform::make_scripted_console("c"));
+        testing::internal::CaptureStdout();
+        const int result =
+            GaSpriteSheetCheck("SHEET.TAB", tab.data(), static_cast<uint32_t>(tab.size()), "SHEET.DAT", 8);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(result, c.refusal ? 0 : 1) << c.what;
+        if (c.refusal) {
+            EXPECT_EQ(printed.rfind(c.refusal, 0), 0u) << c.what << "\n" << printed;
+            EXPECT_NE(printed.find("Error loading file: SHEET."), std::string::npos) << c.what;
+        } else {
+            EXPECT_EQ(printed, "") << c.what;
+        }
+    }
+}
+
 TEST_F(SpriteSheetTest, SetupAndResetMayBeRepeated)
 {
     ASSERT_TRUE(datakit::write_sprite_sheet(host("SHEET.TAB"), host("SHEET.DAT"), sample_sprites()));

@@ -241,6 +241,18 @@ struct ExchangeTest : IpxProviderTest {
         }
         settle(clients + 1);
     }
+    // The library hosts one scripted client whose records come `delay_ms`
+    // after each composite, from a whole clock step on: its replies
+    // measure exactly.
+    Player& client_answering_in(uint32_t delay_ms)
+    {
+        host_session(1);
+        run_ms(static_cast<uint32_t>(10 - now_ms() % 10));
+        Player& client = players[0];
+        client.delay_ms = delay_ms;
+        client.schedule(now_ms() + delay_ms);
+        return client;
+    }
     // Every client sends its first record now.
     void clients_start()
     {

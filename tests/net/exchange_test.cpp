@@ -3,6 +3,7 @@
 // adaptive base time-out, requests for composites, and records refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,19 +12,23 @@
 namespace {
 
 // The exchange's waits before the n-th time-out (n from 1) with base b:
-// b, 2b, 3(b + 100), 4(b + 200), ...
-uint32_t wait_before(uint32_t n, uint32_t b) { return n == 1 ? b : n * (b + 100 * (n - 2)); }
+// b, 2b, 3(b + 100), 4(b + 200), ..., the base growing no higher than its
+// ceiling (none before any reply was measured).
+uint32_t wait_before(uint32_t n, uint32_t b, uint32_t ceiling = UINT32_MAX)
+{
+    return n == 1 ? b : n * std::min(b + 100 * (n - 2), ceiling);
+}
 
 // The ten requests came after the waits of the series from `began`, each
 // within the clock's two steps of 10 ms; the time of the last.
-uint64_t expect_series(const std::vector<uint64_t>& requests, uint64_t began, uint32_t b)
+uint64_t expect_series(const std::vector<uint64_t>& requests, uint64_t began, uint32_t b, uint32_t ceiling = UINT32_MAX)
 {
     EXPECT_EQ(requests.size(), EXCHANGE_REQUESTS);
     uint64_t from = began;
     for (uint32_t n = 1; n <= EXCHANGE_REQUESTS && n <= requests.size(); ++n) {
         const uint64_t waited = requests[n - 1] - from;
-        EXPECT_GE(waited, wait_before(n, b)) << n;
-        EXPECT_LT(waited, wait_before(n, b) + 20) << n;
+        EXPECT_GE(waited, wait_before(n, b, ceiling)) << n;
+        EXPECT_LT(waited, wait_before(n, b, ceiling) + 20) << n;
         from = requests[n - 1];
     }
     return from;
@@ -60,36 +65,66 @@ TEST_F(ExchangeTest, EveryCompositeHoldsEachPlayersRecordOfThatFrameAndTheSequen
 
 TEST_F(ExchangeTest, ASilentClientIsAskedAgainOnTheSeriesAndDroppedAtTheEleventhTimeOut)
 {
-    host_session(2);
-    Player& silent = players[1];
-    silent.sends = false;
-    silent.answers = false;
-    clients_start();
-    const uint32_t b = network_state().base_timeout_ms;
-    ASSERT_EQ(b, BASE_EXCHANGE_TIMEOUT_MS);
-    const uint64_t began = now_ms();
-    std::vector<uint8_t> own = own_record(0);
-    ASSERT_EQ(GaNetwork_Exchange(own.data()), 0);
-    const uint64_t from = expect_series(silent.requests_at, began, b);
-    // At the eleventh the other client and the host drop it; the composite
-    // goes to the one left.
-    ASSERT_EQ(players[0].deleted, std::vector<uint32_t>{2});
-    const uint64_t dropped = now_ms() - from;
-    EXPECT_GE(dropped, wait_before(11, b));
-    EXPECT_LT(dropped, wait_before(11, b) + 20);
-    EXPECT_EQ(+network_state().player_map[2].active, 0u);
-    EXPECT_EQ(info[2].active, 0u);
-    EXPECT_TRUE(silent.deleted.empty());
-    run_ms(10);
-    EXPECT_EQ(players[0].composites.size(), 1u);
-    EXPECT_TRUE(silent.composites.empty());
-    // The base grew by 100 at each time-out, and the next exchange runs
-    // without the dropped player.
-    EXPECT_EQ(network_state().base_timeout_ms, b + 11 * EXCHANGE_TIMEOUT_GROWTH_MS);
-    own = own_record(1);
-    ASSERT_EQ(GaNetwork_Exchange(own.data()), 0);
-    EXPECT_EQ(frame_in(composite, 1), 1u);
-    EXPECT_EQ(silent.requests_at.size(), EXCHANGE_REQUESTS);
+    // Before any reply was measured the series is the whole one, its base
+    // growing by 100 at each time-out. After replies of 5 ms the base stays
+    // at its ceiling, the least base (10 x 5 ms is less): the eleventh
+    // time-out comes 66 x 100 ms after the exchange began.
+    const struct {
+        uint32_t clean_exchanges; // answered by both clients in 5 ms first
+        uint32_t base_ms;
+        uint32_t ceiling_ms;
+        uint32_t last_base_ms; // after the eleventh time-out
+    } cases[] = {
+        {0, BASE_EXCHANGE_TIMEOUT_MS, UINT32_MAX, BASE_EXCHANGE_TIMEOUT_MS + 11 * EXCHANGE_TIMEOUT_GROWTH_MS},
+        {3, LEAST_EXCHANGE_BASE_MS, LEAST_EXCHANGE_BASE_MS, LEAST_EXCHANGE_BASE_MS},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clean_exchanges);
+        host_session(2);
+        Player& silent = players[1];
+        run_ms(static_cast<uint32_t>(10 - now_ms() % 10));
+        for (Player& p : players)
+            p.delay_ms = 5;
+        clients_start();
+        uint32_t frame = 0;
+        for (; frame < c.clean_exchanges; ++frame) {
+            std::vector<uint8_t> own = own_record(frame);
+            ASSERT_EQ(GaNetwork_Exchange(own.data()), 0);
+        }
+        silent.sends = false;
+        silent.answers = false;
+        silent.send_at = NEVER;
+        silent.peer->due_ms = NEVER;
+        const uint32_t b = network_state().base_timeout_ms;
+        ASSERT_EQ(b, c.base_ms);
+        const uint64_t began = now_ms();
+        std::vector<uint8_t> own = own_record(frame);
+        ASSERT_EQ(GaNetwork_Exchange(own.data()), 0);
+        const uint64_t from = expect_series(silent.requests_at, began, b, c.ceiling_ms);
+        // At the eleventh the other client and the host drop it; the
+        // composite goes to the one left.
+        ASSERT_EQ(players[0].deleted, std::vector<uint32_t>{2});
+        const uint64_t dropped = now_ms() - from;
+        EXPECT_GE(dropped, wait_before(11, b, c.ceiling_ms));
+        EXPECT_LT(dropped, wait_before(11, b, c.ceiling_ms) + 20);
+        EXPECT_EQ(+network_state().player_map[2].active, 0u);
+        EXPECT_EQ(info[2].active, 0u);
+        EXPECT_TRUE(silent.deleted.empty());
+        run_ms(10);
+        EXPECT_EQ(players[0].composites.size(), c.clean_exchanges + 1);
+        EXPECT_EQ(silent.composites.size(), c.clean_exchanges);
+        // The base grew by 100 at each time-out up to its ceiling, and the
+        // next exchange runs without the dropped player.
+        EXPECT_EQ(network_state().base_timeout_ms, c.last_base_ms);
+        ++frame;
+        own = own_record(frame);
+        ASSERT_EQ(GaNetwork_Exchange(own.data()), 0);
+        EXPECT_EQ(frame_in(composite, 1), frame);
+        EXPECT_EQ(silent.requests_at.size(), EXCHANGE_REQUESTS);
+        GaNetwork_Stop();
+        players.clear();
+        peers.clear();
+    }
 }
 
 TEST_F(ExchangeTest, FiftyCleanExchangesSetTheBaseFromTheLongestReply)
@@ -97,15 +132,16 @@ TEST_F(ExchangeTest, FiftyCleanExchangesSetTheBaseFromTheLongestReply)
     const struct {
         uint32_t longest_ms;
         uint32_t base_ms;
-    } cases[] = {{40, 250}, {100, 400}};
+    } cases[] = {
+        {40, 4 * 40},
+        {100, 4 * 100},
+        // A reply that waited for another machine's recovery raises the
+        // base no higher than 10 x the typical reply.
+        {240, EXCHANGE_CEILING_FACTOR * 40},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.longest_ms);
-        host_session(1);
-        Player& client = players[0];
-        // Waits of whole clock steps: the replies measure exactly.
-        run_ms(static_cast<uint32_t>(10 - now_ms() % 10));
-        client.delay_ms = 40;
-        client.schedule(now_ms() + 40);
+        Player& client = client_answering_in(40);
         for (uint32_t f = 0; f < EXCHANGE_MEASURE_WINDOW; ++f) {
             if (f == 20)
                 client.delay_ms = c.longest_ms;
@@ -123,13 +159,26 @@ TEST_F(ExchangeTest, FiftyCleanExchangesSetTheBaseFromTheLongestReply)
     }
 }
 
+// Under steady loss some exchanges wait for a loss's recovery elsewhere:
+// none of their own time-outs, but a reply of nearly the base. Here every
+// tenth reply takes the base less 10 ms, the others 20 ms: the base stays
+// at 10 x the typical reply instead of growing fourfold window by window.
+TEST_F(ExchangeTest, RepliesThatWaitedForARecoveryElsewhereDoNotDriveTheBaseUp)
+{
+    Player& client = client_answering_in(20);
+    for (uint32_t f = 0; f < 4 * EXCHANGE_MEASURE_WINDOW; ++f) {
+        // The delay of the record that this exchange's composite asks for.
+        client.delay_ms = f % 10 == 9 ? network_state().base_timeout_ms - 10 : 20;
+        std::vector<uint8_t> own = own_record(f);
+        ASSERT_EQ(GaNetwork_Exchange(own.data()), 0);
+        ASSERT_LE(network_state().base_timeout_ms, EXCHANGE_CEILING_FACTOR * 20) << f;
+    }
+    EXPECT_TRUE(client.requests_at.empty());
+}
+
 TEST_F(ExchangeTest, AnExchangeThatNeededARequestIsNeitherMeasuredNorCounted)
 {
-    host_session(1);
-    Player& client = players[0];
-    run_ms(static_cast<uint32_t>(10 - now_ms() % 10));
-    client.delay_ms = 30;
-    client.schedule(now_ms() + 30);
+    Player& client = client_answering_in(30);
     for (uint32_t f = 0; f < 5; ++f) {
         std::vector<uint8_t> own = own_record(f);
         ASSERT_EQ(GaNetwork_Exchange(own.data()), 0);
@@ -145,7 +194,9 @@ TEST_F(ExchangeTest, AnExchangeThatNeededARequestIsNeitherMeasuredNorCounted)
     EXPECT_EQ(client.requests_at.size(), 1u);
     EXPECT_EQ(network_state().exchange_count, 5u);
     EXPECT_EQ(network_state().longest_reply_ms, 30u);
-    EXPECT_EQ(network_state().base_timeout_ms, BASE_EXCHANGE_TIMEOUT_MS + EXCHANGE_TIMEOUT_GROWTH_MS);
+    // The base grew by 100, up to its ceiling of 10 x the typical reply.
+    EXPECT_EQ(network_state().base_timeout_ms,
+              std::min(BASE_EXCHANGE_TIMEOUT_MS + EXCHANGE_TIMEOUT_GROWTH_MS, EXCHANGE_CEILING_FACTOR * 30));
     EXPECT_EQ(frame_in(composite, 1), 5u);
 }
 
@@ -397,12 +448,13 @@ TEST_F(ExchangeTest, AClientDropsASilentHostAtItsEleventhTimeOutAndTheLowestIdLe
 }
 
 // The waits of a whole series: the n-th time-out comes this long after the
-// series began (base b at its start).
+// series began (base b at its start, and at its ceiling: the exchange
+// before was measured, its reply under 10 ms).
 uint64_t series_until(uint32_t timeouts, uint32_t b)
 {
     uint64_t sum = 0;
     for (uint32_t n = 1; n <= timeouts; ++n)
-        sum += wait_before(n, b);
+        sum += wait_before(n, b, b);
     return sum;
 }
 
@@ -425,6 +477,7 @@ struct CollectingHostTest : ExchangeTest {
         ASSERT_EQ(network_state().sequence, 1u);
         host.broadcasts = false;
         b = network_state().base_timeout_ms;
+        ASSERT_EQ(b, LEAST_EXCHANGE_BASE_MS);
         began = now_ms();
     }
     // The host broadcasts this exchange's composite at `at`.
@@ -535,6 +588,7 @@ TEST_F(ExchangeTest, AClientWhoseHostFellSilentTakesTheNextHostsCompositeAndDrop
     host.broadcasts = false;
     host.answers = false;
     const uint32_t b = network_state().base_timeout_ms;
+    ASSERT_EQ(b, LEAST_EXCHANGE_BASE_MS);
     const uint64_t began = now_ms();
     const uint64_t at = began + series_until(3, b) + 50;
     next.peer->tick = [&, sent = false](ScriptedPeer& self) mutable {

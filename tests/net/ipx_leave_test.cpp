@@ -186,7 +186,8 @@ TEST_F(IpxLeaveTest, SessionPacketsNamingRowsOutsideTheTableAreDropped)
     EXPECT_TRUE(said("session packet for player 40 outside the rows"));
 }
 
-TEST_F(IpxLeaveTest, NamesFromPacketsAreCutInsideTheirFields)
+// (A name in a player-added packet's row: tests/net/ipx_forged_test.cpp.)
+TEST_F(IpxLeaveTest, NamesFromJoinRequestsAreCutInsideTheirFields)
 {
     host();
     ScriptedPeer& a = peer();
@@ -198,14 +199,6 @@ TEST_F(IpxLeaveTest, NamesFromPacketsAreCutInsideTheirFields)
     ASSERT_TRUE(poll_until([&] { return a.count(TAG_GNNP) == 1; }));
     EXPECT_EQ(std::string(provider->player_rows[1].name), std::string(31, 'N'));
     EXPECT_EQ(std::string(provider->players[1].name), std::string(31, 'N'));
-    // The same in a player-added packet's row.
-    IpxPlayerRow row = a.row("");
-    row.id = 2;
-    std::memset(row.name, 'M', sizeof row.name);
-    a.send(provider->game_socket, a.control(TAG_GNSA, row, 3));
-    run_ms(10);
-    provider->PollPackets();
-    EXPECT_EQ(std::string(provider->player_rows[2].name), std::string(31, 'M'));
 }
 
 } // namespace

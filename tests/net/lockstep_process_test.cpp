@@ -9,55 +9,25 @@
 #include <string>
 #include <vector>
 
-#include "tests/net/process_harness.h"
+#include "tests/net/lockstep_session.h"
 
 namespace {
 
 using harness::Net;
 using harness::Process;
 
+using harness::expect_same_run;
+using harness::Frame;
+using harness::frames_of;
+using harness::session;
+using harness::Stall;
+using harness::stalls_of;
 using Summary = harness::LockstepSummary;
 const auto summary = harness::lockstep_summary;
 
-struct Frame {
-    uint32_t sequence;
-    std::string hash;
-};
-
-std::vector<Frame> frames_of(Process& p)
-{
-    std::vector<Frame> out;
-    for (const std::string& l : p.lines("frame ")) {
-        std::istringstream in(l);
-        std::string w;
-        uint32_t f = 0;
-        Frame fr;
-        in >> w >> f >> fr.sequence >> fr.hash;
-        out.push_back(fr);
-    }
-    return out;
-}
-
-// The stall lines: frame, milliseconds, base.
-struct Stall {
-    uint32_t frame, ms, base;
-};
-
-std::vector<Stall> stalls_of(Process& p)
-{
-    std::vector<Stall> out;
-    for (const std::string& l : p.lines("stall ")) {
-        std::istringstream in(l);
-        std::string w;
-        Stall s{};
-        in >> w >> s.frame >> s.ms >> w >> s.base;
-        out.push_back(s);
-    }
-    return out;
-}
-
 // The wait until the eleventh time-out with base b: b, 2b, 3(b + 100), ...
-// 11(b + 900), all told 66b + 37,500 ms.
+// 11(b + 900), all told 66b + 37,500 ms, when the base grows freely; at the
+// least 66b, when the base already stands at its ceiling.
 uint32_t drop_after(uint32_t b)
 {
     uint32_t total = b;
@@ -65,39 +35,7 @@ uint32_t drop_after(uint32_t b)
         total += n * (b + 100 * (n - 2));
     return total;
 }
-
-// The host and the clients of a session, each running `commands` after
-// they joined and all players came.
-std::vector<Process*> session(Net& net, size_t players, const std::vector<std::string>& commands)
-{
-    std::vector<Process*> out;
-    const std::string all = "wait-players " + std::to_string(players) + " 15000";
-    std::vector<std::string> h = {"--name", "HOST", "host WARD", all};
-    h.insert(h.end(), commands.begin(), commands.end());
-    out.push_back(&net.start(0, h));
-    EXPECT_TRUE(out[0]->wait_for("hosting WARD", 5000)) << out[0]->output();
-    for (size_t i = 1; i < players; ++i) {
-        std::vector<std::string> c = {"--name", "P" + std::to_string(i), "join WARD 10000", all};
-        c.insert(c.end(), commands.begin(), commands.end());
-        out.push_back(&net.start(i, c));
-        EXPECT_TRUE(out.back()->wait_for("joined WARD slot " + std::to_string(i), 15000)) << out.back()->output();
-    }
-    return out;
-}
-
-void expect_same_run(const std::vector<Process*>& players, uint32_t frames)
-{
-    const Summary host = summary(*players[0]);
-    EXPECT_EQ(host.frames, frames) << players[0]->output();
-    for (Process* p : players) {
-        const Summary s = summary(*p);
-        EXPECT_EQ(s.frames, frames);
-        EXPECT_EQ(s.failed, 0u) << p->output();
-        EXPECT_EQ(s.refused, 0u);
-        EXPECT_EQ(s.digest, host.digest);
-        EXPECT_EQ(s.sequence, frames % 15);
-    }
-}
+uint32_t drop_at_least(uint32_t b) { return 66 * b; }
 
 TEST(LockstepProcesses, ThreePlayersExchangeAThousandFramesWithEqualComposites)
 {
@@ -115,28 +53,40 @@ TEST(LockstepProcesses, ThreePlayersExchangeAThousandFramesWithEqualComposites)
     }
 }
 
+// The two first players exchange until the newcomer has run its frames,
+// however long its join takes on a loaded machine (with a fixed number of
+// their own they could end first); the test ends them then, a frame apart
+// perhaps, and compares their frames as far as both went.
 TEST(LockstepProcesses, APlayerJoiningAfterTheExchangesBeganIsAcceptedAndTakesTheSequence)
 {
     Net net(3);
+    net.limit_ms = 150000;
     // Frames of a few milliseconds' work: the newcomer comes while they run.
-    std::vector<Process*> players = session(net, 2, {"lockstep 400 4 10", "poll 1500"});
+    std::vector<Process*> players = session(net, 2, {"lockstep 100000 4 10"});
     ASSERT_TRUE(players[0]->wait_for("frame 100 ", 20000)) << players[0]->output();
     Process& late = net.start(2, {"--name", "LATE", "join WARD 10000", "lockstep 150 4"});
-    EXPECT_EQ(late.finish(60000), 0) << late.output();
-    for (Process* p : players)
-        EXPECT_EQ(p->finish(60000), 0) << p->output();
-    expect_same_run(players, 400);
+    EXPECT_EQ(late.finish(120000), 0) << late.output();
     // Its first record went with 15 and was taken; its composites are a run
     // of the host's, sequences and all.
     EXPECT_EQ(late.lines("first own-record sequence 15").size(), 1u) << late.output();
     const Summary s = summary(late);
     EXPECT_EQ(s.failed, 0u);
     const std::vector<Frame> mine = frames_of(late);
-    const std::vector<Frame> host = frames_of(*players[0]);
     ASSERT_EQ(mine.size(), 150u);
+    ASSERT_TRUE(players[0]->wait_for(mine.back().hash, 20000)) << players[0]->output();
+    for (Process* p : players)
+        p->finish(0);
+    const std::vector<Frame> host = frames_of(*players[0]);
+    const std::vector<Frame> other = frames_of(*players[1]);
+    ASSERT_GE(other.size(), 100u);
+    for (size_t k = 0; k < std::min(host.size(), other.size()); ++k) {
+        ASSERT_EQ(host[k].hash, other[k].hash) << k;
+        ASSERT_EQ(host[k].sequence, k % 15) << k;
+    }
+    for (Process* p : players)
+        EXPECT_TRUE(p->lines("check failed").empty()) << p->output();
     const auto at = std::find_if(host.begin(), host.end(), [&](const Frame& f) { return f.hash == mine[0].hash; });
     ASSERT_NE(at, host.end());
-    ASSERT_LE(static_cast<size_t>(host.end() - at), host.size());
     ASSERT_GE(static_cast<size_t>(host.end() - at), mine.size());
     for (size_t k = 0; k < mine.size(); ++k) {
         EXPECT_EQ(mine[k].hash, at[static_cast<long>(k)].hash) << k;
@@ -210,7 +160,7 @@ TEST(LockstepProcesses, AStoppedHostIsDroppedByEachClientAndTheLowestIdLeftTakes
     // those steps, the slices the process waits in, and a loaded machine.
     const uint32_t last_due = std::max(drop_after(drops[0].base), drop_after(drops[1].base));
     for (const Stall& drop : drops) {
-        EXPECT_GE(drop.ms, drop_after(drop.base)) << "base " << drop.base;
+        EXPECT_GE(drop.ms, drop_at_least(drop.base)) << "base " << drop.base;
         EXPECT_LE(drop.ms, last_due + 2500) << "base " << drop.base;
     }
     // The two went on together.
@@ -252,7 +202,7 @@ TEST(LockstepProcesses, AStoppedClientIsDroppedByTheHostAndTheOtherClientHearsOf
     ASSERT_FALSE(stalls.empty()) << players[0]->output();
     const Stall drop = stalls.back();
     EXPECT_GT(drop.frame, 0u);
-    EXPECT_GE(drop.ms, drop_after(drop.base));
+    EXPECT_GE(drop.ms, drop_at_least(drop.base));
     EXPECT_LE(drop.ms, drop_after(drop.base) + 2500);
     const Summary h = summary(*players[0]);
     const Summary o = summary(*players[1]);

@@ -264,6 +264,24 @@ public:
     bool ok() const { return ok_; }
     uint32_t forwarded() const { return forwarded_; }
     uint32_t dropped() const { return dropped_; }
+    // Sends IPX data to process `to`, socket `to_socket`, from process
+    // `from`'s relay port: the receiver takes it for one of `from`'s own,
+    // from its socket `from_socket`.
+    void inject(size_t from, size_t to, uint16_t to_socket, uint16_t from_socket, const std::vector<uint8_t>& data)
+    {
+        std::vector<uint8_t> d(30 + data.size(), 0);
+        write_be16(&d[2], static_cast<uint16_t>(d.size()));
+        node_of(processes_[to], &d[10]);
+        write_be16(&d[16], to_socket);
+        node_of(relays_[from], &d[22]);
+        write_be16(&d[28], from_socket);
+        std::memcpy(&d[30], data.data(), data.size());
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(processes_[to]);
+        (void)::sendto(fds_[from], d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    }
     // Datagrams whose IPX data began with `tag` and came again with the
     // same counter and sender: resends.
     uint32_t repeats(const char* tag)
@@ -372,7 +390,7 @@ private:
 };
 
 // A set of processes: each has its own node, and hears the others either
-// directly or through the relay.
+// directly or through the relay (one with loss, or asked for).
 struct Net {
     std::vector<uint16_t> nodes;
     std::vector<uint16_t> relay_ports;
@@ -381,10 +399,11 @@ struct Net {
     std::vector<uint16_t> extra_peers; // the test's own sockets, heard by every process
     uint32_t limit_ms = 30000;         // each process's time limit
 
-    explicit Net(size_t n, uint32_t loss_per_mille = 0, uint32_t seed = 1)
+    explicit Net(size_t n, uint32_t loss_per_mille = 0, uint32_t seed = 1, bool relayed = false)
     {
-        nodes = harness::free_ports(loss_per_mille ? 2 * n : n);
-        if (loss_per_mille) {
+        relayed = relayed || loss_per_mille;
+        nodes = harness::free_ports(relayed ? 2 * n : n);
+        if (relayed) {
             relay_ports.assign(nodes.begin() + static_cast<long>(n), nodes.end());
             nodes.resize(n);
             relay = std::make_unique<harness::Relay>(nodes, relay_ports, seed, loss_per_mille);

@@ -1073,6 +1073,7 @@ void two_play_on_after_one_is_killed(const std::string& name, size_t victim_inde
     if (at.away_frames)
         ::usleep(2000000);
     victim.signal(SIGKILL);
+    const uint64_t killed_at = harness::now_ms();
     const std::vector<TickReport> last_seen = tick_reports(victim);
     EXPECT_LT(last_seen.back().tick, END_TICK);
     EXPECT_EQ(last_seen.back().players, 3);
@@ -1080,6 +1081,22 @@ void two_play_on_after_one_is_killed(const std::string& name, size_t victim_inde
     for (size_t i = 0; i < 3; ++i)
         if (i != victim_index)
             left.push_back(i);
+    // A dead host is replaced within 10 s of its last packet (checked
+    // between driver processes, tests/netgame/exchange_processes_test.cpp);
+    // here the two left must also play to their next report, on a loaded
+    // machine: they report a game of two within 20 s of the kill (a minute,
+    // once).
+    const auto reports_two = [&](size_t i) {
+        const std::vector<TickReport> r = tick_reports(game.process(i));
+        return std::any_of(r.begin(), r.end(), [](const TickReport& t) { return t.players == 2; });
+    };
+    ASSERT_TRUE(wait_until([&] { return reports_two(left[0]) && reports_two(left[1]); }, LIMIT_MS));
+    const uint64_t replaced_ms = harness::now_ms() - killed_at;
+    std::printf("the two left reported a game of two %llu ms after the kill\n",
+                static_cast<unsigned long long>(replaced_ms));
+    if (victim_index == 0) {
+        EXPECT_LT(replaced_ms, 20000u);
+    }
     const std::vector<Outcome> o = {outcome_of(game.process(left[0]), LIMIT_MS),
                                     outcome_of(game.process(left[1]), LIMIT_MS)};
     expect_lock_step(o, 3, END_TICK, at.fastest ? 2 : 0);

@@ -111,10 +111,43 @@ TEST_F(OptionsTest, NamesThatWouldLeaveTheSaveFolderAreRefused)
 {
     std::strcpy(player_details().name, "KEPT");
     std::strcpy(shell_options().level_set_name, "FULL");
-    for (const char* arg : {"-N..", "-Na/b", "-Nc:x", "-N", "-Na\tb", "-Na\x7F", "-Bx\\y", "-B..", "-B", "-Ba\nb"})
+    for (const char* arg : {"-N..", "-Na/b", "-Nc:x", "-N", "-Na\tb", "-Na\x7F"})
         parse({arg});
     EXPECT_STREQ(player_details().name, "KEPT");
+    // A name the saves cannot take is ignored; a level set that cannot be
+    // there ends the program.
+    EXPECT_EQ(shell_options().refused, 0);
+    for (const char* arg : {"-Bx\\y", "-B..", "-B", "-Ba\nb"}) {
+        shell_options().refused = 0;
+        parse({arg});
+        EXPECT_EQ(shell_options().refused, 1) << arg;
+    }
     EXPECT_STREQ(shell_options().level_set_name, "FULL");
+}
+
+TEST_F(OptionsTest, NumbersPastAByteNameNoLevelSlotOrReplay)
+{
+    // A level that no byte holds ends the program; 0 and 255 are looked for
+    // in the level set.
+    for (const char* arg : {"-L256", "-L-1", "-L99999999999"}) {
+        shell_options_reset();
+        parse({arg});
+        EXPECT_EQ(shell_options().refused, 1) << arg;
+    }
+    for (const char* arg : {"-L0", "-L255"}) {
+        shell_options_reset();
+        parse({arg});
+        EXPECT_EQ(shell_options().refused, 0) << arg;
+        EXPECT_EQ(shell_options().start_at_level, 1) << arg;
+    }
+    // A slot or replay past a byte is ignored, not taken modulo 256.
+    shell_options_reset();
+    parse({"-G2", "-G258", "-P300", "-R-1"});
+    const ShellOptions& o = shell_options();
+    EXPECT_EQ(o.quick_slot, 2);
+    EXPECT_EQ(o.playback_flag, 0);
+    EXPECT_EQ(o.record_flag, 0);
+    EXPECT_EQ(o.refused, 0);
 }
 
 TEST_F(OptionsTest, LevelSetNameIsCutToItsField)

@@ -56,10 +56,14 @@ TEST_F(SoundStartTest, FailuresGiveTheExitReasonAndLeaveTheBanksReasonCode)
         Images images;
         int exit;
         uint8_t code;
+        const char* note; // printed after the reason's message: the bank and what is wrong
     } cases[] = {
-        {"no language bank", true, false, true, numbered(3), 6, BANK_NOT_OPENED},
-        {"a sample too large", true, true, true, {tone(10), Bytes(SAMPLE_SIZE_LIMIT, 0)}, 6, BANK_SAMPLE_TOO_LARGE},
-        {"no driver and no fallback bank", false, true, false, numbered(3), 7, BANK_NOT_OPENED},
+        {"no language bank", true, false, true, numbered(3), 6, BANK_NOT_OPENED,
+         "Sound\\data\\sound-0.dat: the sample bank is missing or cannot be opened"},
+        {"a sample too large", true, true, true, {tone(10), Bytes(SAMPLE_SIZE_LIMIT, 0)}, 6, BANK_SAMPLE_TOO_LARGE,
+         "Sound\\data\\sound-0.dat: a sample of the bank is too large"},
+        {"no driver and no fallback bank", false, true, false, numbered(3), 7, BANK_NOT_OPENED,
+         "Sound\\data\\minheap.dat: the sample bank is missing or cannot be opened"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,6 +76,7 @@ TEST_F(SoundStartTest, FailuresGiveTheExitReasonAndLeaveTheBanksReasonCode)
             put_bank({}, "Sound/data/minheap.dat");
         EXPECT_EQ(init_sound(), c.exit);
         EXPECT_EQ(startup_state().reason_code, c.code);
+        EXPECT_STREQ(startup_state().failure_note, c.note);
         EXPECT_EQ(sample_bank().ready, 0);
         EXPECT_EQ(player_details().sound_on, 0);
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/sim/script_entries.h"
 #include "library/files.h"
 #include "platform/files.h"
 #include "tools/datakit/binary_file.h"
@@ -47,6 +48,15 @@ inline bool write_sheet(const std::string& stem, int count)
                                        platform::files().host_path(stem + ".dat"), sprites);
 }
 
+// An action script of `byte`s that holds the last entry the game starts,
+// ended by a 0 byte.
+inline std::vector<uint8_t> script(uint32_t last_entry, uint8_t byte)
+{
+    std::vector<uint8_t> bytes(last_entry + 10, byte);
+    bytes.back() = 0;
+    return bytes;
+}
+
 inline bool make_folders()
 {
     for (const char* dir : {"data", "qdata", "datam", "qdatam", "Sound", "Sound/data"})
@@ -61,24 +71,33 @@ inline bool write_all()
     const datakit::LanguageSections sections = {{"first"}, {"second", "third"}};
     return make_folders() && write("qdata/load01v.pal", palette(5)) && write("data/mpalette.dat", palette(20)) &&
            datakit::write_language_file(platform::files().host_path("data/lang-0.dat"), sections) &&
-           write_sheet("data/mpointer", 40) && write("data/s_comp.lex", std::vector<uint8_t>(30, 1)) &&
-           write("data/p_comp.lex", std::vector<uint8_t>(50, 2)) &&
+           write_sheet("data/mpointer", 40) && write("data/s_comp.lex", script(LAST_STAFF_ENTRY, 1)) &&
+           write("data/p_comp.lex", script(LAST_PATIENT_ENTRY, 2)) &&
            write("qdata/ghost66.dat", std::vector<uint8_t>(65536, 0)) &&
            write("qdata/face01v.dat", std::vector<uint8_t>(4875, 3)) &&
            write("Sound/data/minheap.dat", datakit::write_game_sample_bank({}));
 }
 
-// Animation tables of the sizes given: frames, element lists, elements and
-// start rows, their bytes counting up.
-inline bool write_anim_tables(const char* const names[4], const uint32_t sizes[4])
+// Animation tables of ten frames, each a cycle of its own with its list
+// of one element, ten elements (their bytes counting up from 2, so element
+// 0's x and y bytes are 4 and 5) and ten start rows, one at each frame.
+inline bool write_anim_tables(const char* const names[4])
 {
-    for (int i = 0; i < 4; ++i) {
-        std::vector<uint8_t> bytes(sizes[i]);
-        for (size_t b = 0; b < bytes.size(); ++b)
-            bytes[b] = static_cast<uint8_t>(b + i);
-        if (!write(names[i], bytes))
-            return false;
+    std::vector<uint8_t> frames, lists, elements(60), starts;
+    for (uint8_t f = 0; f < 10; ++f) {
+        const uint8_t frame[10] = {static_cast<uint8_t>(2 * f), 0, 0, 0, 20, 30, 0, 1, f, 0};
+        frames.insert(frames.end(), frame, frame + 10);
+        const uint8_t list[4] = {f, 0, 0xFF, 0xFF};
+        lists.insert(lists.end(), list, list + 4);
+        const uint8_t start[8] = {f, 0, 0, 0, 0, 0, 0, 0};
+        starts.insert(starts.end(), start, start + 8);
     }
+    for (size_t b = 0; b < elements.size(); ++b)
+        elements[b] = static_cast<uint8_t>(b + 2);
+    const std::vector<uint8_t>* files[4] = {&frames, &lists, &elements, &starts};
+    for (int i = 0; i < 4; ++i)
+        if (!write(names[i], *files[i]))
+            return false;
     return true;
 }
 
@@ -94,7 +113,6 @@ inline bool write_resolution_set(int resolution, bool pointers = true)
     const char* const anim_high[4] = {"data/vfra-1.ani", "data/vlist-1.ani", "data/vele-1.ani", "data/vstart-1.ani"};
     const char* const anim_low[4] = {"datam/mfra-1.ani", "datam/mlist-1.ani", "datam/mele-1.ani",
                                      "datam/mstart-1.ani"};
-    const uint32_t sizes[4] = {105, 40, 63, 80}; // parts of records at two ends
     if (!make_folders())
         return false;
     for (const char* stem : high ? sheets_high : sheets_low)
@@ -102,7 +120,7 @@ inline bool write_resolution_set(int resolution, bool pointers = true)
             return false;
     if (pointers && !write_sheet(high ? "data/mpointer" : "datam/mpointer", 40))
         return false;
-    return write_anim_tables(high ? anim_high : anim_low, sizes);
+    return write_anim_tables(high ? anim_high : anim_low);
 }
 
 } // namespace startup_files

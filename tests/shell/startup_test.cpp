@@ -17,6 +17,7 @@
 #include "game/display/utilities.h"
 #include "game/session/game_clock.h"
 #include "game/settings/language.h"
+#include "game/sim/script_entries.h"
 #include "game/settings/options.h"
 #include "game/settings/player_details.h"
 #include "game/shell/headless.h"
@@ -112,9 +113,9 @@ TEST_F(StartupTest, StartUpLoadsWhatTheFrontEndNeeds)
     EXPECT_STREQ(language_text(1, 1), "third");
     const ScriptFiles& f = script_files();
     ASSERT_NE(f.staff, nullptr);
-    EXPECT_EQ(f.staff_size, 30u);
-    EXPECT_EQ(f.patient_size, 50u);
-    EXPECT_EQ(f.patient[49], 2);
+    EXPECT_EQ(f.staff_size, LAST_STAFF_ENTRY + 10);
+    EXPECT_EQ(f.patient_size, LAST_PATIENT_ENTRY + 10);
+    EXPECT_EQ(f.patient[LAST_PATIENT_ENTRY], 2);
     EXPECT_EQ(resolution_sprites().set_loaded, 0) << "only a direct start loads the sprite set";
     EXPECT_EQ(view_state().anim_tables_loaded, 0);
     // The pointer sheet is loaded, the mouse installed with its sprite 1,
@@ -144,16 +145,34 @@ TEST_F(StartupTest, StartUpFailuresStopWithTheirReasonAndMessage)
     const Case cases[] = {
         {"no 640 x 480 mode", [] { display_layer().refuse_modes = 1; }, 4, 0, "Failed to initialise VRES256 screen\n",
          false},
-        {"no language file", [] { EXPECT_EQ(GaFileDelete("data/lang-0.dat"), 1); }, 1, 0, "Language Setup Failed.\n",
-         false},
+        {"no language file", [] { EXPECT_EQ(GaFileDelete("data/lang-0.dat"), 1); }, 1, 0,
+         "Language Setup Failed.\ndata/lang-0.dat: the file is missing or cannot be opened\n", false},
+        {"an empty language file", [] { EXPECT_EQ(GaFileSaveAt("data/lang-0.dat", "", 0), 0); }, 1, 0,
+         "Language Setup Failed.\ndata/lang-0.dat: the file is empty\n", false},
         {"a language file whose counts run past its end",
          [] {
              const uint8_t bytes[] = {1, 0, 9, 0, 'a', 0};
              EXPECT_EQ(GaFileSaveAt("data/lang-0.dat", bytes, sizeof bytes), 6);
          },
-         1, 0, "Language Setup Failed.\n", false},
+         1, 0, "Language Setup Failed.\ndata/lang-0.dat: its counts promise 9 strings, more than its 6 bytes can hold\n",
+         false},
+        {"a language file cut in its last string",
+         [] {
+             const uint8_t bytes[] = {2, 0, 1, 0, 2, 0, 'a', 0, 'b', 0, 'c', 'd'};
+             EXPECT_EQ(GaFileSaveAt("data/lang-0.dat", bytes, sizeof bytes), 12);
+         },
+         1, 0, "Language Setup Failed.\ndata/lang-0.dat: string 1 of section 1 runs past its end (12 bytes)\n", false},
+        {"a language file of one byte", [] { EXPECT_EQ(GaFileSaveAt("data/lang-0.dat", "\x05", 1), 1); }, 1, 0,
+         "Language Setup Failed.\ndata/lang-0.dat: too short (1 bytes) for its section count\n", false},
+        {"a language file whose section counts run past it",
+         [] {
+             const uint8_t bytes[] = {0xFF, 0x7F, 1, 0};
+             EXPECT_EQ(GaFileSaveAt("data/lang-0.dat", bytes, sizeof bytes), 4);
+         },
+         1, 0, "Language Setup Failed.\ndata/lang-0.dat: the counts of its 32767 sections run past its end (4 bytes)\n",
+         false},
         {"no face bank", [] { EXPECT_EQ(GaFileDelete("qdata/face01v.dat"), 1); }, 9, 7,
-         "Error loading data file\n(Reason code: 7)\n", true},
+         "Error loading data file\n(Reason code: 7)\nqdata/face01v.dat: the file is missing or cannot be read\n", true},
     };
     for (const Case& c : cases) {
         shutdown_game();
@@ -169,6 +188,58 @@ TEST_F(StartupTest, StartUpFailuresStopWithTheirReasonAndMessage)
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.what;
         EXPECT_EQ(ga_memory_state().heap.allocated_count, 0) << c.what;
     }
+}
+
+// A file start-up loads whose length cannot hold what its format or its
+// own counts give is refused as a missing one is: its name and what is
+// wrong, then the library assertion (which ends the program unless the user
+// continues).
+TEST_F(StartupTest, DamagedFilesAreRefusedWithTheirNames)
+{
+    const struct {
+        const char* what;
+        const char* file;
+        std::vector<uint8_t> bytes;
+        const char* printed;
+    } cases[] = {
+        {"half a loading palette", "qdata/load01v.pal", std::vector<uint8_t>(384, 1),
+         "ERROR: File qdata/load01v.pal: 384 bytes, where a palette has 768.\n"},
+        {"a game palette too long", "data/mpalette.dat", std::vector<uint8_t>(769, 1),
+         "ERROR: File data/mpalette.dat: 769 bytes, where a palette has 768.\n"},
+        {"a pointer sheet with half a record", "data/mpointer.tab", std::vector<uint8_t>(9, 0),
+         "ERROR: File data/mpointer.tab: its 9 bytes are not a whole number of 6-byte sprite records.\n"},
+        {"a staff script cut short", "data/s_comp.lex", std::vector<uint8_t>(LAST_STAFF_ENTRY, 0),
+         "ERROR: File data/s_comp.lex: its 1280 bytes do not hold the entry at byte 1280, which the game starts, with "
+         "its end.\n"},
+        {"a patient script whose last entry does not end", "data/p_comp.lex",
+         std::vector<uint8_t>(LAST_PATIENT_ENTRY + 20, 7),
+         "ERROR: File data/p_comp.lex: its 660 bytes do not hold the entry at byte 640, which the game starts, with its "
+         "end.\n"},
+    };
+    for (const auto& c : cases) {
+        shutdown_game();
+        ASSERT_TRUE(startup_files::write_all());
+        ASSERT_TRUE(startup_files::write(c.file, c.bytes));
+        platform::set_console(platform::make_scripted_console("CCCC"));
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(init_game(), 0) << c.what << ": the user continued";
+        const std::string printed = testing::internal::GetCapturedStdout();
+        platform::set_console(nullptr);
+        EXPECT_NE(printed.find(c.printed), std::string::npos) << c.what << "\n" << printed;
+    }
+    // A sprite past the pointer sheet's pixels names the pixel file.
+    shutdown_game();
+    ASSERT_TRUE(startup_files::write_all());
+    ASSERT_TRUE(startup_files::write("data/mpointer.dat", {0x01, 5, 0x00}));
+    platform::set_console(platform::make_scripted_console("C"));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(init_game(), 0);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    platform::set_console(nullptr);
+    EXPECT_NE(printed.find("ERROR: File data/mpointer.dat: sprite 2 of data/mpointer.tab has its pixels at byte 8, "
+                           "past the file's 3 bytes."),
+              std::string::npos)
+        << printed;
 }
 
 // A file that a data-table list cannot load raises the library assertion;
@@ -245,7 +316,7 @@ TEST_F(StartupTest, ResolutionSetsLoadOnceAndSetEverySheetUp)
         for (int code : {0, 79, 80, 231})
             EXPECT_EQ(block_sprite(code), s.blocks.first + block_sheet_entry(code)) << code;
         EXPECT_EQ(tile_table_state().block_types[80].sprite, 81u);
-        // The world reads the tables, whole records only.
+        // The world reads the tables.
         const AnimTables& a = anim_tables();
         EXPECT_EQ(a.frame_count, 10u);
         EXPECT_EQ(a.list_count, 20u);
@@ -355,8 +426,8 @@ TEST_F(StartupTest, AFaceBankThatCannotBeReopenedEndsTheProgram)
         const char* printed;
     };
     const Case cases[] = {
-        {"640 x 480", false, "Error loading data file\n\\(Reason code: 7\\)\n"},
-        {"320 x 200", true, "Error loading data file\n\\(Reason code: 8\\)\n"},
+        {"640 x 480", false, "Error loading data file\n\\(Reason code: 7\\)\nqdata/face01v.dat: the file is missing"},
+        {"320 x 200", true, "Error loading data file\n\\(Reason code: 8\\)\nqdatam/face01m.dat: the file is missing"},
     };
     ASSERT_EQ(GaFileDelete("qdata/face01v.dat"), 1);
     for (const Case& c : cases) {

@@ -357,4 +357,56 @@ TEST_F(UpgraderProgramTest, FilesUnderOtherLetterCasesAreRewrittenInPlace)
     EXPECT_TRUE(after == expected) << "no second file beside any of them";
 }
 
+// Symbolic links that would lead a write outside the game's folder: the
+// run names the link and changes nothing, inside or outside.
+TEST_F(UpgraderProgramTest, ALinkAnywhereInItsPathsIsRefusedBeforeAnyChange)
+{
+    const fs::path outside = base / "outside";
+    const Bytes old_full04 = *datakit::read_binary_file((RELEASES / "beta4" / host_name(74)).string());
+    const struct {
+        const char* what;
+        void (*make)(const fs::path& game, const fs::path& outside, const Bytes& old_full04);
+        std::string link;
+    } cases[] = {
+        {"the folder of the new files is a link to one outside",
+         [](const fs::path& game, const fs::path& outside, const Bytes&) {
+             datakit::write_binary_file((outside / "ver00v.dat").string(), bytes_of("someone else's file"));
+             fs::create_directory_symlink(outside, game / "qdata");
+         },
+         "qdata"},
+        {"a data file of the old release is a link to a copy outside",
+         [](const fs::path& game, const fs::path& outside, const Bytes& old) {
+             datakit::write_binary_file((outside / "full04.sam").string(), old);
+             fs::remove(game / "levels" / "full04.sam");
+             fs::create_symlink(outside / "full04.sam", game / "levels" / "full04.sam");
+         },
+         "levels\\full04.sam"},
+        {"a new file's name is a link that leads nowhere",
+         [](const fs::path& game, const fs::path& outside, const Bytes&) {
+             fs::create_directories(game / "qdata");
+             fs::create_symlink(outside / "made.dat", game / "qdata" / "ver00v.dat");
+         },
+         "qdata\\ver00v.dat"},
+    };
+    for (const auto& c : cases) {
+        install();
+        configure("ENGLISH");
+        fs::remove_all(outside);
+        fs::create_directories(outside);
+        c.make(game, outside, old_full04);
+        const Folder inside_before = folder_files(game);
+        const Folder outside_before = folder_files(outside);
+        const RunResult r = run();
+        EXPECT_EQ(r.exit_code, 1) << c.what;
+        EXPECT_EQ(r.out, "ERROR " + c.link +
+                             " is a symbolic link: the upgrade installer reads and writes only the files and folders "
+                             "of this folder itself, never through a link.\nNothing has been changed. Put the folder "
+                             "or file itself in place of each link, then run the upgrade installer again.\n")
+            << c.what;
+        EXPECT_TRUE(folder_files(outside) == outside_before) << c.what;
+        EXPECT_TRUE(folder_files(game) == inside_before) << c.what;
+        EXPECT_FALSE(fs::exists(game / "readme.txt")) << c.what;
+    }
+}
+
 } // namespace

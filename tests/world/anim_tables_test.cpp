@@ -6,11 +6,13 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "game/world/anim_tables.h"
 #include "game/world/animation.h"
 #include "game/world/person_animations.h"
+#include "platform/console.h"
 #include "tests/world/world_fixture.h"
 
 namespace {
@@ -72,6 +74,73 @@ TEST_F(AnimTablesTest, RecordsAreReadAtAnyAlignmentAndATrailingPartIsNotCounted)
         EXPECT_EQ(anim_frame(2), nullptr);
         EXPECT_EQ(val(anim_start(1)->mirror), -1);
         EXPECT_EQ(anim_start(2), nullptr);
+    }
+}
+
+// The loader's check: every count and index inside the files' lengths. A
+// valid set, then one change each: what the format allows passes, the rest
+// is refused naming the file at fault.
+TEST_F(AnimTablesTest, TheLoadCheckRefusesWhatTheFilesCannotHold)
+{
+    struct Set {
+        std::vector<uint8_t> files[4];
+    };
+    // Frame 0 shows elements 0 and 1 and goes on to frame 1, which shows
+    // element 1 and goes back; a start row at each.
+    const auto base = [] {
+        Set s;
+        const uint8_t frames[] = {0, 0, 0, 0, 20, 30, 0, ANIM_FRAME_LAST, 1, 0, 3, 0, 0, 0, 20, 30, 0, 0, 0, 0};
+        s.files[0].assign(frames, frames + sizeof frames);
+        for (uint16_t e : {uint16_t{0}, uint16_t{1}, ANIM_LIST_END, uint16_t{1}, ANIM_LIST_END})
+            put16(s.files[1], e);
+        s.files[2].assign(2 * sizeof(AnimElement), 0);
+        const uint8_t starts[] = {0, 0, 0xAB, 0xCD, 0, 0, 0, 0, 1, 0, 0xAB, 0xCD, 1, 0, 0, 0};
+        s.files[3].assign(starts, starts + sizeof starts);
+        return s;
+    };
+    const char* names[4] = {"F.ANI", "L.ANI", "E.ANI", "S.ANI"};
+    const struct {
+        const char* what;
+        void (*change)(Set&);
+        const char* refusal; // null: passes
+    } cases[] = {
+        {"the set as built", [](Set&) {}, nullptr},
+        {"two frames sharing a list", [](Set& s) { s.files[0][10] = 0; }, nullptr},
+        {"a frame whose list is empty", [](Set& s) { s.files[0][10] = 2; }, nullptr},
+        {"a frame's next frame past the table", [](Set& s) { s.files[0][8] = 2; },
+         "ERROR: File F.ANI: frame 0 goes on to frame 2 of its 2.\n"},
+        {"a frame's list past the list file", [](Set& s) { s.files[0][10] = 5; },
+         "ERROR: File F.ANI: frame 1's list starts at entry 5, past the 5 of L.ANI.\n"},
+        {"a list without its end", [](Set& s) { s.files[1].resize(8); },
+         "ERROR: File L.ANI: the list of frame 1, from entry 3, runs past its 4 entries.\n"},
+        {"a list naming an element past the element file", [](Set& s) { s.files[1][2] = 2; },
+         "ERROR: File L.ANI: entry 1 names element 2 of the 2 in E.ANI.\n"},
+        {"a start row at a frame past the table", [](Set& s) { s.files[3][8] = 9; },
+         "ERROR: File S.ANI: row 1 starts at frame 9 of the 2 in F.ANI.\n"},
+        {"half a frame", [](Set& s) { s.files[0].resize(15); },
+         "ERROR: File F.ANI: its 15 bytes are not a whole number of 10-byte records.\n"},
+        {"half an element", [](Set& s) { s.files[2].push_back(0); },
+         "ERROR: File E.ANI: its 13 bytes are not a whole number of 6-byte records.\n"},
+    };
+    for (const auto& c : cases) {
+        Set set = base();
+        c.change(set);
+        const uint8_t* files[4];
+        size_t sizes[4];
+        for (int i = 0; i < 4; ++i) {
+            files[i] = set.files[i].data();
+            sizes[i] = set.files[i].size();
+        }
+        platform::set_console(platform::make_scripted_console("c"));
+        testing::internal::CaptureStdout();
+        const int result = check_anim_files(names, files, sizes);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        platform::set_console(nullptr);
+        EXPECT_EQ(result, c.refusal ? 0 : 1) << c.what;
+        if (c.refusal)
+            EXPECT_EQ(printed.rfind(c.refusal, 0), 0u) << c.what << "\n" << printed;
+        else
+            EXPECT_EQ(printed, "") << c.what;
     }
 }
 

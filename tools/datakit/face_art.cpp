@@ -85,8 +85,12 @@ void draw_hair(Face& f, int v)
             f.ellipse(30.5 - 17 * std::cos(a), 22 - 10 * std::sin(a), 1.5, 1.5, light);
         }
         break;
-    case 3: // bald with a shine
-        f.ellipse(26, 22, 4, 2, f.skin(7));
+    case 3: // bob, down to the ears
+        f.ellipse(32.5, 26, 22, 15, dark);
+        f.ellipse(32, 24, 20, 12, mid);
+        f.rect(11, 26, 5, 15, dark);
+        f.rect(49, 26, 5, 15, dark);
+        f.ellipse(38, 16, 6, 2, light);
         break;
     case 4: // flat top
         f.rect(13, 10, 39, 14, dark);
@@ -100,32 +104,24 @@ void draw_hair(Face& f, int v)
         f.ellipse(32.5, 24, 19, 10, mid);
         f.rect(22, 16, 21, 1.5, light);
         break;
-    case 6: { // nurse's cap over short hair
-        f.ellipse(32.5, 25, 21, 12, dark);
-        const uint8_t cap = f.p.shade("coat", 9), shade = f.p.shade("coat", 6);
-        f.poly({{16, 18}, {22, 6}, {43, 6}, {49, 18}}, cap);
-        f.rect(16, 16, 33, 3, shade);
-        f.rect(30, 8, 5, 8, f.p.shade("alert", 4));
-        f.rect(28, 10, 9, 4, f.p.shade("alert", 4));
+    case 6: // fringe
+        f.ellipse(32.5, 24, 21, 13, dark);
+        f.ellipse(31, 22, 19, 10, mid);
+        f.rect(16, 21, 33, 5, mid);
+        f.rect(18, 25, 29, 1.5, dark);
         break;
-    }
-    case 7: { // surgeon's cap
-        const uint8_t cap = f.p.shade("suit", 4), shade = f.p.shade("suit", 2), lit = f.p.shade("suit", 6);
-        f.ellipse(32.5, 23, 22, 14, shade);
-        f.ellipse(32, 22, 20, 12, cap);
-        f.rect(12, 23, 41, 3, shade);
-        f.ellipse(26, 15, 6, 2, lit);
+    case 7: // swept back
+        f.ellipse(32.5, 24, 22, 13, dark);
+        f.ellipse(33, 22, 20, 10, mid);
+        f.poly({{52, 28}, {41, 16}, {21, 15}, {13, 24}, {13, 18}, {35, 9}, {52, 20}}, mid);
+        f.ellipse(28, 15, 7, 2, light);
         break;
-    }
-    default: { // handyman's cap
-        const uint8_t cap = f.p.shade("overalls", 4), shade = f.p.shade("overalls", 1), lit = f.p.shade("overalls", 6);
-        f.ellipse(32.5, 22, 21, 12, shade);
-        f.ellipse(32, 21, 19, 10, cap);
-        f.rect(10, 22, 34, 3, shade);
-        f.ellipse(26, 15, 5, 2, lit);
-        f.rect(32, 11, 2, 2, f.p.shade("fire", 1));
+    default: // short, with a lighter streak
+        f.ellipse(32.5, 23, 21, 12, dark);
+        f.ellipse(32, 21, 19, 9, mid);
+        f.rect(22, 13, 16, 2, light);
+        f.rect(14, 23, 37, 2, f.skin(5));
         break;
-    }
     }
 }
 
@@ -188,11 +184,11 @@ void draw_eyes(Face& f, int v)
 void draw_mouth(Face& f, int v)
 {
     const uint8_t lip = f.p.shade("clothes_red", 3), ink = f.p.shade("ink", 0);
-    // Collars, from the clothes ramps: white coat, nurse, overalls, suit,
-    // two shirts.
-    static const char* const CLOTHES[] = {"coat", "nurse", "overalls", "suit", "clothes_red", "clothes_gold"};
-    const char* cloth = CLOTHES[v % 6];
-    const int n = f.p.ramp_size(cloth);
+    // Any member of staff may be shown with any variant, so no part of a
+    // face belongs to one kind or one sex: a plain grey collar under every
+    // uniform, no cap, no moustache or beard.
+    const char* cloth = "grey";
+    const int n = f.p.ramp_size(cloth) - (v % 3) * 2;
     f.poly({{6, 75}, {14, 66}, {26, 63}, {32.5, 70}, {39, 63}, {51, 66}, {59, 75}}, f.p.shade(cloth, n * 5 / 8));
     f.poly({{26, 63}, {32.5, 70}, {28, 75}, {22, 75}}, f.p.shade(cloth, n - 1));
     f.poly({{39, 63}, {32.5, 70}, {37, 75}, {43, 75}}, f.p.shade(cloth, n / 2));
@@ -205,16 +201,13 @@ void draw_mouth(Face& f, int v)
         f.rect(38.5, 51.5, 2, 1.5, ink);
         f.rect(28, 54.5, 9, 1, lip);
         break;
-    case 1: // moustache and a straight mouth
-        f.poly({{23, 51}, {32.5, 48.5}, {42, 51}, {40, 52.5}, {32.5, 51}, {25, 52.5}}, f.p.shade("hair_brown", 2));
+    case 1: // a straight mouth
         f.rect(27, 54, 11, 1.5, ink);
+        f.rect(28, 55.5, 9, 1, lip);
         break;
-    default: // open, cheerful, with a beard below
+    default: // open, cheerful
         f.ellipse(32.5, 53.5, 5, 2.5, ink);
         f.rect(28.5, 51.5, 8, 1.5, f.p.shade("grey", 13));
-        if (v % 2)
-            for (int i = 0; i < 5; ++i)
-                f.ellipse(22 + i * 5.2, 58 + (i == 2 ? 1 : 0), 3.5, 2.5, f.p.shade("hair_brown", 3));
         break;
     }
 }

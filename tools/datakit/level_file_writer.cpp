@@ -8,6 +8,7 @@
 #include "game/core/rodadezi.h"
 #include "game/world/parcels.h"
 #include "game/world/tile_tables.h"
+#include "tools/datakit/binary_file.h"
 #include "tools/datakit/rnc_pack.h"
 
 namespace datakit {
@@ -251,9 +252,17 @@ bool parse_level_source(std::string_view text, LevelMap& map, std::string* error
     }
 }
 
+std::vector<uint8_t> level_file_stored_bytes(const LevelMap& map)
+{
+    std::vector<uint8_t> bytes = level_file_bytes(map);
+    if (auto packed = rnc_pack(bytes, nullptr, 0))
+        return std::move(*packed);
+    return bytes;
+}
+
 bool write_level_file(const std::string& host_path, const LevelMap& map, bool packed)
 {
-    return write_file_maybe_packed(host_path, level_file_bytes(map), packed);
+    return write_binary_file(host_path, packed ? level_file_stored_bytes(map) : level_file_bytes(map));
 }
 
 } // namespace datakit

@@ -52,7 +52,12 @@ std::vector<uint8_t> level_file_bytes(const LevelMap& map);
 // start cell, a value outside its field.
 bool parse_level_source(std::string_view text, LevelMap& map, std::string* error);
 
-// Writes the file, RNC-packed unless asked otherwise.
+// The file's bytes as stored: RNC-packed when they unpack in place within
+// the level's block, which holds the unpacked size and nothing beyond it
+// (leeway 0), else as they are.
+std::vector<uint8_t> level_file_stored_bytes(const LevelMap& map);
+
+// Writes the file, stored as above unless asked to leave it unpacked.
 bool write_level_file(const std::string& host_path, const LevelMap& map, bool packed = true);
 
 } // namespace datakit

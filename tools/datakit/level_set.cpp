@@ -25,9 +25,10 @@ void write_level_map(const DataSet& set, int level)
     std::string why;
     if (!parse_level_source(set.source_text(source), *map, &why))
         throw std::runtime_error(source + ": " + why);
-    set.write(target, level_file_bytes(*map), true);
-    // Read back through the library's loader, as the game loads it.
-    std::vector<uint8_t> back(sizeof(LevelMap) + 256);
+    set.write(target, level_file_stored_bytes(*map));
+    // Read back through the library's loader, as the game loads it, into a
+    // buffer of the unpacked size alone.
+    std::vector<uint8_t> back(sizeof(LevelMap));
     const std::string path = (set.out / target).string();
     if (GaFileLoadAt(path.c_str(), back.data(), static_cast<uint32_t>(back.size())) != int(sizeof(LevelMap)) ||
         std::memcmp(back.data(), map.get(), sizeof(LevelMap)) != 0)

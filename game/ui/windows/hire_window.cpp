@@ -145,7 +145,7 @@ void draw_counts(const Window* window)
         const Button* b = window_button(const_cast<Window*>(window), HIRE_DOCTORS + i);
         if (!b)
             continue;
-        char text[8];
+        char text[12]; // any int: the count is not bounded here
         std::snprintf(text, sizeof text, "%d", count_applicants(BUTTON_KIND[i]));
         const HireCountPlace at = hire_count_place(*b);
         draw_text_in(text, COUNT_FONT, TEXT_OWN_COLOURS, window->x + at.x, window->y + at.y, area, GA_DRAW_TEXT_LEFT);

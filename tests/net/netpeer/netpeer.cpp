@@ -56,6 +56,8 @@
 //   say TEXT              print TEXT (a mark for the test to wait on)
 //   sleep MS              wait without polling
 //   stop                  leave and release the network: "stopped MS"
+//   refusals              "refused packets N": the session and data packets
+//                         that the IPX provider refused so far
 //   lockstep FRAMES SEED [PACE_MS]
 //                         FRAMES lock-step exchanges of 15-byte command
 //                         records (the slot, then a command drawn from SEED,
@@ -114,6 +116,7 @@
 #include "library/clock.h"
 #include "library/memory.h"
 #include "net/debug_print.h"
+#include "net/ipx_service_provider.h"
 #include "net/modem_sp.h"
 #include "net/network.h"
 #include "net/player_map.h"
@@ -633,6 +636,9 @@ void run(const std::vector<std::string>& words)
             intact = block[i] == block_byte(number(arg(3)), i);
         std::printf("transfer received %u %s ms %u\n", got, intact ? "intact" : "corrupt",
                     GaTimerMilliseconds() - began);
+    } else if (c == "refusals") {
+        const auto* ipx = dynamic_cast<const IPXServiceProvider*>(network_state().provider);
+        std::printf("refused packets %u\n", ipx ? ipx->refused_packets : 0);
     } else if (c == "stop") {
         const uint32_t began = GaTimerMilliseconds();
         GaNetwork_Stop();

@@ -121,14 +121,15 @@ const std::vector<FieldCase>& field_cases()
     return cases;
 }
 
+// The values set are markers, not states the game reaches (a balance the
+// books do not add up to, indexes past their tables): the bytes a save would
+// write are compared, not files the game's own save check would stop.
 TEST_F(RecordsLayout, EachFieldLiesAtItsPlaceInTheSavedGamesFile)
 {
-    ASSERT_TRUE(save(3));
-    std::vector<uint8_t> before = saved_file(3);
+    std::vector<uint8_t> before = saved_image();
     for (const FieldCase& c : field_cases()) {
         c.set();
-        ASSERT_TRUE(save(3)) << c.name;
-        const std::vector<uint8_t> after = saved_file(3);
+        const std::vector<uint8_t> after = saved_image();
         EXPECT_EQ(differing(before, after), span(save_row_offset(c.row) + c.offset, c.size)) << c.name;
         before = after;
     }

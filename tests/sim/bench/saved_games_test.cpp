@@ -3,9 +3,12 @@
 // refused whole and the running game stays as it was; a save and a load at
 // a frame boundary change nothing of what the next frames do.
 #include <cstring>
+#include <string>
 
 #include "game/shell/state_topics.h"
+#include "game/sim/arrivals.h"
 #include "game/sim/saved_words.h"
+#include "game/world/queues.h"
 #include "game/ui/panel/control_panel.h"
 #include "sim_bench.h"
 
@@ -91,6 +94,76 @@ TEST_F(SavedGames, AFileWithBooksOrRatHolesOutsideTheirTablesIsRefusedAndChanges
             continue;
         }
         // The refusal's message is all that changed.
+        EXPECT_EQ(control_panel_state().message, MESSAGE_NOT_A_SAVED_GAME);
+        control_panel_state() = panel;
+        EXPECT_EQ(hash_topic_records(game_state_topics()), before);
+        EXPECT_EQ(saved_image(), regions);
+    }
+}
+
+// Lists and counts the running world relies on: a file whose links or
+// counts disagree is refused whole, the console naming the region and what
+// is wrong, and the running game stays as it was.
+TEST_F(SavedGames, AFileWhoseListsCountsOrBooksDisagreeIsRefusedNamingTheRegion)
+{
+    play_a_while();
+    const uint16_t room = build_room(0, ROOM_GP_OFFICE, 6, 0, 9, 3);
+    uint16_t queued[3];
+    for (uint16_t& p : queued) {
+        p = create_patient(entrance_cell(0), 1, 0);
+        ASSERT_NE(p, 0);
+        join_queue_back(p, room);
+    }
+    const uint16_t outside = create_patient(entrance_cell(0), 1, 0);
+    ASSERT_EQ(room_record(room)->queue_length, 3);
+    ASSERT_TRUE(save(3)); // the writer's own check passes it
+    const std::vector<uint8_t> good = saved_file(3);
+    const uint16_t object = room_record(room)->first_object;
+    ASSERT_NE(object, 0);
+    const uint16_t in_cell = map_cell(entrance_cell(0))->first_thing;
+    ASSERT_GT(in_cell, 0);
+    const auto thing_byte = [](uint16_t thing, size_t field) { return in_region(ROW_THING, thing * sizeof(Thing) + field); };
+    const auto room_byte = [room](size_t field) { return in_region(ROW_ROOMS, room * sizeof(Room) + field); };
+    const struct {
+        const char* what;
+        size_t at;
+        uint16_t value;
+        const char* printed;
+    } cases[] = {
+        {"a queue that comes back on itself", thing_byte(queued[2], offsetof(Thing, patient.queue_next)), queued[0],
+         "*ROOMS: the queue of room"},
+        {"a queue link to a thing of another kind", thing_byte(queued[0], offsetof(Thing, patient.queue_next)), object,
+         "*ROOMS: the queue of room"},
+        {"a queue count above what the queue holds", room_byte(offsetof(Room, queue_length)), 4,
+         "*ROOMS: room"},
+        {"a patient naming a queue it is not in", thing_byte(outside, offsetof(Thing, patient.queue_room)), room,
+         "*THING: patient"},
+        {"a cell list linked back wrongly", thing_byte(static_cast<uint16_t>(in_cell), offsetof(Thing, prev_in_cell)),
+         queued[1], "*THING: thing"},
+        {"a cell list that comes back on itself",
+         thing_byte(static_cast<uint16_t>(in_cell), offsetof(Thing, next_in_cell)), static_cast<uint16_t>(in_cell),
+         "*THING: thing"},
+        {"a room's objects reaching a patient", thing_byte(object, offsetof(Thing, object.next_object)), queued[0],
+         "*ROOMS: the objects of room"},
+        {"a list of objects by kind starting at a patient",
+         in_region(ROW_LISTHEAD, 2 * (LIST_FIRST_OBJECT + thing_record(object)->sub_kind)), queued[0],
+         "*LISTHEAD: hospital 0's list of objects of kind"},
+        {"a balance the books do not add up to", in_region(ROW_RODADEZI, offsetof(Rodadezi, balance)), 7,
+         "*CONTROL: the bank statement adds up to"},
+    };
+    run(20); // the running game differs from the file
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> image = good;
+        std::memcpy(&image[c.at], &c.value, 2);
+        write_saved_file(4, image);
+        const std::vector<uint8_t> regions = saved_image();
+        const ControlPanelState panel = control_panel_state();
+        const uint32_t before = hash_topic_records(game_state_topics());
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(load(4));
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_NE(printed.find(std::string("is refused: ") + c.printed), std::string::npos) << printed;
         EXPECT_EQ(control_panel_state().message, MESSAGE_NOT_A_SAVED_GAME);
         control_panel_state() = panel;
         EXPECT_EQ(hash_topic_records(game_state_topics()), before);

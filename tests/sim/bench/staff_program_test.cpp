@@ -28,8 +28,8 @@ ControlBlock saved_control(const std::vector<uint8_t>& autosave)
     return c;
 }
 
-// Level 1 of the sample data: its staff row for month 0 asks for 4 nurses,
-// 5 doctors, 3 handymen and 3 receptionists, who are all still on the list
+// Level 1 of the sample data: its staff row for month 0 asks for 6 nurses,
+// 8 doctors, 4 handymen and 6 receptionists, who are all still on the list
 // at the first autosave (nobody's time on it runs out within a month) or
 // hired from it by the rival hospitals.
 TEST_F(StaffProgram, TheSampleLevelsDay28AutosaveHoldsTheMonthZeroApplicants)
@@ -62,7 +62,7 @@ TEST_F(StaffProgram, TheSampleLevelsDay28AutosaveHoldsTheMonthZeroApplicants)
         else
             ++staff_elsewhere;
     }
-    const int expected[HIRE_LIST_KINDS] = {4, 5, 3, 3};
+    const int expected[HIRE_LIST_KINDS] = {6, 8, 4, 6};
     for (int kind = 0; kind < HIRE_LIST_KINDS; ++kind)
         EXPECT_EQ(applicants[kind], expected[kind]) << "kind " << kind;
     EXPECT_EQ(staff_elsewhere, 0);

@@ -57,6 +57,42 @@ TEST_F(StaffRestBench, ARestedNurseGoesOutOfTheStaffRoomAndBackToHerRoomsCall)
     EXPECT_EQ(+thing_record(nurse)->state, STAFF_ROOM_DUTY);
 }
 
+// A rest starts when the tired person reaches the staff room, whatever he
+// was doing when he was sent there: a doctor who had just called a patient
+// in (his call's countdown running) rests as soon, and as long, as one who
+// had not, within a few days on a sofa.
+TEST_F(StaffRestBench, ADoctorSentToRestFromCallingAPatientRestsAtOnce)
+{
+    constexpr int OBJECT_SOFA = 19;
+    constexpr int FRAMES_A_DAY = 50;
+    int rest_frames[2] = {};
+    for (const int16_t countdown : {int16_t{0}, CALL_TICKS}) {
+        start(BenchLevel::staffed(0, 1, 0, 0, {"#gbv.RestSofa 120"}));
+        without_rivals();
+        post(0, CMD_RESET_COUNTDOWN);
+        run(1);
+        build_room(0, ROOM_GP_OFFICE, 0, 0, 3, 3);
+        const uint16_t staff_room = build_room(0, ROOM_STAFF_ROOM, 12, 0, 15, 3);
+        ASSERT_NE(place_in_room(staff_room, OBJECT_SOFA, 0), 0);
+        const uint16_t doctor = hire(0, STAFF_DOCTOR, room_cell(0, 1, 1));
+        run(20);
+        Thing& t = *thing_record(doctor);
+        t.wait = countdown; // as a call to a patient leaves it
+        t.staff.tiredness = 800;
+        t.staff.staff_flags |= STAFF_FLAG_REST;
+        int resting = 0;
+        for (int f = 0; f < 10000 && t.staff.tiredness > 0; ++f) {
+            frame();
+            resting += t.room == staff_room && t.state == STAFF_STATE_RESTING;
+        }
+        EXPECT_EQ(+t.staff.tiredness, 0) << "countdown " << countdown;
+        EXPECT_GT(resting, 0) << "countdown " << countdown;
+        EXPECT_LT(resting, 5 * FRAMES_A_DAY) << "countdown " << countdown;
+        rest_frames[countdown != 0] = resting;
+    }
+    EXPECT_LT(std::abs(rest_frames[1] - rest_frames[0]), FRAMES_A_DAY) << rest_frames[0] << " " << rest_frames[1];
+}
+
 // A rested nurse of a hospital with a ward is sent to the ward: she walks
 // out of the staff room by its door and on to the ward, where she takes the
 // post when it is free; when another nurse holds it she is idle outside,
