@@ -6,7 +6,8 @@
 # writes <dir>/game/ui/window_layout_data.cpp and <dir>/game/ui/window_rects.h.
 # A line that does not parse, a window kind out of order, a button past the
 # array, a hotspot list whose rows differ in number between the resolutions,
-# or a procedure named in two roles stops the build with the file and line.
+# a procedure named in two roles, or a name given twice or outside its
+# window stops the build with the file and line.
 
 cmake_policy(SET CMP0057 NEW)
 
@@ -53,13 +54,40 @@ macro(window_procedure file number name role out)
   endif()
 endmacro()
 
+# A line's last word `@name` taken off WORDS: the name into OUT ("" for
+# none) and its C++ text into OUT_literal (a string literal, or nullptr); a
+# name given twice in the file stops the build.
+macro(window_name file number words prefix out)
+  set(${out} "")
+  set(${out}_literal "nullptr")
+  list(LENGTH ${words} count)
+  if(count GREATER 0)
+    list(GET ${words} -1 last)
+    if("${last}" MATCHES "^@")
+      string(SUBSTRING "${last}" 1 -1 ${out})
+      if(NOT "${${out}}" MATCHES "^[a-z][a-z0-9_]*(\\.[a-z][a-z0-9_]*)?$")
+        window_error(${file} ${number} "bad name '${${out}}'")
+      endif()
+      if(DEFINED ${prefix}_NAMED_${${out}})
+        window_error(${file} ${number} "'${${out}}' is already the name of line ${${prefix}_NAMED_${${out}}}")
+      endif()
+      set(${prefix}_NAMED_${${out}} ${number})
+      list(POP_BACK ${words})
+      set(${out}_literal "\"${${out}}\"")
+    endif()
+  endif()
+endmacro()
+
 # Reads one file into <prefix>_WINDOWS (C++ initialisers by kind),
 # <prefix>_BUTTONS_<kind>, <prefix>_HOTSPOTS_<screen>, <prefix>_RECT_<name>
-# and <prefix>_RECTS (names in order).
+# and <prefix>_RECTS (names in order), and the names of `@name` words into
+# <prefix>_WINDOW_NAMES, <prefix>_BUTTON_NAMES_<kind> and
+# <prefix>_HOTSPOT_NAMES_<screen>.
 macro(window_read file prefix)
   file(STRINGS "${file}" lines)
   set(number 0)
   set(${prefix}_WINDOWS "")
+  set(${prefix}_WINDOW_NAMES "")
   set(${prefix}_RECTS "")
   set(${prefix}_BUTTON_TOTAL 0)
   foreach(line IN LISTS lines)
@@ -71,6 +99,7 @@ macro(window_read file prefix)
     endif()
     string(REGEX REPLACE "[ \t]+" ";" words "${line}")
     list(POP_FRONT words key)
+    window_name(${file} ${number} words ${prefix} name)
     list(LENGTH words n)
     if(key STREQUAL "window")
       if(NOT n EQUAL 12)
@@ -92,6 +121,11 @@ macro(window_read file prefix)
       list(GET v 9 flags)
       list(GET v 10 flags2)
       list(APPEND ${prefix}_WINDOWS "{${x}, ${y}, ${x}, ${y}, ${sizes}, ${flags}, ${flags2}, nullptr, ${draw}}")
+      if(name MATCHES "\\.")
+        window_error(${file} ${number} "a window's name has no dot")
+      endif()
+      list(APPEND ${prefix}_WINDOW_NAMES "${name_literal}")
+      set(${prefix}_WINDOW_NAME_${kind} "${name}")
     elseif(key STREQUAL "button")
       if(NOT n EQUAL 10 AND NOT n EQUAL 14)
         window_error(${file} ${number} "button takes 10 values, or 14 with the active and disabled positions")
@@ -105,6 +139,14 @@ macro(window_read file prefix)
         window_error(${file} ${number} "button of window ${kind}, which no earlier line gives")
       endif()
       window_procedure(${file} ${number} ${handler} "button handler" handler)
+      # A button is named after its window: "hire.close" in window "hire".
+      if(NOT name STREQUAL "")
+        string(FIND "${name}" "${${prefix}_WINDOW_NAME_${kind}}." at)
+        if(NOT at EQUAL 0 OR "${${prefix}_WINDOW_NAME_${kind}}" STREQUAL "")
+          window_error(${file} ${number} "button ${name} does not start with its window's name and a dot")
+        endif()
+      endif()
+      list(APPEND ${prefix}_BUTTON_NAMES_${kind} "${name_literal}")
       list(GET v 1 x)
       list(GET v 2 y)
       list(GET v 3 w)
@@ -148,7 +190,11 @@ macro(window_read file prefix)
       list(SUBLIST v 1 6 fields)
       list(JOIN fields ", " fields)
       list(APPEND ${prefix}_HOTSPOTS_${screen} "{${fields}, ${provider}}")
+      list(APPEND ${prefix}_HOTSPOT_NAMES_${screen} "${name_literal}")
     elseif(key STREQUAL "rect")
+      if(NOT name STREQUAL "")
+        window_error(${file} ${number} "a rectangle is named by its first word")
+      endif()
       if(NOT n EQUAL 5)
         window_error(${file} ${number} "rect takes a name and 4 values")
       endif()
@@ -221,8 +267,28 @@ function(window_layout prefix variable file out)
   endforeach()
   list(JOIN firsts ", " firsts)
   list(JOIN counts ", " counts)
+  # The names in the same order as the rows they name.
+  set(button_names "")
+  foreach(kind RANGE ${last})
+    foreach(name IN LISTS ${prefix}_BUTTON_NAMES_${kind})
+      string(APPEND button_names "${name}, ")
+    endforeach()
+  endforeach()
+  set(hotspot_names "")
+  foreach(screen RANGE ${last_screen})
+    foreach(name IN LISTS ${prefix}_HOTSPOT_NAMES_${screen})
+      string(APPEND hotspot_names "${name}, ")
+    endforeach()
+    string(APPEND hotspot_names "nullptr,\n    ")
+  endforeach()
+  list(JOIN ${prefix}_WINDOW_NAMES ", " window_names)
   set(${out} "const Button BUTTONS_${prefix}[] = {
 ${buttons}};
+
+const char* const BUTTON_NAMES_${prefix}[] = {${button_names}nullptr};
+
+const char* const HOTSPOT_NAMES_${prefix}[] = {
+    ${hotspot_names}};
 
 const Hotspot HOTSPOTS_${prefix}[] = {
 ${hotspots}};
@@ -240,6 +306,12 @@ ${window_text}    },
     ${rows},
     HOTSPOTS_${prefix},
     {${rect_text}},
+};
+
+const WindowLayoutNames ${variable}_NAMES = {
+    {${window_names}},
+    BUTTON_NAMES_${prefix},
+    HOTSPOT_NAMES_${prefix},
 };
 
 namespace {
@@ -286,16 +358,19 @@ foreach(name IN LISTS PROCEDURES)
 endforeach()
 
 set(rect_names "")
+set(rect_strings "")
 set(i 0)
 foreach(name IN LISTS RECT_NAMES)
   string(TOUPPER "${name}" upper)
   string(APPEND rect_names "constexpr int UI_RECT_${upper} = ${i};\n")
+  string(APPEND rect_strings "    \"${name}\",\n")
   math(EXPR i "${i} + 1")
 endforeach()
 
 file(WRITE "${OUTPUT_DIR}/game/ui/window_layout_data.cpp.new"
 "// Generated by cmake/window_tables.cmake from data-src/layout/windows-*.txt:
 // edit those.
+#include \"game/ui/layout_names.h\"
 #include \"game/ui/window_tables.h\"
 
 // The procedures the tables name, each defined by the window it belongs to.
@@ -313,6 +388,10 @@ file(WRITE "${OUTPUT_DIR}/game/ui/window_rects.h.new"
 #pragma once
 
 ${rect_names}constexpr int UI_RECT_COUNT = ${i};
+
+// Their names in the layouts, by number.
+constexpr const char* UI_RECT_NAMES[UI_RECT_COUNT] = {
+${rect_strings}};
 ")
 # Written only when changed, so that an edit of a window's line rebuilds
 # only what reads the tables.

@@ -10,6 +10,7 @@
 #include "game/settings/text.h"
 #include "game/shell/headless.h"
 #include "game/shell/main_loop.h"
+#include "game/shell/script_targets.h"
 #include "game/shell/startup.h"
 #include "game/shell/state_topics.h"
 #include "library/memory.h"
@@ -59,6 +60,7 @@ bool choose_input(const HeadlessSettings& run, bool window)
     platform::InputConfig config;
     config.mouse = !run.no_mouse;
     if (run.input_script) {
+        install_script_queries();
         std::string error;
         std::unique_ptr<platform::Input> script = platform::make_script_input_file(run.input_script, config, &error);
         if (!script) {

@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -147,15 +149,40 @@ public:
     bool ended() const override { return true; }
 };
 
-// A scripted event: key bytes, mouse motion and buttons, or the display
-// switched off (1) or on (0).
+ScriptQueries& script_queries()
+{
+    static ScriptQueries queries;
+    return queries;
+}
+
+const char* wait_word(ScriptWait kind)
+{
+    switch (kind) {
+    case ScriptWait::window:
+        return "window";
+    case ScriptWait::closed:
+        return "closed";
+    case ScriptWait::screen:
+        break;
+    }
+    return "screen";
+}
+
+// A scripted event: key bytes, mouse motion and buttons, the display
+// switched off (1) or on (0), the pointer moved to a place (a named target
+// or a point), or a wait.
 struct ScriptEvent {
     uint64_t at;
+    int line = 0;
     std::vector<uint8_t> bytes;
     int dx = 0;
     int dy = 0;
     uint16_t buttons = 0;
     int8_t display = -1; // -1: not a display event
+    bool move_to = false; // to `name`, or to (dx, dy) when it is empty
+    bool wait = false;    // until `wait_kind` of `name` holds
+    ScriptWait wait_kind = ScriptWait::window;
+    std::string name;
 };
 
 class ScriptInput : public Input {
@@ -165,16 +192,41 @@ public:
     {
     }
 
+    // A run that ends inside a wait says what it waited for, so that a test
+    // whose window never came shows why.
+    ~ScriptInput() override
+    {
+        if (next_ < events_.size() && events_[next_].wait && waiting_)
+            std::fprintf(stderr, "HOSPITAL_INPUT: line %d: the run ended while waiting for %s %s\n",
+                         events_[next_].line, wait_word(events_[next_].wait_kind), events_[next_].name.c_str());
+    }
+
     void pump() override
     {
         if (in_pump_)
             return;
         in_pump_ = true;
         const uint64_t now = clock().milliseconds();
-        while (next_ < events_.size() && events_[next_].at <= now) {
-            const ScriptEvent& e = events_[next_++];
+        while (next_ < events_.size() && events_[next_].at + shift_ <= now) {
+            const ScriptEvent& e = events_[next_];
+            if (e.wait) {
+                waiting_ = true;
+                if (!script_queries().holds(e.wait_kind, e.name))
+                    break;
+                // The script's clock stood still while it waited: the lines
+                // after the wait keep their distance from it.
+                shift_ = now - e.at;
+                waiting_ = false;
+                ++next_;
+                continue;
+            }
+            ++next_;
             if (e.display >= 0) {
                 switch_display(e.display == 1);
+                continue;
+            }
+            if (e.move_to) {
+                move_pointer_to(e);
                 continue;
             }
             for (uint8_t b : e.bytes)
@@ -188,8 +240,27 @@ public:
     bool ended() const override { return next_ >= events_.size(); }
 
 private:
+    // A target that is not on show stops the run, as a script that does not
+    // parse does: clicking on past it would test nothing.
+    void move_pointer_to(const ScriptEvent& e)
+    {
+        int x = e.dx;
+        int y = e.dy;
+        if (!e.name.empty() && !script_queries().place(e.name, x, y)) {
+            std::fprintf(stderr, "HOSPITAL_INPUT: line %d: %s is not on show\n", e.line, e.name.c_str());
+            std::fflush(nullptr);
+            std::_Exit(1);
+        }
+        int dx = 0;
+        int dy = 0;
+        script_queries().motion_to(x, y, dx, dy);
+        mouse_event(dx, dy, 0);
+    }
+
     std::vector<ScriptEvent> events_;
     size_t next_ = 0;
+    uint64_t shift_ = 0; // the time the waits so far took
+    bool waiting_ = false;
     bool in_pump_ = false;
 };
 
@@ -305,6 +376,51 @@ bool parse_line(std::string_view line, uint64_t& time, std::vector<ScriptEvent>&
         }
         return true;
     }
+    if (cmd == "move" && w.size() >= 3 && w[2] == "to") {
+        const ScriptQueries& q = script_queries();
+        ScriptEvent e;
+        e.move_to = true;
+        if (w.size() == 5) {
+            if (!number(w[3], e.dx) || !number(w[4], e.dy) || e.dx < 0 || e.dy < 0 || e.dx > 32767 || e.dy > 32767) {
+                why = "move to needs a point from 0 to 32767 across and down";
+                return false;
+            }
+        } else if (w.size() == 4) {
+            e.name = std::string(w[3]);
+            if (!q.known || !q.known(w[3], true, ScriptWait::window)) {
+                why = "no target named " + e.name;
+                return false;
+            }
+        } else {
+            why = "move to needs a target's name or a point";
+            return false;
+        }
+        if (!q.place || !q.motion_to) {
+            why = "move to needs the program's windows";
+            return false;
+        }
+        e.at = time;
+        out.push_back(std::move(e));
+        return true;
+    }
+    if (cmd == "wait") {
+        const ScriptQueries& q = script_queries();
+        ScriptEvent e;
+        e.wait = true;
+        if (w.size() != 4 || (w[2] != "window" && w[2] != "closed" && w[2] != "screen")) {
+            why = "wait needs window, closed or screen and a name";
+            return false;
+        }
+        e.wait_kind = w[2] == "window" ? ScriptWait::window : w[2] == "closed" ? ScriptWait::closed : ScriptWait::screen;
+        e.name = std::string(w[3]);
+        if (!q.known || !q.holds || !q.known(w[3], false, e.wait_kind)) {
+            why = std::string("no ") + (e.wait_kind == ScriptWait::screen ? "screen" : "window") + " named " + e.name;
+            return false;
+        }
+        e.at = time;
+        out.push_back(std::move(e));
+        return true;
+    }
     if (cmd == "move") {
         int dx = 0;
         int dy = 0;
@@ -355,6 +471,8 @@ InputHolder& holder()
 
 } // namespace
 
+void set_script_queries(const ScriptQueries& queries) { script_queries() = queries; }
+
 std::unique_ptr<Input> make_null_input(const InputConfig& config) { return std::make_unique<NullInput>(config); }
 
 std::unique_ptr<Input> make_script_input(std::string_view script, const InputConfig& config, std::string* error)
@@ -368,7 +486,11 @@ std::unique_ptr<Input> make_script_input(std::string_view script, const InputCon
         std::string_view line = script.substr(0, end);
         script.remove_prefix(end == std::string_view::npos ? script.size() : end + 1);
         std::string why;
-        if (!parse_line(line, time, events, why)) {
+        const size_t before = events.size();
+        const bool parsed = parse_line(line, time, events, why);
+        for (size_t i = before; i < events.size(); ++i)
+            events[i].line = line_number;
+        if (!parsed) {
             if (error)
                 *error = "line " + std::to_string(line_number) + ": " + why;
             return nullptr;

@@ -126,6 +126,25 @@ private:
     bool display_off_ = false;
 };
 
+// What an input script's named targets and waits ask the program, which
+// alone knows its windows and screens (README.md, HOSPITAL_INPUT). Set
+// before a script is read; without them a script that names a target or
+// waits does not parse.
+enum class ScriptWait : uint8_t { window, closed, screen };
+struct ScriptQueries {
+    // Whether the program knows the name: a target of `move to` (target
+    // true) or what a wait of that kind names.
+    bool (*known)(std::string_view name, bool target, ScriptWait kind) = nullptr;
+    // Whether the wait is over: the window open, the window closed, the
+    // screen shown.
+    bool (*holds)(ScriptWait kind, std::string_view name) = nullptr;
+    // The target's middle on the screen; false when it is not on show.
+    bool (*place)(std::string_view target, int& x, int& y) = nullptr;
+    // The mouse motion in driver units that takes the pointer to (x, y).
+    void (*motion_to)(int x, int y, int& dx, int& dy) = nullptr;
+};
+void set_script_queries(const ScriptQueries& queries);
+
 // Null back end: nothing ever arrives.
 std::unique_ptr<Input> make_null_input(const InputConfig& config = InputConfig{});
 // Null back end playing a script of timed events against the clock in use

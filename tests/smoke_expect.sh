@@ -3,8 +3,8 @@
 # the files named in SMOKE_REMOVE (space-separated), with the file of
 # SMOKE_HALVE cut to half its length, SMOKE_EMPTY emptied and SMOKE_SCRAMBLE
 # overwritten with as many bytes of noise, and passes when it ends with
-# exit code 1 (start-up stopped) having printed TEXT (printf escapes
-# allowed). Further arguments go to the program.
+# exit code SMOKE_STATUS (1, start-up stopped, unless set) having printed
+# TEXT (printf escapes allowed). Further arguments go to the program.
 set -uo pipefail
 text=$1
 program=$2
@@ -32,8 +32,9 @@ cd "$work"
 output=$("$program" "$@")
 status=$?
 printf '%s\n' "$output"
-if [ "$status" -ne 1 ]; then
-  echo "exit code $status, expected 1"
+expected_status=${SMOKE_STATUS:-1}
+if [ "$status" -ne "$expected_status" ]; then
+  echo "exit code $status, expected $expected_status"
   exit 1
 fi
 expected=$(printf '%b' "$text")

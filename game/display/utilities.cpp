@@ -40,8 +40,10 @@ WindowSpriteCache& window_sprite_cache()
 
 void window_sprite_cache_reset()
 {
-    std::memset(&window_sprite_cache(), 0, sizeof(WindowSpriteCache));
-    window_sprite_cache().kind = NO_WINDOW_SPRITES;
+    WindowSpriteCache& cache = window_sprite_cache();
+    std::memset(&cache, 0, sizeof(WindowSpriteCache));
+    forget_window_sprite_cache();
+    cache.drawn_kind = NO_WINDOW_SPRITES;
 }
 
 namespace {
@@ -99,11 +101,46 @@ void update_screen_free_flag()
         count_windows() == 0 && main_loop_state().mode == MODE_GAME && view_state().busy == 0 ? 1 : 0;
 }
 
-void forget_window_sprite_cache() { window_sprite_cache().kind = NO_WINDOW_SPRITES; }
+void forget_window_sprite_cache()
+{
+    WindowSpriteCache& cache = window_sprite_cache();
+    cache.kind = NO_WINDOW_SPRITES;
+    for (WindowSpriteBank& bank : cache.banks)
+        bank.kind = NO_WINDOW_SPRITES;
+}
 
 namespace {
 
-// The kind's bank into the buffers; false leaves the cache as it was.
+WindowSpriteBank* bank_of(int kind)
+{
+    if (kind == NO_WINDOW_SPRITES)
+        return nullptr;
+    for (WindowSpriteBank& bank : window_sprite_cache().banks)
+        if (bank.kind == kind)
+            return &bank;
+    return nullptr;
+}
+
+// The bank a new kind goes into: one no open window is drawn from, an
+// empty one first.
+WindowSpriteBank& free_bank()
+{
+    WindowSpriteCache& cache = window_sprite_cache();
+    WindowSpriteBank* unused = &cache.banks[0];
+    for (WindowSpriteBank& bank : cache.banks) {
+        if (bank.kind == NO_WINDOW_SPRITES)
+            return bank;
+        bool shown = false;
+        for (const Window* open : window_system_state().window_stack)
+            shown = shown || (open && window_kind(open) == bank.kind);
+        if (!shown)
+            unused = &bank;
+    }
+    return *unused;
+}
+
+// The kind's bank into a free bank's buffers; false leaves the cache as it
+// was.
 bool load_window_bank(int kind)
 {
     char tab[32];
@@ -116,45 +153,57 @@ bool load_window_bank(int kind)
         static_cast<uint32_t>(dat_length) > WINDOW_SPRITE_DATA_SIZE)
         return false;
     // Loaded aside first, so that a failed load keeps the cached bank.
-    static WindowSpriteCache incoming;
+    static WindowSpriteBank incoming;
     if (GaFileLoadAt(tab, incoming.table, WINDOW_SPRITE_TABLE_SIZE) != tab_length ||
         GaFileLoadAt(dat, incoming.data, WINDOW_SPRITE_DATA_SIZE) != dat_length ||
         !GaSpriteSheetCheck(tab, incoming.table, static_cast<uint32_t>(tab_length), dat,
                             static_cast<uint32_t>(dat_length)))
         return false;
-    WindowSpriteCache& cache = window_sprite_cache();
-    GaSprite* first = reinterpret_cast<GaSprite*>(cache.table);
-    GaSpriteSheetReset(first, cache.table + cache.table_size, cache.data);
-    std::memcpy(cache.table, incoming.table, static_cast<size_t>(tab_length));
-    std::memcpy(cache.data, incoming.data, static_cast<size_t>(dat_length));
-    cache.table_size = static_cast<uint32_t>(tab_length);
-    if (GaSpriteSheetSetup(first, cache.table + tab_length, cache.data, cache.data + dat_length) != 1) {
-        cache.kind = NO_WINDOW_SPRITES;
+    WindowSpriteBank& bank = free_bank();
+    GaSprite* first = reinterpret_cast<GaSprite*>(bank.table);
+    GaSpriteSheetReset(first, bank.table + bank.table_size, bank.data);
+    std::memcpy(bank.table, incoming.table, static_cast<size_t>(tab_length));
+    std::memcpy(bank.data, incoming.data, static_cast<size_t>(dat_length));
+    bank.table_size = static_cast<uint32_t>(tab_length);
+    if (GaSpriteSheetSetup(first, bank.table + tab_length, bank.data, bank.data + dat_length) != 1) {
+        bank.kind = NO_WINDOW_SPRITES;
         return false;
     }
-    cache.kind = kind;
+    bank.kind = kind;
     return true;
 }
+
+bool high_resolution() { return screen_layout().resolution == HIGH_RESOLUTION; }
 
 } // namespace
 
 void load_window_sprites(int kind, int open)
 {
-    const bool high = screen_layout().resolution == HIGH_RESOLUTION;
-    if (high && window_sprite_cache().kind != kind && !load_window_bank(kind))
-        return;
+    if (high_resolution()) {
+        if (!bank_of(kind) && !load_window_bank(kind))
+            return;
+        window_sprite_cache().kind = kind;
+    }
     if (open)
         open_window(window_of_kind(kind));
 }
 
+void draw_window_sprites(int kind)
+{
+    window_sprite_cache().drawn_kind = kind;
+    if (high_resolution() && kind != NO_WINDOW_SPRITES && !bank_of(kind))
+        load_window_bank(kind);
+}
+
 const GaSprite* window_bank_sprite(int n)
 {
-    if (screen_layout().resolution != HIGH_RESOLUTION)
+    if (!high_resolution())
         return sheet_sprite(sprite_sets().windows, n);
     const WindowSpriteCache& cache = window_sprite_cache();
-    if (cache.kind == NO_WINDOW_SPRITES || n < 0 || static_cast<uint32_t>(n + 1) * sizeof(GaSprite) > cache.table_size)
+    const WindowSpriteBank* bank = bank_of(cache.drawn_kind != NO_WINDOW_SPRITES ? cache.drawn_kind : cache.kind);
+    if (!bank || n < 0 || static_cast<uint32_t>(n + 1) * sizeof(GaSprite) > bank->table_size)
         return nullptr;
-    return reinterpret_cast<const GaSprite*>(cache.table) + n;
+    return reinterpret_cast<const GaSprite*>(bank->table) + n;
 }
 
 void close_window_of_kind(int kind)
@@ -167,7 +216,9 @@ void close_window_of_kind(int kind)
 void close_other_build_window(int kind)
 {
     const uint8_t open = window_state().open_kind;
-    if ((open != WINDOW_BUILD && open != WINDOW_FURNISH && open != WINDOW_HIRE) || open == kind)
+    // The jukebox gives way to the build windows as they give way to each
+    // other, so that the panel's buttons work while it is open.
+    if ((open != WINDOW_BUILD && open != WINDOW_FURNISH && open != WINDOW_HIRE && open != WINDOW_13) || open == kind)
         return;
     if (open == WINDOW_FURNISH) {
         const int p = local_player();

@@ -42,17 +42,25 @@ void build_grey_table(const uint8_t* palette, uint8_t* table);
 void fade_palette(const uint8_t* palette, int steps, int mode);
 void update_screen_free_flag();
 
-// The window sprite bank of the kind last loaded, and the two buffers that
-// bound the banks.
+// The window sprite banks at 640 x 480: one for each of the two windows
+// that can be open at once, so that the window behind is drawn with its own
+// art; the two buffers bound a bank.
 constexpr uint32_t WINDOW_SPRITE_TABLE_SIZE = 6 * 1024;
 constexpr uint32_t WINDOW_SPRITE_DATA_SIZE = 160000;
 constexpr int NO_WINDOW_SPRITES = -1;
+constexpr int WINDOW_SPRITE_BANKS = 2;
 
-struct WindowSpriteCache {
+struct WindowSpriteBank {
     int32_t kind; // NO_WINDOW_SPRITES when none is loaded
     uint8_t table[WINDOW_SPRITE_TABLE_SIZE];
     uint8_t data[WINDOW_SPRITE_DATA_SIZE];
     uint32_t table_size;
+};
+
+struct WindowSpriteCache {
+    WindowSpriteBank banks[WINDOW_SPRITE_BANKS];
+    int32_t kind;       // the kind loaded last; NO_WINDOW_SPRITES none
+    int32_t drawn_kind; // the kind whose window is being drawn; NO_WINDOW_SPRITES outside
 };
 
 WindowSpriteCache& window_sprite_cache();
@@ -61,18 +69,22 @@ void window_sprite_cache_reset();
 // screens take the buffers).
 void forget_window_sprite_cache();
 // At 640 x 480 loads the kind's sprite bank ("qdata/req<nn>v") unless it is
-// cached; with open, then opens the window (open_window). A bank that does
-// not fit or does not load whole leaves the cache as it was and opens
-// nothing. The caller records the kind it opened through a command
-// (WindowState::open_kind).
+// cached, in place of a bank no open window uses; with open, then opens the
+// window (open_window). A bank that does not fit or does not load whole
+// leaves the cache as it was and opens nothing. The caller records the
+// kind it opened through a command (WindowState::open_kind).
 void load_window_sprites(int kind, int open);
+// The window of `kind` is drawn next (NO_WINDOW_SPRITES: drawing ends):
+// the bank sprites come from its bank, loaded again when a panel screen
+// had it forgotten.
+void draw_window_sprites(int kind);
 // Sprite n of the window sprite bank in force: at 640 x 480 the bank of the
-// kind last loaded, at 320 x 200 the one bank every window shares
-// ("datam/mutton01"); null for none.
+// window being drawn, else of the kind last loaded; at 320 x 200 the one
+// bank every window shares ("datam/mutton01"); null for none.
 const GaSprite* window_bank_sprite(int n);
-// Closes an open build (9), furnish (10) or hire (11) window other than
-// `kind`; the furnish window first gives back the objects the local player
-// holds, unless it serves the corridor.
+// Closes an open build (9), furnish (10) or hire (11) window or the
+// jukebox (13) other than `kind`; the furnish window first gives back the
+// objects the local player holds, unless it serves the corridor.
 void close_other_build_window(int kind);
 
 // left <= x < left + width and top <= y < top + height, 16-bit values.

@@ -12,7 +12,6 @@
 #include "game/sim/staff.h"
 #include "game/sound/sound.h"
 #include "game/ui/confirm_box.h"
-#include "game/ui/menus.h"
 #include "game/ui/panels.h"
 #include "game/ui/screens/full_screens.h"
 #include "game/ui/window_system.h"
@@ -89,15 +88,12 @@ void open_thing_window(uint16_t thing)
 // Opening a window kind: the game windows close, the kind's sprites load
 // and it opens, the pointer shows kind 1 (the tool mode stays). Build,
 // furnish, hire, queue and confirmation windows lock the menu bar while
-// they are open.
+// they are open (the window system keeps the lock).
 void open_window_kind(int kind)
 {
     close_game_windows();
     open_commanded_window(kind);
     select_cursor_sprite(POINTER_WINDOW);
-    if (kind == WINDOW_CONFIRM || kind == WINDOW_QUEUE || kind == WINDOW_BUILD || kind == WINDOW_FURNISH ||
-        kind == WINDOW_HIRE)
-        menu_state().bar_locked = 1;
 }
 
 bool cmd_show_start(int, CommandRecord&)
@@ -271,7 +267,6 @@ bool cmd_open_confirm_box(int p, CommandRecord&)
     close_game_windows();
     close_open_window();
     open_commanded_window(WINDOW_CONFIRM);
-    menu_state().bar_locked = 1;
     return false;
 }
 

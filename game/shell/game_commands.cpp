@@ -32,7 +32,13 @@ void post(uint8_t code, uint16_t a1, uint16_t a2)
         post_local_command(code, a1, a2);
 }
 
-bool build_window_open(uint8_t kind) { return kind == WINDOW_BUILD || kind == WINDOW_FURNISH || kind == WINDOW_HIRE; }
+// The windows the leave command closes with the end of the build: the
+// build, furnish and hire windows, and the jukebox, whose close button and
+// keys leave it the same way.
+bool build_window_open(uint8_t kind)
+{
+    return kind == WINDOW_BUILD || kind == WINDOW_FURNISH || kind == WINDOW_HIRE || kind == WINDOW_13;
+}
 
 } // namespace
 

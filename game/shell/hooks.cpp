@@ -332,6 +332,7 @@ void install_ui_hooks()
     h.front_end_shown = front_end_shown;
     h.return_to_game_mode = return_to_game_mode;
     h.window_sprite = window_bank_sprite;
+    h.draw_window_sprites = draw_window_sprites;
     h.load_window_sprites = load_window_sprites;
     h.nearest_colour = nearest_colour;
     h.language_text = language_text;

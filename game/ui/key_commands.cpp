@@ -11,6 +11,7 @@
 #include "game/ui/info_box.h"
 #include "game/ui/panel/advisor.h"
 #include "game/ui/ui_hooks.h"
+#include "game/ui/window_system.h"
 #include "game/world/interface_hooks.h"
 #include "game/world/sound_hooks.h"
 #include "game/world/sounds.h"
@@ -233,7 +234,11 @@ bool last_key_command(uint8_t m, uint8_t key, const uint8_t* keys)
     case KEY_J:
         if (game_clock().paused || shift || ga_screen().screen_width < 640)
             return false;
-        post(CMD_OPEN_WINDOW_13);
+        // J again closes the jukebox, as its close button does.
+        if (window_state().open_kind == WINDOW_13)
+            ui_hooks().post_leave_build_command();
+        else
+            post(CMD_OPEN_WINDOW_13);
         return true;
     case KEY_L:
         if (!alt)

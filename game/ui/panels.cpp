@@ -300,7 +300,10 @@ void leave_panel_screen(int tool_mode, int back_to_game, int reset_sheet)
     free_panel_block();
 
     GaPaletteFade(nullptr, LEAVE_FADE_STEPS, FADE_WHOLE);
-    const GaScreen& s = ga_screen();
+    // The screen had every click while it showed: the one that closed it
+    // (or any other it left latched) does not land on what comes back.
+    GaScreen& s = ga_screen();
+    s.press_left = s.release_left = s.press_right = s.release_right = s.press_middle = s.release_middle = 0;
     ui_hooks().mark_screen_dirty(0, 0, s.screen_width, s.screen_height, DIRTY_FRAMES);
     ui_hooks().reinstall_pointer();
     interface_hooks().set_cursor_for_action(tool_mode);

@@ -207,7 +207,11 @@ void index_hotspot_lists()
 void check_hotspot_tooltip(int ox, int oy, int screen)
 {
     TooltipState& t = tooltip_state();
-    if (ui_hooks().tool_mode() == ACTION_INFO_BOX || screen < 0 || screen >= HOTSPOT_SCREENS)
+    if (screen < 0 || screen >= HOTSPOT_SCREENS)
+        return;
+    t.origin_x[screen] = static_cast<int16_t>(ox);
+    t.origin_y[screen] = static_cast<int16_t>(oy);
+    if (ui_hooks().tool_mode() == ACTION_INFO_BOX)
         return;
     if (t.forced_row) {
         if (screen == t.forced_screen)

@@ -97,6 +97,8 @@ struct TooltipState {
     uint8_t close_hover;                  // the pointer is over the box's close button
     int16_t close_x, close_y;             // the close button's top-left corner
     uint16_t list_start[HOTSPOT_SCREENS]; // each screen's first row in the table
+    int16_t origin_x[HOTSPOT_SCREENS];    // the origin each screen last passed, for input
+    int16_t origin_y[HOTSPOT_SCREENS];    // scripts that name a row (game/shell/script_targets.h)
 };
 
 TooltipState& tooltip_state();

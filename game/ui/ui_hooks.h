@@ -60,6 +60,9 @@ struct UiHooks {
     // 640 x 480, the shared bank at 320 x 200; utilities.h); null for none
     // (the default).
     const GaSprite* (*window_sprite)(int n) = [](int) -> const GaSprite* { return nullptr; };
+    // The window of a kind is drawn next (-1: no window): window_sprite then
+    // answers from that kind's bank (utilities.h).
+    void (*draw_window_sprites)(int kind) = [](int) {};
     // The kind's sprite bank loaded and, with open, the window opened and
     // made the kind commands opened (utilities.h).
     void (*load_window_sprites)(int kind, int open) = [](int, int) {};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "game/ui/menus.h"
 #include "game/ui/panel/control_panel.h"
 #include "game/ui/tooltips.h"
 #include "game/ui/ui_drawing.h"
@@ -158,6 +159,7 @@ bool is_slider(const Button* b) { return b->slider_maximum > b->slider_minimum; 
 void act(Window* w, Button* b, bool left)
 {
     WindowSystemState& s = window_system_state();
+    s.acted_left = left ? 1 : 0;
     if (b->flags & BUTTON_TOGGLE)
         b->flags ^= BUTTON_PRESSED;
     else
@@ -423,6 +425,21 @@ void draw_window(Window* window)
         window->draw(window);
 }
 
+// The build, furnish, hire, queue and confirmation windows lock the menu
+// bar while one of them is open. The lock follows the window stack, so that
+// every way out of such a window (its buttons, a hire, a room chosen, a
+// key, another player's command) unlocks the menus.
+void follow_menu_bar_lock()
+{
+    bool locked = false;
+    for (const Window* open : window_system_state().window_stack) {
+        const int kind = window_kind(open);
+        locked = locked || kind == WINDOW_BUILD || kind == WINDOW_FURNISH || kind == WINDOW_HIRE ||
+                 kind == WINDOW_QUEUE || kind == WINDOW_CONFIRM;
+    }
+    menu_state().bar_locked = locked ? 1 : 0;
+}
+
 } // namespace
 
 WindowSystemState& window_system_state()
@@ -457,7 +474,9 @@ bool open_window(Window* window)
     for (Window* open : s.window_stack)
         if (open == window)
             return raise_window(window);
-    return insert_window(window);
+    const bool opened = insert_window(window);
+    follow_menu_bar_lock();
+    return opened;
 }
 
 bool close_window(Window* window)
@@ -475,6 +494,7 @@ bool close_window(Window* window)
             s.drag_state = WINDOW_DRAG_NONE;
             s.active_button = nullptr;
         }
+        follow_menu_bar_lock();
         return true;
     }
     return false;
@@ -570,9 +590,14 @@ void window_mouse()
 void draw_windows()
 {
     WindowSystemState& s = window_system_state();
-    for (int i = WINDOW_STACK_SIZE - 1; i >= 0; --i)
-        if (s.window_stack[i])
-            draw_window(s.window_stack[i]);
+    for (int i = WINDOW_STACK_SIZE - 1; i >= 0; --i) {
+        if (!s.window_stack[i])
+            continue;
+        // Each window's pieces from its own bank, the one behind too.
+        ui_hooks().draw_window_sprites(window_kind(s.window_stack[i]));
+        draw_window(s.window_stack[i]);
+    }
+    ui_hooks().draw_window_sprites(-1);
 }
 
 void release_window_buttons(Window* window)

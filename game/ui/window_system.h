@@ -37,6 +37,8 @@
 //        if (button_number(window, button) == 12) ...   // or walk the list:
 //        for (Button* b = window->first; b; b = b->next)
 //            if (b->flags & (BUTTON_HOVER | BUTTON_PRESSED)) ...
+//    A button that acts for either mouse button reads which one did from
+//    window_system_state().acted_left.
 //    A handler posts the player's choice as a command
 //    (ui_hooks().post_local_command) and plays its sound; the command's
 //    handler changes the world on every machine.
@@ -151,6 +153,7 @@ struct WindowSystemState {
     uint8_t previous_left, previous_right;   // held in the previous frame
     uint8_t pointer_over_window;             // the pointer is over the front window
     uint16_t saved_tool_mode;                // the tool mode before the pointer came over it
+    uint8_t acted_left;                      // the button acting now acts for the left button
 };
 
 WindowSystemState& window_system_state();

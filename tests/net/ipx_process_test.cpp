@@ -207,7 +207,7 @@ TEST(IpxProcesses, APlayerStoppedWhileAnotherJoinsIsDroppedForThoseWhoAnswered)
         EXPECT_EQ(p->finish(15000), 0) << p->output();
 }
 
-TEST(IpxProcesses, CraftedPacketsAreDroppedOrCutAndTheClientStaysUp)
+TEST(IpxProcesses, CraftedPacketsFromAnOutsiderAreDroppedAndTheClientStaysUp)
 {
     TestSocket crafter;
     Net net(2);
@@ -219,8 +219,9 @@ TEST(IpxProcesses, CraftedPacketsAreDroppedOrCutAndTheClientStaysUp)
         1, {"--name", "CLIENT", "join WARD 5000", "await crafted", "receive 1 5000", "players", "await done"});
     // The client's game socket, from the queries it broadcast while seeking.
     uint16_t game_socket = 0;
-    for (const auto& d : crafter.take(1500))
-        if (d.size() == 34 && read_be16(&d[30]) == 1)
+    const auto is_query = [](const std::vector<uint8_t>& d) { return d.size() == 34 && read_be16(&d[30]) == 1; };
+    for (const auto& d : crafter.take_until(10000, is_query))
+        if (is_query(d))
             game_socket = read_be16(&d[28]);
     ASSERT_NE(game_socket, 0);
     ASSERT_TRUE(client.wait_for("joined WARD slot 1", 8000)) << client.output();
@@ -276,13 +277,11 @@ TEST(IpxProcesses, CraftedPacketsAreDroppedOrCutAndTheClientStaysUp)
     ASSERT_TRUE(client.wait_for_line("local", 8000)) << client.output();
     EXPECT_EQ(client.lines("message guaranteed 0 0 40").size(), 1u) << client.output();
     EXPECT_TRUE(client.lines("corrupt").empty());
-    // Only the well-formed player, its name cut to 31 characters, came in.
-    const std::string cut(31, 'Z');
-    EXPECT_EQ(client.lines("event joined").size(), 2u) << client.output(); // itself, and player 3
-    EXPECT_EQ(client.lines("event joined 3 " + cut).size(), 1u) << client.output();
-    // Gone again, it leaves no one for the client's leave to wait for.
-    crafter.send(net.nodes[1], game_socket, 0x4321, control("GNSD", 3, "", true));
-    EXPECT_TRUE(client.wait_for("event left 3", 5000)) << client.output();
+    // The crafter is not the host: even its well-formed add of a player
+    // is refused, so the client knows only itself and the host.
+    EXPECT_EQ(client.lines("event joined").size(), 1u) << client.output();
+    EXPECT_TRUE(client.lines("event joined 3").empty()) << client.output();
+    EXPECT_EQ(client.lines("roster 0:0:HOST 1:1:CLIENT").size(), 1u) << client.output();
     for (Process* p : {&host, &client})
         p->say("done");
     for (Process* p : {&host, &client})

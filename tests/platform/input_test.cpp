@@ -180,6 +180,133 @@ TEST_F(InputTest, ScriptSwitchesTheDisplayOffAndOnAgainstTheClock)
     EXPECT_TRUE(in.ended());
 }
 
+// The program's side of named targets and waits, as a test sets it: one
+// window "w" (shut until the test opens it), one target "t" at (100, 50),
+// and a pointer at (10, 10) that every motion starts from.
+struct FakeProgram {
+    bool open = false;
+    int pointer_x = 10;
+    int pointer_y = 10;
+};
+
+FakeProgram& fake_program()
+{
+    static FakeProgram p;
+    return p;
+}
+
+platform::ScriptQueries fake_queries()
+{
+    platform::ScriptQueries q;
+    q.known = [](std::string_view name, bool target, platform::ScriptWait kind) {
+        return target ? name == "t" : kind == platform::ScriptWait::screen ? name == "game" : name == "w";
+    };
+    q.holds = [](platform::ScriptWait kind, std::string_view name) {
+        if (kind == platform::ScriptWait::screen)
+            return name == "game";
+        return name == "w" && fake_program().open == (kind == platform::ScriptWait::window);
+    };
+    q.place = [](std::string_view target, int& x, int& y) {
+        x = 100;
+        y = 50;
+        return target == "t" && fake_program().open;
+    };
+    q.motion_to = [](int x, int y, int& dx, int& dy) {
+        dx = x - fake_program().pointer_x;
+        dy = y - fake_program().pointer_y;
+    };
+    return q;
+}
+
+struct ScriptQueryTest : InputTest {
+    void SetUp() override
+    {
+        InputTest::SetUp();
+        fake_program() = FakeProgram{};
+        platform::set_script_queries(fake_queries());
+    }
+    void TearDown() override
+    {
+        platform::set_script_queries({});
+        InputTest::TearDown();
+    }
+};
+
+// A wait stops the script's clock until what it waits for holds; the lines
+// after it keep their distance from the moment it did.
+TEST_F(ScriptQueryTest, AWaitHoldsTheScriptsClockAndAMoveGoesToTheNamedPlace)
+{
+    platform::Input& in = script("40 wait window w\n+40 move to t\n+0 tap a\n+40 move to 7 9\n"
+                                 "+0 wait closed w\n+0 tap b\n+0 wait screen game\n+0 tap c\n");
+    clock->advance_ms(1000);
+    in.pump();
+    EXPECT_TRUE(received().mouse.empty() && received().bytes.empty()) << "the window never opened";
+    EXPECT_FALSE(in.ended());
+
+    fake_program().open = true;
+    in.pump();
+    EXPECT_TRUE(received().mouse.empty()) << "due 40 ms after the wait ended";
+    clock->advance_ms(39);
+    in.pump();
+    EXPECT_TRUE(received().mouse.empty());
+    clock->advance_ms(1);
+    in.pump();
+    ASSERT_EQ(received().mouse.size(), 1u);
+    EXPECT_EQ(received().mouse[0].events, platform::MOUSE_MOVED);
+    EXPECT_EQ(received().mouse[0].x, 90);
+    EXPECT_EQ(received().mouse[0].y, 40);
+    EXPECT_EQ(received().bytes, (std::vector<uint8_t>{0x1E, 0x9E}));
+
+    clock->advance_ms(40);
+    in.pump();
+    ASSERT_EQ(received().mouse.size(), 2u);
+    EXPECT_EQ(received().mouse[1].x, static_cast<uint16_t>(90 - 3)) << "from (10, 10) to (7, 9)";
+    EXPECT_EQ(received().mouse[1].y, static_cast<uint16_t>(40 - 1));
+    EXPECT_EQ(received().bytes.size(), 2u) << "b waits for the window to close";
+
+    fake_program().open = false;
+    in.pump();
+    EXPECT_EQ(received().bytes, (std::vector<uint8_t>{0x1E, 0x9E, 0x30, 0xB0, 0x2E, 0xAE}));
+    EXPECT_TRUE(in.ended());
+}
+
+TEST_F(ScriptQueryTest, ATargetNotOnShowStopsTheRunWithItsLine)
+{
+    platform::Input& in = script("40 tap a\n80 move to t\n");
+    clock->advance_ms(80);
+    EXPECT_EXIT(in.pump(), ::testing::ExitedWithCode(1), "HOSPITAL_INPUT: line 2: t is not on show");
+}
+
+TEST_F(ScriptQueryTest, NamesTheProgramDoesNotKnowAreRefusedWithTheLine)
+{
+    struct Case {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"10 move to nowhere\n", "line 1: no target named nowhere"},
+        {"10 move to\n", "line 1: move to needs a target's name or a point"},
+        {"10 move to 1 2 3\n", "line 1: move to needs a target's name or a point"},
+        {"10 move to -1 5\n", "line 1: move to needs a point from 0 to 32767 across and down"},
+        {"10 tap a\n20 wait window t\n", "line 2: no window named t"},
+        {"10 wait closed nowhere\n", "line 1: no window named nowhere"},
+        {"10 wait screen w\n", "line 1: no screen named w"},
+        {"10 wait window\n", "line 1: wait needs window, closed or screen and a name"},
+        {"10 wait for w\n", "line 1: wait needs window, closed or screen and a name"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(platform::make_script_input(c.script, {}, &error)) << c.script;
+        EXPECT_EQ(error, c.error) << c.script;
+    }
+    // Without the program's answers no name is known.
+    platform::set_script_queries({});
+    std::string error;
+    EXPECT_FALSE(platform::make_script_input("10 wait window w\n", {}, &error));
+    EXPECT_EQ(error, "line 1: no window named w");
+    EXPECT_FALSE(platform::make_script_input("10 move to 5 5\n", {}, &error));
+    EXPECT_EQ(error, "line 1: move to needs the program's windows");
+}
+
 TEST_F(InputTest, ScriptErrorsNameTheLine)
 {
     struct Case {

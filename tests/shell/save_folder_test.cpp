@@ -30,6 +30,8 @@ struct SaveFolderTest : ShellTest {
         ASSERT_EQ(GaDirExists("save"), 0);
         std::snprintf(new_game_state().save_base_name, SAVE_BASE_NAME_SIZE, "save/ANN.h");
         std::snprintf(player_details().name, sizeof player_details().name, "ANN");
+        // A save is of a level in play.
+        shell_options().level_number = 1;
     }
     void TearDown() override
     {

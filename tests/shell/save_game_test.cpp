@@ -488,8 +488,9 @@ const Damage DAMAGES[] = {
     {"a level above the last", [](auto& b) { b[2] = 200; }, true},
     {"the last thing and room of the tables",
      [](auto& b) {
+         // Thing 5 stands in room 7: the last room is the one it is on its way to.
          put16(b, thing_at(5, offsetof(Thing, partner)), 1499);
-         put32(b, thing_at(5, offsetof(Thing, room)), 99);
+         put16(b, thing_at(5, offsetof(Thing, room_on_way)), 99);
          put16(b, room_at(7, offsetof(Room, staff_slot_2)), 1499);
      },
      true},
@@ -521,7 +522,8 @@ TEST_F(SaveGameTest, AFileIsTakenOnlyWhenItsSizeVersionAndIndicesHold)
         SCOPED_TRACE(d.what);
         std::vector<uint8_t> image = good;
         d.apply(image);
-        EXPECT_EQ(saved_game_valid(image.data(), image.size()), d.accepted);
+        SavedGameFault fault{};
+        EXPECT_EQ(saved_game_check(image.data(), image.size(), &fault), d.accepted) << fault.region << ": " << fault.why;
     }
 }
 

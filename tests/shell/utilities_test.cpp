@@ -193,6 +193,35 @@ TEST_F(WindowSpritesTest, ABankIsLoadedOnceAndAWindowWithoutOneDoesNotOpen)
     EXPECT_EQ(window_state().open_kind, WINDOW_NONE);
 }
 
+// Two windows open at once are each drawn from their own bank, read once;
+// a bank the panel screens made the cache forget comes back when its window
+// is drawn.
+TEST_F(WindowSpritesTest, EachOpenWindowIsDrawnFromItsOwnBank)
+{
+    write_window_bank(WINDOW_13, {datakit::SheetSprite{3, 1, {2, 5, 6}}});
+    write_window_bank(WINDOW_STAFF, {datakit::SheetSprite{4, 1, {2, 5, 6}}});
+    load_window_sprites(WINDOW_13, 1);
+    load_window_sprites(WINDOW_STAFF, 1);
+    ASSERT_EQ(count_windows(), 2);
+    const auto width_drawn = [](int kind) {
+        draw_window_sprites(kind);
+        const GaSprite* s = window_bank_sprite(0);
+        draw_window_sprites(NO_WINDOW_SPRITES);
+        return s ? s->width : 0;
+    };
+    EXPECT_EQ(width_drawn(WINDOW_13), 3) << "the window behind";
+    EXPECT_EQ(width_drawn(WINDOW_STAFF), 4);
+    ASSERT_NE(window_bank_sprite(0), nullptr);
+    EXPECT_EQ(window_bank_sprite(0)->width, 4) << "outside a window's drawing: the kind loaded last";
+    ASSERT_EQ(GaFileDelete("qdata\\req13v.dat"), 1);
+    EXPECT_EQ(width_drawn(WINDOW_13), 3) << "not read again";
+    EXPECT_EQ(width_drawn(WINDOW_STAFF), 4);
+    write_window_bank(WINDOW_13, {datakit::SheetSprite{3, 1, {2, 5, 6}}});
+    forget_window_sprite_cache();
+    EXPECT_EQ(width_drawn(WINDOW_13), 3);
+    EXPECT_EQ(width_drawn(WINDOW_STAFF), 4);
+}
+
 TEST_F(WindowSpritesTest, OnlyAnotherBuildFurnishOrHireWindowIsClosed)
 {
     struct Case {

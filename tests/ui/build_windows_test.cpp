@@ -40,13 +40,18 @@ struct BuildWindows : UiTest {
     }
 
     // A left click (or right) on the window's button `number` over two
-    // frames, the pointer resting on it a frame first.
-    void click(Window* w, int number, bool left = true)
+    // frames, the pointer resting on it a frame first; a quick one goes
+    // down and up between two frames.
+    void click(Window* w, int number, bool left = true, bool quick = false)
     {
         point_at(w, window_button(w, number));
         frame();
         left ? hold_left() : hold_right();
-        frame();
+        if (!quick)
+            frame();
+        GaScreen& g = ga_screen();
+        g.last_release_x = g.pointer_x;
+        g.last_release_y = g.pointer_y;
         left ? release_left() : release_right();
         frame();
     }
@@ -202,11 +207,14 @@ TEST_F(BuildWindows, RowsPlusAndMinusOrderAndTakeBack)
         int step_key; // 0, 42 (Shift) or 29 (Ctrl)
         PostedCommand expected;
         Sound sound;
+        bool quick = false;
     };
     const PostedCommand none{};
     const Case cases[] = {
         {"row left", FURNISH_FIRST_ROW, true, 0, 0, cmd(CMD_ORDER_OBJECT, KIND_A, 1), Sound::ORDER_MORE},
         {"row right", FURNISH_FIRST_ROW, false, 3, 0, cmd(CMD_UNORDER_OBJECT, KIND_A, 1), Sound::ORDER_FEWER},
+        {"row, quick left", FURNISH_FIRST_ROW, true, 0, 0, cmd(CMD_ORDER_OBJECT, KIND_A, 1), Sound::ORDER_MORE, true},
+        {"row, quick right", FURNISH_FIRST_ROW, false, 3, 0, cmd(CMD_UNORDER_OBJECT, KIND_A, 1), Sound::ORDER_FEWER, true},
         {"plus of row 2", FURNISH_FIRST_PLUS + 1, true, 0, 0, cmd(CMD_ORDER_OBJECT, KIND_B, 1), Sound::ORDER_MORE},
         {"minus", FURNISH_FIRST_MINUS, true, 3, 0, cmd(CMD_UNORDER_OBJECT, KIND_A, 1), Sound::ORDER_FEWER},
         {"plus with Shift", FURNISH_FIRST_PLUS, true, 0, 42, cmd(CMD_ORDER_OBJECT, KIND_A, 5), Sound::ORDER_MORE},
@@ -223,7 +231,7 @@ TEST_F(BuildWindows, RowsPlusAndMinusOrderAndTakeBack)
         if (c.step_key)
             key(static_cast<uint8_t>(c.step_key), true);
         forget();
-        click(w, c.button, c.left);
+        click(w, c.button, c.left, c.quick);
         if (c.step_key)
             key(static_cast<uint8_t>(c.step_key), false);
         if (c.expected == none)

@@ -163,14 +163,15 @@ TEST_F(ConfirmBox, NoGivesBackTheWindowOpenBeforeWithItsToolMode)
     EXPECT_EQ(front_window(), window_of_kind(WINDOW_HIRE));
     EXPECT_EQ(count_windows(), 1);
     EXPECT_EQ(cursor_state().tool_mode, ACTION_PLACE_OBJECT);
-    EXPECT_EQ(menu_state().bar_locked, 0);
-    // No without reopening: nothing comes back.
+    EXPECT_EQ(menu_state().bar_locked, 1) << "the hire window back locks the menus as when it first opened";
+    // No without reopening: nothing comes back, the menus are free.
     load_window_sprites(WINDOW_HIRE, 1);
     box = ask(YES, {CMD_CONFIRM_NO, 0, 0});
     click(box, CONFIRM_NO_HIGH);
     process_commands();
     EXPECT_EQ(window_state().open_kind, WINDOW_NONE);
     EXPECT_EQ(count_windows(), 0);
+    EXPECT_EQ(menu_state().bar_locked, 0);
     EXPECT_EQ(cursor_state().tool_mode, ACTION_PLACE_OBJECT) << "its command gives the tool mode back";
 }
 

@@ -3,6 +3,8 @@
 // with the tenth call left without one, and the alarm clock's hand kept
 // within its gauge table.
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "game/core/memory_areas.h"
 #include "game/core/players.h"
@@ -10,9 +12,12 @@
 #include "game/core/ticks.h"
 #include "game/sim/sim_state.h"
 #include "game/ui/panel/control_panel.h"
+#include "game/ui/layout_names.h"
 #include "game/ui/panel/panel_info.h"
+#include "game/ui/tooltips.h"
 #include "game/ui/window_rects.h"
 #include "game/ui/window_tables.h"
+#include "game/view/screen_layout.h"
 #include "game/world/player_calls.h"
 #include "game/world/rooms.h"
 #include "game/world/sounds.h"
@@ -194,16 +199,19 @@ TEST_F(ControlPanelTest, ADropInStepFromASavedGameBeyondThePathCountsAsResting)
 TEST_F(ControlPanelTest, ThePanelMessageHidesTheCallIconsWhileItShows)
 {
     constexpr uint8_t PANEL_COLOUR = 60, ICON_COLOUR = 90;
+    // The strip (sprites 12 to 14) rises 24 rows above the panel's top: the
+    // icons rest on that ledge.
     std::vector<datakit::SheetSprite> sheet(57);
     for (size_t n = 1; n < sheet.size(); ++n)
-        sheet[n] = box(8, 48, n >= 43 && n <= 55 ? ICON_COLOUR : PANEL_COLOUR);
+        sheet[n] = box(8, n >= 12 && n <= 14 ? 72 : 48, n >= 43 && n <= 55 ? ICON_COLOUR : PANEL_COLOUR);
     set_cells(sprite_sets().panel, sheet);
     layout_control_panel(13);
     ASSERT_NE(post_player_call(CALL_PAY_CLAIM, 1, 0, local_player()), 0);
     ControlPanelState& s = control_panel_state();
     player_call(s.slots[0])->panel[1] = 0; // resting in its place
     const UiRect& calls = ui_rect(UI_RECT_PANEL_CALLS);
-    const int icon_x = calls.x1 + 2, icon_y = std::max<int>(calls.y1, s.top) + 2;
+    ASSERT_LT(calls.y1, s.top);
+    const int icon_x = calls.x1 + 2, icon_y = calls.y1 + 2;
     point(icon_x, icon_y);
     struct Step {
         const char* what;
@@ -374,6 +382,72 @@ TEST_F(ControlPanelTest, TheReputationAndClockTooltipsTellTheirValues)
     h->emergency_time_left = 20;
     clock_tooltip(nullptr);
     EXPECT_STREQ(tooltip_state().text, "Emergency");
+}
+
+// A call icon's place tells the call's own kind (texts 240 to 247 of
+// section 31, by call kind); an empty place, or a strip the panel message
+// or the screen buttons hide, tells nothing.
+TEST_F(ControlPanelTest, ACallIconsPlaceTellsTheKindOfItsCall)
+{
+    ui_hooks().language_text = [](int section, int index) -> const char* {
+        static char text[16];
+        std::snprintf(text, sizeof text, "text %d", index);
+        return section == 31 ? text : "";
+    };
+    ASSERT_NE(post_player_call(CALL_VIP_INVITATION, 3, 0, local_player()), 0);
+    ASSERT_NE(post_player_call(CALL_PAY_CLAIM, 1, 0, local_player()), 0);
+    ControlPanelState& s = control_panel_state();
+    s.state = 1;
+    const auto tip = [](int slot) {
+        Hotspot row{};
+        row.argument = static_cast<uint16_t>(slot);
+        call_icon_tooltip(&row);
+        return std::string(tooltip_state().text);
+    };
+    EXPECT_EQ(tip(0), "text 245") << "a visitor's invitation, kind 6";
+    EXPECT_EQ(tip(1), "text 240") << "a pay claim, kind 1";
+    EXPECT_EQ(tip(2), "");
+    EXPECT_EQ(tip(CALL_ICON_SLOTS), "") << "outside the places";
+    s.message_shown = 1;
+    EXPECT_EQ(tip(0), "");
+    s.message_shown = 0;
+    s.state = 2;
+    EXPECT_EQ(tip(0), "");
+}
+
+// At both resolutions the icons' places lie on the strip's ledge above the
+// panel's top, where the pointer keeps the strip, and the information text
+// lies below them; each place's tooltip row lies on the place its icon is
+// drawn at.
+TEST(ControlPanelLayout, TheCallIconsLieAboveThePanelTopAndClearOfTheInformation)
+{
+    const struct {
+        const WindowLayout& windows;
+        const WindowLayoutNames& names;
+        int panel_top;
+    } layouts[] = {{WINDOW_LAYOUT_HIGH, WINDOW_LAYOUT_HIGH_NAMES, LAYOUT_SET_HIGH.panel_top},
+                   {WINDOW_LAYOUT_LOW, WINDOW_LAYOUT_LOW_NAMES, LAYOUT_SET_LOW.panel_top}};
+    for (const auto& l : layouts) {
+        const UiRect& calls = l.windows.rects[UI_RECT_PANEL_CALLS];
+        const UiRect& info = l.windows.rects[UI_RECT_PANEL_INFO];
+        EXPECT_LT(calls.y2, l.panel_top);
+        EXPECT_GE(info.y1, l.panel_top);
+        const int slot_width = (calls.x2 - calls.x1 + 1) / CALL_ICON_SLOTS;
+        int rows = 0;
+        for (int row = 0; row < l.windows.hotspot_rows; ++row) {
+            const Hotspot& h = l.windows.hotspots[row];
+            if (h.provider != call_icon_tooltip)
+                continue;
+            ++rows;
+            EXPECT_EQ(h.x1, calls.x1 + h.argument * slot_width) << h.argument;
+            EXPECT_LT(h.x2, calls.x1 + (h.argument + 1) * slot_width) << h.argument;
+            EXPECT_EQ(h.y1, calls.y1);
+            EXPECT_LE(h.y2, calls.y2);
+            const std::string name = "panel.call_" + std::to_string(h.argument + 1);
+            EXPECT_STREQ(l.names.hotspots[row], name.c_str());
+        }
+        EXPECT_EQ(rows, CALL_ICON_SLOTS);
+    }
 }
 
 TEST_F(ControlPanelTest, TheClockOverTheViewIsFoundWhereItIsDrawnAndOnlyWhileItShows)

@@ -84,26 +84,19 @@ inline std::string run_program(const fs::path& data, const std::string& settings
     return run_hospital(data, settings, "-Q -L1 " + options);
 }
 
-// Level 1 recorded as replay 1 with the input script (after Space closes
-// the level-start box), for at most `frames` frames; `prepare` may change
-// the test's copy of the data set first.
-inline ProgramRun record(const std::string& name, const std::string& script, int frames,
-                         const std::function<void(const fs::path&)>& prepare = {})
+// A run of the program on the test's copy of the data set, recorded as
+// replay 1 with the input script, for at most `frames` frames; the last
+// frame dumped.
+inline ProgramRun record_in(const fs::path& data, const std::string& script, int frames, const std::string& arguments)
 {
     ProgramRun r;
-    r.data = fresh_data(name);
-    if (prepare)
-        prepare(r.data);
-    {
-        std::ofstream in(r.data / "input.txt");
-        in << "1000 press SPACE\n1100 release SPACE\n" << script;
-    }
+    r.data = data;
+    std::ofstream(r.data / "input.txt") << script;
     const fs::path dump = r.data / "frame.bmp";
-    r.output =
-        run_program(r.data,
-                    "HOSPITAL_FRAMES=" + std::to_string(frames) + " HOSPITAL_INPUT=" + (r.data / "input.txt").string() +
-                        " HOSPITAL_FRAME_DUMP=" + dump.string(),
-                    "-R1");
+    r.output = run_hospital(r.data,
+                            "HOSPITAL_FRAMES=" + std::to_string(frames) + " HOSPITAL_INPUT=" +
+                                (r.data / "input.txt").string() + " HOSPITAL_FRAME_DUMP=" + dump.string(),
+                            arguments + " -R1");
     r.dump = read_dump(dump);
     const std::vector<uint8_t> replay = read_file(r.data / "SAVE" / "PLAY.R1");
     for (size_t at = 0; at + FRAME <= replay.size(); at += FRAME) {
@@ -111,6 +104,35 @@ inline ProgramRun record(const std::string& name, const std::string& script, int
         r.frames.push_back(Frame{f[5], u16(f + 6), f[8], u16(f + 9), i32(f + 15), i32(f + 19), u16(f + 23)});
     }
     return r;
+}
+
+// Level 1 recorded as replay 1 with the input script (after Space closes
+// the level-start box), for at most `frames` frames; `prepare` may change
+// the test's copy of the data set first.
+inline ProgramRun record(const std::string& name, const std::string& script, int frames,
+                         const std::function<void(const fs::path&)>& prepare = {})
+{
+    const fs::path data = fresh_data(name);
+    if (prepare)
+        prepare(data);
+    return record_in(data, "1000 press SPACE\n1100 release SPACE\n" + script, frames, "-Q -L1");
+}
+
+// A player's steps for scripts that name what they click (README.md,
+// HOSPITAL_INPUT): the pointer moved onto a target (a layout's name, or a
+// point "X Y") after a short rest and a click there; a key pressed and
+// let go.
+inline std::string click(const std::string& target, const std::string& button = "left")
+{
+    return "+300 move to " + target + "\n+100 click " + button + "\n";
+}
+inline std::string key(const std::string& name) { return "+300 press " + name + "\n+80 release " + name + "\n"; }
+// The hire window opened from the panel and the first doctor on offer
+// hired with its tick: he is on the pointer, to be put down with a click.
+inline std::string hire_a_doctor()
+{
+    return click("panel.hire") + "+0 wait window hire\n" + click("hire.doctors") + click("hire.hire") +
+           "+0 wait closed hire\n";
 }
 
 struct Posted {

@@ -20,20 +20,17 @@ namespace {
 
 using namespace program_run;
 
-// The desk as the advisor's run buys and places it: the panel's furnish
-// entry (305, 455), the furnish window's first row (250, 77) and its
-// confirm button (490, 295), then a free corridor cell (320, 150).
-const std::string BUY_AND_PLACE_DESK = "1300 move -15 215\n1400 down left\n1500 up left\n"
-                                       "1700 move -55 -378\n1800 down left\n1900 up left\n"
-                                       "2100 move 240 218\n2200 down left\n2300 up left\n"
-                                       "2500 move -170 -145\n2700 down left\n2800 up left\n";
-// The first icon of the message strip (446, 456), the invitation's second
-// answer key (484, 315), and back to the icon for the next invitation.
-const std::string DECLINE_TWO_INVITATIONS = "6500 move 126 306\n6700 click left\n"
-                                            "7200 move 38 -141\n7400 click left\n"
-                                            "7600 move -38 141\n10500 click left\n"
-                                            "10800 move 38 -141\n11000 click left\n";
-constexpr int FRAMES = 270;
+// A reception desk bought through the furnish window and placed in the
+// corridor at (320, 150).
+const std::string PLACE_DESK = click("panel.furnish") + "+0 wait window furnish\n" + click("furnish.row_1") +
+                               click("furnish.confirm") + "+0 wait closed furnish\n" + click("320 150");
+// The invitation's icon, the first in the message strip, opens its fax;
+// the fax's second answer key (484, 315) declines the visit. Twice: the
+// next invitation comes a day later.
+const std::string DECLINE = "+0 wait screen fax\n+500 move to 484 315\n+200 click left\n+0 wait screen game\n";
+const std::string DECLINE_TWO_INVITATIONS = "6500 move to panel.call_1\n+200 click left\n" + DECLINE +
+                                            "10500 move to panel.call_1\n+200 click left\n" + DECLINE;
+constexpr int FRAMES = 330;
 
 // The level's settings are lines ending in CR LF.
 void invite_after_a_day(const fs::path& data)
@@ -45,7 +42,7 @@ void invite_after_a_day(const fs::path& data)
 TEST(VipInvitationProgram, InvitationsDeclinedAtTheFaxPlayBackToTheSameState)
 {
     const ProgramRun r =
-        record("vip-invitations", BUY_AND_PLACE_DESK + DECLINE_TWO_INVITATIONS, FRAMES, invite_after_a_day);
+        record("vip-invitations", PLACE_DESK + DECLINE_TWO_INVITATIONS, FRAMES, invite_after_a_day);
     std::vector<Posted> events;
     for (size_t i = 1; i < r.frames.size(); ++i) {
         const Frame& f = r.frames[i];

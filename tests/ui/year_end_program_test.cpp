@@ -5,6 +5,7 @@
 // plays back to the same state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ namespace {
 using namespace program_run;
 
 constexpr uint8_t CMD_TOGGLE_PAUSE = 34;
+constexpr uint8_t CMD_OPEN_DIALOG = 51;
 constexpr uint16_t PANEL_TOOL_MODE = 22;
 constexpr int LOWEST = -2000000000;
 // Past the first year end: the game's clock runs on after the screens.
@@ -132,6 +134,75 @@ TEST(YearEndProgram, TheHallOfFameAndTheAwardsShowTheScoreEntersAndThePlaybackAg
     const std::string played = run_program(data, std::string("HOSPITAL_TICKS=") + TICKS, "-P1");
     EXPECT_EQ(hash_line(played), hash) << played;
     fs::remove_all(data);
+}
+
+// A saved game of sample level 1 on 26 December, a few days before the
+// year end: level 1 played at the top speed and saved with Alt+S (the
+// quick slot, 0). Made once for the tests that start from it.
+const fs::path& december_save()
+{
+    static const fs::path save = [] {
+        const ProgramRun r = record("year-end-december",
+                                    "2000 press 5\n2100 release 5\n240000 press 4\n240100 release 4\n"
+                                    "241000 press ALT\n241050 press S\n241150 release S\n241200 release ALT\n",
+                                    6060);
+        const fs::path kept = fs::temp_directory_path() / ("year-end-save-" + std::to_string(::getpid()));
+        fs::copy_file(r.data / "save" / "PLAYER.h0", kept, fs::copy_options::overwrite_existing);
+        fs::remove_all(r.data);
+        return kept;
+    }();
+    return save;
+}
+
+// The December game loaded (-S) and played on at the top speed into the
+// year end's screens with the script, recorded.
+ProgramRun into_the_year_end(const std::string& name, const std::string& script)
+{
+    const fs::path data = fresh_data(name);
+    fs::copy_file(december_save(), data / "save" / "PLAYER.h0");
+    return record_in(data, "500 press 5\n600 release 5\n+0 wait screen hall_of_fame\n" + script, 400, "-Q -S -G0");
+}
+
+bool posted(const ProgramRun& r, uint8_t code)
+{
+    const std::vector<Posted> c = commands(r);
+    return std::any_of(c.begin(), c.end(), [&](const Posted& p) { return p.code == code; });
+}
+
+// Each way a player closes the hall of fame (its cross, Esc, Space, a right
+// click) brings the year's league, whose cross then leaves the year end.
+TEST(YearEndProgram, TheHallOfFameClosesByItsCrossEscSpaceAndARightClick)
+{
+    const struct {
+        const char* name;
+        std::string steps;
+    } ways[] = {
+        {"cross", click("fame_close")},
+        {"esc", key("ESC")},
+        {"space", key("SPACE")},
+        {"right-click", click("320 240", "right")},
+    };
+    for (const auto& way : ways) {
+        const ProgramRun r =
+            into_the_year_end(std::string("hall-of-fame-") + way.name,
+                              "+500 move to 320 240\n" + way.steps + "+0 wait screen league\n" + click("awd_leave"));
+        EXPECT_TRUE(posted(r, CMD_TOGGLE_PAUSE)) << way.name << ": the hall of fame stayed\n" << r.output;
+        fs::remove_all(r.data);
+    }
+}
+
+// The click on the league's cross leaves the year end and is used up: it
+// does not land on the panel's graphs button beneath it once the game is
+// back.
+TEST(YearEndProgram, TheClickThatClosesTheLeagueIsUsedUp)
+{
+    const ProgramRun r =
+        into_the_year_end("league-cross", click("fame_close") + "+0 wait screen league\n" + click("awd_leave") +
+                                              "+0 wait screen game\n+2000 move to 320 240\n");
+    EXPECT_TRUE(posted(r, CMD_TOGGLE_PAUSE)) << r.output;
+    EXPECT_FALSE(posted(r, CMD_OPEN_DIALOG)) << "the graphs screen opened";
+    EXPECT_EQ(r.output.find("HOSPITAL_INPUT"), std::string::npos) << r.output;
+    fs::remove_all(r.data);
 }
 
 } // namespace

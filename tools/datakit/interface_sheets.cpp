@@ -272,14 +272,25 @@ void panel_sheet(const DataSet& set, const std::string& stem, int screen_width)
         put(n, 30, false, GLYPHS[glyph]);
         put(n + 1, 30, true, GLYPHS[glyph]);
     }
-    // The message strip's ends and background, and its blind.
+    // The message strip's ends and background, and its blind. The strip
+    // rises a ledge above the panel's top (the layout's panel_calls
+    // rectangle lies on it): the call icons rest there, where the pointer
+    // that comes down onto them is still above the panel and the strip
+    // stays, and the information text keeps below it. The blind runs along
+    // the ledge, behind the icons.
+    const int ledge = 24;
     const auto strip = [&](int n, int w, bool blind) {
-        Piece g = piece(p, w, h, s);
+        Piece g = piece(p, w, blind ? ledge : h + ledge, s);
+        const int top = g.S(ledge);
         fill_rect(g.image, 0, 0, g.image.width, g.image.height, blind ? g.panel(9) : g.panel(15));
+        if (!blind)
+            fill_rect(g.image, 0, 0, g.image.width, top, g.panel(12));
         fill_rect(g.image, 0, 0, g.image.width, 1, g.ink());
         fill_rect(g.image, 0, g.image.height - 1, g.image.width, 1, g.ink());
+        if (!blind)
+            fill_rect(g.image, 0, top - 1, g.image.width, 1, g.ink());
         if (blind)
-            for (int y = 3; y < g.image.height; y += std::max(2, g.S(6)))
+            for (int y = 3; y < g.image.height - 1; y += std::max(2, g.S(6)))
                 fill_rect(g.image, 0, y, g.image.width, 1, g.panel(14));
         sprites[static_cast<size_t>(n)] = encode(g.image, Runs::fill);
     };

@@ -205,6 +205,8 @@ void draw_strip()
 }
 
 int strip_left() { return control_panel_state().messages[SHARED_ROWS].x1; }
+// The strip's ledge, where the call icons rest, rises above the panel's top.
+int strip_top() { return control_panel_state().messages[SHARED_ROWS].y1; }
 
 void draw_money()
 {
@@ -277,8 +279,10 @@ void draw_tutorial_flash()
 
 void mark_panel_dirty()
 {
+    const ControlPanelState& s = control_panel_state();
     const GaScreen& screen = ga_screen();
-    ui_hooks().mark_screen_dirty(0, control_panel_state().top, screen.screen_width, screen.screen_height, DIRTY_FRAMES);
+    const int top = s.table == PANEL_TABLE_MESSAGES ? std::min<int>(s.top, strip_top()) : s.top;
+    ui_hooks().mark_screen_dirty(0, top, screen.screen_width, screen.screen_height, DIRTY_FRAMES);
 }
 
 // The rat level's own part of its row: the rats shot, the lamp of the
@@ -411,32 +415,6 @@ void rebuild_call_slots()
     }
 }
 
-// The kind of the call whose icon rests under the pointer in the message
-// strip, 0 none (and none while the panel message hides the icons). The
-// strip lies inside the panel: without this the pointer there would turn
-// the panel to its button row, hide the icons and leave them out of reach
-// of a click.
-int call_icon_under_pointer()
-{
-    const ControlPanelState& s = control_panel_state();
-    if (rat_level() || s.message_shown)
-        return 0;
-    const UiRect& area = ui_rect(UI_RECT_PANEL_CALLS);
-    const int slot_width = (area.x2 - area.x1 + 1) / CALL_ICON_SLOTS;
-    const GaScreen& screen = ga_screen();
-    for (int slot = 0; slot < CALL_ICON_SLOTS; ++slot) {
-        const int kind = call_kind(s.slots[slot]);
-        if (!kind)
-            continue;
-        const GaSprite* icon = panel_sprite(CALL_ICON_SPRITES[kind]);
-        const int x = area.x1 + slot * slot_width;
-        if (screen.pointer_x >= x && screen.pointer_x < x + sprite_width(icon) && screen.pointer_y >= area.y1 &&
-            screen.pointer_y < area.y1 + sprite_height(icon))
-            return kind;
-    }
-    return 0;
-}
-
 void draw_blind()
 {
     ControlPanelState& s = control_panel_state();
@@ -546,7 +524,7 @@ void update_control_panel()
 {
     ControlPanelState& s = control_panel_state();
     const bool rat = rat_level();
-    const bool on_panel = ga_screen().pointer_y >= s.top && s.top > 0 && call_icon_under_pointer() == 0;
+    const bool on_panel = ga_screen().pointer_y >= s.top && s.top > 0;
     if ((s.state == 1 && on_panel && !rat) || (s.state == 2 && (!on_panel || rat)))
         s.redraw = 1;
     if (!rat && s.shown_balance != local_balance())
@@ -814,10 +792,11 @@ void draw_call_icons()
         }
         if (!shown)
             continue;
+        // A dropping icon comes out from under the strip's top edge.
         const GaSprite* icon = panel_sprite(CALL_ICON_SPRITES[kind]);
         UiRect clip = whole_screen();
-        clip.y1 = static_cast<int16_t>(s.top);
-        draw_sprite_clipped(icon, x, std::max<int>(y, s.top), clip);
+        clip.y1 = static_cast<int16_t>(strip_top());
+        draw_sprite_clipped(icon, x, std::max(y, strip_top()), clip);
         if (screen.pointer_x >= x && screen.pointer_x < x + sprite_width(icon) && screen.pointer_y >= y &&
             screen.pointer_y < y + sprite_height(icon))
             s.hovered_call_kind = static_cast<uint8_t>(kind);
@@ -939,6 +918,18 @@ void reputation_tooltip(const Hotspot*)
     std::snprintf(text, sizeof text, "%s (%d)", ui_hooks().language_text(INTERFACE_SECTION, TEXT_REPUTATION),
                   r ? static_cast<int>(r->reputation) : 0);
     set_tooltip_text(text);
+}
+
+// A call icon's place in the strip: the tooltip of the call resting there,
+// none for an empty place or while the strip is hidden.
+void call_icon_tooltip(const Hotspot* row)
+{
+    constexpr int INTERFACE_SECTION = 31;
+    constexpr int TEXT_FIRST_CALL = 240;
+    const ControlPanelState& s = control_panel_state();
+    const int kind = row && row->argument < CALL_ICON_SLOTS ? call_kind(s.slots[row->argument]) : 0;
+    const bool shown = s.state == 1 && !s.message_shown && !rat_level();
+    set_tooltip_text(kind && shown ? ui_hooks().language_text(INTERFACE_SECTION, TEXT_FIRST_CALL + kind - 1) : "");
 }
 
 void clock_tooltip(const Hotspot*)

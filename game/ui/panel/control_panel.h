@@ -1,8 +1,9 @@
 // The control panel at the foot of the game screen: the button row (bank,
 // money, date and reputation, the build buttons and the seven screen
 // buttons), the message row that shows instead of the screen buttons while
-// the pointer is above the panel (its strip carries the call icons, the
-// message blind and the information area), the rat-level row, the alarm
+// the pointer is above the panel (its strip carries the call icons on a
+// ledge above the panel's top, the message blind behind them and the
+// information area below them), the rat-level row, the alarm
 // clock and the panel's message. The view's mouse routes the pointer to
 // the buttons through panel_button_at_pointer and the actions below.
 #pragma once
@@ -128,7 +129,9 @@ int clock_hand_sprite(int eighths);
 
 struct Hotspot;
 // The tooltips of the panel's hotspots: the reputation's text with its
-// value " (%d)", and the alarm clock's by what it counts down (the
-// emergency, the cover-up, the opening countdown; nothing otherwise).
+// value " (%d)", the alarm clock's by what it counts down (the emergency,
+// the cover-up, the opening countdown; nothing otherwise), and a call
+// icon's by the kind of the call in the place the row's argument names.
 void reputation_tooltip(const Hotspot* row);
 void clock_tooltip(const Hotspot* row);
+void call_icon_tooltip(const Hotspot* row);

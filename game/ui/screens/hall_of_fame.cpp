@@ -185,6 +185,15 @@ void hall_of_fame_screen()
     }
     case HALL_RUNNING:
         window_button_hit_test(click_list(CLICK_LIST_HALL_OF_FAME));
+        // Beside its cross, the close keys of the full screens and a right
+        // click close it, so that a player is never held there.
+        if (close_screen_on_key()) {
+            s.step = HALL_LEAVING;
+        } else if (screen.press_right) {
+            screen.press_right = 0;
+            sound_hooks().play_world_sound(Sound::CLOSE);
+            s.step = HALL_LEAVING;
+        }
         glide_hall_rows();
         ui_hooks().select_font(FONT);
         draw_screen(s);

@@ -175,8 +175,9 @@ FurnishRowText furnish_row_text(bool high)
 void furnish_click(Window* window, Button*)
 {
     const int step = furnish_step(ga_key_modifiers(ga_keyboard_state().key_state));
-    // A row acts on the release of either button: the left one adds.
-    const bool left = window_system_state().previous_left && !ga_screen().held_left;
+    // A row acts on the release of either button: the left one adds (a
+    // quick click's too, whose press the frames never saw held).
+    const bool left = window_system_state().acted_left != 0;
     WindowState& w = window_state();
     int n = 1;
     for (const Button* b = window ? window->first : nullptr; b; b = b->next, ++n) {
