@@ -12,6 +12,7 @@
 #include "game/sound/music.h"
 #include "game/sound/sample_bank.h"
 #include "game/sound/sound.h"
+#include "game/world/sounds.h"
 #include "library/memory.h"
 #include "platform/files.h"
 #include "tools/datakit/sound_bank_writer.h"

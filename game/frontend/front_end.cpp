@@ -27,6 +27,7 @@
 #include "game/view/screen_layout.h"
 #include "game/view/world_view.h"
 #include "game/world/interface_hooks.h"
+#include "game/world/sounds.h"
 #include "library/files.h"
 #include "library/keyboard.h"
 #include "library/mouse.h"
@@ -61,7 +62,6 @@ constexpr const char* ATTRACT_FILE = "intro/attract.smk";
 
 constexpr int POINTER_WAIT = 9;
 constexpr int POINTER_MENU = 20;
-constexpr int SOUND_BETWEEN = 68;
 constexpr uint8_t KEY_ESC = 1;
 constexpr uint8_t KEY_Q = 16;
 constexpr int ATTRACT_PASSES = 1000;
@@ -267,7 +267,7 @@ void run_front_end()
             m.pending_resolution = RESOLUTION_HIGH;
             f.state = FRONT_END_LOAD_AUTOSAVE;
         } else {
-            play_sound_effect(SOUND_GENERAL, SOUND_REFUSED, -1, -1);
+            play_sound_effect(SOUND_GENERAL, Sound::REFUSED, -1, -1);
             f.state = MENU_CONTINUE;
         }
         break;
@@ -337,7 +337,7 @@ void run_front_end()
         if (state >= MENU_BETWEEN_FIRST && state <= MENU_BETWEEN_LAST) {
             draw_main_menu();
             draw_main_menu_picture(state);
-            play_sound_effect(SOUND_GENERAL, SOUND_BETWEEN, -1, -1);
+            play_sound_effect(SOUND_GENERAL, Sound::ROW_CHANGED, -1, -1);
         } else {
             f.state = FRONT_END_ENTER;
         }

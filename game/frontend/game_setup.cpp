@@ -26,6 +26,7 @@
 #include "game/view/screen_layout.h"
 #include "game/view/zoom_boxes.h"
 #include "game/world/interface_hooks.h"
+#include "game/world/sounds.h"
 #include "library/keyboard.h"
 #include "library/screen.h"
 #include "library/sprite_fill_runs.h"
@@ -73,9 +74,6 @@ constexpr uint8_t KEY_PAD_ENTER = 156;
 constexpr uint8_t KEY_DELETE = 83;
 constexpr uint8_t KEY_CHARACTERS = 127;
 
-constexpr int SOUND_LETTER = 12;
-constexpr int SOUND_UNTYPE = 16;
-constexpr int SOUND_SWITCH = 67;
 
 // The labels of the options page, each centred in a band 33 pixels high.
 constexpr int32_t LABEL_X = 175;
@@ -233,7 +231,7 @@ void add_letter(uint8_t key)
         return;
     name[length] = static_cast<char>(fold_upper_case(c));
     name[length + 1] = '\0';
-    play_sound_effect(SOUND_GENERAL, SOUND_LETTER, -1, -1);
+    play_sound_effect(SOUND_GENERAL, Sound::LETTER_TYPED, -1, -1);
 }
 
 void name_page_key(uint8_t key)
@@ -246,18 +244,18 @@ void name_page_key(uint8_t key)
     case KEY_ESC:
         fade_out_palette();
         m.quit = QUIT_PROGRAM;
-        play_sound_effect(SOUND_GENERAL, SOUND_CLOSE, -1, -1);
+        play_sound_effect(SOUND_GENERAL, Sound::CLOSE, -1, -1);
         break;
     case KEY_BACKSPACE:
     case KEY_DELETE:
         if (const size_t length = std::strlen(name)) {
             name[length - 1] = '\0';
-            play_sound_effect(SOUND_GENERAL, SOUND_UNTYPE, -1, -1);
+            play_sound_effect(SOUND_GENERAL, Sound::LETTER_DELETED, -1, -1);
         }
         break;
     case KEY_ENTER:
     case KEY_PAD_ENTER:
-        play_sound_effect(SOUND_GENERAL, SOUND_ACCEPTED, -1, -1);
+        play_sound_effect(SOUND_GENERAL, Sound::CONFIRM, -1, -1);
         take_default_name();
         game_setup_state().page = SETUP_NAME_DONE;
         break;
@@ -378,7 +376,7 @@ void game_setup_key()
     if (g.page == SETUP_NAME) {
         name_page_key(g.key);
     } else if (g.page == SETUP_OPTIONS && g.key == KEY_ESC) {
-        play_sound_effect(SOUND_GENERAL, SOUND_CLOSE, -1, -1);
+        play_sound_effect(SOUND_GENERAL, Sound::CLOSE, -1, -1);
         g.page = SETUP_BACK;
     }
     g.key = 0;
@@ -419,25 +417,25 @@ void game_setup_button(int button)
     case SETUP_TUTORIAL_ON:
     case SETUP_TUTORIAL_OFF:
         tutorial_state().running = button == SETUP_TUTORIAL_ON ? 1 : 0;
-        play_sound_effect(SOUND_GENERAL, SOUND_SWITCH, -1, -1);
+        play_sound_effect(SOUND_GENERAL, Sound::CLICK, -1, -1);
         break;
     case SETUP_LOW_RESOLUTION:
     case SETUP_HIGH_RESOLUTION:
         g.game_resolution = button == SETUP_LOW_RESOLUTION ? RESOLUTION_LOW : RESOLUTION_HIGH;
-        play_sound_effect(SOUND_GENERAL, SOUND_SWITCH, -1, -1);
+        play_sound_effect(SOUND_GENERAL, Sound::CLICK, -1, -1);
         break;
     case SETUP_START_BUTTON:
-        play_sound_effect(SOUND_GENERAL, SOUND_ACCEPTED, -1, -1);
+        play_sound_effect(SOUND_GENERAL, Sound::CONFIRM, -1, -1);
         g.page = SETUP_START;
         break;
     case SETUP_BACK_BUTTON:
-        play_sound_effect(SOUND_GENERAL, SOUND_CLOSE, -1, -1);
+        play_sound_effect(SOUND_GENERAL, Sound::CLOSE, -1, -1);
         g.page = SETUP_BACK;
         break;
     case SETUP_PREVIOUS_SET:
     case SETUP_NEXT_SET:
         if (level_set_state().count > 1)
-            play_sound_effect(SOUND_GENERAL, SOUND_SWITCH, -1, -1);
+            play_sound_effect(SOUND_GENERAL, Sound::CLICK, -1, -1);
         if (button == SETUP_PREVIOUS_SET)
             previous_level_set();
         else

@@ -34,6 +34,7 @@
 #include "game/view/world_view.h"
 #include "game/view/zoom_boxes.h"
 #include "game/world/interface_hooks.h"
+#include "game/world/sounds.h"
 #include "library/boxes.h"
 #include "library/keyboard.h"
 #include "library/movie.h"
@@ -62,8 +63,6 @@ namespace {
 
 constexpr int BRIEFING_MOVIE_BASE = 7;
 constexpr int LATE_LEVELS = 12;
-constexpr int SOUND_LATE_BRIEFING = 220;
-constexpr int SOUND_BRIEFING = 210;
 constexpr uint8_t BRIEFING_TRANSLUCENCY = 25;
 constexpr uint8_t GAME_TRANSLUCENCY = 66;
 constexpr int POINTER_WAIT = 9;
@@ -106,7 +105,7 @@ void brief()
     // movie's last picture in the palette the movie (or, without one, the
     // fade to the game's palette) left.
     leave_panel_screen(ACTION_NONE, 0, 1);
-    play_sound_effect(SOUND_GENERAL, level_number() >= LATE_LEVELS ? SOUND_LATE_BRIEFING : SOUND_BRIEFING, -1, -1);
+    play_sound_effect(SOUND_GENERAL, level_number() >= LATE_LEVELS ? Sound::LATE_BRIEFING : Sound::BRIEFING, -1, -1);
     play_briefing_movie(level_number());
     GaScreen& s = ga_screen();
     s.press_left = 0;

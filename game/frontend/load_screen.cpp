@@ -28,6 +28,7 @@
 #include "game/view/world_view.h"
 #include "game/view/zoom_boxes.h"
 #include "game/world/interface_hooks.h"
+#include "game/world/sounds.h"
 #include "library/files.h"
 #include "library/screen.h"
 #include "library/sprite_fill_runs.h"
@@ -59,7 +60,6 @@ constexpr int EMPTY_LABEL = 1;
 constexpr int LIST_FONT = 1;
 constexpr int CLOSE_SPRITE = 1;
 constexpr uint8_t KEY_ESC = 1;
-constexpr int SOUND_HOVER = 68;
 constexpr uint32_t OPENING_PAUSE_MS = 800;
 constexpr uint8_t LIST_TRANSLUCENCY = 30;
 constexpr uint8_t GAME_TRANSLUCENCY = 66;
@@ -213,7 +213,7 @@ void load_screen_key()
 {
     LoadScreenState& l = load_screen_state();
     if (l.key == KEY_ESC) {
-        play_sound_effect(SOUND_GENERAL, SOUND_CLOSE, -1, -1);
+        play_sound_effect(SOUND_GENERAL, Sound::CLOSE, -1, -1);
         l.state = LOAD_SCREEN_LEAVE;
     }
     l.key = 0;
@@ -231,7 +231,7 @@ void load_screen_click()
         for (int i = 0; i <= LOAD_CLOSE_BUTTON; ++i) {
             const ButtonRect r = load_button_rect(i);
             if (s.release_left && button_contains(r, s.last_release_x, s.last_release_y)) {
-                play_sound_effect(SOUND_GENERAL, SOUND_ACCEPTED, -1, -1);
+                play_sound_effect(SOUND_GENERAL, Sound::CONFIRM, -1, -1);
                 draw_pressed_button(r);
                 load_screen_button(i);
                 break;
@@ -239,7 +239,7 @@ void load_screen_click()
             if (button_contains(r, s.pointer_x, s.pointer_y)) {
                 draw_pressed_button(r);
                 if (l.hovered != i) {
-                    play_sound_effect(SOUND_GENERAL, SOUND_HOVER, -1, -1);
+                    play_sound_effect(SOUND_GENERAL, Sound::ROW_CHANGED, -1, -1);
                     l.hovered = static_cast<uint16_t>(i);
                 }
             }

@@ -27,6 +27,7 @@
 #include "game/view/screen_layout.h"
 #include "game/view/zoom_boxes.h"
 #include "game/world/interface_hooks.h"
+#include "game/world/sounds.h"
 #include "library/keyboard.h"
 #include "library/screen.h"
 #include "library/sprite_fill_runs.h"
@@ -55,9 +56,6 @@ constexpr uint8_t KEY_PAD_ENTER = 156;
 constexpr uint8_t KEY_1 = 2;
 constexpr uint8_t KEY_0 = 11;
 
-constexpr int SOUND_LETTER = 12;
-constexpr int SOUND_UNTYPE = 16;
-constexpr int SOUND_SWITCH = 67;
 
 struct RegionRow {
     uint32_t panel;
@@ -260,7 +258,7 @@ void build_zoom_lists()
     set_zoom_item_lists(zoom_lists);
 }
 
-void sound(int effect) { play_sound_effect(SOUND_GENERAL, effect, -1, -1); }
+void sound(Sound effect) { play_sound_effect(SOUND_GENERAL, effect, -1, -1); }
 
 const char* net_text(int index) { return language_text(NETWORK_TEXTS, index); }
 
@@ -664,11 +662,11 @@ void scroll(uint8_t& position, int step, int top)
 {
     const int next = position + step;
     if (next < 0 || next > top) {
-        sound(SOUND_REFUSED);
+        sound(Sound::REFUSED);
         return;
     }
     position = static_cast<uint8_t>(next);
-    sound(SOUND_SWITCH);
+    sound(Sound::CLICK);
 }
 
 int list_top(int count) { return count > SHOWN_LIST_LINES ? count - SHOWN_LIST_LINES : 0; }
@@ -677,7 +675,7 @@ int list_top(int count) { return count > SHOWN_LIST_LINES ? count - SHOWN_LIST_L
 void serial_connect(bool host)
 {
     NetworkSetupState& n = network_setup_state();
-    sound(SOUND_SWITCH);
+    sound(Sound::CLICK);
     if (!fill_serial_dev())
         return;
     if (!init_network_service(SERVICE_SERIAL, &n.serial, 2)) {
@@ -707,7 +705,7 @@ int modem_dial_wait() { return modem_wait_frame(1); }
 void modem_connect(bool dial)
 {
     NetworkSetupState& n = network_setup_state();
-    sound(SOUND_SWITCH);
+    sound(Sound::CLICK);
     if (dial && n.dial_selected < 0)
         return;
     hide_setup_panels(PANEL_KEYPAD);
@@ -758,7 +756,7 @@ void ipx_service_button()
 // choice once another player is there.
 void begin_choice()
 {
-    sound(SOUND_SWITCH);
+    sound(Sound::CLICK);
     if (is_host() && count_network_players() > 1)
         local_lobby_record().code = LOBBY_LEVEL_CHOICE;
 }
@@ -785,17 +783,17 @@ void region_pressed(int r)
         break;
     case SETUP_IPX_HOST:
         if (idle) {
-            sound(SOUND_SWITCH);
+            sound(Sound::CLICK);
             if (host_if_idle() == -1)
                 message(NET_TEXT_HOST_FAILED);
         } else {
-            sound(SOUND_CLOSE);
+            sound(Sound::CLOSE);
             leave_session();
         }
         break;
     case SETUP_IPX_JOIN:
         if (idle) {
-            sound(SOUND_SWITCH);
+            sound(Sound::CLICK);
             if (n.session_selected >= 0 && join_if_idle() == -1)
                 message(NET_TEXT_JOIN_FAILED);
         } else {
@@ -814,7 +812,7 @@ void region_pressed(int r)
     case SETUP_SERIAL_PAGE_UP:
     case SETUP_SERIAL_PAGE_DOWN: {
         const uint8_t page = r == SETUP_SERIAL_PAGE_UP ? 0 : 1;
-        sound(n.port_page == page ? SOUND_REFUSED : SOUND_SWITCH);
+        sound(n.port_page == page ? Sound::REFUSED : Sound::CLICK);
         n.port_page = page;
         break;
     }
@@ -862,7 +860,7 @@ void region_pressed(int r)
     case SETUP_MODEM_KEYPAD:
         if (keypad_open || !idle)
             break;
-        sound(SOUND_SWITCH);
+        sound(Sound::CLICK);
         n.typed_number[0] = '\0';
         show_setup_panels(PANEL_KEYPAD);
         break;
@@ -883,11 +881,11 @@ void region_pressed(int r)
             leave_session();
         break;
     case SETUP_SET_PREVIOUS:
-        sound(SOUND_SWITCH);
+        sound(Sound::CLICK);
         previous_level_set();
         break;
     case SETUP_SET_NEXT:
-        sound(SOUND_SWITCH);
+        sound(Sound::CLICK);
         next_level_set();
         break;
     case SETUP_CHAT_SEND:
@@ -904,7 +902,7 @@ void region_pressed(int r)
         break;
     default:
         if (r >= SETUP_KEYPAD_FIRST && r <= SETUP_KEYPAD_LAST) {
-            sound(SOUND_SWITCH);
+            sound(Sound::CLICK);
             const int k = r - SETUP_KEYPAD_FIRST;
             if (k == 10) {
                 add_dial_number();
@@ -988,16 +986,16 @@ void network_setup_key()
     const uint32_t open = open_setup_panels();
     if (open & PANEL_KEYPAD) {
         if (key == KEY_ESC) {
-            sound(SOUND_CLOSE);
+            sound(Sound::CLOSE);
             hide_setup_panels(PANEL_KEYPAD);
         } else if (key >= KEY_1 && key <= KEY_0) {
-            sound(SOUND_LETTER);
+            sound(Sound::LETTER_TYPED);
             type_dial_digit(static_cast<char>(key == KEY_0 ? '0' : '1' + key - KEY_1));
         } else if (key == KEY_BACKSPACE || key == KEY_DELETE) {
-            sound(SOUND_UNTYPE);
+            sound(Sound::LETTER_DELETED);
             untype_dial_digit();
         } else if (key == KEY_ENTER || key == KEY_PAD_ENTER) {
-            sound(SOUND_ACCEPTED);
+            sound(Sound::CONFIRM);
             hide_setup_panels(PANEL_KEYPAD);
             add_dial_number();
         }
@@ -1010,11 +1008,11 @@ void network_setup_key()
         lobby_chat_key(key, (ga_keyboard_state().key_state.modifiers & GA_KEY_SHIFT) != 0);
     if (key == KEY_ESC) {
         if (!chat_open || lobby_state().lines[local_player() % MAX_PLAYERS].length == 0) {
-            sound(SOUND_CLOSE);
+            sound(Sound::CLOSE);
             leave_session();
         }
     } else if ((key == KEY_BACKSPACE || key == KEY_DELETE) && n.dial_selected >= 0 && !chat_open) {
-        sound(SOUND_UNTYPE);
+        sound(Sound::LETTER_DELETED);
         delete_dial_number();
     }
 }
@@ -1085,7 +1083,7 @@ int modem_wait_frame(int callback)
         run_network_setup();
         const uint8_t key = static_cast<uint8_t>(next_key_press());
         if (key == KEY_ESC) {
-            sound(SOUND_CLOSE);
+            sound(Sound::CLOSE);
             return MODEM_WAIT_ABORT;
         }
         network_setup_click();

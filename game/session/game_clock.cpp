@@ -19,6 +19,7 @@
 #include "game/view/earthquake.h"
 #include "game/view/world_view.h"
 #include "game/world/room_edit.h"
+#include "game/world/sounds.h"
 #include "library/clock.h"
 
 namespace {
@@ -62,7 +63,7 @@ void step_players()
         r->opening_countdown = static_cast<uint16_t>(r->opening_countdown - 1);
         if (r->opening_countdown == 0) {
             if (p == local)
-                play_sound_effect(SOUND_GENERAL, SOUND_HOSPITAL_OPENS, -1, -1);
+                play_sound_effect(SOUND_GENERAL, Sound::FANFARE, -1, -1);
             else
                 post_advisor_event(ADVISOR_HOSPITAL_OPENS, p);
             r->open = 1;

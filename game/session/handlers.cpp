@@ -9,9 +9,10 @@
 #include "game/ui/screens/fax.h"
 #include "game/view/world_view.h"
 #include "game/world/map.h"
+#include "game/world/sounds.h"
 #include "game/world/things.h"
 
-void local_sound(int effect) { play_sound_effect(SOUND_GENERAL, effect, -1, -1); }
+void local_sound(Sound effect) { play_sound_effect(SOUND_GENERAL, effect, -1, -1); }
 
 void previous_pointer() { select_cursor_sprite(cursor_state().previous_pointer_kind); }
 

@@ -8,13 +8,14 @@
 #include <cstdint>
 
 #include "game/session/commands.h"
+#include "game/world/sounds.h"
 
 struct Thing;
 
 using Handler = bool (*)(int player, CommandRecord& r);
 
 // A general sound effect; the handlers play it for the local player only.
-void local_sound(int effect);
+void local_sound(Sound effect);
 // The pointer kind from before the last change.
 void previous_pointer();
 void unlock_menu_bar();

@@ -29,6 +29,7 @@
 #include "game/world/parcels.h"
 #include "game/world/room_edit.h"
 #include "game/world/rooms.h"
+#include "game/world/sounds.h"
 
 bool cmd_finish_room(int p, CommandRecord&)
 {
@@ -50,21 +51,21 @@ bool cmd_place_door(int p, CommandRecord& r)
     switch (outcome) {
     case DOOR_CUTS_OFF:
         set_advisor_message(ADVISOR_DOOR_CUTS_OFF);
-        local_sound(SOUND_REFUSED);
+        local_sound(Sound::REFUSED);
         break;
     case DOOR_REFUSED:
     case WINDOW_ALREADY_THERE:
-        local_sound(SOUND_REFUSED);
+        local_sound(Sound::REFUSED);
         break;
     case DOOR_PLACED:
-        local_sound(SOUND_DOOR_PLACED);
+        local_sound(Sound::DOOR_PLACED);
         set_build_mode(BUILD_MODE_WINDOWS);
         break;
     case WINDOW_PLACED:
-        local_sound(SOUND_DOOR_PLACED);
+        local_sound(Sound::DOOR_PLACED);
         break;
     case WINDOW_REMOVED:
-        local_sound(SOUND_WINDOW_REMOVED);
+        local_sound(Sound::WINDOW_REMOVED);
         break;
     default:
         break;
@@ -101,7 +102,7 @@ bool cmd_confirm_blueprint(int p, CommandRecord&)
         set_advisor_message(blueprint_state().refusal);
         set_cursor_for_action(ACTION_MARK_OUT);
     }
-    local_sound(accepted ? SOUND_ACCEPTED : SOUND_REFUSED);
+    local_sound(accepted ? Sound::CONFIRM : Sound::REFUSED);
     return false;
 }
 

@@ -13,6 +13,7 @@
 #include "game/world/jobs.h"
 #include "game/world/objects.h"
 #include "game/world/room_edit.h"
+#include "game/world/sounds.h"
 #include "game/world/status_icons.h"
 #include "game/world/things.h"
 
@@ -20,7 +21,7 @@ bool cmd_place_object(int p, CommandRecord& r)
 {
     const uint16_t placed = place_object(r.arg1, r.arg2 & 0xFF, r.arg2 >> 8, p);
     if (placed && is_local_player(p)) {
-        local_sound(SOUND_PLACE);
+        local_sound(Sound::PLACE);
         place_next_object();
     }
     return false;
@@ -30,7 +31,7 @@ bool cmd_clear_cell(int p, CommandRecord& r)
 {
     clear_cell_objects(r.arg1, p);
     if (is_local_player(p))
-        local_sound(SOUND_PLACE);
+        local_sound(Sound::PLACE);
     return false;
 }
 
@@ -70,7 +71,7 @@ bool cmd_pick_up_object(int p, CommandRecord& r)
         return false;
     pick_up_object(r.arg1, r.arg2 & 0xFF);
     if (is_local_player(p))
-        local_sound(SOUND_PICK_UP);
+        local_sound(Sound::PICK_UP_OBJECT);
     return false;
 }
 
@@ -113,7 +114,7 @@ bool cmd_shoot(int p, CommandRecord& r)
         if (cell >= 0)
             rat_blast(static_cast<uint16_t>(cell), p);
     } else if (is_local_player(p)) {
-        local_sound(weapon == 1 ? SOUND_SHOT_1 : weapon == 2 ? SOUND_SHOT_2 : SOUND_SHOT);
+        local_sound(weapon == 1 ? Sound::SHOT_1 : weapon == 2 ? Sound::SHOT_2 : Sound::SHOT);
     }
     h->shots_fired = static_cast<uint16_t>(h->shots_fired + 1);
     YearlyStatistics& year = awards_state().statistics;
@@ -125,7 +126,7 @@ bool cmd_shoot(int p, CommandRecord& r)
     if (is_local_player(p))
         ++year.rats_shot;
     if (is_local_player(p))
-        local_sound(SOUND_HIT);
+        local_sound(Sound::HIT);
     h->score = static_cast<int32_t>(static_cast<uint32_t>(h->score) + 1);
     if (cell >= 0) {
         spawn_floating_number(0, 1, static_cast<uint16_t>(cell), 0, 64);

@@ -22,6 +22,7 @@
 #include "game/world/player_calls.h"
 #include "game/world/queues.h"
 #include "game/world/scripts.h"
+#include "game/world/sounds.h"
 #include "game/world/status_icons.h"
 #include "game/world/things.h"
 
@@ -282,7 +283,7 @@ bool cmd_dismiss_queued(int p, CommandRecord& r)
 {
     dismiss_queued_person(r.arg1, r.arg2);
     if (is_local_player(p))
-        local_sound(SOUND_DISMISS);
+        local_sound(Sound::SEND_AWAY);
     return false;
 }
 
@@ -314,7 +315,7 @@ bool cmd_transfer_patient(int p, CommandRecord& r)
     transfer_patient(patient, r.arg2 & 0xFF);
     if (is_local_player(p)) {
         close_person_window(1);
-        local_sound(SOUND_DISMISS);
+        local_sound(Sound::SEND_AWAY);
     }
     return false;
 }
@@ -381,14 +382,14 @@ bool cmd_fax_reply(int p, CommandRecord& r)
                              static_cast<uint16_t>(p));
             apply_reputation_event(0, REPUTATION_EPIDEMIC_DECLARED, 0, p, 0);
             if (local)
-                local_sound(SOUND_DECLARE);
+                local_sound(Sound::DECLARE);
             break;
         case FAX_COVER_UP:
             count_epidemic_patients(h->epidemic_condition, 1, p);
             h->coverup_running = 1;
             h->coverup_time_left = COVER_UP_HALF_DAYS;
             if (local)
-                local_sound(SOUND_COVER_UP);
+                local_sound(Sound::COVER_UP);
             break;
         case FAX_ACCEPT_VIP:
             accept_vip(*h);
@@ -439,13 +440,13 @@ bool cmd_toggle_person_flag(int p, CommandRecord& r)
         return false;
     if (is_marked_for_vaccination(patient)) {
         if (local)
-            local_sound(SOUND_UNVACCINATE);
+            local_sound(Sound::UNVACCINATE);
         unmark_for_vaccination(patient);
         if (care_flags(patient) & CARE_CONTAGIOUS)
             set_status_icon(patient, ICON_EPIDEMIC);
     } else {
         if (local)
-            local_sound(SOUND_VACCINATE);
+            local_sound(Sound::VACCINATE);
         mark_for_vaccination(patient);
     }
     return false;

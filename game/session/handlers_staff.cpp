@@ -13,6 +13,7 @@
 #include "game/ui/confirm_box.h"
 #include "game/ui/window_system.h"
 #include "game/view/world_view.h"
+#include "game/world/sounds.h"
 #include "game/world/status_icons.h"
 #include "game/world/things.h"
 
@@ -66,7 +67,7 @@ bool cmd_drop_person(int p, CommandRecord& r)
         book_transaction(MONEY_HIRE_FEE, static_cast<int32_t>(-fee), 0, static_cast<uint16_t>(p));
     }
     if (is_local_player(p)) {
-        local_sound(SOUND_DROP);
+        local_sound(Sound::DROP);
         set_cursor_for_action(ACTION_NONE);
         window_state().carried_hire = 0;
     }
@@ -122,7 +123,7 @@ bool cmd_fire_staff(int p, CommandRecord& r)
         close_confirm_box(0);
         close_game_windows();
         set_cursor_for_action(ACTION_NONE);
-        local_sound(SOUND_DISMISS);
+        local_sound(Sound::SEND_AWAY);
     }
     return false;
 }

@@ -20,6 +20,7 @@
 #include "game/view/world_view.h"
 #include "game/world/furnishing.h"
 #include "game/world/rooms.h"
+#include "game/world/sounds.h"
 #include "game/world/things.h"
 
 namespace {
@@ -164,7 +165,7 @@ bool cmd_open_dialog(int p, CommandRecord& r)
 {
     const bool local = is_local_player(p);
     if (local && cursor_state().tool_mode == TOOL_ROOM_EDIT_WAIT) {
-        local_sound(SOUND_REFUSED);
+        local_sound(Sound::REFUSED);
         return false;
     }
     put_back_carried_person(p);
@@ -339,7 +340,7 @@ bool cmd_fire_cancelled(int p, CommandRecord& r)
         close_confirm_box(0);
         previous_pointer();
         open_thing_window(r.arg1);
-        local_sound(SOUND_CLOSE);
+        local_sound(Sound::CLOSE);
     }
     return false;
 }

@@ -13,6 +13,7 @@
 #include "game/settings/language.h"
 #include "game/sound/sound.h"
 #include "game/view/zoom_boxes.h"
+#include "game/world/sounds.h"
 #include "library/clock.h"
 #include "library/keyboard.h"
 #include "library/screen.h"
@@ -39,15 +40,11 @@ constexpr uint8_t KEY_SLASH = 53;
 constexpr uint8_t SHIFT_BIT = 0x80;
 constexpr uint8_t SCAN_CODE_BITS = 0x7F;
 
-constexpr int SOUND_LETTER = 12;
-constexpr int SOUND_UNTYPE = 16;
-constexpr int SOUND_SENT = 65;
-constexpr int SOUND_CLOSED = 66;
 constexpr int CHAT_FONT = 33;
 constexpr uint32_t CURSOR_BLINK_BIT = 0x40;
 constexpr uint32_t START_TIMEOUT_S = 30;
 
-void local_sound(int player, int effect)
+void local_sound(int player, Sound effect)
 {
     if (is_local_player(player))
         play_sound_effect(SOUND_GENERAL, effect, -1, -1);
@@ -252,20 +249,20 @@ void apply_chat_key(uint8_t key, bool shifted, int player)
     switch (key) {
     case KEY_ESC:
         line = LobbyChatLine{};
-        local_sound(player, SOUND_CLOSED);
+        local_sound(player, Sound::CLOSE);
         return;
     case KEY_BACKSPACE:
     case KEY_DELETE:
         if (line.length > 0)
             line.text[--line.length] = '\0';
-        local_sound(player, SOUND_UNTYPE);
+        local_sound(player, Sound::LETTER_DELETED);
         return;
     case KEY_ENTER:
         if (line.length > 0) {
             add_history_line(player);
             line = LobbyChatLine{};
         }
-        local_sound(player, SOUND_SENT);
+        local_sound(player, Sound::CONFIRM);
         return;
     default:
         break;
@@ -278,7 +275,7 @@ void apply_chat_key(uint8_t key, bool shifted, int player)
         c = static_cast<uint8_t>(c - 'a' + 'A');
     if (c < 32 || c >= 127)
         return;
-    local_sound(player, SOUND_LETTER);
+    local_sound(player, Sound::LETTER_TYPED);
     if (!fits(line, static_cast<char>(c), player))
         return;
     line.text[line.length++] = static_cast<char>(c);

@@ -14,6 +14,7 @@
 #include "game/settings/player_details.h"
 #include "game/settings/text.h"
 #include "game/sound/sound.h"
+#include "game/world/sounds.h"
 #include "library/files.h"
 #include "library/memory.h"
 #include "net/network.h"
@@ -32,7 +33,6 @@ namespace {
 constexpr uint8_t INSTALL_TYPE_LOCAL_LEVELS = 3;
 // A level list is a few hundred bytes; anything far larger is not one.
 constexpr int MAX_NET_LEVEL_FILE = 1 << 16;
-constexpr int SOUND_SWITCH = 67;
 constexpr int COMMON_SETTINGS = 0;
 
 const char* levels_root()
@@ -131,7 +131,7 @@ void net_level_button(int i)
     NetLevelState& s = net_level_state();
     if (i < 0 || i >= shown_net_levels())
         return;
-    play_sound_effect(SOUND_GENERAL, SOUND_SWITCH, -1, -1);
+    play_sound_effect(SOUND_GENERAL, Sound::CLICK, -1, -1);
     s.level = s.entries[i].level;
     local_lobby_record().code = LOBBY_START;
 }

@@ -62,6 +62,7 @@
 #include "game/world/interface_hooks.h"
 #include "game/world/room_edit.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "library/palette.h"
 #include "library/screen.h"
 #include "library/sound.h"
@@ -120,19 +121,16 @@ void draw_zoom_frame(int group, bool filled, int x, int y, int w, int h)
     ga_screen().draw_flags = 0;
 }
 
-void play_general_sound(int effect, int x, int y) { play_sound_effect(SOUND_GENERAL, effect, x, y); }
+void play_general_sound(Sound effect, int x, int y) { play_sound_effect(SOUND_GENERAL, effect, x, y); }
 
-void stop_general_sound(int effect)
+void stop_general_sound(Sound effect) { stop_sound_effect(SOUND_GENERAL, effect); }
+
+void play_thing_sound(int thing, Sound effect, int x, int y) { play_sound_effect(thing_sound_id(thing), effect, x, y); }
+
+bool sound_repeats(Sound effect)
 {
-    if (effect >= 0 && effect < SOUND_EFFECT_COUNT)
-        GaSoundStopSample(SOUND_GENERAL, sound_effect(effect).sample);
-}
-
-void play_thing_sound(int thing, int effect, int x, int y) { play_sound_effect(thing_sound_id(thing), effect, x, y); }
-
-bool sound_repeats(int effect)
-{
-    return effect >= 0 && effect < SOUND_EFFECT_COUNT && sound_effect(effect).frame_repeat != 0;
+    const int n = number_of(effect);
+    return n < SOUND_EFFECTS && sound_effect(n).frame_repeat != 0;
 }
 
 bool full_redraw_pending() { return main_loop_state().new_frame != 0; }
@@ -145,7 +143,7 @@ static_assert(FAX_MODE_GAME == MODE_GAME && FAX_MODE_FAX == MODE_FAX && FAX_MODE
 
 int fax_message_shown() { return main_loop_state().mode == MODE_FAX ? fax_state().type : 0; }
 
-void play_owned_sound(int owner, int effect, int x, int y) { play_sound_effect(owner, effect, x, y); }
+void play_owned_sound(int owner, Sound effect, int x, int y) { play_sound_effect(owner, effect, x, y); }
 
 void request_palette(const uint8_t* palette) { main_loop_state().pending_palette = palette; }
 

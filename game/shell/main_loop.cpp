@@ -51,6 +51,7 @@
 #include "game/world/blueprints.h"
 #include "game/world/map.h"
 #include "game/world/placement_area.h"
+#include "game/world/sounds.h"
 #include "game/world/thing_loop.h"
 #include "game/world/things.h"
 #include "library/clock.h"
@@ -673,7 +674,7 @@ void show_pending_info_box()
         m.info_level_start = 0;
     } else if (m.info_net_message) {
         if (m.info_net_message == 3)
-            play_sound_effect(SOUND_GENERAL, SOUND_NET_MESSAGE, -1, -1);
+            play_sound_effect(SOUND_GENERAL, Sound::GOOD_NEWS, -1, -1);
         show_info_box(INFO_NET_MESSAGE, m.info_net_message);
         m.info_net_message = 0;
     } else {

@@ -391,12 +391,6 @@ namespace {
 
 uint32_t frame_count() { return main_loop_state().frame_count; }
 
-void stop_channel_sound(int owner, int effect)
-{
-    if (effect >= 0 && effect < SOUND_EFFECT_COUNT)
-        GaSoundStopSample(owner, sound_effect(effect).sample);
-}
-
 bool centre_current_view_in_map(int x, int y)
 {
     ViewState& v = view_state();
@@ -474,7 +468,7 @@ void install_management_screen_hooks()
 {
     UiHooks& h = ui_hooks();
     h.frame_count = frame_count;
-    h.stop_channel_sound = stop_channel_sound;
+    h.stop_channel_sound = stop_sound_effect;
     h.centre_current_view_in_map = centre_current_view_in_map;
 }
 

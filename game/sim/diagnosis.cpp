@@ -18,6 +18,7 @@
 #include "game/world/player_calls.h"
 #include "game/world/rooms.h"
 #include "game/world/scripts.h"
+#include "game/world/sounds.h"
 #include "game/world/staff_calls.h"
 #include "game/world/status_icons.h"
 #include "game/world/things.h"
@@ -271,7 +272,7 @@ void choose_next_patient_step(uint16_t staff, uint16_t patient)
             clear_status_icon(patient, ICON_WAITING_FOR_PLAYER);
             set_status_icon(patient, ICON_TREATMENT_KILLED);
             change_patient_health(patient, -HEALTH_FULL);
-            play_patient_sound(patient, SOUND_PATIENT_DIES);
+            play_patient_sound(patient, Sound::PATIENT_DIES);
         } else {
             set_status_icon(patient, ICON_TREATMENT_CURED);
             cure_patient(staff, patient);

@@ -23,6 +23,7 @@
 #include "game/world/routing.h"
 #include "game/world/scripts.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "game/world/status_icons.h"
 #include "game/world/things.h"
 
@@ -30,7 +31,6 @@ namespace {
 
 constexpr int FAX_EMERGENCY_OFFER = 2;
 constexpr uint16_t EPIDEMIC_CALL_DAYS = 20;
-constexpr int SOUND_ALL_CLEAR = 206;
 // The spread looks up, right, down, left, then at the spreader's own cell.
 constexpr int SPREAD_OFFSETS[] = {-MAP_SIZE, 1, MAP_SIZE, -1, 0};
 
@@ -299,7 +299,7 @@ bool update_epidemic_coverup(int player)
     } else {
         due = true;
         if (is_local_player(player))
-            sound_hooks().play_world_sound(SOUND_ALL_CLEAR);
+            sound_hooks().play_world_sound(Sound::DECLARE);
     }
     if (!due)
         return false;

@@ -20,6 +20,7 @@
 #include "game/world/queues.h"
 #include "game/world/rooms.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "game/world/staff_calls.h"
 #include "game/world/things.h"
 #include "game/world/tile_tables.h"
@@ -112,7 +113,7 @@ void spawn_explosion_debris(uint16_t cell, int animation)
         if (slot == 0)
             break;
     }
-    sound_hooks().play_sound_effect(SOUND_OWNER_EXPLOSION, SOUND_EXPLOSION, -1, -1);
+    sound_hooks().play_sound_effect(SOUND_GENERAL, Sound::EXPLOSION, -1, -1);
 }
 
 uint16_t spawn_debris_particle(uint16_t first, uint16_t cell, int16_t vx, int16_t vy, int16_t vz, int animation)

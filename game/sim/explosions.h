@@ -12,8 +12,6 @@ constexpr uint8_t ROOM_WRECK_STATE = 6;
 constexpr int DEBRIS_RINGS = 7;
 constexpr int DEBRIS_RING_STEP = 85;
 constexpr int DEBRIS_MOST = 101;
-constexpr int SOUND_OWNER_EXPLOSION = 10;
-constexpr int SOUND_EXPLOSION = 213;
 // Edge codes' flags as the explosion reads them (the block table's).
 constexpr uint8_t EDGE_IS_WALL = 0x01;
 constexpr uint8_t EDGE_IS_DOOR = 0x02;

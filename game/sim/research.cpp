@@ -15,14 +15,13 @@
 #include "game/world/object_types.h"
 #include "game/world/rooms.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "game/world/things.h"
 
 namespace {
 
 // The advisor's events of research.
 // The general sound effects' owner, and the sound of a category done.
-constexpr int SOUND_OWNER_GENERAL = 10;
-constexpr int SOUND_RESEARCH_DONE = 219;
 // Rows below this one are conditions and diagnosis steps, whose first
 // machine moves a network game's reputation.
 constexpr int RESEARCH_REPUTATION_ROWS = 44;
@@ -330,7 +329,7 @@ void research_complete_notice(int player, int category)
         return;
     interface_hooks().post_advisor_event(ADVISOR_RESEARCH_DONE, category);
     screen_flags().research_done = 1;
-    sound_hooks().play_sound_effect(SOUND_OWNER_GENERAL, SOUND_RESEARCH_DONE, -1, -1);
+    sound_hooks().play_sound_effect(SOUND_GENERAL, Sound::RESEARCH_DONE, -1, -1);
 }
 
 void update_research()

@@ -18,6 +18,7 @@
 #include "game/sim/script_entries.h"
 #include "game/world/rooms.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "game/world/status_icons.h"
 #include "game/world/things.h"
 
@@ -159,7 +160,7 @@ void content_staff(uint16_t staff)
     s->happiness = static_cast<int16_t>(happiness > HAPPINESS_MOST ? HAPPINESS_MOST : happiness);
 }
 
-void play_patient_sound(uint16_t patient, int sound)
+void play_patient_sound(uint16_t patient, Sound sound)
 {
     if (patient_record(patient))
         sound_hooks().play_world_sound(sound);
@@ -293,7 +294,7 @@ void cure_patient(uint16_t staff, uint16_t patient)
     clear_status_icon(patient, ICON_WAITING_FOR_PLAYER);
     add_flags(f.diagnosis_flags, DIAGNOSIS_CURED);
     change_patient_health(patient, HEALTH_FULL);
-    play_patient_sound(patient, SOUND_PATIENT_CURED);
+    play_patient_sound(patient, Sound::GOOD_NEWS);
 }
 
 bool has_cure_chance(uint16_t patient)
@@ -325,11 +326,11 @@ void attempt_cure(uint16_t staff, uint16_t patient)
         const ExpertiseRow& e = level_tables().expertise[disease];
         if ((f.care_flags & CARE_EMERGENCY) || e.critical) {
             change_patient_health(patient, -HEALTH_FULL);
-            play_patient_sound(patient, SOUND_PATIENT_DIES);
+            play_patient_sound(patient, Sound::PATIENT_DIES);
         } else {
             const int loss = HEALTH_FULL - 10 * chance;
             if (loss >= f.health)
-                play_patient_sound(patient, SOUND_PATIENT_DIES);
+                play_patient_sound(patient, Sound::PATIENT_DIES);
             change_patient_health(patient, -loss);
         }
         f.step = STEP_GP_OFFICE;

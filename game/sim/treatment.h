@@ -6,6 +6,7 @@
 // The procedures end in finish_diagnosis_step (an examination) or in
 // attempt_cure (below).
 #include "game/sim/diagnosis.h"
+#include "game/world/sounds.h"
 
 // Health runs 0..1000; a cure adds all of it, a fatal failure takes it.
 constexpr int HEALTH_FULL = 1000;
@@ -15,9 +16,6 @@ constexpr int APPEARANCE_UNDO = 1;
 // The icons a treatment's end shows over the patient.
 constexpr int ICON_TREATMENT_KILLED = 22;
 constexpr int ICON_TREATMENT_CURED = 23;
-// The sounds of a treatment's end.
-constexpr int SOUND_PATIENT_DIES = 174;
-constexpr int SOUND_PATIENT_CURED = 175;
 
 // Mode 0 gives the patient the disease and its look; mode 1 undoes the
 // look after a cure and counts the cure.
@@ -42,4 +40,4 @@ bool has_cure_chance(uint16_t patient);
 // The staff member gains 5 happiness (up to 100).
 void content_staff(uint16_t staff);
 // A sound of the patient's, where it stands.
-void play_patient_sound(uint16_t patient, int sound);
+void play_patient_sound(uint16_t patient, Sound sound);

@@ -10,8 +10,8 @@
 #include "game/sim/sim_state.h"
 #include "game/sound/sound.h"
 #include "game/view/world_view.h"
+#include "game/world/sounds.h"
 
-static_assert(SOUND_CROWD == QUAKE_SOUND_CHANNEL, "the quake's rumble loops on the crowd's channel");
 
 AmbientState& ambient_state()
 {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/view/earthquake.h"
+#include "game/world/sounds.h"
 
 constexpr int CROWD_LOOP_SAMPLE = 200;
 constexpr int CROWD_FULL_PEOPLE = 20; // as many people or more: full volume
@@ -13,7 +14,7 @@ constexpr int CROWD_REMARK_FIRST = 270; // samples 270 to 299
 constexpr int CROWD_REMARKS = 30;
 constexpr int EMERGENCY_LOOP_SAMPLE = 169;
 // The rumble the view's shake lets end when the quake is over.
-constexpr int QUAKE_LOOP_SAMPLE = QUAKE_SOUND;
+constexpr int QUAKE_LOOP_SAMPLE = number_of(Sound::QUAKE);
 
 struct AmbientState {
     int32_t crowd_volume;     // last given to the crowd loop

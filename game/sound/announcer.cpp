@@ -9,6 +9,7 @@
 #include "game/settings/player_details.h"
 #include "game/sim/sim_state.h"
 #include "game/sound/sound.h"
+#include "game/world/sounds.h"
 
 AnnouncerState& announcer_state()
 {

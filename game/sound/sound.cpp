@@ -12,6 +12,7 @@
 #include "game/sound/sound_effects.h"
 #include "game/view/world_view.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "library/datatable.h"
 #include "library/memory.h"
 
@@ -37,7 +38,7 @@ struct HeapRow {
     uint32_t size;
 };
 constexpr HeapRow HEAP_ROWS[3] = {{"*HEAPBUFFER1", 460800}, {"*HEAPBUFFER2", 614400}, {"*HEAPBUFFER3", 819200}};
-constexpr HeapRow FALLBACK_ROW = {"*HEAPBUFFER", SOUND_HEAP_FALLBACK};
+constexpr HeapRow FALLBACK_ROW = {"*HEAPBUFFER", FALLBACK_SOUND_HEAP};
 constexpr HeapRow MUSIC_ROW = {"*MIDIBUFFER", MUSIC_BUFFER_SIZE};
 
 GaDataTable memory_row(const HeapRow& r, uint8_t*& cell)
@@ -195,9 +196,10 @@ int sound_volume_at(int x, int width, int volume)
 
 int sound_pan_at(int x, int width) { return width > 0 ? std::clamp(x * 127 / width, 0, 127) : PAN_CENTRE; }
 
-GaSampleSlot* play_sound_effect(int32_t owner, int effect, int x, int y)
+GaSampleSlot* play_sound_effect(int32_t owner, Sound sound, int x, int y)
 {
-    if (!player_details().sound_on || !sample_bank().ready || effect < 0 || effect >= SOUND_EFFECT_COUNT)
+    const int effect = number_of(sound);
+    if (!player_details().sound_on || !sample_bank().ready || effect >= SOUND_EFFECTS)
         return nullptr;
     const SoundEffect& e = sound_effect(effect);
     int sample = e.sample;
@@ -238,4 +240,10 @@ GaSampleSlot* play_sound_effect(int32_t owner, int effect, int x, int y)
 
 void stop_all_samples() { GaSoundStopAllSamples(); }
 
-void play_world_sound(int effect) { play_sound_effect(SOUND_GENERAL, effect, -1, -1); }
+void stop_sound_effect(int32_t owner, Sound effect)
+{
+    if (const int n = number_of(effect); n < SOUND_EFFECTS)
+        GaSoundStopSample(owner, sound_effect(n).sample);
+}
+
+void play_world_sound(Sound effect) { play_sound_effect(SOUND_GENERAL, effect, -1, -1); }

@@ -13,38 +13,10 @@
 #include <cstdint>
 
 #include "game/sound/sample_bank.h"
+#include "game/world/sounds.h"
 #include "library/sound.h"
 
-constexpr int32_t SOUND_GENERAL = 10; // general effects
-constexpr int32_t SOUND_ANNOUNCER = 11;
-constexpr int32_t SOUND_CROWD = 12;     // the crowd loop and the earthquake loop
-constexpr int32_t SOUND_EMERGENCY = 13; // the emergency loop
-constexpr int32_t SOUND_LAST_CHANNEL = 14;
-// A thing's sounds play under this plus the thing's index.
-constexpr int32_t SOUND_THING_BASE = 0x10000;
-
-// Effect numbers that the rooms above the sound play.
-constexpr int SOUND_DROP = 7;
-constexpr int SOUND_REFUSED = 8;
-constexpr int SOUND_DOOR_PLACED = 30;
-constexpr int SOUND_SHOT = 63;
-constexpr int SOUND_HIT = 64;
-constexpr int SOUND_ACCEPTED = 65;
-constexpr int SOUND_CLOSE = 66;
-constexpr int SOUND_PLACE = 70;
-constexpr int SOUND_WINDOW_REMOVED = 151;
-constexpr int SOUND_DISMISS = 170;
-constexpr int SOUND_NET_MESSAGE = 175;
-constexpr int SOUND_PICK_UP = 186;
-constexpr int SOUND_COVER_UP = 205;
-constexpr int SOUND_DECLARE = 206;
-constexpr int SOUND_SHOT_1 = 211;
-constexpr int SOUND_SHOT_2 = 212;
-constexpr int SOUND_HOSPITAL_OPENS = 217;
-constexpr int SOUND_VACCINATE = 222;
-constexpr int SOUND_UNVACCINATE = 223;
-
-constexpr uint32_t SOUND_HEAP_FALLBACK = 204800;
+constexpr uint32_t FALLBACK_SOUND_HEAP = 204800;
 constexpr uint32_t MUSIC_BUFFER_SIZE = 49152;
 
 struct SoundState {
@@ -73,7 +45,9 @@ inline int32_t thing_sound_id(int thing) { return SOUND_THING_BASE + thing; }
 // Plays numbered effect n (0 to 241) under `owner` at a screen position (x
 // or y -1: no place, full volume in the middle); the slot, or null when
 // nothing plays.
-GaSampleSlot* play_sound_effect(int32_t owner, int effect, int x, int y);
+GaSampleSlot* play_sound_effect(int32_t owner, Sound effect, int x, int y);
+// Stops the sample of effect n that plays under `owner`.
+void stop_sound_effect(int32_t owner, Sound effect);
 // The volume and pan of a sound at screen column x on a screen `width`
 // wide: full volume at the middle, none at the edges.
 int sound_volume_at(int x, int width, int volume);
@@ -82,4 +56,4 @@ int sound_pan_at(int x, int width);
 void stop_all_samples();
 
 // A general sound effect, without a screen position.
-void play_world_sound(int effect);
+void play_world_sound(Sound effect);

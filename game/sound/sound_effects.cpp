@@ -1,4 +1,5 @@
 #include "game/sound/sound_effects.h"
+#include "game/world/sounds.h"
 
 #include <array>
 #include <cstddef>
@@ -64,20 +65,20 @@ constexpr SoundEffect row(int n)
             e.set = r.set;
         }
     }
-    if (n == SOUND_EFFECT_COUNT - 1) // the closing row
+    if (n == SOUND_EFFECTS - 1) // the closing row
         e = SoundEffect{-1, 0, EFFECT_NONE, 0, 0, 0, 0};
     return e;
 }
 
-constexpr std::array<SoundEffect, SOUND_EFFECT_COUNT> make_table()
+constexpr std::array<SoundEffect, SOUND_EFFECTS> make_table()
 {
-    std::array<SoundEffect, SOUND_EFFECT_COUNT> t{};
-    for (int n = 0; n < SOUND_EFFECT_COUNT; ++n)
+    std::array<SoundEffect, SOUND_EFFECTS> t{};
+    for (int n = 0; n < SOUND_EFFECTS; ++n)
         t[static_cast<std::size_t>(n)] = row(n);
     return t;
 }
 
-constexpr std::array<SoundEffect, SOUND_EFFECT_COUNT> TABLE = make_table();
+constexpr std::array<SoundEffect, SOUND_EFFECTS> TABLE = make_table();
 
 } // namespace
 

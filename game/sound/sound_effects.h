@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-constexpr int SOUND_EFFECT_COUNT = 242;
+#include "game/world/sounds.h"
 
 enum SoundEffectKind : uint8_t {
     EFFECT_NONE = 0,
@@ -35,7 +35,7 @@ struct SoundSet {
 constexpr int PITCH_SET_COUNT = 5;
 constexpr int SAMPLE_SET_COUNT = 7;
 
-// Row n of the table; n must be below SOUND_EFFECT_COUNT.
+// Row n of the table; n must be below SOUND_EFFECTS.
 const SoundEffect& sound_effect(int n);
 const SoundSet& pitch_set(int n);
 const SoundSet& sample_set(int n);

@@ -6,6 +6,7 @@
 #include "game/view/projection.h"
 #include "game/view/screen_layout.h"
 #include "game/view/world_view.h"
+#include "game/world/sounds.h"
 #include "game/world/things.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "game/world/anim_tables.h"
 #include "game/world/object_types.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "library/screen.h"
 #include "library/text.h"
 
@@ -101,7 +102,7 @@ void post_build_command(int code, int arg1, int arg2)
     ui_hooks().post_local_command(static_cast<uint8_t>(code), static_cast<uint16_t>(arg1), static_cast<uint16_t>(arg2));
 }
 
-void play_build_sound(int effect) { sound_hooks().play_world_sound(effect); }
+void play_build_sound(Sound effect) { sound_hooks().play_world_sound(effect); }
 
 int button_under_pointer(const Window* window, int first, int count)
 {

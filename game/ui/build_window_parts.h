@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "game/world/sounds.h"
+
 struct Window;
 struct Button;
 
@@ -35,7 +37,7 @@ const char* section_text(int section, int index);
 
 // The local player's command and a sound of the interface.
 void post_build_command(int code, int arg1, int arg2);
-void play_build_sound(int effect);
+void play_build_sound(Sound effect);
 
 // The button of the window under the pointer (from 1), 0 none.
 int button_under_pointer(const Window* window, int first, int count);

@@ -12,13 +12,12 @@
 #include "game/ui/window_tables.h"
 #include "game/world/interface_hooks.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "library/keyboard.h"
 #include "library/screen.h"
 
 namespace {
 
-constexpr int SOUND_YES = 65;
-constexpr int SOUND_NO = 66;
 constexpr uint8_t KEY_ESC = 1;
 constexpr int QUESTION_FONT = 1;
 
@@ -60,10 +59,10 @@ void confirm_box_click(Window* window, Button*)
             continue;
         if (number == no) {
             post(confirm_box_state().no);
-            sound_hooks().play_world_sound(SOUND_NO);
+            sound_hooks().play_world_sound(Sound::CLOSE);
         } else if (number == yes) {
             post(confirm_box_state().yes);
-            sound_hooks().play_world_sound(SOUND_YES);
+            sound_hooks().play_world_sound(Sound::CONFIRM);
         }
     }
 }

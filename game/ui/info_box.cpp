@@ -11,12 +11,12 @@
 #include "game/ui/ui_hooks.h"
 #include "game/world/interface_hooks.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "library/mouse.h"
 #include "library/screen.h"
 
 namespace {
 
-constexpr int SOUND_CLOSE = 65;
 // The most strings of an entry a box shows, its "." included.
 constexpr int BOX_STRINGS = 64;
 constexpr int FORMATTED_SIZE = 512;
@@ -99,7 +99,7 @@ void close_info_box()
     if (ui_hooks().tool_mode() != ACTION_INFO_BOX)
         return;
     interface_hooks().set_cursor_for_action(ACTION_NONE);
-    sound_hooks().play_world_sound(SOUND_CLOSE);
+    sound_hooks().play_world_sound(Sound::CONFIRM);
     const int number = t.info_number;
     if (t.info_kind == INFO_BOX_BRIEFING && number >= BRIEFING_CHAIN_FIRST && number < BRIEFING_CHAIN_LAST)
         show_info_box(INFO_BOX_BRIEFING, number + 1);

@@ -15,6 +15,7 @@
 #include "game/ui/window_system.h"
 #include "game/world/interface_hooks.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "game/world/staff_calls.h"
 #include "library/keyboard.h"
 #include "library/screen.h"
@@ -60,8 +61,6 @@ constexpr int QUESTION_SECTION = 34;
 constexpr int QUESTION_QUIT = 0;
 // Panel message 25 of section 2: the game was not saved.
 constexpr int MESSAGE_NOT_SAVED = 25;
-constexpr int SOUND_BOOKMARK = 218;
-constexpr int SOUND_REFUSED = 8;
 constexpr int DIALOG_RESEARCH = 3;
 constexpr int ROOM_KIND_RESEARCH = 28;
 constexpr uint16_t FREE_SCROLL_LAST = 16383;
@@ -162,12 +161,12 @@ bool function_key(uint8_t m, int key)
         return false;
     const int n = key - KEY_F1;
     if (m & KEY_MOD_ALT) {
-        sound_hooks().play_world_sound(SOUND_BOOKMARK);
+        sound_hooks().play_world_sound(Sound::BOOKMARK);
         ui_hooks().set_bookmark(n);
     } else if (m & KEY_MOD_CTRL) {
         ui_hooks().goto_bookmark(n);
     } else if (n == DIALOG_RESEARCH && list_head(local_player(), LIST_FIRST_ROOM + ROOM_KIND_RESEARCH) == 0) {
-        sound_hooks().play_world_sound(SOUND_REFUSED);
+        sound_hooks().play_world_sound(Sound::REFUSED);
     } else {
         post(CMD_OPEN_DIALOG, static_cast<uint16_t>(n));
     }

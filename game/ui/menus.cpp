@@ -19,14 +19,12 @@
 #include "game/ui/window_tables.h"
 #include "game/world/interface_hooks.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "library/screen.h"
 #include "library/text.h"
 
 namespace {
 
-constexpr int SOUND_REFUSED = 8;
-constexpr int SOUND_CHOSEN = 67;
-constexpr int SOUND_ROW = 68;
 constexpr int NORMAL_FONT = 1;
 constexpr int HIGHLIGHT_FONT = 2;
 constexpr int TICK_SPRITE = 10;
@@ -210,7 +208,7 @@ void set_preference(uint8_t offset, int value)
         *b = static_cast<uint8_t>(value);
 }
 
-void play(int effect) { sound_hooks().play_world_sound(effect); }
+void play(Sound effect) { sound_hooks().play_world_sound(effect); }
 
 void post(uint8_t code, uint16_t a1 = 0, uint16_t a2 = 0) { ui_hooks().post_local_command(code, a1, a2); }
 
@@ -496,7 +494,7 @@ void choose_menu_item(int m, int i)
         return;
     const MenuItem item = menu->items[i];
     if (menu_item_refused(item)) {
-        play(SOUND_REFUSED);
+        play(Sound::REFUSED);
         return;
     }
     if (uint8_t* b = flag_byte(item.toggled))
@@ -505,7 +503,7 @@ void choose_menu_item(int m, int i)
         handle_game_key(item.key_modifiers, item.key);
     s.chosen_value = item.value;
     s.chosen_item = static_cast<uint8_t>(i);
-    play(run_action(item, i) ? SOUND_CHOSEN : SOUND_REFUSED);
+    play(run_action(item, i) ? Sound::CLICK : Sound::REFUSED);
 }
 
 void menu_bar_mouse()
@@ -529,7 +527,7 @@ void menu_bar_mouse()
         const int title = menu_title_at(x);
         if (title && title != s.open_menu) {
             s.open_menu = static_cast<uint8_t>(title);
-            play(SOUND_ROW);
+            play(Sound::ROW_CHANGED);
         }
         return;
     }
@@ -661,7 +659,7 @@ void draw_list(int m)
             draw_sprite_clipped(tick, x + width - sprite_width(tick), iy + (h - sprite_height(tick)) / 2, clip);
     }
     if (hovered >= 0 && (s.hovered_menu != m || s.hovered_item != hovered))
-        play(SOUND_ROW);
+        play(Sound::ROW_CHANGED);
     if (hovered >= 0) {
         s.hovered_menu = static_cast<uint8_t>(m);
         s.hovered_item = static_cast<int8_t>(hovered);

@@ -15,6 +15,7 @@
 #include "game/world/level_map.h"
 #include "game/world/parcels.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "library/boxes.h"
 #include "library/datatable.h"
 #include "library/files.h"
@@ -44,7 +45,6 @@ constexpr int LOADING_HEIGHT = 480;
 constexpr uint8_t KEY_ESC = 1;
 constexpr uint8_t KEY_SPACE = 57;
 constexpr uint8_t KEY_RELEASED = 0x80;
-constexpr int SOUND_CLOSE = 66;
 constexpr int DIRTY_FRAMES = 3;
 constexpr int GAME_FONT = 1;
 constexpr const char* POINTER_SHEET = "qdata/spointer";
@@ -411,7 +411,7 @@ bool close_screen_on_key()
     if (k.last_scan_code != KEY_ESC && k.last_scan_code != KEY_SPACE)
         return false;
     k.last_scan_code = 0;
-    sound_hooks().play_world_sound(SOUND_CLOSE);
+    sound_hooks().play_world_sound(Sound::CLOSE);
     return true;
 }
 

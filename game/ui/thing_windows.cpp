@@ -7,13 +7,13 @@
 #include "game/ui/window_tables.h"
 #include "game/world/object_types.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "game/world/staff_calls.h"
 #include "game/world/things.h"
 #include "library/screen.h"
 
 namespace {
 
-constexpr int SOUND_NEXT_THING = 187;
 constexpr int REDRAW_FRAMES = 2;
 
 bool in_scroll_limits(const Thing& t) { return ui_hooks().cell_in_scroll_limits(t.x >> 8, t.y >> 8); }
@@ -153,7 +153,7 @@ void picture_area_mouse(const Window* window, int slot, int picture_rect, NextTh
         const uint16_t other = next(shown.thing);
         if (other != 0 && other != shown.thing) {
             shown.thing = other;
-            sound_hooks().play_world_sound(SOUND_NEXT_THING);
+            sound_hooks().play_world_sound(Sound::NEXT_THING);
         }
     }
     s.right_held = g.held_right;

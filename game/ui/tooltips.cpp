@@ -13,6 +13,7 @@
 #include "game/ui/window_tables.h"
 #include "game/world/interface_hooks.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "library/boxes.h"
 #include "library/mouse.h"
 #include "library/screen.h"
@@ -31,7 +32,6 @@ constexpr int LINE_STEP = 4;
 constexpr int SHADOW = 12;
 constexpr int DIRTY_COUNT = 3;
 constexpr uint8_t BOX_COLOUR = 171;
-constexpr int SOUND_CLOSE_HOVER = 68;
 // The pull-down menu sheet's pieces of the information box.
 constexpr int PIECE_TOP_LEFT = 11;
 constexpr int PIECE_TOP = 12;
@@ -158,7 +158,7 @@ void draw_close_button(TooltipState& t)
     const bool over = s.pointer_x >= x && s.pointer_x < x + sprite_width(close) && s.pointer_y >= y &&
                       s.pointer_y < y + sprite_height(close);
     if (over && !t.close_hover)
-        sound_hooks().play_world_sound(SOUND_CLOSE_HOVER);
+        sound_hooks().play_world_sound(Sound::ROW_CHANGED);
     t.close_hover = over;
     draw_sprite_clipped(over ? menu_sprite(PIECE_CLOSE_LIT) : close, x, y, screen_rect());
     t.close_x = static_cast<int16_t>(x);

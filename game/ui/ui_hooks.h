@@ -16,6 +16,8 @@
 #pragma once
 #include <cstdint>
 
+#include "game/world/sounds.h"
+
 struct GaSprite;
 
 // What the jukebox reads of the music (the sound front end's MusicState).
@@ -241,7 +243,7 @@ struct UiHooks {
     // game/shell/ui_seams.cpp fills these. Frames run (default 0).
     uint32_t (*frame_count)() = [] { return uint32_t{0}; };
     // Sound effect n stopped on the owner's channel.
-    void (*stop_channel_sound)(int owner, int effect) = [](int, int) {};
+    void (*stop_channel_sound)(int owner, Sound effect) = [](int, Sound) {};
     // The current view centred on the tile; when its scroll position then
     // lies outside the map's scroll limits the old one is put back and the
     // answer is false (the default: nothing moves, false).

@@ -4,6 +4,7 @@
 #include "game/sim/sim_state.h"
 #include "game/view/projection.h"
 #include "game/view/world_view.h"
+#include "game/world/sounds.h"
 #include "library/sound.h"
 
 namespace {
@@ -55,7 +56,7 @@ void earthquake_shake(int strength, int divisor)
         }
     }
     q.quake_amplitude = static_cast<int8_t>(amplitude);
-    GaSoundStopSampleLooping(QUAKE_SOUND_CHANNEL, QUAKE_SOUND);
+    GaSoundStopSampleLooping(SOUND_CROWD, number_of(Sound::QUAKE));
     q.last_quake_strength = q.quake_strength;
     q.quake_strength = 0;
     view_state().quake_phase = 0;

@@ -7,9 +7,6 @@
 #pragma once
 #include <cstdint>
 
-constexpr int QUAKE_SOUND_CHANNEL = 12;
-constexpr int QUAKE_SOUND = 72;
-
 // One tick of the quake in progress.
 void earthquake_shake(int strength, int divisor);
 // Moves view 0's scroll by (dx, dy) unless that leaves the map.

@@ -31,7 +31,7 @@ void play_general_frame_sound(uint32_t frame, int x, int y)
     if (!f || !f->sound || !tick_fired())
         return;
     const GaScreen& s = ga_screen();
-    view_hooks().play_sound(f->sound, s.window_x + x, s.window_y + y);
+    view_hooks().play_sound(Sound{f->sound}, s.window_x + x, s.window_y + y);
 }
 
 // Draws every element through `draw(sprite, x, y)` with the element's draw
@@ -277,10 +277,10 @@ void play_thing_frame_sound(uint16_t thing, uint32_t frame, int x, int y)
         return;
     uint8_t& last = thing_sound_state().last_sound[thing];
     const ViewHooks& h = view_hooks();
-    const bool repeats = h.sound_repeats(f->sound);
+    const bool repeats = h.sound_repeats(Sound{f->sound});
     if (f->sound && (repeats || last != f->sound)) {
         const GaScreen& s = ga_screen();
-        h.play_thing_sound(thing, f->sound, s.window_x + x, s.window_y + y);
+        h.play_thing_sound(thing, Sound{f->sound}, s.window_x + x, s.window_y + y);
     }
     last = f->sound;
 }

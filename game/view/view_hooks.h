@@ -16,6 +16,8 @@
 #pragma once
 #include <cstdint>
 
+#include "game/world/sounds.h"
+
 struct ViewHooks {
     // Sets screen mode 13 or 1; false when the display refuses it (the
     // default).
@@ -48,13 +50,13 @@ struct ViewHooks {
 
     // The game's sound: effect n under the general owner, or under a
     // thing's own sound id, placed at a screen point.
-    void (*play_sound)(int effect, int x, int y) = [](int, int, int) {};
+    void (*play_sound)(Sound effect, int x, int y) = [](Sound, int, int) {};
     // The general owner's sample of effect n stopped.
-    void (*stop_sound)(int effect) = [](int) {};
-    void (*play_thing_sound)(int thing, int effect, int x, int y) = [](int, int, int, int) {};
+    void (*stop_sound)(Sound effect) = [](Sound) {};
+    void (*play_thing_sound)(int thing, Sound effect, int x, int y) = [](int, Sound, int, int) {};
     // The sound table says the effect's sound plays on every frame of an
     // animation that shows it, not only when it changes (default: no).
-    bool (*sound_repeats)(int effect) = [](int) { return false; };
+    bool (*sound_repeats)(Sound effect) = [](Sound) { return false; };
     // The redraw-all flag: the main view's floor and walls are drawn whole
     // while it is set (default: never); the view clears it once it has.
     bool (*full_redraw_pending)() = [] { return false; };

@@ -26,6 +26,7 @@
 #include "game/world/room_edit.h"
 #include "game/world/rooms.h"
 #include "game/world/routing.h"
+#include "game/world/sounds.h"
 #include "game/world/status_icons.h"
 #include "game/world/things.h"
 #include "library/screen.h"
@@ -49,13 +50,6 @@ constexpr int TOOL_VACCINATE = 15;
 constexpr int TOOL_SEND_TO_ROOM = 18;
 constexpr int TOOL_INFO_BOX = ACTION_INFO_BOX;
 
-constexpr int SOUND_QUEUE_SHOWN = 1;
-constexpr int SOUND_PICK_UP = 153;
-constexpr int SOUND_REFUSED = 8;
-constexpr int SOUND_TURNED = 34;
-constexpr int SOUND_CLICK = 67;
-constexpr int SOUND_SHOW_PATIENT = 187;
-constexpr int SOUND_COUNTDOWN_RESET = 217;
 
 // A carried staff member is drawn toward this red (of the palette's alarm
 // colours) where he may not be put down.
@@ -379,7 +373,7 @@ void show_patient(uint16_t patient)
         return;
     centre_view_on_tile(MAIN_VIEW, t->x >> 8, t->y >> 8);
     view_hooks().request_full_redraw();
-    view_hooks().play_sound(SOUND_SHOW_PATIENT, -1, -1);
+    view_hooks().play_sound(Sound::NEXT_THING, -1, -1);
 }
 
 // A left press on the icons in tool mode 0; true when one took it.
@@ -392,12 +386,12 @@ bool click_view_icons()
         show_patient(view_mouse_state().emergency_shown);
     } else if (icon == VIEW_ICON_CLOCK && run.coverup) {
         interface_hooks().set_cursor_for_action(TOOL_VACCINATE);
-        h.play_sound(SOUND_CLICK, -1, -1);
+        h.play_sound(Sound::CLICK, -1, -1);
     } else if (icon == VIEW_ICON_COVER_UP && run.coverup) {
         show_patient(view_mouse_state().epidemic_shown);
     } else if (icon == VIEW_ICON_CLOCK && run.countdown) {
         post(CMD_RESET_COUNTDOWN);
-        h.play_sound(SOUND_COUNTDOWN_RESET, -1, -1);
+        h.play_sound(Sound::FANFARE, -1, -1);
     } else {
         return false;
     }
@@ -426,10 +420,10 @@ bool right_click_view_icons()
     if (const uint16_t next = h.next_visible_patient(*shown, mask)) {
         *shown = next;
         post(CMD_OPEN_THING_WINDOW, next);
-        h.play_sound(SOUND_SHOW_PATIENT, -1, -1);
+        h.play_sound(Sound::NEXT_THING, -1, -1);
     } else {
         post(CMD_CLOSE_THING_WINDOW, 1);
-        h.play_sound(SOUND_REFUSED, -1, -1);
+        h.play_sound(Sound::REFUSED, -1, -1);
     }
     return true;
 }
@@ -591,7 +585,7 @@ void right_click_world()
                     post(CMD_PICK_UP_OBJECT, object, 1);
             } else if (m.context == CONTEXT_THING && owned_by_local(t) && t->kind == THING_STAFF) {
                 post(CMD_PICK_UP_STAFF, m.action_thing);
-                h.play_sound(SOUND_PICK_UP, -1, -1);
+                h.play_sound(Sound::PICK_UP_STAFF, -1, -1);
             } else if (const uint16_t object = object_to_move()) {
                 room_edit_state().picked_thing = object;
                 post(CMD_PICK_UP_OBJECT, object, 0);
@@ -610,7 +604,7 @@ void right_click_world()
         // A wall object's side follows the pointer; any other turns to its
         // next orientation.
         if (placement_state().place_mode != PLACE_ON_WALL && set_placement_orientation(-1))
-            h.play_sound(SOUND_TURNED, -1, -1);
+            h.play_sound(Sound::TURNED, -1, -1);
         uint16_t cell = 0;
         uint8_t kind = 0;
         uint8_t orientation = 0;
@@ -921,7 +915,7 @@ void show_room_queue_icons(uint16_t room)
     ViewMouseState& m = view_mouse_state();
     const uint32_t frame = view_state().frame_counter;
     if (room != m.queue_icon_room || m.queue_icon_frame + 1 != frame)
-        view_hooks().play_sound(SOUND_QUEUE_SHOWN, -1, -1);
+        view_hooks().play_sound(Sound::QUEUE_SHOWN, -1, -1);
     m.queue_icon_room = room;
     m.queue_icon_frame = frame;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/view/view_hooks.h"
+#include "game/world/sounds.h"
 #include "library/screen.h"
 #include "library/text.h"
 
@@ -39,7 +40,7 @@ bool bit_still_growing(const ZoomBoxState& z, int slot)
     return false;
 }
 
-void sound(uint8_t& playing, bool wanted, int effect)
+void sound(uint8_t& playing, bool wanted, Sound effect)
 {
     if (wanted && !playing)
         view_hooks().play_sound(effect, -1, -1);
@@ -211,8 +212,8 @@ bool run_zoom_boxes()
             draw_zoom_box(i);
         }
     }
-    sound(z.growing_sound, growing, ZOOM_GROW_EFFECT);
-    sound(z.shrinking_sound, shrinking, ZOOM_SHRINK_EFFECT);
+    sound(z.growing_sound, growing, Sound::ZOOM_GROW);
+    sound(z.shrinking_sound, shrinking, Sound::ZOOM_SHRINK);
     return moved;
 }
 

@@ -11,9 +11,6 @@
 
 constexpr int ZOOM_LIST_COUNT = 32;
 constexpr int ZOOM_BOX_SLOTS = 46;
-// Effects that sound while boxes grow and shrink.
-constexpr int ZOOM_GROW_EFFECT = 156;
-constexpr int ZOOM_SHRINK_EFFECT = 158;
 
 // One panel of a screen's list; a row with x2 = 0 ends the list.
 struct ZoomItem {

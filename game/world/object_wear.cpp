@@ -15,6 +15,7 @@
 #include "game/world/rooms.h"
 #include "game/world/simulation_hooks.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "game/world/status_icons.h"
 #include "game/world/things.h"
 
@@ -95,7 +96,7 @@ int check_object_wear(uint16_t thing)
                     first_showing = i;
             }
         if (worn_to(*t, WEAR_SOUND_PERCENT) && showing > 0) {
-            sound_hooks().play_world_sound(SOUND_WORN_MACHINE);
+            sound_hooks().play_world_sound(Sound::WORN_MACHINE);
             if (worn_to(*t, WEAR_SMOKE_PERCENT)) {
                 for (int i = 0; i < SMOKE_PUFFS; ++i)
                     show_smoke(*t, i);
@@ -126,7 +127,7 @@ void replace_worn_object(uint16_t thing)
     const int32_t price = own.price;
     if (owner->balance < price || owner->balance <= 0) {
         if (local)
-            sound_hooks().play_world_sound(SOUND_CANNOT_REPLACE);
+            sound_hooks().play_world_sound(Sound::CLOSE);
         return;
     }
     simulation_hooks().book_transaction(MONEY_REPLACEMENT, -price, 0, t->owner);
@@ -147,5 +148,5 @@ void replace_worn_object(uint16_t thing)
     remove_job(owner->repair_jobs, thing);
     clear_status_icon(thing, ICON_REPAIR);
     if (local)
-        sound_hooks().play_world_sound(SOUND_REPLACED);
+        sound_hooks().play_world_sound(Sound::CLICK);
 }

@@ -11,9 +11,6 @@ constexpr int WEAR_WARNING_PERCENT = 75;
 constexpr int WEAR_SOUND_PERCENT = 85;
 constexpr int WEAR_SMOKE_PERCENT = 95;
 constexpr int WEAR_WARNING_ANNOUNCEMENT = 76; // + the object kind
-constexpr int SOUND_WORN_MACHINE = 208;
-constexpr int SOUND_REPLACED = 67;
-constexpr int SOUND_CANNOT_REPLACE = 66;
 
 // One use of the machine a diagnosis or treatment row needs, in the room
 // at the cell; nothing when the room has none or the kind never wears.

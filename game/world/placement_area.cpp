@@ -8,10 +8,10 @@
 #include "game/world/object_types.h"
 #include "game/world/rooms.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 
 namespace {
 
-constexpr int SOUND_TURN_TO_WALL = 34;
 
 // The sides of a room's walls, in the order the wall-placement table
 // gives their orientations.
@@ -140,7 +140,7 @@ uint16_t choose_wall_side(uint16_t cell, int kind)
 
     const int orientation = table.orientation[side];
     if (orientation != s.place_orientation)
-        sound_hooks().play_world_sound(SOUND_TURN_TO_WALL);
+        sound_hooks().play_world_sound(Sound::TURNED);
     s.place_orientation = static_cast<uint8_t>(orientation);
 
     const Extent e = kind_extent(kind, orientation);

@@ -8,6 +8,7 @@
 #include "game/world/scripts.h"
 #include "game/world/simulation_hooks.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "game/world/status_icons.h"
 #include "game/world/things.h"
 #include "game/world/treatable_diseases.h"
@@ -17,7 +18,6 @@ namespace {
 constexpr uint8_t STATE_WALK_TO_QUEUE = 36;
 constexpr uint8_t STATE_STAFF_LEAVE_ROOM = 54;
 constexpr uint8_t ROOM_CLOSED_BIT = 0x80;
-constexpr int SOUND_QUEUE_HIGHLIGHT = 10;
 
 QueueHighlightState highlight;
 
@@ -326,7 +326,7 @@ void highlight_room_queue(uint16_t room, uint32_t frame)
         index = t->patient.queue_next;
     }
     if (!(highlight.room == room && frame == highlight.frame + 1))
-        sound_hooks().play_world_sound(SOUND_QUEUE_HIGHLIGHT);
+        sound_hooks().play_world_sound(Sound::ATTENTION);
     highlight.room = room;
     highlight.frame = frame;
 }

@@ -9,17 +9,18 @@
 // sound_hooks().name(...), define the function in game/sound/ and install it
 // in game/shell/hooks.cpp.
 #pragma once
+#include "game/world/sounds.h"
 
 struct SoundHooks {
     // A general sound effect, without a screen position
     // (game/sound/sound.h).
-    void (*play_world_sound)(int effect) = [](int) {};
+    void (*play_world_sound)(Sound effect) = [](Sound) {};
     // Queues announcement n for the local player (game/sound/announcer.h).
     void (*queue_announcement)(int n) = [](int) {};
     // Sound effect n of an owner (a thing for its own sounds), panned and
     // attenuated by the screen position (x, y); (-1, -1) is the centre
     // (game/sound/sound.h).
-    void (*play_sound_effect)(int owner, int effect, int x, int y) = [](int, int, int, int) {};
+    void (*play_sound_effect)(int owner, Sound effect, int x, int y) = [](int, Sound, int, int) {};
     // The music stops (game/sound/music.h).
     void (*stop_music)() = [] {};
     // The emergency's loop stops (game/sound/ambient_sound.h).

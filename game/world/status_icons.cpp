@@ -4,6 +4,7 @@
 
 #include "game/world/anim_tables.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "game/world/things.h"
 
 namespace {
@@ -95,7 +96,7 @@ void restart_status_icon(int thing)
         return;
     IconAttention& attention = icon_attention();
     if (!attention_on(*t, thing)) {
-        sound_hooks().play_world_sound(SOUND_ICON_ATTENTION);
+        sound_hooks().play_world_sound(Sound::ATTENTION);
         attention = IconAttention{static_cast<uint16_t>(thing), static_cast<int8_t>(-t->icon), row->duration,
                                   first_frame(*row), 0};
     } else if (!attention.spent && row->animation != 0 && row->mode == ICON_ARMED) {

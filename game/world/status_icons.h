@@ -42,8 +42,6 @@ constexpr int ICON_THIRSTY = 12;
 constexpr int ICON_EPIDEMIC = 13;
 constexpr int ICON_WAITING_FOR_PLAYER = 27;
 constexpr int ICON_REPAIR = 28;
-// The sound of an armed icon that gets the pointer's attention.
-constexpr int SOUND_ICON_ATTENTION = 10;
 
 // Row `icon`, or null outside 0..28.
 const StatusIcon* status_icon(int icon);

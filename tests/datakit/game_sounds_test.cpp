@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 
 #include "game/sound/sound_effects.h"
+#include "game/world/sounds.h"
 #include "platform/wave.h"
 #include "platform/xmidi.h"
 #include "tests/shell/sound_fixture.h"
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 std::set<int> samples_played()
 {
     std::set<int> out;
-    for (int n = 0; n < SOUND_EFFECT_COUNT; ++n) {
+    for (int n = 0; n < SOUND_EFFECTS; ++n) {
         const SoundEffect& e = sound_effect(n);
         if (e.kind == EFFECT_SAMPLE_SET) {
             const SoundSet& set = sample_set(e.set);
@@ -77,7 +78,7 @@ TEST(GameSounds, EverySampleTheGamePlaysIsAShortAudibleWave)
 TEST(GameSounds, LoopsRunIntoTheirOwnStartWithoutAJump)
 {
     std::vector<int> loops = {CROWD_LOOP_SAMPLE, EMERGENCY_LOOP_SAMPLE, QUAKE_LOOP_SAMPLE};
-    for (int n = 0; n < SOUND_EFFECT_COUNT; ++n)
+    for (int n = 0; n < SOUND_EFFECTS; ++n)
         if (sound_effect(n).loop == -1)
             loops.push_back(sound_effect(n).sample);
     for (int n : loops) {
@@ -138,14 +139,14 @@ TEST_F(GeneratedSoundTest, TheGeneratedDataSetStartsTheGamesSound)
     EXPECT_EQ(sample_bank().ready, 1);
     EXPECT_EQ(sample_bank().count, static_cast<uint32_t>(datakit::GAME_SAMPLE_ROWS));
     EXPECT_EQ(player_details().music_on, 1);
-    for (int n = 0; n < SOUND_EFFECT_COUNT; ++n) {
+    for (int n = 0; n < SOUND_EFFECTS; ++n) {
         const SoundEffect& e = sound_effect(n);
         const bool plays =
             (e.kind == EFFECT_PLAY && e.sample != 0) || e.kind == EFFECT_SAMPLE_SET || e.kind == EFFECT_PITCH_RANGE;
         // As between frames: what has stopped gives its block up.
         GaSoundStopAllSamples();
         relock_pool_blocks();
-        EXPECT_EQ(play_sound_effect(SOUND_GENERAL, n, -1, -1) != nullptr, plays) << n;
+        EXPECT_EQ(play_sound_effect(SOUND_GENERAL, static_cast<Sound>(n), -1, -1) != nullptr, plays) << n;
     }
     for (int n = 0; n < ANNOUNCEMENT_COUNT; ++n) {
         if (!announcement(n).offset)

@@ -19,6 +19,7 @@
 #include "game/world/cell_markers.h"
 #include "game/world/object_data.h"
 #include "game/world/person_animations.h"
+#include "game/world/sounds.h"
 #include "game/world/status_icons.h"
 #include "tools/datakit/binary_file.h"
 #include "tools/datakit/data_set.h"
@@ -173,7 +174,7 @@ TEST_F(WorldArtTest, TheMachineSparkleSoundsOnItsFirstFrameOnly)
         for (int i = 0; i < 6; ++i) {
             const std::vector<size_t> chain = t->cycle(static_cast<size_t>(datakit::MACHINE_SPARKLE_ANIMATION + i));
             ASSERT_GT(chain.size(), 1u);
-            EXPECT_EQ(t->frame(chain.front()).sound, datakit::MACHINE_SPARKLE_SOUND);
+            EXPECT_EQ(t->frame(chain.front()).sound, Sound::MACHINE_SPARKLE);
             for (size_t k = 1; k < chain.size(); ++k)
                 EXPECT_EQ(t->frame(chain[k]).sound, 0) << "frame " << k;
         }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/sound/thing_sounds.h"
+#include "game/world/sounds.h"
 #include "game/world/things.h"
 #include "tests/shell/sound_fixture.h"
 
@@ -120,7 +121,7 @@ TEST_F(AmbientTest, AThingsSoundFollowsItsPlaceOnTheScreen)
         int volume, pan;
     } cases[] = {{320, 240, 100, 63}, {160, 100, 50, 31}, {639, 479, 0, 126}, {480, 1, 50, 95}};
     for (const auto& c : cases) {
-        GaSampleSlot* s = play_sound_effect(thing_sound_id(thing), 20, -1, -1);
+        GaSampleSlot* s = play_sound_effect(thing_sound_id(thing), static_cast<Sound>(20), -1, -1);
         ASSERT_NE(s, nullptr);
         place_thing_sound(*s, c.x, c.y);
         EXPECT_EQ(s->volume, c.volume) << c.x;
@@ -130,7 +131,7 @@ TEST_F(AmbientTest, AThingsSoundFollowsItsPlaceOnTheScreen)
     }
     // On the edge or beyond, the sound stops.
     for (const auto& [x, y] : {std::pair{0, 100}, {640, 100}, {100, 0}, {100, 480}, {-5, 100}}) {
-        GaSampleSlot* s = play_sound_effect(thing_sound_id(thing), 20, -1, -1);
+        GaSampleSlot* s = play_sound_effect(thing_sound_id(thing), static_cast<Sound>(20), -1, -1);
         ASSERT_NE(s, nullptr);
         place_thing_sound(*s, x, y);
         EXPECT_EQ(slot_of(thing_sound_id(thing), 20), nullptr) << x << ", " << y;
@@ -141,11 +142,11 @@ TEST_F(AmbientTest, SoundsOfIdsThatNameNoThingStopWhileChannelsPlayOn)
 {
     const int thing = allocate_thing(RESERVE_OBJECT);
     ASSERT_NE(thing, 0);
-    ASSERT_NE(play_sound_effect(SOUND_GENERAL, 20, -1, -1), nullptr);
-    ASSERT_NE(play_sound_effect(SOUND_LAST_CHANNEL, 21, -1, -1), nullptr);
-    ASSERT_NE(play_sound_effect(thing_sound_id(MAX_THINGS), 22, -1, -1), nullptr); // beyond the table
-    ASSERT_NE(play_sound_effect(thing_sound_id(thing), 23, -1, -1), nullptr);      // a free record
-    ASSERT_NE(play_sound_effect(SOUND_LAST_CHANNEL + 1, 24, -1, -1), nullptr);     // below the things
+    ASSERT_NE(play_sound_effect(SOUND_GENERAL, static_cast<Sound>(20), -1, -1), nullptr);
+    ASSERT_NE(play_sound_effect(SOUND_LAST_CHANNEL, static_cast<Sound>(21), -1, -1), nullptr);
+    ASSERT_NE(play_sound_effect(thing_sound_id(MAX_THINGS), static_cast<Sound>(22), -1, -1), nullptr); // beyond the table
+    ASSERT_NE(play_sound_effect(thing_sound_id(thing), static_cast<Sound>(23), -1, -1), nullptr);      // a free record
+    ASSERT_NE(play_sound_effect(SOUND_LAST_CHANNEL + 1, static_cast<Sound>(24), -1, -1), nullptr);     // below the things
     update_thing_sounds();
     EXPECT_NE(slot_of(SOUND_GENERAL, 20), nullptr);
     EXPECT_NE(slot_of(SOUND_LAST_CHANNEL, 21), nullptr);

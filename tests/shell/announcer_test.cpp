@@ -3,6 +3,7 @@
 // silence.
 #include <gtest/gtest.h>
 
+#include "game/world/sounds.h"
 #include "tests/shell/sound_fixture.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/world/sounds.h"
 #include "library/clock.h"
 #include "library/files.h"
 #include "platform/midi_synth.h"
@@ -158,7 +159,7 @@ TEST_F(MusicTest, AMissingListSwitchesMusicOffButNotTheSoundEffects)
     EXPECT_EQ(music_state().music_wanted, 0);
     EXPECT_EQ(sample_bank().ready, 1);
     EXPECT_EQ(player_details().sound_on, 1);
-    EXPECT_NE(play_sound_effect(SOUND_GENERAL, 1, -1, -1), nullptr);
+    EXPECT_NE(play_sound_effect(SOUND_GENERAL, static_cast<Sound>(1), -1, -1), nullptr);
     play_music_track(0);
     EXPECT_NE(status(), AIL_SEQUENCE_PLAYING);
 }

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "game/sound/sound_effects.h"
+#include "game/world/sounds.h"
 #include "tests/shell/sound_fixture.h"
 
 namespace {
@@ -87,14 +88,14 @@ TEST_F(SoundStartTest, WithoutADigitalDriverTheFallbackBankStillMakesThePool)
     put_bank({}, "Sound/data/minheap.dat");
     ASSERT_EQ(init_sound(), 0);
     EXPECT_EQ(sample_bank().ready, 0);
-    EXPECT_EQ(sound_state().heap_size, SOUND_HEAP_FALLBACK);
+    EXPECT_EQ(sound_state().heap_size, FALLBACK_SOUND_HEAP);
     EXPECT_NE(shared_pool().pool.base, nullptr);
     EXPECT_NE(pool_alloc(shared_pool().pool, 100000, POOL_OWNER_SCREEN), nullptr);
     EXPECT_EQ(player_details().sound_on, 0);
     EXPECT_EQ(player_details().announcements_on, 0);
     // Music stays: its driver is there.
     EXPECT_EQ(player_details().music_on, 1);
-    EXPECT_EQ(play_sound_effect(SOUND_GENERAL, 1, -1, -1), nullptr);
+    EXPECT_EQ(play_sound_effect(SOUND_GENERAL, static_cast<Sound>(1), -1, -1), nullptr);
 }
 
 TEST_F(SoundStartTest, NoHeapAtAllIsReasonFiveWithCodeOne)
@@ -123,7 +124,7 @@ TEST_F(SoundStartTest, ShutDownGivesTheHeapBack)
     EXPECT_EQ(ga_memory_state().heap.allocated_count, before);
     EXPECT_EQ(sample_bank().file, -1);
     EXPECT_EQ(GaSoundIsSoundInstalled(), 0);
-    EXPECT_EQ(play_sound_effect(SOUND_GENERAL, 1, -1, -1), nullptr);
+    EXPECT_EQ(play_sound_effect(SOUND_GENERAL, static_cast<Sound>(1), -1, -1), nullptr);
 }
 
 // --- effects -------------------------------------------------------------------------
@@ -139,14 +140,14 @@ struct SoundEffectTest : GameSoundTest {
 
 TEST_F(SoundEffectTest, AnEffectPlaysItsRowsSampleOnTheCallersChannel)
 {
-    GaSampleSlot* s = play_sound_effect(SOUND_GENERAL, 7, -1, -1);
+    GaSampleSlot* s = play_sound_effect(SOUND_GENERAL, static_cast<Sound>(7), -1, -1);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->sound_id, SOUND_GENERAL);
     EXPECT_EQ(s->sample_number, 7);
     EXPECT_EQ(s->pitch, 100);
     EXPECT_EQ(s->volume, player_details().second_volume);
-    for (int n : {-1, 0, 241, 242, 1000})
-        EXPECT_EQ(play_sound_effect(SOUND_GENERAL, n, -1, -1), nullptr) << n;
+    for (int n : {0, 241, 242, 255})
+        EXPECT_EQ(play_sound_effect(SOUND_GENERAL, static_cast<Sound>(n), -1, -1), nullptr) << n;
 }
 
 TEST_F(SoundEffectTest, PanAndVolumeFollowTheColumnOnTheScreen)
@@ -160,7 +161,7 @@ TEST_F(SoundEffectTest, PanAndVolumeFollowTheColumnOnTheScreen)
     };
     for (const auto& c : cases) {
         GaSoundStopAllSamples();
-        GaSampleSlot* s = play_sound_effect(SOUND_GENERAL, 20, c.x, c.y);
+        GaSampleSlot* s = play_sound_effect(SOUND_GENERAL, static_cast<Sound>(20), c.x, c.y);
         ASSERT_NE(s, nullptr) << c.x;
         EXPECT_EQ(s->volume, c.volume) << c.x << ", " << c.y;
         EXPECT_EQ(s->pan, c.pan) << c.x << ", " << c.y;
@@ -169,10 +170,10 @@ TEST_F(SoundEffectTest, PanAndVolumeFollowTheColumnOnTheScreen)
 
 TEST_F(SoundEffectTest, AStopEffectEndsTheLoopItNames)
 {
-    ASSERT_NE(play_sound_effect(SOUND_GENERAL, 216, -1, -1), nullptr);
+    ASSERT_NE(play_sound_effect(SOUND_GENERAL, static_cast<Sound>(216), -1, -1), nullptr);
     wait_ms(1000); // the loop outlasts its 300 ms
     EXPECT_NE(slot_of(SOUND_GENERAL, 216), nullptr);
-    EXPECT_EQ(play_sound_effect(SOUND_GENERAL, 232, -1, -1), nullptr);
+    EXPECT_EQ(play_sound_effect(SOUND_GENERAL, static_cast<Sound>(232), -1, -1), nullptr);
     EXPECT_EQ(slot_of(SOUND_GENERAL, 216), nullptr);
 }
 
@@ -184,10 +185,10 @@ TEST_F(SoundEffectTest, SetsAreDrawnFromThePresentationStreamAlone)
         const uint32_t world = random_state().main_seed;
         const uint32_t second = random_state().second_seed;
         GaSoundStopAllSamples();
-        GaSampleSlot* a = play_sound_effect(SOUND_GENERAL, 176, -1, -1);
+        GaSampleSlot* a = play_sound_effect(SOUND_GENERAL, static_cast<Sound>(176), -1, -1);
         ASSERT_NE(a, nullptr);
         samples.insert(a->sample_number);
-        GaSampleSlot* b = play_sound_effect(SOUND_GENERAL, 234, -1, -1);
+        GaSampleSlot* b = play_sound_effect(SOUND_GENERAL, static_cast<Sound>(234), -1, -1);
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->sample_number, 35);
         pitches.insert(b->pitch);
@@ -203,9 +204,9 @@ TEST_F(SoundEffectTest, SetsAreDrawnFromThePresentationStreamAlone)
 TEST_F(SoundEffectTest, NoEffectChangesTheWorldsRandomSeed)
 {
     random_state().main_seed = 123456;
-    for (int n = 0; n < SOUND_EFFECT_COUNT; ++n) {
-        play_sound_effect(SOUND_GENERAL, n, n, 100);
-        play_sound_effect(n + 15, n, -1, -1);
+    for (int n = 0; n < SOUND_EFFECTS; ++n) {
+        play_sound_effect(SOUND_GENERAL, static_cast<Sound>(n), n, 100);
+        play_sound_effect(n + 15, static_cast<Sound>(n), -1, -1);
     }
     EXPECT_EQ(random_state().main_seed, 123456u);
 }
@@ -213,10 +214,10 @@ TEST_F(SoundEffectTest, NoEffectChangesTheWorldsRandomSeed)
 TEST_F(SoundEffectTest, NothingPlaysWithTheSwitchOffOrTheBankNotReady)
 {
     player_details().sound_on = 0;
-    EXPECT_EQ(play_sound_effect(SOUND_GENERAL, 7, -1, -1), nullptr);
+    EXPECT_EQ(play_sound_effect(SOUND_GENERAL, static_cast<Sound>(7), -1, -1), nullptr);
     player_details().sound_on = 1;
     sample_bank().ready = 0;
-    EXPECT_EQ(play_sound_effect(SOUND_GENERAL, 7, -1, -1), nullptr);
+    EXPECT_EQ(play_sound_effect(SOUND_GENERAL, static_cast<Sound>(7), -1, -1), nullptr);
     EXPECT_EQ(playing_count(), 0);
 }
 

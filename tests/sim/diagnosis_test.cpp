@@ -18,6 +18,7 @@
 #include "game/sim/treatment.h"
 #include "game/world/player_calls.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "game/world/staff_calls.h"
 #include "game/world/status_icons.h"
 #include "game/world/things.h"
@@ -311,13 +312,13 @@ TEST_F(DiagnosisTest, EachOutcomeKindTakesItsStepChargeAndFlags)
         bool quoted; // the next step's charge is due afterwards, else nothing
         uint8_t flags_after;
         int health_after;
-        std::vector<int> sounds;
+        std::vector<Sound> sounds;
     };
     const Case cases[] = {
         {45, 0, 0, 0, 0, false, 0, 500, {}},                                             // kind 0: home
         {36, 0, 0, 0, 1, true, 0, 500, {}},                                              // kind 1: back to the GP
-        {16, 0, 0, 0, 0, false, DIAGNOSIS_CURED, 1000, {SOUND_PATIENT_CURED}},           // kind 2: cured
-        {16, 0, DIAGNOSIS_WRONG, 0, 0, false, DIAGNOSIS_WRONG, 0, {SOUND_PATIENT_DIES}}, // kind 2, wrong
+        {16, 0, 0, 0, 0, false, DIAGNOSIS_CURED, 1000, {Sound::GOOD_NEWS}},           // kind 2: cured
+        {16, 0, DIAGNOSIS_WRONG, 0, 0, false, DIAGNOSIS_WRONG, 0, {Sound::PATIENT_DIES}}, // kind 2, wrong
         {1, 0, 0, 1000, 16, true, 0, 500, {}},                                           // kind 4: diagnosed
         {42, 16, 0, 0, 16, true, 0, 500, {}},                                            // kind 5: deferred step
         {42, 0, 0, 0, 1, true, 0, 500, {}},                                              // kind 5: back to the GP

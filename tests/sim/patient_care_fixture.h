@@ -10,7 +10,7 @@
 #include "tests/sim/hospital_fixture.h"
 
 struct PatientCareTest : HospitalTest {
-    static inline std::vector<int> sounds;
+    static inline std::vector<Sound> sounds;
 
     void SetUp() override
     {
@@ -18,7 +18,7 @@ struct PatientCareTest : HospitalTest {
         level_tables_reset();
         game_clock().tick = 1000;
         sounds.clear();
-        sound_hooks().play_world_sound = [](int effect) { sounds.push_back(effect); };
+        sound_hooks().play_world_sound = [](Sound effect) { sounds.push_back(effect); };
     }
     void TearDown() override
     {

@@ -15,6 +15,7 @@
 #include "game/sim/staff.h"
 #include "game/sim/treatment.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "game/world/status_icons.h"
 #include "game/world/things.h"
 #include "tests/sim/patient_care_fixture.h"
@@ -150,18 +151,18 @@ TEST_F(TreatmentTest, ACureAttemptCuresByTheChanceAndFailsWithTheLossOfHealth)
         int health;
         int health_after;
         int step_after;
-        std::vector<int> sounds;
+        std::vector<Sound> sounds;
     };
     l.expertise[20].critical = 1;
     const Case cases[] = {
-        {16, 100, true, 0, 0, 300, 1000, 0, {SOUND_PATIENT_CURED}},
-        {16, 100, false, DIAGNOSIS_WRONG, 0, 900, 0, 1, {SOUND_PATIENT_DIES}}, // never cured
+        {16, 100, true, 0, 0, 300, 1000, 0, {Sound::GOOD_NEWS}},
+        {16, 100, false, DIAGNOSIS_WRONG, 0, 900, 0, 1, {Sound::PATIENT_DIES}}, // never cured
         {16, 60, false, 0, 0, 1000, 600, 1, {}},                              // takes 400
         {16, 60, false, 0, 0, 401, 1, 1, {}},
-        {16, 60, false, 0, 0, 400, 0, 1, {SOUND_PATIENT_DIES}},
-        {16, 60, false, 0, CARE_EMERGENCY, 1000, 0, 1, {SOUND_PATIENT_DIES}},
-        {20, 60, false, 0, 0, 1000, 0, 1, {SOUND_PATIENT_DIES}},               // critical
-        {16, 0, false, 0, 0, 1000, 0, 1, {SOUND_PATIENT_DIES}},
+        {16, 60, false, 0, 0, 400, 0, 1, {Sound::PATIENT_DIES}},
+        {16, 60, false, 0, CARE_EMERGENCY, 1000, 0, 1, {Sound::PATIENT_DIES}},
+        {20, 60, false, 0, 0, 1000, 0, 1, {Sound::PATIENT_DIES}},               // critical
+        {16, 0, false, 0, 0, 1000, 0, 1, {Sound::PATIENT_DIES}},
     };
     int attempts = 0;
     for (const Case& c : cases) {

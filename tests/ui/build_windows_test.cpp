@@ -14,16 +14,11 @@
 #include "game/ui/windows/room_edit_window.h"
 #include "game/world/furnishing.h"
 #include "game/world/rooms.h"
+#include "game/world/sounds.h"
 #include "ui_fixture.h"
 
 namespace {
 
-constexpr int SOUND_REFUSED = 8;
-constexpr int SOUND_CONFIRM = 65;
-constexpr int SOUND_CLOSE = 66;
-constexpr int SOUND_CHOSEN = 67;
-constexpr int SOUND_ADDED = 91;
-constexpr int SOUND_TAKEN = 92;
 constexpr int ROOM_KIND = FIRST_BUILDABLE_ROOM;
 constexpr int KIND_A = 43; // object kinds offered in the furnish window
 constexpr int KIND_B = 44;
@@ -64,7 +59,7 @@ struct BuildWindows : UiTest {
     {
         return {static_cast<uint8_t>(code), static_cast<uint16_t>(a1), static_cast<uint16_t>(a2)};
     }
-    bool played(int sound) const { return std::find(sounds.begin(), sounds.end(), sound) != sounds.end(); }
+    bool played(Sound sound) const { return std::find(sounds.begin(), sounds.end(), sound) != sounds.end(); }
     void forget() { posted.clear(), sounds.clear(); }
 
     Window* build_window(uint16_t stage)
@@ -99,12 +94,12 @@ TEST_F(BuildWindows, CategoryButtonsAndCloseInEitherStage)
             forget();
             click(w, BUILD_FIRST_CATEGORY + k - 1);
             EXPECT_EQ(posted, std::vector<PostedCommand>{cmd(CMD_SELECT_ROOM_CATEGORY, k + 2)}) << stage << " " << k;
-            EXPECT_TRUE(played(SOUND_CHOSEN));
+            EXPECT_TRUE(played(Sound::CLICK));
         }
         forget();
         click(w, BUILD_CLOSE);
         EXPECT_EQ(posted, std::vector<PostedCommand>{cmd(CMD_CLOSE_BUILD_WINDOW)});
-        EXPECT_TRUE(played(SOUND_CLOSE));
+        EXPECT_TRUE(played(Sound::CLOSE));
     }
 }
 
@@ -138,8 +133,8 @@ TEST_F(BuildWindows, ARoomIsBoughtOnlyBelowTheBalance)
             EXPECT_EQ(posted, std::vector<PostedCommand>{cmd(CMD_NEW_BLUEPRINT, ROOM_KIND, ROOM_KIND)}) << c.balance;
         else
             EXPECT_TRUE(posted.empty()) << c.balance;
-        EXPECT_EQ(played(SOUND_REFUSED), !c.bought);
-        EXPECT_TRUE(played(SOUND_CONFIRM));
+        EXPECT_EQ(played(Sound::REFUSED), !c.bought);
+        EXPECT_TRUE(played(Sound::CONFIRM));
     }
 }
 
@@ -211,22 +206,22 @@ TEST_F(BuildWindows, RowsPlusAndMinusOrderAndTakeBack)
         uint8_t counter;
         int step_key; // 0, 42 (Shift) or 29 (Ctrl)
         PostedCommand expected;
-        int sound;
+        Sound sound;
         bool quick = false;
     };
     const PostedCommand none{};
     const Case cases[] = {
-        {"row left", FURNISH_FIRST_ROW, true, 0, 0, cmd(CMD_ORDER_OBJECT, KIND_A, 1), SOUND_ADDED},
-        {"row right", FURNISH_FIRST_ROW, false, 3, 0, cmd(CMD_UNORDER_OBJECT, KIND_A, 1), SOUND_TAKEN},
-        {"row, quick left", FURNISH_FIRST_ROW, true, 0, 0, cmd(CMD_ORDER_OBJECT, KIND_A, 1), SOUND_ADDED, true},
-        {"row, quick right", FURNISH_FIRST_ROW, false, 3, 0, cmd(CMD_UNORDER_OBJECT, KIND_A, 1), SOUND_TAKEN, true},
-        {"plus of row 2", FURNISH_FIRST_PLUS + 1, true, 0, 0, cmd(CMD_ORDER_OBJECT, KIND_B, 1), SOUND_ADDED},
-        {"minus", FURNISH_FIRST_MINUS, true, 3, 0, cmd(CMD_UNORDER_OBJECT, KIND_A, 1), SOUND_TAKEN},
-        {"plus with Shift", FURNISH_FIRST_PLUS, true, 0, 42, cmd(CMD_ORDER_OBJECT, KIND_A, 5), SOUND_ADDED},
-        {"plus with Ctrl", FURNISH_FIRST_PLUS, true, 0, 29, cmd(CMD_ORDER_OBJECT, KIND_A, 10), SOUND_ADDED},
-        {"97 and 5 more", FURNISH_FIRST_PLUS, true, 97, 42, cmd(CMD_ORDER_OBJECT, KIND_A, 5), SOUND_REFUSED},
-        {"5 from 3", FURNISH_FIRST_MINUS, true, 3, 42, none, SOUND_REFUSED},
-        {"an empty row", FURNISH_FIRST_PLUS + 2, true, 0, 0, none, SOUND_REFUSED},
+        {"row left", FURNISH_FIRST_ROW, true, 0, 0, cmd(CMD_ORDER_OBJECT, KIND_A, 1), Sound::ORDER_MORE},
+        {"row right", FURNISH_FIRST_ROW, false, 3, 0, cmd(CMD_UNORDER_OBJECT, KIND_A, 1), Sound::ORDER_FEWER},
+        {"row, quick left", FURNISH_FIRST_ROW, true, 0, 0, cmd(CMD_ORDER_OBJECT, KIND_A, 1), Sound::ORDER_MORE, true},
+        {"row, quick right", FURNISH_FIRST_ROW, false, 3, 0, cmd(CMD_UNORDER_OBJECT, KIND_A, 1), Sound::ORDER_FEWER, true},
+        {"plus of row 2", FURNISH_FIRST_PLUS + 1, true, 0, 0, cmd(CMD_ORDER_OBJECT, KIND_B, 1), Sound::ORDER_MORE},
+        {"minus", FURNISH_FIRST_MINUS, true, 3, 0, cmd(CMD_UNORDER_OBJECT, KIND_A, 1), Sound::ORDER_FEWER},
+        {"plus with Shift", FURNISH_FIRST_PLUS, true, 0, 42, cmd(CMD_ORDER_OBJECT, KIND_A, 5), Sound::ORDER_MORE},
+        {"plus with Ctrl", FURNISH_FIRST_PLUS, true, 0, 29, cmd(CMD_ORDER_OBJECT, KIND_A, 10), Sound::ORDER_MORE},
+        {"97 and 5 more", FURNISH_FIRST_PLUS, true, 97, 42, cmd(CMD_ORDER_OBJECT, KIND_A, 5), Sound::REFUSED},
+        {"5 from 3", FURNISH_FIRST_MINUS, true, 3, 42, none, Sound::REFUSED},
+        {"an empty row", FURNISH_FIRST_PLUS + 2, true, 0, 0, none, Sound::REFUSED},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -270,7 +265,7 @@ TEST_F(BuildWindows, AnOrderBeyondTheBalanceIsRefused)
     hospital->balance = 2 * (100 + KIND_B) + (100 + KIND_A) - 1;
     click(w, FURNISH_FIRST_PLUS);
     EXPECT_TRUE(posted.empty());
-    EXPECT_TRUE(played(SOUND_REFUSED));
+    EXPECT_TRUE(played(Sound::REFUSED));
     hospital->balance += 1;
     forget();
     click(w, FURNISH_FIRST_PLUS);
@@ -284,13 +279,13 @@ TEST_F(BuildWindows, ConfirmAndCancelServeBothCallers)
         int button;
         PostedCommand expected;
         bool counters_cleared;
-        int sound;
+        Sound sound;
     };
     const Case cases[] = {
-        {true, FURNISH_CONFIRM, cmd(CMD_PLACE_ORDERED_OBJECTS), false, SOUND_CONFIRM},
-        {false, FURNISH_CONFIRM, cmd(CMD_FURNISH_STEP, 0), false, SOUND_CONFIRM},
-        {true, FURNISH_CANCEL, cmd(CMD_CLOSE_FURNISH_WINDOW), true, SOUND_CLOSE},
-        {false, FURNISH_CANCEL, cmd(CMD_FURNISH_STEP, 1), false, SOUND_CLOSE},
+        {true, FURNISH_CONFIRM, cmd(CMD_PLACE_ORDERED_OBJECTS), false, Sound::CONFIRM},
+        {false, FURNISH_CONFIRM, cmd(CMD_FURNISH_STEP, 0), false, Sound::CONFIRM},
+        {true, FURNISH_CANCEL, cmd(CMD_CLOSE_FURNISH_WINDOW), true, Sound::CLOSE},
+        {false, FURNISH_CANCEL, cmd(CMD_FURNISH_STEP, 1), false, Sound::CLOSE},
     };
     for (const Case& c : cases) {
         Window* w = furnish_window(c.corridor);

@@ -14,6 +14,7 @@
 #include "game/shell/hooks.h"
 #include "game/ui/confirm_box.h"
 #include "game/ui/menus.h"
+#include "game/world/sounds.h"
 #include "net/network.h"
 #include "tests/shell/machines.h"
 #include "ui_fixture.h"
@@ -83,12 +84,12 @@ TEST_F(ConfirmBox, YesAndNoPostTheirCommandsWithTheirSounds)
         bool low;
         int button;
         PostedCommand posted;
-        int sound;
+        Sound sound;
     } cases[] = {
-        {false, CONFIRM_YES_HIGH, {CMD_QUIT, 0, 0}, 65},
-        {false, CONFIRM_NO_HIGH, {CMD_CONFIRM_NO, 1, 0}, 66},
-        {true, CONFIRM_YES_LOW, {CMD_QUIT, 0, 0}, 65},
-        {true, CONFIRM_NO_LOW, {CMD_CONFIRM_NO, 1, 0}, 66},
+        {false, CONFIRM_YES_HIGH, {CMD_QUIT, 0, 0}, Sound::CONFIRM},
+        {false, CONFIRM_NO_HIGH, {CMD_CONFIRM_NO, 1, 0}, Sound::CLOSE},
+        {true, CONFIRM_YES_LOW, {CMD_QUIT, 0, 0}, Sound::CONFIRM},
+        {true, CONFIRM_NO_LOW, {CMD_CONFIRM_NO, 1, 0}, Sound::CLOSE},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.low ? "320 x 200" : "640 x 480") << " button " << c.button);
@@ -99,7 +100,7 @@ TEST_F(ConfirmBox, YesAndNoPostTheirCommandsWithTheirSounds)
         sounds.clear();
         click(box, c.button);
         EXPECT_EQ(command(), c.posted);
-        EXPECT_EQ(sounds, std::vector<int>{c.sound});
+        EXPECT_EQ(sounds, std::vector<Sound>{c.sound});
         local_command() = CommandRecord{};
         close_confirm_box(0);
     }

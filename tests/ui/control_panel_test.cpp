@@ -20,15 +20,13 @@
 #include "game/view/screen_layout.h"
 #include "game/world/player_calls.h"
 #include "game/world/rooms.h"
+#include "game/world/sounds.h"
 #include "game/world/staff_calls.h"
 #include "game/world/things.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace {
 
-constexpr int SOUND_REFUSED = 8;
-constexpr int SOUND_CLICK = 67;
-constexpr int SOUND_NEW_CALL = 221;
 
 struct ControlPanelTest : UiTest {
     void SetUp() override
@@ -83,10 +81,10 @@ TEST_F(ControlPanelTest, LeftClicksPostTheEntrysCommandOrAreRefused)
         if (c.command.code) {
             ASSERT_EQ(ui_record().posted.size(), 1u) << "entry " << c.entry;
             EXPECT_EQ(ui_record().posted[0], c.command) << "entry " << c.entry;
-            EXPECT_EQ(ui_record().sounds, std::vector<int>{SOUND_CLICK}) << "entry " << c.entry;
+            EXPECT_EQ(ui_record().sounds, std::vector<Sound>{Sound::CLICK}) << "entry " << c.entry;
         } else {
             EXPECT_TRUE(ui_record().posted.empty()) << "entry " << c.entry;
-            EXPECT_EQ(ui_record().sounds, std::vector<int>{SOUND_REFUSED}) << "entry " << c.entry;
+            EXPECT_EQ(ui_record().sounds, std::vector<Sound>{Sound::REFUSED}) << "entry " << c.entry;
         }
     }
 }
@@ -107,7 +105,7 @@ TEST_F(ControlPanelTest, BuildButtonsAreRefusedWhileABlueprintIsLaidOut)
             tool(mode);
             left(entry);
             EXPECT_TRUE(ui_record().posted.empty()) << "tool " << mode << " entry " << entry;
-            EXPECT_EQ(ui_record().sounds, std::vector<int>{SOUND_REFUSED});
+            EXPECT_EQ(ui_record().sounds, std::vector<Sound>{Sound::REFUSED});
         }
 }
 
@@ -143,7 +141,7 @@ TEST_F(ControlPanelTest, RightClicksOpenTheStatementAndStaffManagementOnly)
     for (const int entry : {PANEL_MONEY, PANEL_BUILD, PANEL_STATUS}) {
         right(entry);
         EXPECT_TRUE(ui_record().posted.empty()) << entry;
-        EXPECT_EQ(ui_record().sounds, std::vector<int>{SOUND_REFUSED});
+        EXPECT_EQ(ui_record().sounds, std::vector<Sound>{Sound::REFUSED});
     }
 }
 
@@ -163,7 +161,7 @@ TEST_F(ControlPanelTest, NineCallsTakeTheNinePlacesAndATenthNone)
         EXPECT_EQ(player_call(indices[static_cast<size_t>(slot)])->panel[0], slot);
     }
     EXPECT_EQ(player_call(indices[9])->panel[0], CALL_ICON_NONE);
-    EXPECT_EQ(std::count(ui_record().sounds.begin(), ui_record().sounds.end(), SOUND_NEW_CALL), 10);
+    EXPECT_EQ(std::count(ui_record().sounds.begin(), ui_record().sounds.end(), Sound::NEW_CALL), 10);
     EXPECT_EQ(s.blind_state, BLIND_OPENING);
 
     // The call in place 2 goes: the later icons move one place left.

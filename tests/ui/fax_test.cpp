@@ -9,6 +9,7 @@
 #include "game/ui/panels.h"
 #include "game/ui/screens/fax.h"
 #include "game/ui/window_rects.h"
+#include "game/world/sounds.h"
 #include "library/keyboard.h"
 #include "ui_fixture.h"
 
@@ -72,7 +73,7 @@ TEST_F(Fax, ThreeAnswersStackUpwardFromTheTextWindowsFoot)
     EXPECT_EQ(f.answer_y[1], f.answer_y[2] - (f.answer_h + 5));
     EXPECT_EQ(f.answer_y[0], f.answer_y[1] - (f.answer_h + 5));
     EXPECT_STREQ(fax_answer_label(FAX_PATIENT_CALL, 0), "Answer 3.0");
-    EXPECT_EQ(sounds.back(), 171);
+    EXPECT_EQ(sounds.back(), Sound::FAX_OPEN);
 }
 
 TEST_F(Fax, OnlyTheLocalPlayerOpensIt)
@@ -139,7 +140,7 @@ TEST_F(Fax, EscClosesAResult)
     ga_keyboard_state().key_state.last_scan_code = 1;
     fax_screen_step_at(12);
     EXPECT_EQ(fax_state().step, FAX_LEAVE);
-    EXPECT_EQ(sounds.back(), 66);
+    EXPECT_EQ(sounds.back(), Sound::CLOSE);
 }
 
 TEST_F(Fax, AFaxOverAnotherBringsTheFirstBack)
@@ -176,15 +177,15 @@ TEST_F(Fax, KeypadCodes)
 {
     struct Case {
         std::vector<int> keys;
-        std::vector<int> sounds; // after the tones
+        std::vector<Sound> sounds; // after the tones
         uint8_t stored;          // digits held before the send
     };
     const Case cases[] = {
-        {{194, 188, 190, 185}, {172}, 4},
-        {{194, 188, 190, 185, 186}, {173}, 5},
-        {{188, 191, 186}, {172, 172}, 3},
-        {{}, {173}, 0},
-        {{185, 186, 187, 188, 189, 190, 191}, {173}, 6},
+        {{194, 188, 190, 185}, {Sound::FAX_MATCH}, 4},
+        {{194, 188, 190, 185, 186}, {Sound::FAX_NO_MATCH}, 5},
+        {{188, 191, 186}, {Sound::FAX_MATCH, Sound::FAX_MATCH}, 3},
+        {{}, {Sound::FAX_NO_MATCH}, 0},
+        {{185, 186, 187, 188, 189, 190, 191}, {Sound::FAX_NO_MATCH}, 6},
     };
     for (const Case& k : cases) {
         open(FAX_EMERGENCY_RESULT, 0, FAX_RESULT_CLOSE_DELAY);
@@ -194,7 +195,7 @@ TEST_F(Fax, KeypadCodes)
         EXPECT_EQ(fax_state().digit_count, k.stored);
         ASSERT_EQ(sounds.size(), k.keys.size());
         for (size_t i = 0; i < k.keys.size(); ++i)
-            EXPECT_EQ(sounds[i], 190 + k.keys[i] - 185);
+            EXPECT_EQ(sounds[i], sound_after(Sound::FAX_TONE, k.keys[i] - 185));
         sounds.clear();
         fax_keypad_button(184);
         EXPECT_EQ(sounds, k.sounds);
@@ -206,13 +207,13 @@ TEST_F(Fax, KeypadCodes)
     sounds.clear();
     fax_keypad_button(195);
     fax_keypad_button(196);
-    EXPECT_EQ(sounds, (std::vector<int>{190, 190}));
+    EXPECT_EQ(sounds, (std::vector<Sound>{Sound::FAX_TONE, Sound::FAX_TONE}));
     EXPECT_EQ(fax_state().digit_count, 0);
     // Through the keypad's regions: a digit and a send.
     sounds.clear();
     press_key(188);
     press_key(197);
-    EXPECT_EQ(sounds, (std::vector<int>{193, 173}));
+    EXPECT_EQ(sounds, (std::vector<Sound>{sound_after(Sound::FAX_TONE, 3), Sound::FAX_NO_MATCH}));
 }
 
 } // namespace

@@ -15,16 +15,13 @@
 #include "game/ui/staff_card.h"
 #include "game/ui/staff_face.h"
 #include "game/ui/windows/hire_window.h"
+#include "game/world/sounds.h"
 #include "game/world/staff_calls.h"
 #include "game/world/things.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace {
 
-constexpr int SOUND_REFUSED = 8;
-constexpr int SOUND_HIRED = 65;
-constexpr int SOUND_CLICK = 67;
-constexpr int SOUND_NEXT = 168;
 
 struct FaceReads {
     std::vector<int32_t> offsets;
@@ -155,7 +152,7 @@ TEST_F(HireWindowTest, KindButtonsPostTheirKindAndClickUnlessTheKindIsShown)
     for (const auto& k : kinds) {
         click_button(w, k.button);
         EXPECT_EQ(posted, (std::vector<PostedCommand>{{CMD_HIRE_CATEGORY, static_cast<uint16_t>(k.kind), 0}}));
-        EXPECT_EQ(sounds, std::vector<int>{SOUND_CLICK});
+        EXPECT_EQ(sounds, std::vector<Sound>{Sound::CLICK});
     }
     choose(STAFF_DOCTOR);
     click_button(w, HIRE_DOCTORS);
@@ -177,10 +174,10 @@ TEST_F(HireWindowTest, HireNeedsABalanceOfTheWageAndAtLeastOne)
         click_button(w, HIRE_HIRE);
         if (c.hired) {
             EXPECT_EQ(posted, (std::vector<PostedCommand>{{CMD_HIRE_STAFF, STAFF_NURSE, 6}})) << c.balance;
-            EXPECT_EQ(sounds, std::vector<int>{SOUND_HIRED});
+            EXPECT_EQ(sounds, std::vector<Sound>{Sound::CONFIRM});
         } else {
             EXPECT_TRUE(posted.empty()) << c.balance;
-            EXPECT_EQ(sounds, std::vector<int>{SOUND_REFUSED});
+            EXPECT_EQ(sounds, std::vector<Sound>{Sound::REFUSED});
         }
     }
 }
@@ -194,11 +191,11 @@ TEST_F(HireWindowTest, PreviousAndNextPostOnlyWhenAnotherApplicantIsThere)
     choose(STAFF_HANDYMAN);
     click_button(w, HIRE_NEXT);
     EXPECT_EQ(posted, (std::vector<PostedCommand>{{CMD_NEXT_APPLICANT, 1, 0}}));
-    EXPECT_EQ(sounds, std::vector<int>{SOUND_NEXT});
+    EXPECT_EQ(sounds, std::vector<Sound>{Sound::NEXT});
     window_state().item = 8; // the command's local side
     click_button(w, HIRE_NEXT);
     EXPECT_TRUE(posted.empty()) << "the last handyman";
-    EXPECT_EQ(sounds, std::vector<int>{SOUND_REFUSED});
+    EXPECT_EQ(sounds, std::vector<Sound>{Sound::REFUSED});
     click_button(w, HIRE_PREVIOUS);
     EXPECT_EQ(posted, (std::vector<PostedCommand>{{CMD_NEXT_APPLICANT, 0, 0}}));
 
@@ -207,7 +204,7 @@ TEST_F(HireWindowTest, PreviousAndNextPostOnlyWhenAnotherApplicantIsThere)
     for (int button : {HIRE_PREVIOUS, HIRE_NEXT, HIRE_HIRE}) {
         click_button(w, button);
         EXPECT_TRUE(posted.empty()) << button;
-        EXPECT_EQ(sounds, std::vector<int>{SOUND_REFUSED}) << button;
+        EXPECT_EQ(sounds, std::vector<Sound>{Sound::REFUSED}) << button;
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "game/ui/staff_card.h"
 #include "game/ui/windows/jukebox_window.h"
+#include "game/world/sounds.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace {
@@ -124,7 +125,7 @@ TEST_F(JukeboxTest, TakingTheCurrentTrackOutMovesOnAtOnce)
     const JukeboxRow current = jukebox_row(jukebox, 1);
     press_at(current.x1 + 1, current.y1 + 1);
     EXPECT_EQ(music().events, (std::vector<std::string>{"out 1", "end", "next"}));
-    EXPECT_EQ(sounds, std::vector<int>{67});
+    EXPECT_EQ(sounds, std::vector<Sound>{Sound::CLICK});
     const JukeboxRow other = jukebox_row(jukebox, 3);
     press_at(other.x1 + 1, other.y1 + 1);
     EXPECT_EQ(music().events, (std::vector<std::string>{"out 3"}));

@@ -10,6 +10,7 @@
 #include "game/ui/confirm_box.h"
 #include "game/ui/key_commands.h"
 #include "game/world/staff_calls.h"
+#include "game/world/sounds.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace {
@@ -108,7 +109,7 @@ TEST_F(KeyCommandsTest, OnTheRatLevelOneAndTwoKeepTheSpeed)
 TEST_F(KeyCommandsTest, F4OpensResearchOnlyWithAResearchRoom)
 {
     EXPECT_TRUE(press(0, F4).empty());
-    EXPECT_EQ(ui_record().sounds.back(), 8);
+    EXPECT_EQ(ui_record().sounds.back(), Sound::REFUSED);
     set_list_head(local_player(), LIST_FIRST_ROOM + 28, 2);
     EXPECT_EQ(press(0, F4), (std::vector<PostedCommand>{{CMD_OPEN_DIALOG, 3, 0}}));
 }
@@ -117,7 +118,7 @@ TEST_F(KeyCommandsTest, AltStoresABookmarkAndCtrlGoesToIt)
 {
     press(ALT, F1 + 1);
     EXPECT_EQ(bookmark_set, 1);
-    EXPECT_EQ(ui_record().sounds.back(), 218);
+    EXPECT_EQ(ui_record().sounds.back(), Sound::BOOKMARK);
     press(CTRL, F1 + 1);
     EXPECT_EQ(bookmark_gone_to, 1);
     EXPECT_TRUE(ui_record().posted.empty());

@@ -14,6 +14,7 @@
 #include "game/ui/screens/level_end.h"
 #include "game/ui/window_rects.h"
 #include "game/ui/window_tables.h"
+#include "game/world/sounds.h"
 #include "library/keyboard.h"
 #include "tests/shell/front_end_fixture.h"
 #include "tests/ui/ui_fixture.h"
@@ -201,7 +202,7 @@ TEST_F(LetterTest, AWonLevelsLetterTypesACharacterAFrameAndAClickElsewhereShowsI
         end_of_level_letter_step();
         EXPECT_EQ(l.shown, frame);
         EXPECT_EQ(sounds.size(), static_cast<size_t>(frame));
-        EXPECT_EQ(sounds.back(), LETTER_KEY_SOUND);
+        EXPECT_EQ(sounds.back(), Sound::LETTER_KEY);
     }
     click_at(5, 5);
     end_of_level_letter_step();

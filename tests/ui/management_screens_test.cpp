@@ -24,6 +24,7 @@
 #include "game/ui/window_rects.h"
 #include "game/ui/window_tables.h"
 #include "game/world/object_types.h"
+#include "game/world/sounds.h"
 #include "game/world/staff_calls.h"
 #include "game/world/treatable_diseases.h"
 #include "tests/shell/front_end_fixture.h"
@@ -34,9 +35,6 @@ namespace {
 constexpr uint8_t RESEARCH_PICTURE = 43;
 constexpr uint8_t BANK_PICTURE = 44;
 constexpr uint8_t CASEBOOK_PICTURE = 45;
-constexpr int SOUND_REFUSED = 8;
-constexpr int SOUND_CLICK = 67;
-constexpr int SOUND_ROW = 168;
 constexpr uint8_t KEY_ESC = 1;
 
 struct ManagementScreenTest : UiTest {
@@ -126,11 +124,11 @@ TEST_F(ManagementScreenTest, NextWithNothingAfterTheSelectionRefusesAndKeepsIt)
     casebook_state().selected = 7;
     casebook_click(3); // next
     EXPECT_EQ(+casebook_state().selected, 7);
-    EXPECT_EQ(sounds, std::vector<int>{SOUND_REFUSED});
+    EXPECT_EQ(sounds, std::vector<Sound>{Sound::REFUSED});
     sounds.clear();
     casebook_click(2); // previous
     EXPECT_EQ(+casebook_state().selected, 4);
-    EXPECT_EQ(sounds, std::vector<int>{SOUND_ROW});
+    EXPECT_EQ(sounds, std::vector<Sound>{Sound::NEXT});
     EXPECT_EQ(+casebook_state().percent_countdown, CASEBOOK_PERCENT_FRAMES);
 }
 
@@ -177,10 +175,10 @@ TEST_F(ManagementScreenTest, HoldingRaiseRepeatsEvery250MsWithAGrowingStepAndRef
         casebook_click(0);
     }
     EXPECT_TRUE(posted.empty());
-    EXPECT_EQ(sounds, std::vector<int>{SOUND_REFUSED});
+    EXPECT_EQ(sounds, std::vector<Sound>{Sound::REFUSED});
     refusal_cleared(); // the next click
     casebook_click(0);
-    EXPECT_EQ(sounds, (std::vector<int>{SOUND_REFUSED, SOUND_REFUSED}));
+    EXPECT_EQ(sounds, (std::vector<Sound>{Sound::REFUSED, Sound::REFUSED}));
     // Lowering from there is allowed.
     repeat_rest(5000);
     casebook_click(1);
@@ -283,8 +281,8 @@ TEST_F(ManagementScreenTest, HoldingLowerOnThreePercentPostsTwoOneZeroAndThenRef
               (std::vector<PostedCommand>{
                   {CMD_SET_RESEARCH_SHARE, 2, 2}, {CMD_SET_RESEARCH_SHARE, 2, 1}, {CMD_SET_RESEARCH_SHARE, 2, 0}}));
     int refusals = 0;
-    for (int s : sounds)
-        refusals += s == SOUND_REFUSED;
+    for (Sound s : sounds)
+        refusals += s == Sound::REFUSED;
     EXPECT_EQ(refusals, 1) << "once a press";
 }
 
@@ -360,14 +358,14 @@ TEST_F(ManagementScreenTest, LoansAreRepaidFrom5000AndBorrowedUpToTheRatingLess5
         int32_t balance, loan, rating;
         int button;
         std::vector<PostedCommand> expected;
-        std::vector<int> sound;
+        std::vector<Sound> sound;
     };
     const Case cases[] = {
-        {5000, 5000, 0, 0, {{CMD_REPAY_LOAN, 0, 0}}, {SOUND_CLICK}},
-        {4999, 5000, 0, 0, {}, {SOUND_REFUSED}},
-        {9000, 0, 0, 0, {}, {SOUND_REFUSED}},
-        {0, 15000, 20000, 1, {{CMD_TAKE_LOAN, 0, 0}}, {SOUND_CLICK}},
-        {0, 20000, 20000, 1, {}, {SOUND_REFUSED}},
+        {5000, 5000, 0, 0, {{CMD_REPAY_LOAN, 0, 0}}, {Sound::CLICK}},
+        {4999, 5000, 0, 0, {}, {Sound::REFUSED}},
+        {9000, 0, 0, 0, {}, {Sound::REFUSED}},
+        {0, 15000, 20000, 1, {{CMD_TAKE_LOAN, 0, 0}}, {Sound::CLICK}},
+        {0, 20000, 20000, 1, {}, {Sound::REFUSED}},
     };
     for (const Case& c : cases) {
         posted.clear();

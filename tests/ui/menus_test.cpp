@@ -17,6 +17,7 @@
 #include "game/ui/confirm_box.h"
 #include "game/ui/menus.h"
 #include "game/ui/screens/save_slots.h"
+#include "game/world/sounds.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -220,7 +221,7 @@ TEST_F(Menus, ASaveSlotSavesAtOnceWhenEmptyAndAsksWhenItHoldsAGame)
     scan_save_slots();
     choose(1, 1, 2);
     EXPECT_EQ(posted, (std::vector<PostedCommand>{{CMD_SAVE_GAME, 3, 0}}));
-    EXPECT_EQ(sounds, std::vector<int>{67});
+    EXPECT_EQ(sounds, std::vector<Sound>{Sound::CLICK});
     EXPECT_TRUE(slot_holds_game(3)) << "ticked afterwards";
     EXPECT_EQ(menu_state().open_menu, 0);
     // The same slot again: the overwrite question with the save as yes.
@@ -246,7 +247,7 @@ TEST_F(Menus, LoadSlotsAndSpeedsPostTheirCommands)
     for (const Case& c : cases) {
         choose(c.top, c.opener, c.item);
         EXPECT_EQ(posted, std::vector<PostedCommand>{c.expected}) << c.item;
-        EXPECT_EQ(sounds, std::vector<int>{67});
+        EXPECT_EQ(sounds, std::vector<Sound>{Sound::CLICK});
     }
 }
 
@@ -354,7 +355,7 @@ TEST_F(Menus, RefusedItemsPlaySound8AndDoNothing)
         const uint8_t autosave = player_details().autosave_on;
         choose(c.top, c.opener, c.item);
         EXPECT_TRUE(posted.empty()) << c.name;
-        EXPECT_EQ(sounds, std::vector<int>{8}) << c.name;
+        EXPECT_EQ(sounds, std::vector<Sound>{Sound::REFUSED}) << c.name;
         EXPECT_TRUE(hook_log().resolutions.empty()) << c.name;
         EXPECT_EQ(player_details().autosave_on, autosave) << c.name;
     }
@@ -370,7 +371,7 @@ TEST_F(Menus, RefusedItemsPlaySound8AndDoNothing)
     choose_menu_item(6, 2);
     choose_menu_item(7, 2);
     EXPECT_TRUE(posted.empty());
-    EXPECT_EQ(sounds, (std::vector<int>{8, 8, 8}));
+    EXPECT_EQ(sounds, (std::vector<Sound>{Sound::REFUSED, Sound::REFUSED, Sound::REFUSED}));
     // A refused opener opens no submenu.
     press_title(1);
     over_item(1, 1);

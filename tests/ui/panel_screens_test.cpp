@@ -26,6 +26,7 @@
 #include "game/world/level_map.h"
 #include "game/world/map.h"
 #include "game/world/parcels.h"
+#include "game/world/sounds.h"
 #include "library/files.h"
 #include "tests/shell/front_end_fixture.h"
 #include "tests/ui/ui_fixture.h"
@@ -365,7 +366,7 @@ TEST_F(PanelScreenTest, TheSwitchAndTheCloseButtonAnswerTheirClicks)
         s.last_release_y = (r.y1 + r.y2) / 2;
         step_policy();
         EXPECT_EQ(posted, c.expected);
-        EXPECT_EQ(sounds, std::vector<int>{67});
+        EXPECT_EQ(sounds, std::vector<Sound>{Sound::CLICK});
         EXPECT_EQ(policy_screen_state().state, c.state);
         EXPECT_EQ(s.release_left, 0);
     }
@@ -391,7 +392,7 @@ TEST_F(PanelScreenTest, EscOrSpaceLeavesTwoFramesLater)
         step_policy();
         EXPECT_EQ(policy_screen_state().state, POLICY_LEAVING);
         EXPECT_EQ(ga_keyboard_state().key_state.last_scan_code, 0);
-        EXPECT_EQ(sounds, std::vector<int>{66});
+        EXPECT_EQ(sounds, std::vector<Sound>{Sound::CLOSE});
         step_policy();
         EXPECT_TRUE(posted.empty());
         step_policy();
@@ -492,7 +493,7 @@ TEST_F(PanelScreenTest, TheStatementsButtonsCloseAndOpenTheBankManager)
     ASSERT_EQ(statement_screen_state().step, STATEMENT_RUNNING);
     bank_statement_buttons(1);
     EXPECT_EQ(posted, (std::vector<PostedCommand>{{CMD_OPEN_DIALOG, 6, 0}}));
-    EXPECT_EQ(sounds, std::vector<int>{67});
+    EXPECT_EQ(sounds, std::vector<Sound>{Sound::CLICK});
     posted.clear();
     sounds.clear();
     const UiRect& close = rect(UI_RECT_STAT_CLOSE);
@@ -501,7 +502,7 @@ TEST_F(PanelScreenTest, TheStatementsButtonsCloseAndOpenTheBankManager)
     ga_screen().last_release_y = close.y2;
     bank_statement_screen();
     EXPECT_EQ(statement_screen_state().step, STATEMENT_LEAVING);
-    EXPECT_EQ(sounds, std::vector<int>{66});
+    EXPECT_EQ(sounds, std::vector<Sound>{Sound::CLOSE});
     bank_statement_screen();
     EXPECT_EQ(posted, (std::vector<PostedCommand>{{CMD_LEAVE_PANEL_SCREEN, 0, 0}}));
 }

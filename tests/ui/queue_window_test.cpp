@@ -11,13 +11,12 @@
 #include "game/ui/windows/queue_window.h"
 #include "game/world/room_edit.h"
 #include "game/world/rooms.h"
+#include "game/world/sounds.h"
 #include "game/world/things.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace {
 
-constexpr int SOUND_REFUSED = 8;
-constexpr int SOUND_CLICK = 67;
 constexpr uint16_t ROOM = 3;
 constexpr uint16_t OTHER_ROOM = 4;
 constexpr uint16_t RECEPTIONIST = 30;
@@ -116,18 +115,18 @@ TEST_F(QueueWindowTest, TheLimitButtonsPostAndRefuseAtTheirEnds)
     const struct {
         int button, limit;
         uint8_t code;
-        int sound;
+        Sound sound;
     } cases[] = {
-        {QUEUE_LOWER, 0, CMD_QUEUE_LIMIT_DOWN, SOUND_REFUSED},
-        {QUEUE_LOWER, 5, CMD_QUEUE_LIMIT_DOWN, SOUND_CLICK},
-        {QUEUE_RAISE, 30, CMD_QUEUE_LIMIT_UP, SOUND_REFUSED},
-        {QUEUE_RAISE, 29, CMD_QUEUE_LIMIT_UP, SOUND_CLICK},
+        {QUEUE_LOWER, 0, CMD_QUEUE_LIMIT_DOWN, Sound::REFUSED},
+        {QUEUE_LOWER, 5, CMD_QUEUE_LIMIT_DOWN, Sound::CLICK},
+        {QUEUE_RAISE, 30, CMD_QUEUE_LIMIT_UP, Sound::REFUSED},
+        {QUEUE_RAISE, 29, CMD_QUEUE_LIMIT_UP, Sound::CLICK},
     };
     for (const auto& c : cases) {
         room_record(ROOM)->queue_limit = static_cast<uint8_t>(c.limit);
         click_button(w, c.button);
         EXPECT_EQ(posted, (std::vector<PostedCommand>{{c.code, ROOM, 0}})) << c.limit;
-        EXPECT_EQ(sounds, std::vector<int>{c.sound}) << c.limit;
+        EXPECT_EQ(sounds, std::vector<Sound>{c.sound}) << c.limit;
     }
 }
 

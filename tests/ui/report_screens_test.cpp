@@ -29,6 +29,7 @@
 #include "game/ui/staff_face.h"
 #include "game/ui/tooltips.h"
 #include "game/ui/window_rects.h"
+#include "game/world/sounds.h"
 #include "game/world/thing_loop.h"
 #include "game/world/things.h"
 #include "library/keyboard.h"
@@ -38,8 +39,6 @@
 
 namespace {
 
-constexpr int SOUND_CLOSE = 66;
-constexpr int SOUND_CLICK = 67;
 
 struct ReportTest : UiTest {
     void SetUp() override
@@ -210,9 +209,9 @@ TEST_F(ReportTest, TheReportViewsAHospitalLeavesWithItsCommandAndLeavesTheWorldA
     click(list, 2, status_report_step);
     EXPECT_EQ(status_report_state().viewed, 2);
     ASSERT_FALSE(sounds.empty());
-    EXPECT_EQ(sounds.back(), SOUND_CLICK);
+    EXPECT_EQ(sounds.back(), Sound::CLICK);
     click(list, 4, status_report_step);
-    EXPECT_EQ(sounds.back(), SOUND_CLOSE);
+    EXPECT_EQ(sounds.back(), Sound::CLOSE);
     EXPECT_EQ(status_report_state().step, STATUS_LEAVING);
     EXPECT_TRUE(posted.empty());
     status_report_step();
@@ -467,7 +466,7 @@ TEST_F(ReportTest, TheGraphsButtonsHideShowAndCycleAndARightClickShowsALineAlone
     for (int expected : {1, 2, 0, 1}) {
         click(list, 8, draw_graphs_screen);
         EXPECT_EQ(s.scale, expected);
-        EXPECT_EQ(sounds.back(), SOUND_CLICK);
+        EXPECT_EQ(sounds.back(), Sound::CLICK);
     }
     // Drawing over a hospital's books with every scale does not move them.
     ControlBlock* cb = control_block();
@@ -478,7 +477,7 @@ TEST_F(ReportTest, TheGraphsButtonsHideShowAndCycleAndARightClickShowsALineAlone
     EXPECT_EQ(s.label_count, 1);
     EXPECT_EQ(s.labels[0].value, 1100);
     click(list, 9, draw_graphs_screen);
-    EXPECT_EQ(sounds.back(), SOUND_CLOSE);
+    EXPECT_EQ(sounds.back(), Sound::CLOSE);
     draw_graphs_screen();
     ASSERT_FALSE(posted.empty());
     EXPECT_EQ(posted.back(), (PostedCommand{CMD_LEAVE_PANEL_SCREEN, 0, 0}));
@@ -486,7 +485,6 @@ TEST_F(ReportTest, TheGraphsButtonsHideShowAndCycleAndARightClickShowsALineAlone
 
 // ---- staff management
 
-constexpr int SOUND_REFUSED = 8;
 constexpr int REGION_DISMISS = 4, REGION_RISE = 5, REGION_BONUS = 6, REGION_PAGE_UP = 8, REGION_PAGE_DOWN = 9,
               REGION_RISE_ALL = 10, REGION_RISE_FLAT = 11;
 
@@ -595,14 +593,14 @@ TEST_F(StaffScreenTest, PagesTurnWithTheSelectionAndRefuseToRunOff)
     EXPECT_EQ(s.selected, 32);
     sounds.clear();
     staff_management_click(REGION_PAGE_DOWN);
-    EXPECT_EQ(sounds.back(), SOUND_REFUSED) << "the last page";
+    EXPECT_EQ(sounds.back(), Sound::REFUSED) << "the last page";
     EXPECT_EQ(s.page, 2);
     staff_management_click(REGION_PAGE_UP);
     EXPECT_EQ(s.page, 1);
     EXPECT_EQ(s.position, 12) << "the selection moves ten back";
     staff_management_click(REGION_PAGE_UP);
     staff_management_click(REGION_PAGE_UP);
-    EXPECT_EQ(sounds.back(), SOUND_REFUSED) << "the first page";
+    EXPECT_EQ(sounds.back(), Sound::REFUSED) << "the first page";
     EXPECT_EQ(s.page, 0);
     EXPECT_EQ(s.position, 2);
     staff_select_previous();

@@ -10,13 +10,12 @@
 #include "game/sim/staff.h"
 #include "game/ui/windows/salary_window.h"
 #include "game/view/dirty_cells.h"
+#include "game/world/sounds.h"
 #include "game/world/things.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace {
 
-constexpr int SOUND_ACCEPT = 184;
-constexpr int SOUND_REFUSE = 170;
 constexpr int16_t VERY_TIRED = 700;
 constexpr int16_t UNHAPPY = 25;
 
@@ -108,7 +107,7 @@ TEST_F(SalaryWindowTest, OpeningTheWindowDrawsNothingFromTheGameStream)
     EXPECT_EQ(window_state().open_kind, WINDOW_STAFF_MANAGE);
     EXPECT_EQ(front_window(), window_of_kind(WINDOW_STAFF_MANAGE));
     EXPECT_EQ(window_state().choice, 5);
-    EXPECT_EQ(sounds, std::vector<int>{154});
+    EXPECT_EQ(sounds, std::vector<Sound>{Sound::PAY_CLAIM});
 }
 
 TEST_F(SalaryWindowTest, AcceptAndRefusePostTheReasonsCommands)
@@ -138,16 +137,16 @@ TEST_F(SalaryWindowTest, AcceptAndRefusePostTheReasonsCommands)
         window_state().item = c.item;
         click_button(w, SALARY_ACCEPT);
         EXPECT_EQ(posted, std::vector<PostedCommand>{c.accepted}) << int(c.reason);
-        EXPECT_EQ(sounds, std::vector<int>{SOUND_ACCEPT});
+        EXPECT_EQ(sounds, std::vector<Sound>{Sound::PAY_AGREED});
         click_button(w, SALARY_REFUSE);
         EXPECT_EQ(posted, std::vector<PostedCommand>{c.refused}) << int(c.reason);
-        EXPECT_EQ(sounds, std::vector<int>{SOUND_REFUSE});
+        EXPECT_EQ(sounds, std::vector<Sound>{Sound::SEND_AWAY});
     }
     // A reason outside 2 to 9: accept only sounds.
     window_state().chosen_room_kind = 1;
     click_button(w, SALARY_ACCEPT);
     EXPECT_TRUE(posted.empty());
-    EXPECT_EQ(sounds, std::vector<int>{SOUND_ACCEPT});
+    EXPECT_EQ(sounds, std::vector<Sound>{Sound::PAY_AGREED});
 }
 
 // Each frame the window marks the whole screen for redrawing, and never

@@ -19,13 +19,12 @@
 #include "game/ui/windows/staff_window.h"
 #include "game/world/jobs.h"
 #include "game/world/object_types.h"
+#include "game/world/sounds.h"
 #include "game/world/things.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace {
 
-constexpr int SOUND_CLICK = 67;
-constexpr int SOUND_NEXT_THING = 187;
 
 struct Casebook {
     std::vector<int> opened;
@@ -178,7 +177,7 @@ TEST_F(ThingWindowTest, DismissAsksWithFireForYesAndCancelForNo)
     ASSERT_EQ(w, window_of_kind(WINDOW_STAFF));
     click_button(w, STAFF_DISMISS);
     EXPECT_EQ(posted, (std::vector<PostedCommand>{{CMD_OPEN_CONFIRM_BOX, 0, 0}}));
-    EXPECT_EQ(sounds, std::vector<int>{SOUND_CLICK});
+    EXPECT_EQ(sounds, std::vector<Sound>{Sound::CLICK});
     EXPECT_STREQ(confirm_box_state().text, "Dismiss?");
     const ConfirmBoxState& box = confirm_box_state();
     EXPECT_EQ(box.yes.code, CMD_FIRE_STAFF);
@@ -229,7 +228,7 @@ TEST_F(ThingWindowTest, ANursesRightClicksStepThroughNursesOnly)
     for (int i = 0; i < 4; ++i) {
         right_click_picture(w, UI_RECT_STAFF_PICTURE);
         seen.push_back(window_slot_thing(SLOT_STAFF));
-        EXPECT_EQ(sounds, std::vector<int>{SOUND_NEXT_THING});
+        EXPECT_EQ(sounds, std::vector<Sound>{Sound::NEXT_THING});
     }
     EXPECT_EQ(seen, (std::vector<uint16_t>{8, 3, 8, 3}));
     // A doctor steps to doctors and kind 4.
@@ -306,7 +305,7 @@ TEST_F(ThingWindowTest, ARightClickStepsTheMachineWindowAndBothViewsToTheNextMac
     EXPECT_TRUE(followed().empty()) << "a machine stands still";
     right_click_picture(w, UI_RECT_MACHINE_PICTURE);
     EXPECT_EQ(window_slot_thing(SLOT_MACHINE), 34);
-    EXPECT_EQ(sounds, std::vector<int>{SOUND_NEXT_THING});
+    EXPECT_EQ(sounds, std::vector<Sound>{Sound::NEXT_THING});
     EXPECT_EQ(followed(), std::vector<int>{SLOT_MACHINE});
     EXPECT_EQ(main_followed, std::vector<int>{SLOT_MACHINE});
 }

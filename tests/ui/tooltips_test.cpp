@@ -11,6 +11,7 @@
 #include "game/settings/player_details.h"
 #include "game/ui/info_box.h"
 #include "game/ui/key_commands.h"
+#include "game/world/sounds.h"
 #include "library/files.h"
 #include "ui_fixture.h"
 
@@ -263,7 +264,7 @@ TEST_F(InfoBoxes, BriefingsFifteenToSeventeenReadAsOneSequence)
         EXPECT_EQ(cursor_state().tool_mode, ACTION_INFO_BOX);
         sounds.clear();
         close_info_box();
-        EXPECT_EQ(sounds, std::vector<int>{65});
+        EXPECT_EQ(sounds, std::vector<Sound>{Sound::CONFIRM});
         if (c.next) {
             EXPECT_EQ(cursor_state().tool_mode, ACTION_INFO_BOX);
             EXPECT_EQ(tooltip_state().info_number, c.next);
@@ -306,7 +307,7 @@ TEST_F(InfoBoxes, AnOpenBoxIsCentredHoldsThePointerAndKeepsItsTextAcrossFrames)
     frame();
     frame();
     EXPECT_EQ(pixel(t.close_x, t.close_y), menu_colour(20));
-    EXPECT_EQ(sounds, std::vector<int>{68});
+    EXPECT_EQ(sounds, std::vector<Sound>{Sound::ROW_CHANGED});
     // Space closes it (the game's keys while a box is open).
     handle_game_key(0, 57);
     EXPECT_EQ(box_text(), "");

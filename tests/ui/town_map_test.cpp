@@ -23,6 +23,7 @@
 #include "game/world/level_map.h"
 #include "game/world/objects.h"
 #include "game/world/parcels.h"
+#include "game/world/sounds.h"
 #include "tests/ui/ui_fixture.h"
 #include "tools/datakit/level_file_writer.h"
 
@@ -178,7 +179,7 @@ TEST_F(TownMapTest, TheLayerButtonsToggleTheirBitsAndABidNeedsTheBalance)
     sounds.clear();
     bid_button(0);
     EXPECT_TRUE(posted.empty());
-    EXPECT_EQ(sounds, std::vector<int>{66});
+    EXPECT_EQ(sounds, std::vector<Sound>{Sound::CLOSE});
     h->balance = 5000;
     bid_button(1);
     EXPECT_EQ(posted, (std::vector<PostedCommand>{{CMD_START_PARCEL_PURCHASE, 0, 0}}));

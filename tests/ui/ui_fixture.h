@@ -75,7 +75,7 @@ struct PostedCommand {
 
 struct UiRecord {
     std::vector<PostedCommand> posted;
-    std::vector<int> sounds;
+    std::vector<Sound> sounds;
 };
 
 inline UiRecord& ui_record()
@@ -93,7 +93,7 @@ struct UiTest : ShellTest {
     static uint8_t menu_colour(int sprite) { return static_cast<uint8_t>(200 + sprite); }
 
     std::vector<PostedCommand>& posted = ui_record().posted;
-    std::vector<int>& sounds = ui_record().sounds;
+    std::vector<Sound>& sounds = ui_record().sounds;
 
     void SetUp() override
     {
@@ -102,7 +102,7 @@ struct UiTest : ShellTest {
         ui_hooks().post_local_command = [](uint8_t code, uint16_t a1, uint16_t a2) {
             ui_record().posted.push_back({code, a1, a2});
         };
-        sound_hooks().play_world_sound = [](int effect) { ui_record().sounds.push_back(effect); };
+        sound_hooks().play_world_sound = [](Sound effect) { ui_record().sounds.push_back(effect); };
         write_fonts();
         write_banks();
         set_texts({});

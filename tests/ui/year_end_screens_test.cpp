@@ -21,6 +21,7 @@
 #include "game/ui/screens/hall_of_fame.h"
 #include "game/ui/screens/level_end.h"
 #include "game/ui/window_rects.h"
+#include "game/world/sounds.h"
 #include "library/files.h"
 #include "tests/shell/front_end_fixture.h"
 #include "tests/ui/ui_fixture.h"
@@ -367,7 +368,7 @@ TEST_F(PanelYearEndTest, TheHallOfFamesButtonsSwitchTheTableAndClose)
         ga_screen().last_release_y = ga_screen().pointer_y;
         hall_of_fame_screen();
         EXPECT_EQ(hall_of_fame_state().target_first, button == 0 ? !first : first);
-        EXPECT_EQ(sounds.back(), 71);
+        EXPECT_EQ(sounds.back(), Sound::TABLES_SWAP);
     }
     point(list[2].x + 2, list[2].y + 2);
     ga_screen().last_release_x = ga_screen().pointer_x;
@@ -375,7 +376,7 @@ TEST_F(PanelYearEndTest, TheHallOfFamesButtonsSwitchTheTableAndClose)
     ga_screen().release_left = 1;
     hall_of_fame_screen();
     EXPECT_EQ(hall_of_fame_state().step, HALL_LEAVING);
-    EXPECT_EQ(sounds.back(), 66);
+    EXPECT_EQ(sounds.back(), Sound::CLOSE);
 }
 
 // ---- the awards
@@ -479,7 +480,7 @@ TEST_F(AwardsRun, ASinglePlayerLeavesOnceTheCountFallsTo0AndTheNextFrameMovesOn)
     space();
     awards_screen();
     EXPECT_EQ(toggles(), 1);
-    EXPECT_EQ(sounds.back(), 66);
+    EXPECT_EQ(sounds.back(), Sound::CLOSE);
     space();
     awards_screen();
     EXPECT_EQ(toggles(), 1); // once per visit
@@ -556,7 +557,7 @@ TEST_F(AwardsRun, AnAwardSlotShowsItsDetailAndTheHideRegionTakesItAway)
     EXPECT_EQ(awards_screen_state().detail_kind, DETAIL_TROPHY);
     awards_buttons(11); // an empty trophy slot
     EXPECT_EQ(awards_screen_state().detail_index, 0);
-    EXPECT_EQ(sounds, (std::vector<int>{65, 65, 65, 65}));
+    EXPECT_EQ(sounds, (std::vector<Sound>{Sound::CONFIRM, Sound::CONFIRM, Sound::CONFIRM, Sound::CONFIRM}));
 }
 
 TEST_F(YearEndTest, TheYearEndEntersTheLevelEndAndKeepsTheModeInPlay)

@@ -19,12 +19,12 @@ namespace {
 using datakit::AnimElementSpec;
 using datakit::AnimFrameSpec;
 
-struct Sound {
-    int owner; // -1 general, else the thing
-    int effect;
-    bool operator==(const Sound&) const = default;
+struct Played {
+    int owner;  // -1 general, else the thing
+    int effect; // the frame's number
+    bool operator==(const Played&) const = default;
 };
-std::vector<Sound> sounds;
+std::vector<Played> sounds;
 bool repeats = false;
 
 constexpr int X = 300; // the frame's origin
@@ -39,9 +39,9 @@ struct FrameTest : RenderTest {
         sounds.clear();
         repeats = false;
         ViewHooks& h = view_hooks();
-        h.play_sound = [](int effect, int, int) { sounds.push_back({-1, effect}); };
-        h.play_thing_sound = [](int thing, int effect, int, int) { sounds.push_back({thing, effect}); };
-        h.sound_repeats = [](int) { return repeats; };
+        h.play_sound = [](Sound effect, int, int) { sounds.push_back({-1, number_of(effect)}); };
+        h.play_thing_sound = [](int thing, Sound effect, int, int) { sounds.push_back({thing, number_of(effect)}); };
+        h.sound_repeats = [](Sound) { return repeats; };
         GaScreenSetGraphicsWindow(0, 0, 640, 480);
         frame_draw_state_reset();
     }
@@ -174,7 +174,7 @@ TEST_F(FrameTest, FrameSoundsPlayOnlyInTickFramesAndThingsSoundOnlyOnAChange)
     EXPECT_TRUE(sounds.empty()) << "a paused game repeats its picture silently";
     clock.paused = 0;
     draw_anim_frame(loud, X, Y, 0, false);
-    EXPECT_EQ(sounds, (std::vector<Sound>{{-1, 33}}));
+    EXPECT_EQ(sounds, (std::vector<Played>{{-1, 33}}));
 
     // A thing: its first tick frame sounds, the next ones with the same
     // sound do not unless the table says the sound repeats; a silent frame
@@ -192,7 +192,7 @@ TEST_F(FrameTest, FrameSoundsPlayOnlyInTickFramesAndThingsSoundOnlyOnAChange)
         draw_thing(t, X, Y);
         EXPECT_EQ(sounds.size(), step.plays ? 1u : 0u);
         if (step.plays) {
-            EXPECT_EQ(sounds[0], (Sound{t, 33}));
+            EXPECT_EQ(sounds[0], (Played{t, 33}));
         }
     }
     // The last sound is the view's own: the thing's record keeps its byte.

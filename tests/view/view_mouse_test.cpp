@@ -60,7 +60,7 @@ struct ViewMouseTest : ::testing::Test {
         h.panel_button_action = [](int n) { rec().panel_left.push_back(n); };
         h.panel_button_alt_action = [](int n) { rec().panel_right.push_back(n); };
         h.draw_panel_button_down = [](int n) { rec().panel_down.push_back(n); };
-        h.play_sound = [](int e, int, int) { rec().sounds.push_back(e); };
+        h.play_sound = [](Sound e, int, int) { rec().sounds.push_back(number_of(e)); };
         view_state().cursor_cell = 5 * 128 + 7;
     }
     void TearDown() override { view_hooks_reset(); }
@@ -257,7 +257,7 @@ struct WorldClickTest : ShellTest {
         ViewHooks& h = view_hooks();
         h.tool_mode = [] { return rec().tool; };
         h.post_command = [](uint8_t c, uint16_t a1, uint16_t a2) { rec().posted.push_back({c, a1, a2}); };
-        h.play_sound = [](int e, int, int) { rec().sounds.push_back(e); };
+        h.play_sound = [](Sound e, int, int) { rec().sounds.push_back(number_of(e)); };
         h.select_cursor_sprite = [](int kind) { self->pointers.push_back(kind); };
         h.pointer_kind = [] { return self->pointers.empty() ? 0 : self->pointers.back(); };
         h.game_mode = [] { return 0; };

@@ -7,6 +7,7 @@
 
 #include "game/view/view_hooks.h"
 #include "game/view/zoom_boxes.h"
+#include "game/world/sounds.h"
 #include "tests/view/view_fixture.h"
 
 namespace {
@@ -18,7 +19,7 @@ struct Drawn {
 
 struct ZoomRecord {
     std::vector<Drawn> drawn;
-    std::vector<int> started, stopped;
+    std::vector<Sound> started, stopped;
 };
 
 ZoomRecord& record()
@@ -45,8 +46,8 @@ struct ZoomTest : ViewTest {
         view_hooks().draw_zoom_frame = [](int group, bool, int x, int y, int w, int h) {
             record().drawn.push_back({group, x, y, w, h});
         };
-        view_hooks().play_sound = [](int effect, int, int) { record().started.push_back(effect); };
-        view_hooks().stop_sound = [](int effect) { record().stopped.push_back(effect); };
+        view_hooks().play_sound = [](Sound effect, int, int) { record().started.push_back(effect); };
+        view_hooks().stop_sound = [](Sound effect) { record().stopped.push_back(effect); };
         set_zoom_item_lists(lists);
     }
     // Frames until nothing changes; how many ran.
@@ -170,16 +171,16 @@ TEST_F(ZoomTest, TheSoundsStartOnceWhileBoxesMoveAndStopAfter)
     lists[1] = two;
     init_zoom_boxes(1u << 1);
     run_until_still();
-    EXPECT_EQ(record().started, std::vector<int>{ZOOM_GROW_EFFECT});
-    EXPECT_EQ(record().stopped, std::vector<int>{ZOOM_GROW_EFFECT});
+    EXPECT_EQ(record().started, std::vector<Sound>{Sound::ZOOM_GROW});
+    EXPECT_EQ(record().stopped, std::vector<Sound>{Sound::ZOOM_GROW});
     // Unwanted, the bit leaves the done mask at the first shrinking step;
     // the boxes shrink on for as many frames as they grew.
     zoom_box_state().wanted = 0;
     for (int frame = 0; frame < 10; ++frame)
         run_zoom_boxes();
     EXPECT_EQ(slot(0).in_use, 0);
-    EXPECT_EQ(record().started, (std::vector<int>{ZOOM_GROW_EFFECT, ZOOM_SHRINK_EFFECT}));
-    EXPECT_EQ(record().stopped, (std::vector<int>{ZOOM_GROW_EFFECT, ZOOM_SHRINK_EFFECT}));
+    EXPECT_EQ(record().started, (std::vector<Sound>{Sound::ZOOM_GROW, Sound::ZOOM_SHRINK}));
+    EXPECT_EQ(record().stopped, (std::vector<Sound>{Sound::ZOOM_GROW, Sound::ZOOM_SHRINK}));
     run_zoom_boxes();
     EXPECT_EQ(record().started.size(), 2u);
 }

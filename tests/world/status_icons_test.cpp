@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "game/world/sounds.h"
 #include "tests/world/script_fixture.h"
 
 namespace {
@@ -84,7 +85,7 @@ int attention_sounds = 0;
 TEST_F(StatusIconTest, AnArmedIconThePointerCallsUpShowsWithoutTouchingTheThing)
 {
     attention_sounds = 0;
-    sound_hooks().play_world_sound = [](int effect) { attention_sounds += effect == SOUND_ICON_ATTENTION; };
+    sound_hooks().play_world_sound = [](Sound effect) { attention_sounds += effect == Sound::ATTENTION; };
     set_status_icon(p, 12);
     const uint16_t frame = t().icon_frame;
     Thing before;

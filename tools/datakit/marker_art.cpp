@@ -9,6 +9,7 @@
 #include "game/world/cell_markers.h"
 #include "game/world/object_data.h"
 #include "game/world/object_types.h"
+#include "game/world/sounds.h"
 #include "tools/datakit/canvas.h"
 #include "tools/datakit/data_set.h"
 #include "tools/datakit/figure_art.h"
@@ -397,7 +398,7 @@ void add_effect_animations(WorldArt& art)
     }
     // Sparkles over a patient in a machine, three frames apart; the machine
     // hums as each cycle begins.
-    const int sparkle = scene_cycle(art, "sparkle", 6, sparkle_scene, MACHINE_SPARKLE_SOUND);
+    const int sparkle = scene_cycle(art, "sparkle", 6, sparkle_scene, number_of(Sound::MACHINE_SPARKLE));
     for (int i = 0; i < 6; ++i)
         art.set_start(MACHINE_SPARKLE_ANIMATION + i, sparkle);
 

@@ -14,8 +14,6 @@ constexpr int HIGHLIGHT_ANIMATION = 625;
 constexpr int LITTER_ANIMATIONS[8] = {947, 948, 949, 1121, 951, 1124, 952, 953};
 // The sparkles over a patient inside a machine: 1924..1929.
 constexpr int MACHINE_SPARKLE_ANIMATION = 1924;
-// The sound their first frame plays: a machine's hum.
-constexpr uint8_t MACHINE_SPARKLE_SOUND = 80;
 // The death figure and its hole.
 constexpr int DEATH_FIGURE_APPEAR = 829;
 constexpr int DEATH_FIGURE_WALK = 497;

@@ -94,8 +94,8 @@ std::vector<uint8_t> write_banks(const std::vector<std::array<std::optional<Soun
 
 int sound_bank_format_index(uint16_t code)
 {
-    static const uint16_t codes[SOUND_BANK_FORMATS] = {1644, 1640, 1622, 1620, 1611, 1610, 822, 811, 800};
-    for (int i = 0; i < SOUND_BANK_FORMATS; ++i)
+    static const uint16_t codes[SAMPLE_BANK_FORMATS] = {1644, 1640, 1622, 1620, 1611, 1610, 822, 811, 800};
+    for (int i = 0; i < SAMPLE_BANK_FORMATS; ++i)
         if (codes[i] == code)
             return i;
     return -1;
@@ -130,7 +130,7 @@ std::vector<uint8_t> sound_bank_data(const SoundBankPart& part)
 
 std::vector<uint8_t> write_sound_dat(const std::vector<SoundBankRow>& banks)
 {
-    static const int order[SOUND_BANK_FORMATS] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+    static const int order[SAMPLE_BANK_FORMATS] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
     return write_banks(banks, "SOUND BANKS v1\0\0", order);
 }
 

@@ -25,10 +25,10 @@ struct SoundBankPart {
     bool pack_data = false;
 };
 
-constexpr int SOUND_BANK_FORMATS = 9; // 1644, 1640, 1622, 1620, 1611, 1610, 822, 811, 800
+constexpr int SAMPLE_BANK_FORMATS = 9; // 1644, 1640, 1622, 1620, 1611, 1610, 822, 811, 800
 constexpr int MUSIC_BANK_TYPES = 4;   // G, R, F, W (the trailer orders them F, R, G, W)
 
-using SoundBankRow = std::array<std::optional<SoundBankPart>, SOUND_BANK_FORMATS>;
+using SoundBankRow = std::array<std::optional<SoundBankPart>, SAMPLE_BANK_FORMATS>;
 using MusicBankRow = std::array<std::optional<SoundBankPart>, MUSIC_BANK_TYPES>;
 
 // Index of an output format code in bank order, -1 for others.

@@ -17,6 +17,7 @@
 #include "game/world/objects.h"
 #include "game/world/rooms.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "game/world/staff_calls.h"
 
 namespace {
@@ -71,9 +72,6 @@ enum OneShot : uint8_t {
     SHOT_EPIDEMIC,
 };
 
-constexpr int SOUND_TOO_COLD = 216;
-constexpr int SOUND_TOO_HOT = 217;
-constexpr int SOUND_LITTER = 215;
 constexpr int STAFF_NURSE = 0;
 constexpr int STAFF_DOCTOR = 1;
 constexpr int STAFF_HANDYMAN = 2;
@@ -273,16 +271,16 @@ bool warmth(const View& v)
         return false;
     const int t = v.c.patient_warmth / v.n;
     bool said = false;
-    int sound = 0;
+    Sound sound{};
     if (t > 120) {
         said = say(v, ALTERNATIVE, 52);
-        sound = SOUND_TOO_HOT;
+        sound = Sound::FANFARE;
     } else if (t > 80) {
         said = v.first_time(SHOT_WARMTH) ? say(v, FIRST_FORM, 14) : say(v, OWN, 17);
-        sound = SOUND_TOO_HOT;
+        sound = Sound::FANFARE;
     } else if (t < 10) {
         said = say(v, ALTERNATIVE, 53);
-        sound = SOUND_TOO_COLD;
+        sound = Sound::TOO_COLD;
     } else if (t < 20) {
         uint8_t* shots = ui_hooks().advisor_one_shots();
         if (v.h.radiators_bought == 0 && v.first_time(SHOT_RADIATOR))
@@ -291,7 +289,7 @@ bool warmth(const View& v)
             said = say(v, FIRST_FORM, 13);
         else
             said = say(v, ALTERNATIVE, 13);
-        sound = SOUND_TOO_COLD;
+        sound = Sound::TOO_COLD;
     }
     if (said)
         sound_hooks().play_world_sound(sound);
@@ -494,11 +492,11 @@ bool evaluate(const View& v, int code)
             return false;
         const int s = c.staff_warmth / staff;
         if (s > 80) {
-            sound_hooks().play_world_sound(SOUND_TOO_HOT);
+            sound_hooks().play_world_sound(Sound::FANFARE);
             return say(v, OWN, 18);
         }
         if (s < 20) {
-            sound_hooks().play_world_sound(SOUND_TOO_COLD);
+            sound_hooks().play_world_sound(Sound::TOO_COLD);
             return say(v, ALTERNATIVE, 54);
         }
         return false;
@@ -587,7 +585,7 @@ bool evaluate(const View& v, int code)
             return false;
         const int64_t l = static_cast<int64_t>(v.h.litter_level) * 16384 / v.h.owned_cells;
         if (l > 1536) {
-            sound_hooks().play_world_sound(SOUND_LITTER);
+            sound_hooks().play_world_sound(Sound::LITTER);
             return say(v, ALTERNATIVE, v.handymen() > 0 ? 18 : 17);
         }
         if (l > 768)

@@ -22,6 +22,7 @@
 #include "game/world/interface_hooks.h"
 #include "game/world/player_calls.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "game/world/sprite_sets.h"
 #include "game/world/staff_calls.h"
 #include "library/screen.h"
@@ -29,10 +30,6 @@
 
 namespace {
 
-constexpr int SOUND_REFUSED = 8;
-constexpr int SOUND_CLICK = 67;
-constexpr int SOUND_ROW = 68;
-constexpr int SOUND_NEW_CALL = 221;
 constexpr int DIRTY_FRAMES = 3;
 
 constexpr int MONEY_FONT = 5;
@@ -680,7 +677,7 @@ bool entry_action(int n, int tool)
 
 void answer(bool done)
 {
-    sound_hooks().play_world_sound(done ? SOUND_CLICK : SOUND_REFUSED);
+    sound_hooks().play_world_sound(done ? Sound::CLICK : Sound::REFUSED);
     request_control_panel_redraw();
 }
 
@@ -730,7 +727,7 @@ void add_call_icon(uint16_t call)
     } else {
         set_call_slot(call, CALL_ICON_NONE);
     }
-    sound_hooks().play_world_sound(SOUND_NEW_CALL);
+    sound_hooks().play_world_sound(Sound::NEW_CALL);
 }
 
 void release_call_icon(uint16_t call)
@@ -893,7 +890,7 @@ void draw_control_panel()
     const GaScreen& screen = ga_screen();
     const bool over = holds(place, screen.pointer_x, screen.pointer_y);
     if (over && !s.clock_hover)
-        sound_hooks().play_world_sound(SOUND_ROW);
+        sound_hooks().play_world_sound(Sound::ROW_CHANGED);
     s.clock_hover = over ? 1 : 0;
     const GaSprite* face = watch_sprite(s.clock_pressed ? CLOCK_PRESSED : over ? CLOCK_LIT : CLOCK_FACE);
     s.clock_pressed = 0;

@@ -17,6 +17,7 @@
 #include "game/ui/window_rects.h"
 #include "game/ui/window_tables.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "library/boxes.h"
 #include "library/screen.h"
 #include "library/text.h"
@@ -41,8 +42,6 @@ constexpr int TROPHY_SECTION = 26;
 constexpr int AWARD_SECTION = 54;
 constexpr int POOR_MARK_SECTION = 55;
 constexpr int EFFECT_SECTION = 62;
-constexpr int SOUND_ITEM = 65;
-constexpr int SOUND_LEAVE = 66;
 constexpr int FADE = 1;
 constexpr int FIRST_YEAR = 1999;
 constexpr int TROPHY_RATS = 5;
@@ -233,7 +232,7 @@ void leave_awards_screen(bool sound)
         return;
     s.sent = 1;
     if (sound)
-        sound_hooks().play_world_sound(SOUND_LEAVE);
+        sound_hooks().play_world_sound(Sound::CLOSE);
     // Dialog 13 is no year end: nobody else watches and the game was not
     // paused for it.
     if (ui_hooks().players_watching() < 0) {
@@ -337,5 +336,5 @@ void awards_buttons(int index)
     } else {
         return;
     }
-    sound_hooks().play_world_sound(SOUND_ITEM);
+    sound_hooks().play_world_sound(Sound::CONFIRM);
 }

@@ -20,6 +20,7 @@
 #include "game/ui/window_rects.h"
 #include "game/ui/window_tables.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "library/boxes.h"
 #include "library/lines.h"
 #include "library/screen.h"
@@ -42,9 +43,6 @@ constexpr int LABELS = 7;
 constexpr int MONTHS_SECTION = 5;
 constexpr int INSURERS_SECTION = 19;
 constexpr int INTERFACE_SECTION = 31;
-constexpr int SOUND_REFUSED = 8;
-constexpr int SOUND_CLOSE = 66;
-constexpr int SOUND_CLICK = 67;
 constexpr uint8_t KEY_F1 = 59;
 constexpr uint8_t KEY_T = 20;
 constexpr int FADE = 1;
@@ -286,7 +284,7 @@ void bank_loan_button(int index)
     case 0:
     case 1:
         if (!h || !(index == 0 ? bank_may_repay(*h) : bank_may_borrow(*h))) {
-            sound_hooks().play_world_sound(SOUND_REFUSED);
+            sound_hooks().play_world_sound(Sound::REFUSED);
             return;
         }
         ui_hooks().post_local_command(index == 0 ? CMD_REPAY_LOAN : CMD_TAKE_LOAN, 0, 0);
@@ -302,12 +300,12 @@ void bank_loan_button(int index)
         break;
     case 5:
         s.step = BANK_LEAVING;
-        sound_hooks().play_world_sound(SOUND_CLOSE);
+        sound_hooks().play_world_sound(Sound::CLOSE);
         return;
     default:
         return;
     }
-    sound_hooks().play_world_sound(SOUND_CLICK);
+    sound_hooks().play_world_sound(Sound::CLICK);
 }
 
 void bank_company_tip(const Hotspot* row)

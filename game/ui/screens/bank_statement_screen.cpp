@@ -18,6 +18,7 @@
 #include "game/ui/window_rects.h"
 #include "game/ui/window_tables.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "library/boxes.h"
 #include "library/screen.h"
 #include "library/text.h"
@@ -40,8 +41,6 @@ constexpr int CONDITIONS_SECTION = 3;
 constexpr int INSURERS_SECTION = 19;
 constexpr int INSURANCE_CATEGORY = 17;
 constexpr int NAME_SKIP = 9; // the name is shown from its tenth character
-constexpr int SOUND_CLOSE = 66;
-constexpr int SOUND_CLICK = 67;
 constexpr uint8_t KEY_F7 = 65;
 constexpr int FADE = 1;
 
@@ -220,9 +219,9 @@ void bank_statement_buttons(int index)
 {
     if (index == 0) {
         statement_screen_state().step = STATEMENT_LEAVING;
-        sound_hooks().play_world_sound(SOUND_CLOSE);
+        sound_hooks().play_world_sound(Sound::CLOSE);
     } else if (index == 1) {
-        sound_hooks().play_world_sound(SOUND_CLICK);
+        sound_hooks().play_world_sound(Sound::CLICK);
         handle_game_key(0, KEY_F7);
     }
 }

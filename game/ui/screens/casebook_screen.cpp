@@ -24,6 +24,7 @@
 #include "game/world/object_types.h"
 #include "game/world/rooms.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "game/world/staff_calls.h"
 #include "game/world/treatable_diseases.h"
 #include "library/boxes.h"
@@ -58,10 +59,6 @@ constexpr int RESEARCH_BENCH_ROW = 44;
 constexpr int RESEARCH_OBJECT = 55;
 constexpr int32_t FACTOR_MOST = 20000;
 constexpr int32_t FACTOR_LEAST = 5000;
-constexpr int SOUND_REFUSED = 8;
-constexpr int SOUND_CLOSE = 66;
-constexpr int SOUND_CLICK = 67;
-constexpr int SOUND_ROW = 168;
 constexpr uint8_t KEY_UP = 72, KEY_DOWN = 80, KEY_LEFT = 75, KEY_RIGHT = 77;
 
 constexpr int HEADING_RECTS[HEADINGS] = {UI_RECT_CB_HEADING_0, UI_RECT_CB_HEADING_1, UI_RECT_CB_HEADING_2,
@@ -202,11 +199,11 @@ void draw_casebook_page(const Rodadezi& h)
 void select(int c)
 {
     if (c == CASEBOOK_NONE) {
-        sound_hooks().play_world_sound(SOUND_REFUSED);
+        sound_hooks().play_world_sound(Sound::REFUSED);
         return;
     }
     casebook_state().selected = static_cast<uint16_t>(c);
-    sound_hooks().play_world_sound(SOUND_ROW);
+    sound_hooks().play_world_sound(Sound::NEXT);
 }
 
 // Raise (1) or lower (0) the selected condition's charge under the repeat
@@ -220,14 +217,14 @@ void change_charge(bool raise)
     const int32_t factor = h->diseases[c].price_factor;
     if (raise ? factor >= FACTOR_MOST : factor <= FACTOR_LEAST) {
         if (refusal_sounds())
-            sound_hooks().play_world_sound(SOUND_REFUSED);
+            sound_hooks().play_world_sound(Sound::REFUSED);
         return;
     }
     if (!repeat_due(ui_hooks().frame_time()))
         return;
     ui_hooks().post_local_command(raise ? CMD_RAISE_CHARGE : CMD_LOWER_CHARGE, static_cast<uint16_t>(repeat_amount()),
                                   static_cast<uint16_t>(c));
-    sound_hooks().play_world_sound(SOUND_CLICK);
+    sound_hooks().play_world_sound(Sound::CLICK);
 }
 
 bool key_held(uint8_t code)
@@ -275,7 +272,7 @@ void list_click()
         if (rows[n] && screen.last_release_x >= r.x1 && screen.last_release_x <= r.x2 &&
             screen.last_release_y >= r.y1 && screen.last_release_y <= r.y2) {
             casebook_state().selected = static_cast<uint16_t>(rows[n]);
-            sound_hooks().play_world_sound(SOUND_ROW);
+            sound_hooks().play_world_sound(Sound::NEXT);
         }
     }
 }
@@ -486,11 +483,11 @@ void casebook_click(int index)
         break;
     case CLOSE:
         s.step = CASEBOOK_LEAVING;
-        sound_hooks().play_world_sound(SOUND_CLOSE);
+        sound_hooks().play_world_sound(Sound::CLOSE);
         break;
     case FOCUS:
         ui_hooks().post_local_command(CMD_TOGGLE_FOCUS_DISEASE, s.selected, 0);
-        sound_hooks().play_world_sound(SOUND_CLICK);
+        sound_hooks().play_world_sound(Sound::CLICK);
         break;
     default:
         break;

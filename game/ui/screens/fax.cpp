@@ -21,6 +21,7 @@
 #include "game/ui/window_tables.h"
 #include "game/world/interface_hooks.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "game/world/things.h"
 #include "library/boxes.h"
 #include "library/screen.h"
@@ -41,12 +42,6 @@ constexpr int CONDITION_NAMES = 3;
 constexpr int ROOM_NAMES = 52;
 constexpr int QUALIFICATION_NAMES = 33;
 constexpr int FAX_FONT = 30;
-constexpr int SOUND_OPEN = 171;
-constexpr int SOUND_MATCH = 172;
-constexpr int SOUND_NO_MATCH = 173;
-constexpr int SOUND_TONE = 190;
-constexpr int SOUND_CLICK = 65;
-constexpr int SOUND_CLOSE = 66;
 constexpr int SPRITE_PRESSED = 18;
 constexpr int SPRITE_MARKER = 20;
 constexpr int SPRITE_ANSWER = 102;
@@ -230,7 +225,7 @@ void set_up(uint32_t now)
     GaScreen& screen = ga_screen();
     f.pointer_sum = static_cast<uint16_t>(screen.pointer_x + screen.pointer_y);
     screen.press_left = screen.release_left = 0;
-    sound_hooks().play_world_sound(SOUND_OPEN);
+    sound_hooks().play_world_sound(Sound::FAX_OPEN);
     draw_fax();
 }
 
@@ -248,7 +243,7 @@ void run(uint32_t now)
             if (!((f.choice_mask >> i) & 1) || !in_answer(i, x, y))
                 continue;
             taken = true;
-            sound_hooks().play_world_sound(SOUND_CLICK);
+            sound_hooks().play_world_sound(Sound::CONFIRM);
             if (FaxCallback callback = fax_choice_callback(f.type))
                 callback(i);
         }
@@ -468,16 +463,16 @@ void fax_keypad_button(int button)
     if (button >= FIRST_DIGIT && button <= LAST_DIGIT) {
         if (f.digit_count < FAX_KEYPAD_DIGITS)
             f.digits[f.digit_count++] = static_cast<uint8_t>(button);
-        sound_hooks().play_world_sound(SOUND_TONE + (button - FIRST_DIGIT));
+        sound_hooks().play_world_sound(sound_after(Sound::FAX_TONE, button - FIRST_DIGIT));
         return;
     }
     if (button == TONE_A || button == TONE_B) {
-        sound_hooks().play_world_sound(SOUND_TONE);
+        sound_hooks().play_world_sound(Sound::FAX_TONE);
         return;
     }
     if (button == FAX_KEY_CLOSE) {
         if (f.close_delay != 0) {
-            sound_hooks().play_world_sound(SOUND_CLOSE);
+            sound_hooks().play_world_sound(Sound::CLOSE);
             close_fax();
         }
         return;
@@ -501,10 +496,10 @@ void fax_keypad_button(int button)
             flag = flag ? 0 : 1;
         } else if (row.action == 2)
             arm_immediate_rat();
-        sound_hooks().play_world_sound(SOUND_MATCH);
+        sound_hooks().play_world_sound(Sound::FAX_MATCH);
     }
     if (!matched)
-        sound_hooks().play_world_sound(SOUND_NO_MATCH);
+        sound_hooks().play_world_sound(Sound::FAX_NO_MATCH);
     f.digit_count = 0;
 }
 

@@ -15,6 +15,7 @@
 #include "game/ui/window_rects.h"
 #include "game/ui/window_tables.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "library/boxes.h"
 #include "library/lines.h"
 #include "library/screen.h"
@@ -44,8 +45,6 @@ constexpr int MONTHS_SECTION = 5;
 constexpr int MONTHS = 12;
 constexpr uint32_t YEAR_TICKS = 18000;
 constexpr int YEARS_A_POINT = 4;
-constexpr int SOUND_CLOSE = 66;
-constexpr int SOUND_CLICK = 67;
 constexpr int FADE = 1;
 constexpr int SCALE_REGION = 8;
 constexpr int CLOSE_REGION = 9;
@@ -323,13 +322,13 @@ void graphs_click(int index)
     GraphsScreenState& s = graphs_screen_state();
     if (index >= 0 && index < GRAPH_LINES) {
         s.lines[index].shown = s.lines[index].shown ? 0 : 1;
-        sound_hooks().play_world_sound(SOUND_CLICK);
+        sound_hooks().play_world_sound(Sound::CLICK);
     } else if (index == SCALE_REGION) {
         s.scale = static_cast<uint16_t>((s.scale + 1) % GRAPH_SCALES);
-        sound_hooks().play_world_sound(SOUND_CLICK);
+        sound_hooks().play_world_sound(Sound::CLICK);
     } else if (index == CLOSE_REGION) {
         s.step = GRAPHS_LEAVING;
-        sound_hooks().play_world_sound(SOUND_CLOSE);
+        sound_hooks().play_world_sound(Sound::CLOSE);
     }
 }
 
@@ -338,5 +337,5 @@ void graphs_show_only(int line)
     GraphsScreenState& s = graphs_screen_state();
     for (int i = 0; i < GRAPH_LINES; ++i)
         s.lines[i].shown = i == line ? 1 : 0;
-    sound_hooks().play_world_sound(SOUND_CLICK);
+    sound_hooks().play_world_sound(Sound::CLICK);
 }

@@ -13,6 +13,7 @@
 #include "game/ui/window_tables.h"
 #include "game/world/interface_hooks.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "library/boxes.h"
 #include "library/screen.h"
 #include "library/text.h"
@@ -34,8 +35,6 @@ constexpr int FIRST_LABEL = 1;
 constexpr int LABELS = 3;
 constexpr int TITLE_FIRST = 4;
 constexpr int TITLE_SECOND = 5;
-constexpr int SOUND_SWITCH = 71;
-constexpr int SOUND_CLOSE = 66;
 constexpr int FADE = 1;
 constexpr int PANEL_WIDTH = 640;
 constexpr int LEVEL_END_AWARDS = 2;
@@ -192,7 +191,7 @@ void hall_of_fame_screen()
             s.step = HALL_LEAVING;
         } else if (screen.press_right) {
             screen.press_right = 0;
-            sound_hooks().play_world_sound(SOUND_CLOSE);
+            sound_hooks().play_world_sound(Sound::CLOSE);
             s.step = HALL_LEAVING;
         }
         glide_hall_rows();
@@ -213,10 +212,10 @@ void hall_of_fame_buttons(int index)
 {
     HallOfFameState& s = hall_of_fame_state();
     if (index == 0 || index == 1) {
-        sound_hooks().play_world_sound(SOUND_SWITCH);
+        sound_hooks().play_world_sound(Sound::TABLES_SWAP);
         aim_hall_rows(s.target_first ? 0 : 1, false);
     } else if (index == 2) {
-        sound_hooks().play_world_sound(SOUND_CLOSE);
+        sound_hooks().play_world_sound(Sound::CLOSE);
         s.step = HALL_LEAVING;
     }
 }

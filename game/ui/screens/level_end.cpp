@@ -23,6 +23,7 @@
 #include "game/ui/window_tables.h"
 #include "game/world/interface_hooks.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "library/keyboard.h"
 #include "library/screen.h"
 #include "library/text.h"
@@ -140,7 +141,7 @@ void draw_letter(LetterState& l)
     if (l.text[n] != '\0') {
         ++l.shown;
         l.countdown = 1;
-        sound_hooks().play_world_sound(LETTER_KEY_SOUND);
+        sound_hooks().play_world_sound(Sound::LETTER_KEY);
     }
     typing_state().index = l.shown;
 }

@@ -12,7 +12,6 @@ constexpr int LETTER_TOOL_MODE = 41;
 constexpr int LETTER_TEXT_SIZE = 1024;
 constexpr int LETTER_LAST_LEVEL = 12;
 constexpr int LETTER_TYPING_FONT = 23;
-constexpr int LETTER_KEY_SOUND = 238;
 // Sprites of the sheet ("qdata/lettr02v"): the two buttons and their lit
 // looks.
 constexpr int LETTER_SPRITE_ACCEPT = 1;

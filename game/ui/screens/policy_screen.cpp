@@ -14,6 +14,7 @@
 #include "game/ui/window_rects.h"
 #include "game/ui/window_tables.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "library/boxes.h"
 #include "library/screen.h"
 #include "library/text.h"
@@ -32,7 +33,6 @@ constexpr int TEXT_SECTION = 17;
 constexpr int FIRST_KNOB_TEXT = 5;
 constexpr int LABEL_FONT = 7;
 constexpr int KNOB_FONT = 8;
-constexpr int SOUND_CLICK = 67;
 constexpr int FADE = 1;
 
 constexpr int LABEL_RECTS[] = {UI_RECT_POL_LABEL_0, UI_RECT_POL_LABEL_1, UI_RECT_POL_LABEL_2, UI_RECT_POL_LABEL_3,
@@ -205,7 +205,7 @@ void policy_button(int index)
     default:
         break;
     }
-    sound_hooks().play_world_sound(SOUND_CLICK);
+    sound_hooks().play_world_sound(Sound::CLICK);
 }
 
 void draw_policy_screen()

@@ -18,6 +18,7 @@
 #include "game/ui/window_rects.h"
 #include "game/ui/window_tables.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "library/boxes.h"
 #include "library/screen.h"
 #include "library/text.h"
@@ -38,9 +39,6 @@ constexpr int TOTAL_TEXT = 6;
 constexpr int EXHAUSTED_SECTION = 2;
 constexpr int EXHAUSTED_TEXT = 20;
 constexpr uint8_t EXHAUSTED_BOX = 11;
-constexpr int SOUND_REFUSED = 8;
-constexpr int SOUND_CLOSE = 66;
-constexpr int SOUND_CLICK = 67;
 constexpr int FADE = 1;
 constexpr int FIRST_LOWER = 1;
 constexpr int FIRST_RAISE = 6;
@@ -119,7 +117,7 @@ void draw_research_screen(int player, const Rodadezi& h)
 void refuse()
 {
     if (refusal_sounds())
-        sound_hooks().play_world_sound(SOUND_REFUSED);
+        sound_hooks().play_world_sound(Sound::REFUSED);
 }
 
 // The held buttons act every frame under the repeat rule; a frame without
@@ -193,14 +191,14 @@ void research_screen_step()
         s.step = RESEARCH_RUNNING;
         refusal_cleared();
         repeat_rest(ui_hooks().frame_time());
-        sound_hooks().play_sound_effect(RESEARCH_HUM_CHANNEL, RESEARCH_HUM_SOUND, -1, -1);
+        sound_hooks().play_sound_effect(SOUND_CROWD, Sound::RESEARCH_HUM, -1, -1);
         screen_flags().research_done = 0;
         break;
     case RESEARCH_RUNNING:
         break;
     default:
         ui_hooks().post_local_command(CMD_LEAVE_PANEL_SCREEN, 0, 0);
-        ui_hooks().stop_channel_sound(RESEARCH_HUM_CHANNEL, RESEARCH_HUM_SOUND);
+        ui_hooks().stop_channel_sound(SOUND_CROWD, Sound::RESEARCH_HUM);
         return;
     }
     const int player = local_player();
@@ -228,7 +226,7 @@ void research_screen_click(int index)
 {
     if (index == 0) {
         research_screen_state().step = RESEARCH_LEAVING;
-        sound_hooks().play_world_sound(SOUND_CLOSE);
+        sound_hooks().play_world_sound(Sound::CLOSE);
         return;
     }
     const bool raise = index >= FIRST_RAISE;
@@ -246,5 +244,5 @@ void research_screen_click(int index)
     const int amount = repeat_amount();
     const int share = raise ? research_raised_share(*h, q, amount) : research_lowered_share(*h, q, amount);
     ui_hooks().post_local_command(CMD_SET_RESEARCH_SHARE, static_cast<uint16_t>(q), static_cast<uint16_t>(share));
-    sound_hooks().play_world_sound(SOUND_CLICK);
+    sound_hooks().play_world_sound(Sound::CLICK);
 }

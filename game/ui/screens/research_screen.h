@@ -30,9 +30,6 @@ constexpr int RESEARCH_SPRITE_MACHINE_A = 13;
 constexpr int RESEARCH_MACHINE_FRAMES = 8;
 constexpr int RESEARCH_BAR_LENGTH = 290;
 constexpr int RESEARCH_BAR_PIECE = 5;
-// The machines' hum.
-constexpr int RESEARCH_HUM_SOUND = 117;
-constexpr int RESEARCH_HUM_CHANNEL = 12;
 
 // The bar's length in pixels for points gathered of points needed: 0..290;
 // -1 when the item needs no points (no bar).

@@ -20,6 +20,7 @@
 #include "game/ui/window_system.h"
 #include "game/ui/window_tables.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "game/world/staff_calls.h"
 #include "game/world/thing_loop.h"
 #include "game/world/things.h"
@@ -50,11 +51,6 @@ constexpr int HEADINGS_SECTION = 23;
 constexpr int FIRST_HEADING = 2;
 constexpr int QUESTIONS_SECTION = 34;
 constexpr int DISMISS_QUESTION = 5;
-constexpr int SOUND_REFUSED = 8;
-constexpr int SOUND_CLOSE = 66;
-constexpr int SOUND_CLICK = 67;
-constexpr int SOUND_RISE = 180;
-constexpr int SOUND_BONUS = 184;
 constexpr int FADE = 1;
 constexpr int LIST_MOST = MAX_THINGS;
 constexpr uint8_t EMPTY_ROW = 119;
@@ -173,7 +169,7 @@ void draw_rows(StaffManagementState& s, const Listing& l)
         if (hovered && screen.held_left && s.selected != l.members[position]) {
             s.selected = l.members[position];
             s.position = static_cast<uint8_t>(std::min(position, 255));
-            sound_hooks().play_world_sound(SOUND_CLICK);
+            sound_hooks().play_world_sound(Sound::CLICK);
         }
         const int font = hovered ? FONT_HOVER : FONT;
         std::snprintf(text, sizeof text, "%d", position + 1);
@@ -401,7 +397,7 @@ void staff_select_next()
         return;
     select_at(s, l, next);
     follow_selection(s);
-    sound_hooks().play_world_sound(SOUND_CLICK);
+    sound_hooks().play_world_sound(Sound::CLICK);
 }
 
 void staff_select_previous()
@@ -412,7 +408,7 @@ void staff_select_previous()
         return;
     select_at(s, l, s.position - 1);
     follow_selection(s);
-    sound_hooks().play_world_sound(SOUND_CLICK);
+    sound_hooks().play_world_sound(Sound::CLICK);
 }
 
 void staff_set_category(uint8_t mask)
@@ -424,7 +420,7 @@ void staff_set_category(uint8_t mask)
     s.selected = 0;
     s.position = 0;
     s.page = 0;
-    sound_hooks().play_world_sound(SOUND_CLICK);
+    sound_hooks().play_world_sound(Sound::CLICK);
 }
 
 void staff_management_screen()
@@ -474,7 +470,7 @@ void staff_management_screen()
             s.pending = s.selected;
             s.step = STAFF_TO_MEMBER;
             leave_to_game(s);
-            sound_hooks().play_world_sound(SOUND_CLICK);
+            sound_hooks().play_world_sound(Sound::CLICK);
         }
     }
     screen.press_left = 0;
@@ -498,7 +494,7 @@ void staff_management_click(int index)
     case REGION_DISMISS:
         if (!t)
             break;
-        sound_hooks().play_world_sound(SOUND_CLICK);
+        sound_hooks().play_world_sound(Sound::CLICK);
         close_game_windows();
         std::snprintf(confirm_box_state().text, CONFIRM_TEXT_SIZE, "%s", ui_text(QUESTIONS_SECTION, DISMISS_QUESTION));
         open_confirm_box(CMD_FIRE_STAFF, s.selected, 0, CMD_FIRE_CANCELLED, s.selected, 0);
@@ -508,18 +504,18 @@ void staff_management_click(int index)
         if (!t)
             break;
         ui_hooks().post_local_command(CMD_RAISE_SALARY, static_cast<uint16_t>(staff_rise(wage)), s.selected);
-        sound_hooks().play_world_sound(SOUND_RISE);
+        sound_hooks().play_world_sound(Sound::PAY_RISE);
         break;
     case REGION_BONUS:
         if (!t)
             break;
         ui_hooks().post_local_command(CMD_PAY_BONUS, static_cast<uint16_t>(staff_rise(wage)), s.selected);
-        sound_hooks().play_world_sound(SOUND_BONUS);
+        sound_hooks().play_world_sound(Sound::PAY_AGREED);
         break;
     case REGION_CLOSE:
         s.step = STAFF_LEAVING;
         leave_to_game(s);
-        sound_hooks().play_world_sound(SOUND_CLOSE);
+        sound_hooks().play_world_sound(Sound::CLOSE);
         break;
     case REGION_PAGE_UP: {
         const Listing& l = list_now(s.category);
@@ -527,9 +523,9 @@ void staff_management_click(int index)
             --s.page;
             if (s.selected)
                 select_at(s, l, s.position - STAFF_ROWS);
-            sound_hooks().play_world_sound(SOUND_CLICK);
+            sound_hooks().play_world_sound(Sound::CLICK);
         } else {
-            sound_hooks().play_world_sound(SOUND_REFUSED);
+            sound_hooks().play_world_sound(Sound::REFUSED);
         }
         break;
     }
@@ -539,21 +535,21 @@ void staff_management_click(int index)
             ++s.page;
             if (s.selected)
                 select_at(s, l, s.position + STAFF_ROWS);
-            sound_hooks().play_world_sound(SOUND_CLICK);
+            sound_hooks().play_world_sound(Sound::CLICK);
         } else {
-            sound_hooks().play_world_sound(SOUND_REFUSED);
+            sound_hooks().play_world_sound(Sound::REFUSED);
         }
         break;
     }
     case REGION_RISE_ALL:
         ui_hooks().post_local_command(CMD_RAISE_SALARY, STAFF_FLAT_RISE, 0);
-        sound_hooks().play_world_sound(SOUND_CLICK);
+        sound_hooks().play_world_sound(Sound::CLICK);
         break;
     case REGION_RISE_FLAT:
         if (!t)
             break;
         ui_hooks().post_local_command(CMD_RAISE_SALARY, STAFF_FLAT_RISE, s.selected);
-        sound_hooks().play_world_sound(SOUND_CLICK);
+        sound_hooks().play_world_sound(Sound::CLICK);
         break;
     default:
         break;

@@ -25,6 +25,7 @@
 #include "game/ui/window_system.h"
 #include "game/ui/window_tables.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "library/boxes.h"
 #include "library/lines.h"
 #include "library/screen.h"
@@ -59,8 +60,6 @@ constexpr int WARM_ABOVE = 80;
 constexpr int COLD_BELOW = 20;
 constexpr int AVERAGE_MOST = 100;
 constexpr int FIRST_YEAR = 2000;
-constexpr int SOUND_CLOSE = 66;
-constexpr int SOUND_CLICK = 67;
 constexpr int FADE = 1;
 constexpr int CLOSE_REGION = 4;
 constexpr int GOAL_CODES = 7;
@@ -561,14 +560,14 @@ void status_report_click(int index)
     StatusReportState& s = status_report_state();
     if (index == CLOSE_REGION) {
         s.step = STATUS_LEAVING;
-        sound_hooks().play_world_sound(SOUND_CLOSE);
+        sound_hooks().play_world_sound(Sound::CLOSE);
         return;
     }
     const int player = player_of_button(index);
     if (player < 0)
         return;
     s.viewed = static_cast<uint16_t>(player);
-    sound_hooks().play_world_sound(SOUND_CLICK);
+    sound_hooks().play_world_sound(Sound::CLICK);
 }
 
 void status_player_tip(const Hotspot* row)

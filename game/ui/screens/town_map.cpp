@@ -27,6 +27,7 @@
 #include "game/world/objects.h"
 #include "game/world/parcels.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "game/world/things.h"
 #include "game/world/tile_tables.h"
 #include "library/boxes.h"
@@ -64,11 +65,6 @@ constexpr int TOWN_MAP_SECTION = 12;
 constexpr int FOR_SALE_TEXT = 2;
 constexpr int NOBODY_TEXT = 3;
 constexpr int FIRST_INFO_LABEL = 4;
-constexpr int SOUND_ACCEPTED = 65;
-constexpr int SOUND_CLOSE = 66;
-constexpr int SOUND_CLICK = 67;
-constexpr int SOUND_BUY = 69;
-constexpr int SOUND_GAVEL = 165;
 constexpr uint8_t KEY_ESC = 1;
 constexpr uint8_t KEY_F7 = 65;
 constexpr int HEAT_GLOW_FRAMES = 30;
@@ -511,7 +507,7 @@ void draw_bid_screen()
     const UiRect& gavel = rect(UI_RECT_BID_GAVEL);
     draw_sprite_clipped(panel_sheet_sprite(gavel_sprite(countdown)), gavel.x1, gavel.y1, screen_rect());
     if (gavel_sprite(countdown) == 3)
-        sound_hooks().play_world_sound(SOUND_GAVEL);
+        sound_hooks().play_world_sound(Sound::GAVEL);
 }
 
 void countdown_step()
@@ -577,7 +573,7 @@ void plan_click()
             const Rodadezi* h = rodadezi_record(local_player());
             if (parcel && h && parcel_offered(local_player(), current_level(), parcel) &&
                 parcel_price(parcel) < h->balance) {
-                sound_hooks().play_world_sound(SOUND_BUY);
+                sound_hooks().play_world_sound(Sound::BUY);
                 const bool several = ui_hooks().count_network_players() >= 2 && is_network_game();
                 ui_hooks().post_local_command(several ? CMD_BID_FOR_PARCEL : CMD_BUY_PARCEL,
                                               static_cast<uint16_t>(parcel), 0);
@@ -589,7 +585,7 @@ void plan_click()
         const bool on_map = town_map_tile_at(screen.last_release_x, screen.last_release_y, &x, &y);
         if (!on_map || ui_hooks().centre_current_view_in_map(x, y)) {
             town_map_state().step = TOWN_MAP_LEAVE;
-            sound_hooks().play_world_sound(SOUND_ACCEPTED);
+            sound_hooks().play_world_sound(Sound::CONFIRM);
         }
     }
     clear_latches();
@@ -820,22 +816,22 @@ void town_map_button(int index)
         s.layers ^= static_cast<uint16_t>(1 << index);
         if (index == 4 && (s.layers & LAYER_RADIATORS))
             s.heat_glow = HEAT_GLOW_FRAMES;
-        sound_hooks().play_world_sound(SOUND_CLICK);
+        sound_hooks().play_world_sound(Sound::CLICK);
         break;
     case 5:
     case 6:
         if (h && index == 5 && h->heating_level > HEATING_LEAST) {
             ui_hooks().post_local_command(CMD_SET_TOWN_MAP_BITS, static_cast<uint16_t>(h->heating_level - 1), 0);
-            sound_hooks().play_world_sound(SOUND_CLICK);
+            sound_hooks().play_world_sound(Sound::CLICK);
         } else if (h && index == 6 && h->heating_level < HEATING_MOST) {
             ui_hooks().post_local_command(CMD_SET_TOWN_MAP_BITS, static_cast<uint16_t>(h->heating_level + 1), 0);
-            sound_hooks().play_world_sound(SOUND_CLICK);
+            sound_hooks().play_world_sound(Sound::CLICK);
         }
         s.heat_glow = HEAT_GLOW_FRAMES;
         break;
     case 7:
         s.step = TOWN_MAP_LEAVE;
-        sound_hooks().play_world_sound(SOUND_CLOSE);
+        sound_hooks().play_world_sound(Sound::CLOSE);
         break;
     default:
         break;
@@ -847,9 +843,9 @@ void bid_button(int)
     const Rodadezi* h = rodadezi_record(local_player());
     if (h && h->balance >= town_map_state().price) {
         ui_hooks().post_local_command(CMD_START_PARCEL_PURCHASE, 0, 0);
-        sound_hooks().play_world_sound(SOUND_ACCEPTED);
+        sound_hooks().play_world_sound(Sound::CONFIRM);
     } else {
-        sound_hooks().play_world_sound(SOUND_CLOSE);
+        sound_hooks().play_world_sound(Sound::CLOSE);
     }
 }
 

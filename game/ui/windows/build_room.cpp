@@ -11,14 +11,10 @@
 #include "game/ui/window_system.h"
 #include "game/ui/window_tables.h"
 #include "game/world/rooms.h"
+#include "game/world/sounds.h"
 
 namespace {
 
-constexpr int SOUND_CONFIRM = 65;
-constexpr int SOUND_CLOSE = 66;
-constexpr int SOUND_CATEGORY = 67;
-constexpr int SOUND_ROW_CHANGED = 68;
-constexpr int SOUND_REFUSED = 8;
 // Language sections of its texts.
 constexpr int TEXT_WINDOW = 15;
 constexpr int TEXT_ROOM_NAMES = 13;
@@ -79,7 +75,7 @@ void draw_room_rows(const Window* window)
     if (hovered) {
         const int kind = offered(hovered - BUILD_FIRST_ROW);
         if (kind != w.chosen_room_kind)
-            play_build_sound(SOUND_ROW_CHANGED);
+            play_build_sound(Sound::ROW_CHANGED);
         w.chosen_room_kind = static_cast<uint8_t>(kind);
     }
     for (int row = 0; row < BUILD_ROWS; ++row) {
@@ -132,19 +128,19 @@ void build_room_click(Window* window, Button*)
             continue;
         if (n >= BUILD_FIRST_CATEGORY && n < BUILD_FIRST_CATEGORY + BUILD_CATEGORIES) {
             post_build_command(CMD_SELECT_ROOM_CATEGORY, BUILD_FIRST_SHOWN_CATEGORY + n - BUILD_FIRST_CATEGORY, 0);
-            play_build_sound(SOUND_CATEGORY);
+            play_build_sound(Sound::CLICK);
         } else if (n == BUILD_CLOSE) {
             post_build_command(CMD_CLOSE_BUILD_WINDOW, 0, 0);
-            play_build_sound(SOUND_CLOSE);
+            play_build_sound(Sound::CLOSE);
         } else if (n >= BUILD_FIRST_ROW && n < BUILD_FIRST_ROW + BUILD_ROWS && w.stage == BUILD_STAGE_ROOMS) {
             if (const int kind = w.chosen_room_kind) {
                 // A room is refused when its price would take every penny.
                 if (room_price(kind) < local_balance())
                     post_build_command(CMD_NEW_BLUEPRINT, kind, kind);
                 else
-                    play_build_sound(SOUND_REFUSED);
+                    play_build_sound(Sound::REFUSED);
             }
-            play_build_sound(SOUND_CONFIRM);
+            play_build_sound(Sound::CONFIRM);
         }
     }
 }

@@ -14,17 +14,12 @@
 #include "game/world/furnishing.h"
 #include "game/world/object_types.h"
 #include "game/world/rooms.h"
+#include "game/world/sounds.h"
 #include "library/keyboard.h"
 #include "library/screen.h"
 
 namespace {
 
-constexpr int SOUND_CONFIRM = 65;
-constexpr int SOUND_CANCEL = 66;
-constexpr int SOUND_ROW_CHANGED = 68;
-constexpr int SOUND_REFUSED = 8;
-constexpr int SOUND_ADDED = 91;
-constexpr int SOUND_TAKEN = 92;
 constexpr int TEXT_WINDOW = 15;
 constexpr int TEXT_OBJECT_NAMES = 1;
 constexpr int TEXT_OBJECT_DESCRIPTIONS = 39;
@@ -69,21 +64,21 @@ void add(int kind, int step)
     const int64_t cost = int64_t{step} * object_price(kind) + room_objects_cost();
     const int32_t balance = local_balance();
     if (balance <= 0 || cost > balance) {
-        play_build_sound(SOUND_REFUSED);
+        play_build_sound(Sound::REFUSED);
         return;
     }
     post_build_command(CMD_ORDER_OBJECT, kind, step);
     // The command caps the counter at 99; past it the order still goes.
-    play_build_sound(placement_state().to_place[kind] + step < MOST_TO_PLACE ? SOUND_ADDED : SOUND_REFUSED);
+    play_build_sound(placement_state().to_place[kind] + step < MOST_TO_PLACE ? Sound::ORDER_MORE : Sound::REFUSED);
 }
 
 void take(int kind, int step)
 {
     if (placement_state().to_place[kind] >= step) {
         post_build_command(CMD_UNORDER_OBJECT, kind, step);
-        play_build_sound(SOUND_TAKEN);
+        play_build_sound(Sound::ORDER_FEWER);
     } else {
-        play_build_sound(SOUND_REFUSED);
+        play_build_sound(Sound::REFUSED);
     }
 }
 
@@ -92,7 +87,7 @@ void act_on_row(int row, bool adds, int step)
 {
     const int kind = offered(row);
     if (!kind_ok(kind)) {
-        play_build_sound(SOUND_REFUSED);
+        play_build_sound(Sound::REFUSED);
         return;
     }
     // The kind is the one of the row the button belongs to: a plus or minus
@@ -129,7 +124,7 @@ void draw_rows(const Window* window)
     if (hovered && kind_ok(offered(hovered - FURNISH_FIRST_ROW))) {
         const int kind = offered(hovered - FURNISH_FIRST_ROW);
         if (kind != w.hovered_object_kind)
-            play_build_sound(SOUND_ROW_CHANGED);
+            play_build_sound(Sound::ROW_CHANGED);
         w.hovered_object_kind = static_cast<uint8_t>(kind);
     }
     for (int row = 0; row < FURNISH_ROWS && offered(row); ++row) {
@@ -199,7 +194,7 @@ void furnish_click(Window* window, Button*)
                 post_build_command(CMD_PLACE_ORDERED_OBJECTS, 0, 0);
             else if (w.edit_object_kind)
                 post_build_command(CMD_FURNISH_STEP, 0, 0);
-            play_build_sound(SOUND_CONFIRM);
+            play_build_sound(Sound::CONFIRM);
         } else if (n == FURNISH_CANCEL) {
             if (w.edit_object_kind) {
                 post_build_command(CMD_FURNISH_STEP, 1, 0);
@@ -207,7 +202,7 @@ void furnish_click(Window* window, Button*)
                 std::memset(placement_state().to_place, 0, sizeof placement_state().to_place);
                 post_build_command(CMD_CLOSE_FURNISH_WINDOW, 0, 0);
             }
-            play_build_sound(SOUND_CANCEL);
+            play_build_sound(Sound::CLOSE);
         }
     }
 }

@@ -18,16 +18,12 @@
 #include "game/ui/window_system.h"
 #include "game/ui/window_tables.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "game/world/things.h"
 #include "library/screen.h"
 
 namespace {
 
-constexpr int SOUND_REFUSED = 8;
-constexpr int SOUND_HIRED = 65;
-constexpr int SOUND_CLOSE = 66;
-constexpr int SOUND_CLICK = 67;
-constexpr int SOUND_NEXT = 168;
 constexpr int TEXT_FONT = 1;
 constexpr int COUNT_FONT = 13;
 constexpr int TUTORIAL_FLASH_FRAMES = 10;
@@ -49,7 +45,7 @@ struct TutorialTarget {
 constexpr TutorialTarget TUTORIAL_TARGETS[] = {
     {3, HIRE_RECEPTIONISTS}, {4, HIRE_DOCTORS}, {5, HIRE_HIRE}, {6, HIRE_PREVIOUS}, {7, HIRE_NEXT}};
 
-void play(int sound) { sound_hooks().play_world_sound(sound); }
+void play(Sound sound) { sound_hooks().play_world_sound(sound); }
 
 int kind_button(int kind)
 {
@@ -77,9 +73,9 @@ void step_applicant(int direction)
     const uint16_t next = w.item != 0 ? find_next_applicant(direction, w.item, w.choice) : 0;
     if (next != 0 && next != w.item) {
         post(CMD_NEXT_APPLICANT, direction, 0);
-        play(SOUND_NEXT);
+        play(Sound::NEXT);
     } else {
-        play(SOUND_REFUSED);
+        play(Sound::REFUSED);
     }
 }
 
@@ -90,11 +86,11 @@ void hire_shown_applicant()
     const Rodadezi* h = rodadezi_record(local_player());
     const int32_t balance = h ? h->balance : 0;
     if (!applicant || balance < applicant->staff.wage || balance < 1) {
-        play(SOUND_REFUSED);
+        play(Sound::REFUSED);
         return;
     }
     post(CMD_HIRE_STAFF, w.choice, w.item);
-    play(SOUND_HIRED);
+    play(Sound::CONFIRM);
 }
 
 void act(int number)
@@ -104,7 +100,7 @@ void act(int number)
         const int kind = BUTTON_KIND[number - HIRE_DOCTORS];
         post(CMD_HIRE_CATEGORY, kind, 0);
         if (!(w.stage == 2 && w.choice == kind))
-            play(SOUND_CLICK);
+            play(Sound::CLICK);
         return;
     }
     switch (number) {
@@ -120,7 +116,7 @@ void act(int number)
     case HIRE_CLOSE:
         ui_hooks().post_leave_build_command();
         ui_hooks().close_extra_views();
-        play(SOUND_CLOSE);
+        play(Sound::CLOSE);
         break;
     default:
         break;

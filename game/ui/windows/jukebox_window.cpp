@@ -7,12 +7,11 @@
 #include "game/ui/window_system.h"
 #include "game/ui/window_tables.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "library/screen.h"
 
 namespace {
 
-constexpr int SOUND_CLOSE = 66;
-constexpr int SOUND_CLICK = 67;
 constexpr int TITLE_FONT = 2;
 constexpr int ROW_FONT = 1;
 constexpr int LOW_FIRST_SPRITE = 479;
@@ -79,12 +78,12 @@ void act(int number)
         break;
     case JUKEBOX_CLOSE:
         h.post_leave_build_command();
-        sound_hooks().play_world_sound(SOUND_CLOSE);
+        sound_hooks().play_world_sound(Sound::CLOSE);
         return;
     default:
         return;
     }
-    sound_hooks().play_world_sound(SOUND_CLICK);
+    sound_hooks().play_world_sound(Sound::CLICK);
 }
 
 // A release over a row: its title selects the track, its indicator takes
@@ -107,7 +106,7 @@ void row_release(const Window* window, const JukeboxMusic& m, int track)
     } else if (pointer_on(lamp)) {
         w.choice = 0;
         h.set_track_enabled(track, !m.enabled[track]);
-        sound_hooks().play_world_sound(SOUND_CLICK);
+        sound_hooks().play_world_sound(Sound::CLICK);
         if (track == m.current) {
             h.end_music_sequence();
             h.next_music_track();

@@ -20,13 +20,12 @@
 #include "game/world/object_types.h"
 #include "game/world/rooms.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "game/world/things.h"
 #include "library/screen.h"
 
 namespace {
 
-constexpr int SOUND_CLOSE = 66;
-constexpr int SOUND_CLICK = 67;
 constexpr int SECTION_OBJECT_NAMES = 1;
 constexpr int SECTION_QUESTIONS = 34;
 constexpr int QUESTION_REPLACE = 2;
@@ -45,7 +44,7 @@ void post(int code, int arg1, int arg2)
     ui_hooks().post_local_command(static_cast<uint8_t>(code), static_cast<uint16_t>(arg1), static_cast<uint16_t>(arg2));
 }
 
-void play(int sound) { sound_hooks().play_world_sound(sound); }
+void play(Sound sound) { sound_hooks().play_world_sound(sound); }
 
 const char* kind_name(int kind)
 {
@@ -70,7 +69,7 @@ void replace(uint16_t machine, const Thing& t)
     const FormatArg args[] = {FormatArg::string(kind_name(t.sub_kind)), FormatArg::number(price)};
     format_text(confirm_box_state().text, CONFIRM_TEXT_SIZE, ui_text(SECTION_QUESTIONS, QUESTION_REPLACE), args);
     open_confirm_box(CMD_REPLACE_MACHINE, machine, 0, CMD_CONFIRM_NO, 0, 0);
-    play(SOUND_CLICK);
+    play(Sound::CLICK);
 }
 
 void act(int number, uint16_t machine, const Thing& t)
@@ -78,11 +77,11 @@ void act(int number, uint16_t machine, const Thing& t)
     switch (number) {
     case MACHINE_CLOSE:
         post(CMD_CLOSE_THING_WINDOW, SLOT_MACHINE, 0);
-        play(SOUND_CLOSE);
+        play(Sound::CLOSE);
         break;
     case MACHINE_CALL_HANDYMAN:
         post(CMD_CALL_HANDYMAN, machine, 0);
-        play(SOUND_CLICK);
+        play(Sound::CLICK);
         break;
     case MACHINE_REPLACE:
         replace(machine, t);

@@ -13,15 +13,13 @@
 #include "game/ui/window_system.h"
 #include "game/ui/window_tables.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "game/world/things.h"
 #include "library/lines.h"
 #include "library/screen.h"
 
 namespace {
 
-constexpr int SOUND_CLOSE = 66;
-constexpr int SOUND_CLICK = 67;
-constexpr int SOUND_SEND_HOME = 170;
 constexpr int SECTION_INTERFACE = 31;
 constexpr int SECTION_ROOMS = 3;
 constexpr int SECTION_PANEL_TEXTS = 58;
@@ -46,7 +44,7 @@ void post(int code, int arg1, int arg2)
     ui_hooks().post_local_command(static_cast<uint8_t>(code), static_cast<uint16_t>(arg1), static_cast<uint16_t>(arg2));
 }
 
-void play(int sound) { sound_hooks().play_world_sound(sound); }
+void play(Sound sound) { sound_hooks().play_world_sound(sound); }
 
 uint16_t next_patient(uint16_t thing) { return next_thing_of_class(thing, THING_PATIENT, 0xFF, 0xFF); }
 
@@ -55,30 +53,30 @@ void act(int number, uint16_t index, const Thing& p)
     switch (number) {
     case PATIENT_CLOSE:
         post(CMD_CLOSE_THING_WINDOW, SLOT_PATIENT, 0);
-        play(SOUND_CLOSE);
+        play(Sound::CLOSE);
         break;
     case PATIENT_CASEBOOK:
         if (fully_diagnosed(p)) {
             ui_hooks().open_casebook(p.patient.disease);
-            play(SOUND_CLICK);
+            play(Sound::CLICK);
         }
         break;
     case PATIENT_SEND_HOME:
         if (may_send_home(p)) {
             post(CMD_SEND_HOME, index, 0);
-            play(SOUND_SEND_HOME);
+            play(Sound::SEND_AWAY);
         }
         break;
     case PATIENT_QUEUE:
         if (p.patient.queue_room != 0) {
             post(CMD_OPEN_QUEUE_WINDOW, p.patient.queue_room, 0);
-            play(SOUND_CLICK);
+            play(Sound::CLICK);
         }
         break;
     case PATIENT_REPLAN:
         if (may_replan(p)) {
             post(CMD_REPLAN_PATIENT, index, 0);
-            play(SOUND_CLICK);
+            play(Sound::CLICK);
         }
         break;
     default:

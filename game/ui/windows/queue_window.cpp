@@ -21,15 +21,12 @@
 #include "game/world/room_edit.h"
 #include "game/world/rooms.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "game/world/things.h"
 #include "library/screen.h"
 
 namespace {
 
-constexpr int SOUND_REFUSED = 8;
-constexpr int SOUND_CLOSE = 66;
-constexpr int SOUND_CLICK = 67;
-constexpr int SOUND_SENT_HOME = 170;
 constexpr int SECTION_LABELS = 48;
 constexpr int MENU_FIRST_TEXT = 4;
 constexpr int TEXT_FONT = 1;
@@ -47,7 +44,7 @@ void post(int code, int arg1, int arg2)
     ui_hooks().post_local_command(static_cast<uint8_t>(code), static_cast<uint16_t>(arg1), static_cast<uint16_t>(arg2));
 }
 
-void play(int sound) { sound_hooks().play_world_sound(sound); }
+void play(Sound sound) { sound_hooks().play_world_sound(sound); }
 
 const Room* shown_room() { return room_record(queue_window_state().room); }
 
@@ -168,21 +165,21 @@ void release_left_drag(const Window* window)
     QueueWindowState& s = queue_window_state();
     if (over_button(window, QUEUE_CLOSE)) {
         post(CMD_CLOSE_QUEUE_WINDOW, 0, 0);
-        play(SOUND_CLOSE);
+        play(Sound::CLOSE);
         return;
     }
     if (s.selection == 0)
         return;
     if (over(window_area(window, UI_RECT_QUEUE_FRONT))) {
         queue_window_button(0);
-        play(SOUND_CLICK);
+        play(Sound::CLICK);
     } else if (over(window_area(window, UI_RECT_QUEUE_BACK))) {
         queue_window_button(1);
-        play(SOUND_CLICK);
+        play(Sound::CLICK);
     } else if (!over(window_area(window, UI_RECT_QUEUE_ROW)) && !pointer_over_window(window)) {
         if (const uint16_t target = drop_target(); target != 0) {
             post(CMD_SEND_TO_ROOM, target, s.dragged_person);
-            play(SOUND_CLICK);
+            play(Sound::CLICK);
         }
     }
 }
@@ -197,13 +194,13 @@ void release_right_drag(const Window* window)
             continue;
         if (row == 0) {
             queue_window_button(5);
-            play(SOUND_CLICK);
+            play(Sound::CLICK);
         } else if (row == 1 || !is_network_game()) {
             queue_window_button(4);
-            play(SOUND_SENT_HOME);
+            play(Sound::SEND_AWAY);
         } else {
             post(CMD_TRANSFER_PATIENT, s.selected_person, other_hospital(row - MENU_ITEMS));
-            play(SOUND_SENT_HOME);
+            play(Sound::SEND_AWAY);
         }
     }
 }
@@ -335,13 +332,13 @@ void queue_window_click(Window* window, Button*)
             continue;
         if (number == QUEUE_LOWER && room) {
             queue_window_button(3);
-            play(room->queue_limit == 0 ? SOUND_REFUSED : SOUND_CLICK);
+            play(room->queue_limit == 0 ? Sound::REFUSED : Sound::CLICK);
         } else if (number == QUEUE_RAISE && room) {
             queue_window_button(2);
-            play(room->queue_limit >= QUEUE_LIMIT_MAX ? SOUND_REFUSED : SOUND_CLICK);
+            play(room->queue_limit >= QUEUE_LIMIT_MAX ? Sound::REFUSED : Sound::CLICK);
         } else if (number == QUEUE_CLOSE) {
             post(CMD_CLOSE_QUEUE_WINDOW, 0, 0);
-            play(SOUND_CLOSE);
+            play(Sound::CLOSE);
         }
     }
 }

@@ -22,16 +22,13 @@
 #include "game/world/placement_area.h"
 #include "game/world/plants.h"
 #include "game/world/rooms.h"
+#include "game/world/sounds.h"
 #include "game/world/things.h"
 #include "library/lines.h"
 #include "library/screen.h"
 
 namespace {
 
-constexpr int SOUND_CONFIRM = 65;
-constexpr int SOUND_CLOSE = 66;
-constexpr int SOUND_CHOSEN = 67;
-constexpr int SOUND_ROW_CHANGED = 68;
 constexpr int TEXT_HINTS = 2;
 constexpr int TEXT_ROOM_NAMES = 13;
 constexpr int TEXT_OBJECT_NAMES = 1;
@@ -112,7 +109,7 @@ void pick_row(int kind)
     WindowState& w = window_state();
     PlacementState& s = placement_state();
     if (kind != w.edit_object_kind)
-        play_build_sound(SOUND_CHOSEN);
+        play_build_sound(Sound::CLICK);
     if (kind == w.edit_object_kind && s.place_kind == kind && w.stage != BUILD_MODE_PICK_UP)
         return;
     w.edit_object_kind = static_cast<uint8_t>(kind);
@@ -145,7 +142,7 @@ int draw_list(const Window* window)
     draw_sprite_clipped(ui_hooks().window_sprite(p.bottom_sprite), window->x + p.list_x, window->y + end, area);
     draw_sprite_clipped(ui_hooks().window_sprite(p.top_sprite), window->x + p.list_x, window->y + p.list_top, area);
     if (e.hovered_row != before && e.hovered_row != -1)
-        play_build_sound(SOUND_ROW_CHANGED);
+        play_build_sound(Sound::ROW_CHANGED);
     if (e.hovered_row != -1 && s.held_left)
         pick_row(e.hovered_row);
     placement_state().kinds_to_place = static_cast<uint8_t>(rows);
@@ -370,17 +367,17 @@ void room_edit_click(Window* window, Button*)
         switch (bit) {
         case EDIT_LEAVE:
             ui_hooks().post_leave_build_command();
-            play_build_sound(SOUND_CLOSE);
+            play_build_sound(Sound::CLOSE);
             break;
         case EDIT_FURNISH:
             post_build_command(CMD_RESUME_FURNISH, 0, 0);
-            play_build_sound(SOUND_CHOSEN);
+            play_build_sound(Sound::CLICK);
             break;
         case EDIT_PICK_UP:
             interface_hooks().set_cursor_for_action(ACTION_PICK_UP_OBJECTS);
             set_build_mode(BUILD_MODE_PICK_UP);
             w.edit_object_kind = 0;
-            play_build_sound(SOUND_CHOSEN);
+            play_build_sound(Sound::CLICK);
             break;
         default: // next
             if (w.stage == BUILD_MODE_MARK_OUT) {
@@ -388,10 +385,10 @@ void room_edit_click(Window* window, Button*)
                 interface_hooks().set_cursor_for_action(ACTION_NONE);
             } else if (w.stage == BUILD_MODE_WINDOWS) {
                 post_build_command(CMD_BUILD_WALLS, w.chosen_room_kind, 0);
-                play_build_sound(SOUND_CONFIRM);
+                play_build_sound(Sound::CONFIRM);
             } else if (w.stage == BUILD_MODE_FURNISH || w.stage == BUILD_MODE_PICK_UP) {
                 post_build_command(CMD_FINISH_ROOM, 0, 0);
-                play_build_sound(SOUND_CONFIRM);
+                play_build_sound(Sound::CONFIRM);
             }
             break;
         }

@@ -18,15 +18,13 @@
 #include "game/ui/window_system.h"
 #include "game/ui/window_tables.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "game/world/things.h"
 #include "library/screen.h"
 
 namespace {
 
 constexpr int DIRTY_FRAMES = 3;
-constexpr int SOUND_ACCEPT = 184;
-constexpr int SOUND_REFUSE = 170;
-constexpr int SOUND_OPEN = 154;
 constexpr int SECTION_REQUESTS = 2;
 constexpr int TEXT_FONT = 1;
 constexpr int PLAYERS = 4;
@@ -47,7 +45,7 @@ void post(int code, int arg1, int arg2)
     ui_hooks().post_local_command(static_cast<uint8_t>(code), static_cast<uint16_t>(arg1), static_cast<uint16_t>(arg2));
 }
 
-void play(int sound) { sound_hooks().play_world_sound(sound); }
+void play(Sound sound) { sound_hooks().play_world_sound(sound); }
 
 // The player whose hospital poaches him: his mark names exactly one player
 // who may be tested (in a network game the active ones, else player 0).
@@ -100,7 +98,7 @@ void accept()
     default:
         break;
     }
-    play(SOUND_ACCEPT);
+    play(Sound::PAY_AGREED);
 }
 
 void request_text(const Thing& t, char* out, int size)
@@ -173,7 +171,7 @@ void open_staff_manage_window(uint16_t staff)
     const Thing* t = thing_record(staff);
     if (!t || t->kind != THING_STAFF)
         return;
-    play(SOUND_OPEN);
+    play(Sound::PAY_CLAIM);
     ui_hooks().enter_modal_mode();
     close_game_windows();
     WindowState& w = window_state();
@@ -195,7 +193,7 @@ void post_salary_answer()
         post(CMD_STAFF_LEAVES, w.choice, w.item);
     else
         post(CMD_REFUSE_RAISE, w.choice, 0);
-    play(SOUND_REFUSE);
+    play(Sound::SEND_AWAY);
 }
 
 void salary_window_click(Window* window, Button*)

@@ -17,14 +17,12 @@
 #include "game/ui/window_system.h"
 #include "game/ui/window_tables.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "game/world/things.h"
 #include "library/screen.h"
 
 namespace {
 
-constexpr int SOUND_CLOSE = 66;
-constexpr int SOUND_CLICK = 67;
-constexpr int SOUND_PICK_UP = 153;
 constexpr int SECTION_QUESTIONS = 34;
 constexpr int QUESTION_DISMISS = 5;
 constexpr int TEXT_FONT = 1;
@@ -56,7 +54,7 @@ void post(int code, int arg1, int arg2)
     ui_hooks().post_local_command(static_cast<uint8_t>(code), static_cast<uint16_t>(arg1), static_cast<uint16_t>(arg2));
 }
 
-void play(int sound) { sound_hooks().play_world_sound(sound); }
+void play(Sound sound) { sound_hooks().play_world_sound(sound); }
 
 // Right-click stepping: a handyman to handymen, a doctor (or kind 4) to
 // doctors and kind 4, a nurse or receptionist to the same kind.
@@ -76,7 +74,7 @@ void dismiss(uint16_t staff)
     close_person_window(SLOT_STAFF);
     std::snprintf(confirm_box_state().text, CONFIRM_TEXT_SIZE, "%s", ui_text(SECTION_QUESTIONS, QUESTION_DISMISS));
     open_confirm_box(CMD_FIRE_STAFF, staff, 0, CMD_FIRE_CANCELLED, staff, 0);
-    play(SOUND_CLICK);
+    play(Sound::CLICK);
 }
 
 void act(int number, uint16_t staff)
@@ -84,14 +82,14 @@ void act(int number, uint16_t staff)
     switch (number) {
     case STAFF_CLOSE:
         post(CMD_CLOSE_THING_WINDOW, SLOT_STAFF, 0);
-        play(SOUND_CLOSE);
+        play(Sound::CLOSE);
         break;
     case STAFF_DISMISS:
         dismiss(staff);
         break;
     case STAFF_PICK_UP:
         post(CMD_PICK_UP_STAFF, staff, 0);
-        play(SOUND_PICK_UP);
+        play(Sound::PICK_UP_STAFF);
         break;
     case STAFF_CLEANING:
     case STAFF_WATERING:
@@ -145,7 +143,7 @@ void set_handyman_priority(uint16_t handyman, int button)
                     --r;
             }
             if (t->owner == local_player())
-                play(SOUND_CLICK);
+                play(Sound::CLICK);
         }
     }
     f.jobs_swept = 0;
@@ -199,7 +197,7 @@ void draw_staff_window(Window* window)
         // The screen opens on this member.
         staff_management_state().pending = slot_thing(SLOT_STAFF);
         post(CMD_OPEN_DIALOG, DIALOG_STAFF_MANAGEMENT, 0);
-        play(SOUND_CLICK);
+        play(Sound::CLICK);
     }
     const UiRect face = window_area(window, UI_RECT_STAFF_FACE);
     draw_staff_face(t->staff.face_parts + FACE_PARTS, face.x1, face.y2 + 1);

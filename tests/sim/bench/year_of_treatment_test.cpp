@@ -21,6 +21,7 @@
 #include "game/world/objects.h"
 #include "game/world/rooms.h"
 #include "game/world/sound_hooks.h"
+#include "game/world/sounds.h"
 #include "game/world/staff_calls.h"
 #include "game/world/things.h"
 #include "tests/sim/bench/sim_bench.h"
@@ -106,9 +107,9 @@ struct YearBench : SimBench {
 };
 
 // The sounds the world plays in a frame, by effect.
-std::map<int, int>& world_sounds()
+std::map<Sound, int>& world_sounds()
 {
-    static std::map<int, int> sounds;
+    static std::map<Sound, int> sounds;
     return sounds;
 }
 
@@ -122,7 +123,7 @@ struct InPharmacy {
 TEST_F(YearBench, AYearOfTreatmentKeepsItsCountsAndBooks)
 {
     open_hospital();
-    sound_hooks().play_world_sound = [](int effect) { ++world_sounds()[effect]; };
+    sound_hooks().play_world_sound = [](Sound effect) { ++world_sounds()[effect]; };
     const Rodadezi& h = *rodadezi_record(0);
     const ControlBlock& c = *control_block();
     const int arrived_before = h.patients;
@@ -177,8 +178,8 @@ TEST_F(YearBench, AYearOfTreatmentKeepsItsCountsAndBooks)
         }
         dose_costs += closed ? -int64_t{DOSE_COST} * (right + wrong) : frame_doses;
         EXPECT_EQ(+h.cures - cures_before, right) << "frame " << f << ": a cure for each right attempt";
-        EXPECT_EQ(world_sounds()[SOUND_PATIENT_CURED], right) << "frame " << f;
-        EXPECT_EQ(world_sounds()[SOUND_PATIENT_DIES], wrong) << "frame " << f << ": sound 174 for each wrong attempt";
+        EXPECT_EQ(world_sounds()[Sound::GOOD_NEWS], right) << "frame " << f;
+        EXPECT_EQ(world_sounds()[Sound::PATIENT_DIES], wrong) << "frame " << f << ": sound 174 for each wrong attempt";
         right_attempts += right;
         wrong_attempts += wrong;
         if (closed)
