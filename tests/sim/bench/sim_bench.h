@@ -609,10 +609,14 @@ struct SimBench : LevelTest {
     // but for the fields only the local machine writes.
     void expect_machines_alike()
     {
-        // The calls' control-panel bytes are each machine's own.
+        // The calls' control-panel bytes are each machine's own, and so is
+        // what its saves carry in the hospital records' spare bytes (its
+        // own census sums among them).
         const auto shared_image = [this](int k) {
             std::vector<uint8_t> image = machine_image(k);
             clear_call_panel_bytes(image.data() + save_row_offset(ROW_PLAYERCALL), SAVE_ROW_LENGTH[ROW_PLAYERCALL]);
+            const std::vector<uint8_t> no_list(RODADEZI_SPARE_BYTES * MAX_PLAYERS, 0);
+            scatter_spare_bytes(image.data() + save_row_offset(ROW_RODADEZI), MAX_PLAYERS, no_list.data());
             return image;
         };
         const std::vector<uint8_t> first = shared_image(0);
