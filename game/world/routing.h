@@ -73,6 +73,18 @@ struct RoutingState {
 RoutingState& routing_state();
 void routing_state_reset();
 
+// The edge code between a cell and its neighbour in a direction 0..3: each
+// cell holds its own north and west edges.
+[[gnu::always_inline]] inline uint8_t edge_between(const MapCell& here, const MapCell& there, int direction)
+{
+    switch (direction) {
+    case DIR_NORTH: return here.north_edge;
+    case DIR_EAST: return there.west_edge;
+    case DIR_SOUTH: return there.north_edge;
+    default: return here.west_edge;
+    }
+}
+
 // 1 when a person on the cell may not cross its edge in the direction: the
 // map border, an impassable cell on either side, or any edge code there. A
 // cell off the map counts as walled in. Defined here: the route search
@@ -90,13 +102,7 @@ inline int wall_blocked(int column, int row, int direction)
     const MapCell& there = cells[cell_index(nc, nr)];
     if (cell_impassable(here))
         return 1;
-    uint8_t edge;
-    switch (direction) {
-    case DIR_NORTH: edge = here.north_edge; break;
-    case DIR_EAST: edge = there.west_edge; break;
-    case DIR_SOUTH: edge = there.north_edge; break;
-    default: edge = here.west_edge; break;
-    }
+    const uint8_t edge = edge_between(here, there, direction);
     return edge != 0 || cell_impassable(there);
 }
 

@@ -83,13 +83,7 @@ inline void catch_up()
         return true;
     const MapCell& here = cells[cell_index(p.x, p.y)];
     const MapCell& there = cells[cell_index(nx, ny)];
-    uint8_t edge;
-    switch (direction) {
-    case DIR_NORTH: edge = here.north_edge; break;
-    case DIR_EAST: edge = there.west_edge; break;
-    case DIR_SOUTH: edge = there.north_edge; break;
-    default: edge = here.west_edge; break;
-    }
+    const uint8_t edge = edge_between(here, there, direction);
     return edge != 0 || cell_impassable(here) || cell_impassable(there);
 }
 

@@ -70,9 +70,24 @@ TEST_F(MarkTest, AMarkSetsTheCountRatherThanAddingToIt)
     EXPECT_EQ(dirty_count(0, 0), 1);
 }
 
+// A display whose frame-change flag the test reads and clears.
+struct WatchedDisplay : platform::Display {
+    using platform::Display::take_frame_change;
+};
+
 struct FrameCopyTest : ViewTest {
     std::vector<uint8_t> shown; // what the display showed after the last flip
     int frame = 0;
+
+    // A watched display put in place, in the 640 x 480 mode.
+    WatchedDisplay& watched_display()
+    {
+        auto d = std::make_unique<WatchedDisplay>();
+        WatchedDisplay& watched = *d;
+        platform::set_display(std::move(d));
+        set_mode(MODE_640_480_8, 640, 480);
+        return watched;
+    }
 
     void SetUp() override
     {
@@ -158,13 +173,7 @@ TEST_F(FrameCopyTest, UnderTheMainViewTheRestoreCountsItDownToo)
 // tells it, a copy with nothing dirty does not.
 TEST_F(FrameCopyTest, ACopyOfCellsTellsTheDisplayTheFrameChanged)
 {
-    struct WatchedDisplay : platform::Display {
-        using platform::Display::take_frame_change;
-    };
-    auto d = std::make_unique<WatchedDisplay>();
-    WatchedDisplay& watched = *d;
-    platform::set_display(std::move(d));
-    set_mode(MODE_640_480_8, 640, 480);
+    WatchedDisplay& watched = watched_display();
     mark_screen_dirty(100, 100, 120, 110, 1);
     for (const bool copies : {true, false}) {
         watched.take_frame_change();
@@ -180,13 +189,7 @@ TEST_F(FrameCopyTest, ACopyOfCellsTellsTheDisplayTheFrameChanged)
 // marked cell is copied again.
 TEST_F(FrameCopyTest, ACellDrawnAgainAsTheScreenShowsItIsOnlyCountedDown)
 {
-    struct WatchedDisplay : platform::Display {
-        using platform::Display::take_frame_change;
-    };
-    auto d = std::make_unique<WatchedDisplay>();
-    WatchedDisplay& watched = *d;
-    platform::set_display(std::move(d));
-    set_mode(MODE_640_480_8, 640, 480);
+    WatchedDisplay& watched = watched_display();
     shown = platform::display().frame();
     draw_new_picture();
     const auto copy = [&](bool copies, const char* what) {

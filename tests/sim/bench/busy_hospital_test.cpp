@@ -45,11 +45,12 @@ double thread_seconds()
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// CPU seconds of one copy of the map area (the 128 x 128 cells).
-double map_copy_seconds()
+// CPU seconds of one copy of `bytes` bytes: the reference the figures
+// are given beside.
+double copy_seconds(size_t bytes)
 {
     constexpr int COPIES = 2000;
-    std::vector<uint8_t> from(sizeof(MapCell) * MAP_CELLS, 1), to(from.size());
+    std::vector<uint8_t> from(bytes, 1), to(from.size());
     const double start = thread_seconds();
     for (int i = 0; i < COPIES; ++i) {
         from[static_cast<size_t>(i) % from.size()] = static_cast<uint8_t>(i);
@@ -58,6 +59,9 @@ double map_copy_seconds()
     }
     return (thread_seconds() - start) / COPIES;
 }
+
+// CPU seconds of one copy of the map area (the 128 x 128 cells).
+double map_copy_seconds() { return copy_seconds(sizeof(MapCell) * MAP_CELLS); }
 
 struct Count {
     int patients = 0;
@@ -228,18 +232,7 @@ TEST_F(BusyHospital, TicksPerSecondAndWhereTheTimeGoes)
 }
 
 // CPU seconds of one copy of a 640 x 480 frame.
-double frame_copy_seconds()
-{
-    constexpr int COPIES = 2000;
-    std::vector<uint8_t> from(640 * 480, 1), to(from.size());
-    const double start = thread_seconds();
-    for (int i = 0; i < COPIES; ++i) {
-        from[static_cast<size_t>(i) % from.size()] = static_cast<uint8_t>(i);
-        std::memcpy(to.data(), from.data(), from.size());
-        asm volatile("" : : "r"(to.data()) : "memory");
-    }
-    return (thread_seconds() - start) / COPIES;
-}
+double frame_copy_seconds() { return copy_seconds(640 * 480); }
 
 double median(std::vector<double> v)
 {
