@@ -44,8 +44,14 @@ void BM_StartUpToTheFirstFrame(benchmark::State& state)
     const fs::path folder = fs::temp_directory_path() / ("bench-startup-" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::copy(build / "data", folder, fs::copy_options::recursive);
-    const std::string program = "env HOSPITAL_HEADLESS=1 HOSPITAL_FRAMES=1 '" + (build / "hospital").string() + "' -Q -L1";
-    const std::string trivial = "'" + (build / "bench" / "trivial_program").string() + "'";
+    // Appended piece by piece: a literal + string&& trips a false -Wrestrict
+    // in release builds of this compiler.
+    std::string program = "env HOSPITAL_HEADLESS=1 HOSPITAL_FRAMES=1 '";
+    program += (build / "hospital").string();
+    program += "' -Q -L1";
+    std::string trivial = "'";
+    trivial += (build / "bench" / "trivial_program").string();
+    trivial += "'";
     double program_s = 0;
     double trivial_s = 0;
     for (auto _ : state) {

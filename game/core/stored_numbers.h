@@ -21,5 +21,11 @@ concept StoredAsNumber = std::is_enum_v<E> && stored_as_number<E>;
 // The name's number.
 template <StoredAsNumber E> constexpr int number_of(E e) { return static_cast<int>(e); }
 
-// A stored number against a name (the reversed and != forms follow).
-template <StoredAsNumber E> constexpr bool operator==(int n, E e) { return n == number_of(e); }
+// A stored number against a name (the reversed and != forms follow). The
+// constraint is a substitution failure in the template's head, so that no
+// compiler forms the operator for a plain number before it checks it.
+template <class E, std::enable_if_t<StoredAsNumber<E>, int> = 0>
+constexpr bool operator==(int n, E e)
+{
+    return n == number_of(e);
+}
